@@ -26,6 +26,8 @@ namespace korvo {
 namespace {
 
 constexpr const char* kUnit = "KorvoIPSetup";
+// Warning when the Language setting cannot be saved (names the file).
+constexpr int kStrLanguageNotSaved = 10157;
 constexpr int kStrTitle = 10001;
 // How long a second launch waits for the running instance's answer.
 constexpr std::chrono::milliseconds kRaiseAnswerLimit{1000};
@@ -230,6 +232,11 @@ bool CKorvoIPSetupApp::WriteLanguage(UiLanguage language, QWidget* parent)
         // The box would report a success that did not happen.
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "Language setting could not be written: %s",
                         m_settingsPath.c_str());
+        // Without a word the operator would expect the language at the next
+        // start; say that nothing was saved and where it should have gone.
+        const QString text = QString::fromUtf8(LoadText(kStrLanguageNotSaved))
+                                 .replace(QStringLiteral("%s"), QString::fromLocal8Bit(m_settingsPath.c_str()));
+        platform::Dialogs().MessageBox(parent, text, platform::MsgBoxButtons::Ok, platform::MsgBoxIcon::Exclamation);
         return false;
     }
     CMsgBoxDialog box(parent);

@@ -17,7 +17,8 @@ struct RawText {
 };
 
 // Identifier, English text, Chinese text. Kept in ascending identifier order.
-// 101 is the About item of the system menu, 10132 the About box's second line.
+// 101 is the About item of the system menu, 10132 the About box's second line,
+// 10157 the warning when the Language setting cannot be saved.
 constexpr RawText kTexts[] = {
     {101, "&About Orvane Setup Tool...",
      "&About Orvane Setup Tool..."},
@@ -195,6 +196,8 @@ constexpr RawText kTexts[] = {
      "导入失败。\nCSV文件中设定了%d台摄像机。"},
     {10155, "Language setting has been successfully changed. After restarting Orvane Setup Tool, it will be available.",
      "已成功更改语言设定。重新启动Orvane设置工具后语言设定有效。"},
+    {10157, "The language setting could not be saved.\nFile: %s",
+     "无法保存语言设置。\n文件：%s"},
 };
 
 constexpr bool IdsAscending()

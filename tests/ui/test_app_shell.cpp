@@ -393,6 +393,13 @@ void TestAppShell::languageCommandUnwritableShowsNoSuccess()
     platform::ScopedScriptedDialogs dialogs;
     app.OnLanguageChinese(nullptr);
     QVERIFY(dialogs->DialogRuns().empty());
+    // No success box, but a warning that names the file.
+    QCOMPARE(dialogs->Messages().size(), std::size_t(1));
+    const auto& warning = dialogs->Messages().front();
+    QCOMPARE(warning.icon, platform::MsgBoxIcon::Exclamation);
+    QCOMPARE(warning.buttons, platform::MsgBoxButtons::Ok);
+    QVERIFY(warning.text.startsWith(QString::fromUtf8(korvo::LoadText(10157)).section(QLatin1Char('\n'), 0, 0)));
+    QVERIFY(warning.text.endsWith(m_dir->filePath(QStringLiteral("no-such-folder/KorvoIPSetup.ini"))));
     QCOMPARE(entries.size(), std::size_t(1));
     QCOMPARE(entries[0].category, int(CRLog::kSymptom));
     QCOMPARE(entries[0].unit, std::string("KorvoIPSetup"));
