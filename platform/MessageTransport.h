@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -28,6 +29,17 @@ public:
     // Delivers the message and waits for the answer. Returns 0 without
     // delivering when the receiver is gone or closing.
     virtual LResult Send(unsigned message, WParam wParam, LParam lParam) = 0;
+    // An address of the same receiver that a thread may keep as long as it
+    // likes: once the receiver is gone it refuses every message (Send 0,
+    // Post false). Give this, not the target itself, to a thread that may
+    // outlive the receiver. Targets that cannot offer it (test doubles that
+    // outlive their users) answer a non-owning handle of themselves.
+    virtual std::shared_ptr<MessageTarget> Lasting();
 };
+
+inline std::shared_ptr<MessageTarget> MessageTarget::Lasting()
+{
+    return std::shared_ptr<MessageTarget>(std::shared_ptr<MessageTarget>(), this);
+}
 
 }  // namespace platform

@@ -47,7 +47,9 @@ struct CWaitDlg::Shared {
     std::vector<std::string> frames;
     int mode = 0;
     unsigned sendMessageId = 0;
-    platform::MessageTarget* mainWindow = nullptr;
+    // The main window's lasting address: a worker left running after its
+    // window is gone must not reach a receiver that no longer exists.
+    std::shared_ptr<platform::MessageTarget> mainWindow;
     std::shared_ptr<platform::MessageTarget> window;  // the wait window, safe after it is gone
 
     // Waits for the event; false when the window is torn down meanwhile.
@@ -70,7 +72,9 @@ CWaitDlg::CWaitDlg(QWidget* ownerWindow, platform::MessageTarget* owningPage, pl
 {
     setObjectName(QStringLiteral("IDD_WAIT_DIALOG"));
     setModal(true);
-    m_shared->mainWindow = mainWindow;
+    if (mainWindow != nullptr) {
+        m_shared->mainWindow = mainWindow->Lasting();
+    }
     m_shared->window = m_receiver.Target();
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("ctl1801"));
@@ -154,7 +158,7 @@ void CWaitDlg::RunWorker(std::shared_ptr<Shared> shared)
 {
     Shared& s = *shared;
     const auto sendFrame = [&s](const std::string& frame) {
-        if (s.mainWindow != nullptr) {
+        if (s.mainWindow) {
             s.mainWindow->Send(s.sendMessageId, reinterpret_cast<platform::WParam>(&frame), 0);
         }
     };

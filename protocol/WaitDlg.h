@@ -41,7 +41,9 @@ class CWaitDlg : public QDialog, public platform::MessageHandler {
 public:
     // owningPage receives UWM_WAIT_OPENED (sent, wParam = Target()); frames are
     // sent synchronously to mainWindow with the send message id (wParam =
-    // const std::string* frame, lParam 0). Both must outlive the wait.
+    // const std::string* frame, lParam 0). owningPage must outlive the wait;
+    // the worker keeps mainWindow's lasting address, so a worker left running
+    // never reaches a main window that is gone.
     CWaitDlg(QWidget* ownerWindow, platform::MessageTarget* owningPage, platform::MessageTarget* mainWindow);
     ~CWaitDlg() override;
     CWaitDlg(const CWaitDlg&) = delete;

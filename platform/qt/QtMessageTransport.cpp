@@ -44,6 +44,7 @@ public:
 
     bool Post(unsigned message, WParam wParam, LParam lParam) override;
     LResult Send(unsigned message, WParam wParam, LParam lParam) override;
+    std::shared_ptr<MessageTarget> Lasting() override { return shared_from_this(); }
 
     void Attach(QObject* dispatcher);
     void Synchronize() const { std::lock_guard lock(m_mutex); }

@@ -66,6 +66,7 @@ public:
     // gone (then it refuses every message). Give it to threads that may
     // outlive the receiver instead of a pointer to the receiver itself.
     std::shared_ptr<MessageTarget> Target() const;
+    std::shared_ptr<MessageTarget> Lasting() override { return Target(); }
 
 private:
     std::shared_ptr<detail::QtChannel> m_channel;

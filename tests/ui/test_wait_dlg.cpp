@@ -15,7 +15,11 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 using korvo::CWaitDlg;
@@ -149,6 +153,7 @@ private Q_SLOTS:
     void enterEscapeAndCloseLeaveItOpen();
     void windowSizedAroundMessageAndCentred();
     void destroyedWhileRunningEndsWorker();
+    void workerLeftRunningNeverReachesGoneMainWindow();
 };
 
 void TestWaitDlg::constructionDefaults()
@@ -376,6 +381,56 @@ void TestWaitDlg::destroyedWhileRunningEndsWorker()
     QVERIFY(seen < 500);
     QTest::qWait(100);
     QCOMPARE(rig.main.frames.size(), seen);
+}
+
+void TestWaitDlg::workerLeftRunningNeverReachesGoneMainWindow()
+{
+    // The main window lives on a thread that does not answer, so the worker
+    // blocks in its first send; then the main window goes. The worker,
+    // released with 0, goes on with the next frames: they must reach an
+    // address that refuses them, never the freed receiver.
+    struct Silent : platform::MessageHandler {
+        platform::LResult HandleMessage(unsigned, platform::WParam, platform::LParam) override
+        {
+            ++handled;
+            return 0;
+        }
+        std::atomic<int> handled{0};
+    } silent;
+    std::mutex mutex;
+    std::condition_variable changed;
+    platform::MessageTarget* mainTarget = nullptr;
+    bool release = false;
+    std::thread mainThread([&]() {
+        auto receiver = std::make_unique<platform::QtMessageReceiver>(&silent);
+        std::unique_lock lock(mutex);
+        mainTarget = receiver.get();
+        changed.notify_all();
+        changed.wait(lock, [&]() { return release; });
+        lock.unlock();
+        receiver.reset();  // the main window goes while the worker waits on it
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&]() { return mainTarget != nullptr; });
+    }
+
+    Rig rig;
+    CWaitDlg wait(&rig.owner, &rig.pageReceiver, mainTarget);
+    Configure(wait, 0, korvo::UWM_SEND_NETWORK_SETTING, 100, 0, Frames(3));
+    QTimer::singleShot(20, [&]() {
+        {
+            std::lock_guard lock(mutex);
+            release = true;
+        }
+        changed.notify_all();
+    });
+    rig.Run(wait);
+    mainThread.join();
+
+    QCOMPARE(rig.lastResult, 0);
+    QCOMPARE(wait.TimedOut(), 1);
+    QCOMPARE(silent.handled.load(), 0);
 }
 
 QTEST_MAIN(TestWaitDlg)
