@@ -28,7 +28,7 @@ if ! clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a | grep -q /; then
 fi
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKORVO_SANITIZE=ON -DKORVO_FUZZ=ON >/dev/null
+    -DKORVO_SANITIZE=ON -DKORVO_FUZZ=ON -DKORVO_BUILD_UI=OFF >/dev/null
 cmake --build "$build" -j2 --target make_corpus "${targets[@]}" >/dev/null
 
 "$build/tools/fuzz/make_corpus" "$build/fuzz-seeds"

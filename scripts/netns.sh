@@ -33,9 +33,11 @@
 #                                 runs a command in one of them
 #   netns.sh check                tells whether namespaces can be created here
 #
-# Needs root (or CAP_NET_ADMIN and CAP_SYS_ADMIN) and iproute2. Without them
-# every subcommand except "down" fails with exit status 2 and says why, so a
-# test that depends on it fails loudly instead of being skipped.
+# Needs iproute2 and the rights to create network namespaces (root, or
+# CAP_SYS_ADMIN with CAP_NET_ADMIN). The check is a real attempt: a throw-away
+# namespace is created and removed. Without those rights every subcommand
+# except "down" says why and exits with status 77, which CTest reports as a
+# skipped test (SKIP_RETURN_CODE); other failures exit with status 2.
 set -euo pipefail
 
 readonly TOOL_IP=10.231.0.1
@@ -50,11 +52,20 @@ die() {
 tool_ns() { echo "korvo-tool-$1"; }
 dev_ns() { echo "korvo-dev-$1"; }
 
+readonly SKIP=77
+
+skip() {
+    echo "netns.sh: skipped: $*" >&2
+    exit "$SKIP"
+}
+
 require_privileges() {
-    command -v ip >/dev/null 2>&1 || die "the 'ip' command (iproute2) is not installed"
-    if [ "$(id -u)" -ne 0 ]; then
-        die "network namespaces need root: running as uid $(id -u); run the end-to-end tests as root"
+    command -v ip >/dev/null 2>&1 || skip "the 'ip' command (iproute2) is not installed"
+    local probe="korvo-probe-$$"
+    if ! ip netns add "$probe" 2>/dev/null; then
+        skip "no right to create network namespaces here (uid $(id -u)); run the end-to-end tests as root"
     fi
+    ip netns del "$probe" 2>/dev/null || true
 }
 
 ns_down() {

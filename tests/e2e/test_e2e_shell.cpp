@@ -8,6 +8,7 @@
 //   panes and the tool namespace's address in its title.
 // The program refuses to run outside that namespace, since the tool
 // broadcasts there.
+#include "tests/support/Timing.h"
 #include "tests/e2e/E2eSupport.h"
 
 #include "app/KorvoIPSetup.h"
@@ -199,7 +200,7 @@ void TestE2eShell::programDiscoversFleetAndEndsOnSigterm()
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("closing took %1 ms").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < korvotest::Slack(5000), qPrintable(QStringLiteral("closing took %1 ms").arg(clock.elapsed())));
 }
 
 void TestE2eShell::mainWindowShowsFleetCountsAndAddress()

@@ -10,6 +10,7 @@
 // in the test's private network namespace.
 #include "ShellTestSupport.h"
 #include "tests/support/LoopbackReceiver.h"
+#include "tests/support/Timing.h"
 #include "app/KorvoIPSetup.h"
 #include "app/SingleInstance.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
@@ -144,7 +145,7 @@ void TestAppProcess::connectionLogBeginsWithSuccessAndSigtermEndsCleanly()
     QVERIFY(program.Process().waitForFinished(10000));
     QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.Process().exitCode(), 0);
-    QVERIFY2(clock.elapsed() < 5000, "closing took too long");
+    QVERIFY2(clock.elapsed() < korvotest::Slack(5000), "closing took too long");
     // The program wrote no settings file (only the language commands write).
     QCOMPARE(shelltest::ReadFile(program.Folder() + QStringLiteral("/KorvoIPSetup.ini")), kSimulation);
 }
@@ -162,7 +163,7 @@ void TestAppProcess::secondLaunchEndsAtOnce()
     clock.start();
     QVERIFY(second.Start());
     QVERIFY(second.Process().waitForFinished(5000));
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < korvotest::Slack(3000), qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
     QCOMPARE(second.Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.Process().exitCode(), 0);
     // It ended before its connection log was started.
@@ -215,7 +216,7 @@ void TestAppProcess::secondLaunchAsksRunningInstance()
     clock.start();
     QVERIFY(later.Start());
     QTRY_VERIFY_WITH_TIMEOUT(later.Process().state() == QProcess::NotRunning, 5000);
-    QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < korvotest::Slack(3000), qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
     QCOMPARE(later.Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(later.Process().exitCode(), 0);
     QCOMPARE(handled.size(), 1);

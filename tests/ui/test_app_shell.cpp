@@ -12,6 +12,7 @@
 #include "files/FileOperation.h"
 #include "platform/ExePath.h"
 #include "platform/qt/DialogService.h"
+#include "tests/support/Timing.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -290,7 +291,7 @@ void TestAppShell::terminationSignalIsCloseRequest()
     });
     QCOMPARE(status, 0);
     QVERIFY(finished);
-    QVERIFY2(clock.elapsed() < 4000, "the close request did not close the window");
+    QVERIFY2(clock.elapsed() < korvotest::Slack(4000), "the close request did not close the window");
     QVERIFY(m_observed.destroyed);
 }
 
@@ -309,7 +310,7 @@ void TestAppShell::signalBeforeMainWindowIsKept()
     });
     QCOMPARE(status, 0);
     QVERIFY(m_observed.execEntered);
-    QVERIFY2(clock.elapsed() < 4000, "the early close request was lost");
+    QVERIFY2(clock.elapsed() < korvotest::Slack(4000), "the early close request was lost");
 }
 
 void TestAppShell::failedInitialisationSkipsRun()

@@ -6,6 +6,7 @@
 #include "app/StringTable.h"
 #include "mainwindow/Messages.h"
 #include "platform/qt/QtMessageTransport.h"
+#include "tests/support/Timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -143,13 +144,8 @@ private Q_SLOTS:
     void initTestCase() { korvo::SetUiLanguage(korvo::UiLanguage::English); }
     void constructionDefaults();
     void framesArriveAsSendsAfterOpening();
-    void answerBeforeResponseTimeLetsNextFrameGoAfterPause();
-    void answerDuringPauseStillFails();
-    void refusalEndsExchange();
-    void noAnswerEndsAfterResponseTimeAndPause();
-    void allAtOnceModesLastTheirResponseTime_data();
-    void allAtOnceModesLastTheirResponseTime();
-    void pauseZeroFollowsAnswers();
+    void exchanges_data();
+    void exchanges();
     void enterEscapeAndCloseLeaveItOpen();
     void windowSizedAroundMessageAndCentred();
     void destroyedWhileRunningEndsWorker();
@@ -198,107 +194,102 @@ void TestWaitDlg::framesArriveAsSendsAfterOpening()
     QCOMPARE(rig.lastResult, 0);
 }
 
-void TestWaitDlg::answerBeforeResponseTimeLetsNextFrameGoAfterPause()
+void TestWaitDlg::exchanges_data()
 {
-    Rig rig;
-    CWaitDlg wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    Configure(wait, 3, korvo::UWM_SEND_CAMTABLE_SETTING, 1000, 300, Frames(3));
-    rig.AnswerEachFrame(100, [](std::size_t) { return platform::WParam(0); });
-    const qint64 took = rig.Run(wait);
-
-    QCOMPARE(rig.main.frames.size(), std::size_t(3));
-    QCOMPARE(wait.TimedOut(), 0);
-    for (std::size_t i = 1; i < rig.main.frames.size(); ++i) {
-        const qint64 gap = rig.main.frames[i].at - rig.main.frames[i - 1].at;
-        QVERIFY2(gap >= 390, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));  // answer 100 + pause 300
-    }
-    QVERIFY2(took >= 3 * 390, qPrintable(QStringLiteral("took %1 ms").arg(took)));
-
-    // The end of the exchange stops both timers: the last frame's response
-    // timer, still running through its pause, never fires afterwards.
-    QTest::qWait(900);
-    QCOMPARE(wait.TimedOut(), 0);
-}
-
-void TestWaitDlg::answerDuringPauseStillFails()
-{
-    // The response timer runs on through the pause: answer at 100 ms, pause
-    // until 700 ms, response time 300 ms.
-    Rig rig;
-    CWaitDlg wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    Configure(wait, 3, korvo::UWM_SEND_CAMTABLE_SETTING, 300, 600, Frames(3));
-    rig.AnswerEachFrame(100, [](std::size_t) { return platform::WParam(0); });
-    const qint64 took = rig.Run(wait);
-
-    QCOMPARE(rig.main.frames.size(), std::size_t(1));
-    QCOMPARE(wait.TimedOut(), 1);
-    // The exchange ends after that pause.
-    QVERIFY2(took >= 690, qPrintable(QStringLiteral("took %1 ms").arg(took)));
-}
-
-void TestWaitDlg::refusalEndsExchange()
-{
-    Rig rig;
-    CWaitDlg wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    Configure(wait, 3, korvo::UWM_SEND_CAMTABLE_SETTING, 2000, 50, Frames(3));
-    rig.AnswerEachFrame(50, [](std::size_t) { return platform::WParam(1); });
-    const qint64 took = rig.Run(wait);
-
-    QCOMPARE(rig.main.frames.size(), std::size_t(1));
-    QCOMPARE(wait.TimedOut(), 1);
-    QVERIFY2(took < 1500, qPrintable(QStringLiteral("took %1 ms").arg(took)));
-}
-
-void TestWaitDlg::noAnswerEndsAfterResponseTimeAndPause()
-{
-    Rig rig;
-    CWaitDlg wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    Configure(wait, 1, korvo::UWM_SEND_CAMTABLE_INQUIRY, 250, 150, Frames(4));
-    const qint64 took = rig.Run(wait);
-
-    QCOMPARE(rig.main.frames.size(), std::size_t(1));
-    QCOMPARE(rig.main.frames[0].message, unsigned(korvo::UWM_SEND_CAMTABLE_INQUIRY));
-    QCOMPARE(wait.TimedOut(), 1);
-    QVERIFY2(took >= 390, qPrintable(QStringLiteral("took %1 ms").arg(took)));
-}
-
-void TestWaitDlg::allAtOnceModesLastTheirResponseTime_data()
-{
+    // One exchange per row: pacing mode, the message carrying each frame,
+    // response and pause time, number of frames, when the main window
+    // answers each frame (ms after it, -1 never) and with what (0 answer,
+    // 1 refusal); then what must come of it. Lower time bounds are exact,
+    // upper ones get the build's slack; -1 leaves a bound out.
     QTest::addColumn<int>("mode");
     QTest::addColumn<unsigned>("sendId");
-    QTest::newRow("network inquiry") << 0 << unsigned(korvo::UWM_SEND_NETWORK_INQUIRY);
-    QTest::newRow("network setting") << 2 << unsigned(korvo::UWM_SEND_NETWORK_SETTING);
+    QTest::addColumn<int>("responseMs");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("frameCount");
+    QTest::addColumn<int>("answerAfterMs");
+    QTest::addColumn<int>("answerCode");
+    QTest::addColumn<int>("framesSent");
+    QTest::addColumn<int>("timedOut");
+    QTest::addColumn<int>("minGapMs");     // between consecutive frames
+    QTest::addColumn<int>("maxSpreadMs");  // first to last frame
+    QTest::addColumn<int>("minTookMs");
+    QTest::addColumn<int>("maxTookMs");
+    QTest::addColumn<int>("quietAfterMs");  // then the flag must not change
+
+    const unsigned inquiry = korvo::UWM_SEND_CAMTABLE_INQUIRY;
+    const unsigned tableSetting = korvo::UWM_SEND_CAMTABLE_SETTING;
+    // Answer 100 ms after each frame, pause 300: the next frame follows the
+    // pause; the end stops the last frame's response timer, still running
+    // through its pause, so it never fires afterwards.
+    QTest::newRow("answered: next frame after answer and pause")
+        << 3 << tableSetting << 1000 << 300 << 3 << 100 << 0 << 3 << 0 << 390 << -1 << 3 * 390 << -1 << 900;
+    // The response timer runs on through the pause: answer at 100 ms, pause
+    // until 700 ms, response time 300 ms. The exchange ends after that pause.
+    QTest::newRow("answer during the pause still fails")
+        << 3 << tableSetting << 300 << 600 << 3 << 100 << 0 << 1 << 1 << -1 << -1 << 690 << -1 << 0;
+    QTest::newRow("refusal ends the exchange")
+        << 3 << tableSetting << 2000 << 50 << 3 << 50 << 1 << 1 << 1 << -1 << -1 << 0 << 1500 << 0;
+    QTest::newRow("no answer: ends after response time and pause")
+        << 1 << inquiry << 250 << 150 << 4 << -1 << 0 << 1 << 1 << -1 << -1 << 390 << -1 << 0;
+    // Modes 0 and 2 send every frame at once and wait one response time; the
+    // pause is not used.
+    QTest::newRow("all at once: network inquiry")
+        << 0 << unsigned(korvo::UWM_SEND_NETWORK_INQUIRY) << 400 << 5000 << 5 << -1 << 0 << 5 << 1 << -1 << 200
+        << 395 << 2500 << 0;
+    QTest::newRow("all at once: network setting")
+        << 2 << unsigned(korvo::UWM_SEND_NETWORK_SETTING) << 400 << 5000 << 5 << -1 << 0 << 5 << 1 << -1 << 200
+        << 395 << 2500 << 0;
+    QTest::newRow("pause 0 follows the answers")
+        << 1 << inquiry << 2000 << 0 << 10 << 0 << 0 << 10 << 0 << -1 << -1 << 0 << 1500 << 0;
 }
 
-void TestWaitDlg::allAtOnceModesLastTheirResponseTime()
+void TestWaitDlg::exchanges()
 {
     QFETCH(int, mode);
     QFETCH(unsigned, sendId);
+    QFETCH(int, responseMs);
+    QFETCH(int, pauseMs);
+    QFETCH(int, frameCount);
+    QFETCH(int, answerAfterMs);
+    QFETCH(int, answerCode);
+    QFETCH(int, framesSent);
+    QFETCH(int, timedOut);
+    QFETCH(int, minGapMs);
+    QFETCH(int, maxSpreadMs);
+    QFETCH(int, minTookMs);
+    QFETCH(int, maxTookMs);
+    QFETCH(int, quietAfterMs);
+
     Rig rig;
     CWaitDlg wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    Configure(wait, mode, sendId, 400, 5000, Frames(5));  // not used by these modes
+    Configure(wait, mode, sendId, responseMs, pauseMs, Frames(frameCount));
+    if (answerAfterMs >= 0) {
+        rig.AnswerEachFrame(answerAfterMs, [answerCode](std::size_t) { return platform::WParam(answerCode); });
+    }
     const qint64 took = rig.Run(wait);
 
-    QCOMPARE(rig.main.frames.size(), std::size_t(5));
-    // All frames go at once, without waiting between them.
-    QVERIFY2(rig.main.frames.back().at - rig.main.frames.front().at < 200,
-             qPrintable(QStringLiteral("spread %1 ms").arg(rig.main.frames.back().at - rig.main.frames.front().at)));
-    QVERIFY2(took >= 395, qPrintable(QStringLiteral("took %1 ms").arg(took)));
-    QVERIFY2(took < 2500, qPrintable(QStringLiteral("took %1 ms").arg(took)));
-    QCOMPARE(wait.TimedOut(), 1);
-}
-
-void TestWaitDlg::pauseZeroFollowsAnswers()
-{
-    Rig rig;
-    CWaitDlg wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    Configure(wait, 1, korvo::UWM_SEND_CAMTABLE_INQUIRY, 2000, 0, Frames(10));
-    rig.AnswerEachFrame(0, [](std::size_t) { return platform::WParam(0); });
-    const qint64 took = rig.Run(wait);
-
-    QCOMPARE(rig.main.frames.size(), std::size_t(10));
-    QCOMPARE(wait.TimedOut(), 0);
-    QVERIFY2(took < 1500, qPrintable(QStringLiteral("took %1 ms").arg(took)));
+    const auto& frames = rig.main.frames;
+    QCOMPARE(frames.size(), std::size_t(framesSent));
+    for (const SeenFrame& frame : frames) {
+        QCOMPARE(frame.message, sendId);
+    }
+    QCOMPARE(wait.TimedOut(), timedOut);
+    for (std::size_t i = 1; minGapMs >= 0 && i < frames.size(); ++i) {
+        const qint64 gap = frames[i].at - frames[i - 1].at;
+        QVERIFY2(gap >= minGapMs, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
+    }
+    if (maxSpreadMs >= 0) {
+        const qint64 spread = frames.back().at - frames.front().at;
+        QVERIFY2(spread < korvotest::Slack(maxSpreadMs), qPrintable(QStringLiteral("spread %1 ms").arg(spread)));
+    }
+    QVERIFY2(took >= minTookMs, qPrintable(QStringLiteral("took %1 ms").arg(took)));
+    if (maxTookMs >= 0) {
+        QVERIFY2(took < korvotest::Slack(maxTookMs), qPrintable(QStringLiteral("took %1 ms").arg(took)));
+    }
+    if (quietAfterMs > 0) {
+        QTest::qWait(quietAfterMs);
+        QCOMPARE(wait.TimedOut(), timedOut);
+    }
 }
 
 void TestWaitDlg::enterEscapeAndCloseLeaveItOpen()
@@ -376,7 +367,7 @@ void TestWaitDlg::destroyedWhileRunningEndsWorker()
     clock.start();
     rig.Run(*wait);
     QVERIFY(wait.isNull());
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < korvotest::Slack(5000), qPrintable(QStringLiteral("took %1 ms").arg(clock.elapsed())));
     const std::size_t seen = rig.main.frames.size();
     QVERIFY(seen < 500);
     QTest::qWait(100);
