@@ -1,5 +1,7 @@
 #include "pages/DeviceListCsv.h"
 
+#include <cstdio>
+
 #include "files/CsvText.h"
 #include "files/FileOperation.h"
 #include "validation/Judge.h"
@@ -192,6 +194,28 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
     return plan;
 }
 
+namespace {
+
+// The text with every byte outside printable ASCII, and the backslash and
+// double quote, written as \xNN, so a message never carries control bytes.
+std::string Shown(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E || c == '\\' || c == '"') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string DescribeProblem(const DeviceListProblem& problem)
 {
     std::string text = "line " + std::to_string(problem.line);
@@ -200,7 +224,7 @@ std::string DescribeProblem(const DeviceListProblem& problem)
     text += ": ";
     text += ErrorText(problem.error);
     if (!problem.text.empty() || !problem.field.empty())
-        text += " \"" + problem.text + "\"";
+        text += " \"" + Shown(problem.text) + "\"";
     if (problem.judgeCode != 0)
         text += " (rule result " + std::to_string(problem.judgeCode) + ")";
     if (problem.otherLine != 0)

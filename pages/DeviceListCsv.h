@@ -121,7 +121,8 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines,
                                   std::optional<DeviceListKind> expected = std::nullopt);
 
 // "line 4, IP Address: bad IP address \"1.2.3\" (rule result 1009)" and
-// the like, for messages to the operator of the command-line tool.
+// the like, for messages to the operator of the command-line tool. Bytes
+// outside printable ASCII, '\\' and '"' of the quoted text show as \xNN.
 std::string DescribeProblem(const DeviceListProblem& problem);
 
 }  // namespace korvo

@@ -227,6 +227,8 @@ TEST(DeviceListCsvTest, EveryBadLineIsReportedAndGoodLinesStay)
               "line 4, MAC Address: duplicate MAC address \"00-11-22-33-44-55\", as on line 2");
     EXPECT_EQ(DescribeProblem({DeviceListError::ShortLine, 7, "", "a,b", 0, 0}),
               "line 7: short line, six fields wanted \"a,b\"");
+    EXPECT_EQ(DescribeProblem({DeviceListError::BadName, 2, "Camera Name", "a\tb\x1b\"", 1004, 0}),
+              "line 2, Camera Name: bad name \"a\\x09b\\x1B\\x22\" (rule result 1004)");
 }
 
 }  // namespace
