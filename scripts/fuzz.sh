@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 parallel=${2:-2}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-targets=(fuzz_reply_analysis fuzz_profile fuzz_judge fuzz_devsim)
+targets=(fuzz_reply_analysis fuzz_profile fuzz_judge fuzz_devsim fuzz_camera_table_csv fuzz_device_list_csv)
 if [ $# -gt 2 ]; then
     targets=("${@:3}")
 fi

@@ -1,13 +1,16 @@
 // Writes the seed corpora of the fuzz targets: make_corpus <folder> creates
 // <folder>/<target>/seed-NNN for fuzz_reply_analysis, fuzz_profile,
-// fuzz_judge and fuzz_devsim. The frames come from the frame builders, the
-// simulation responder and the emulator's fleet.
+// fuzz_judge, fuzz_devsim, fuzz_camera_table_csv and fuzz_device_list_csv.
+// The frames come from the frame builders, the simulation responder and the
+// emulator's fleet; the CSV files from the exports.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "camtable/CameraTableCsv.h"
+#include "pages/DeviceListCsv.h"
 #include "protocol/Frames.h"
 #include "tools/devsim/Fleet.h"
 #include "tools/fuzz/AnalysisRig.h"
@@ -112,6 +115,78 @@ std::vector<std::string> DevsimSeeds()
     return seeds;
 }
 
+// The lines joined into a file's content with CR LF line ends.
+std::string FileContent(const std::vector<std::string>& lines)
+{
+    std::string content;
+    for (const std::string& line : lines) {
+        for (char c : line)
+            content += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return content;
+}
+
+std::vector<std::string> CameraTableCsvSeeds()
+{
+    std::vector<korvo::CameraTableEntry> table(112);
+    for (int k = 0; k < 112; ++k)
+        table[static_cast<std::size_t>(k)].tableIndex = k;
+    auto camera = [&table](int k, const char* name, const char* mac, korvo::Address4 ip) {
+        korvo::CameraTableEntry& e = table[static_cast<std::size_t>(k)];
+        e.name = name;
+        e.mac = mac;
+        e.ip = ip;
+        e.mask = {255, 255, 255, 0};
+    };
+    camera(0, "CAM1", "00-11-22-33-44-55", {192, 168, 0, 11});
+    camera(17, "", "aa-bb-cc-dd-ee-ff", {10, 0, 0, 5});
+    camera(99, "LAST100", "00-11-22-33-44-66", {223, 1, 2, 3});
+    camera(111, "LAST112", "00-11-22-33-44-77", {172, 16, 0, 1});
+    const std::string file112 = FileContent(korvo::CameraTableExportLines(table, korvo::TableLayout::Entries112));
+    const std::string file100 = FileContent(korvo::CameraTableExportLines(table, korvo::TableLayout::Entries100));
+    auto seed = [](char control, char at, const std::string& content) {
+        return std::string(1, control) + std::string(1, at) + content;
+    };
+    return {
+        seed(1, 0, file112),
+        seed(0, 0, file100),
+        seed(0, 0, file112),  // 112 lines into a 100-entry table
+        seed(1, 0, file100),  // 100 lines into a 112-entry table
+        seed(4 | 8 | 1, 16, "Group3-3,CAM,00-11-22-33-44-55,192.168.0.10,255.255.0.0\nGroup3-4,,,,\n"),
+        seed(4 | 1, 5, "Group1-6,,00-11-22-33-44-55,10..20.30,255.255.255.0\r\nGroup1-7,a:b,,,\n"),
+        seed(4 | 2, 99, "Group10-10,X,00-11-22-33-44-55,1.2.3.4.5,224.0.0.0\nGroup11-1,,,,\n"),
+        seed(4 | 8 | 2 | 1, 111, "Group16-7,,,,,\n"),
+        seed(0, 0, ""),
+    };
+}
+
+std::vector<std::string> DeviceListCsvSeeds()
+{
+    korvo::DeviceRecord a;
+    a.name = "CAM1";
+    a.mac = "00-11-22-33-44-55";
+    a.ip = {192, 168, 0, 11};
+    a.mask = {255, 255, 255, 0};
+    a.gateway = {192, 168, 0, 1};
+    a.version = "2.02";
+    korvo::DeviceRecord b;
+    b.mac = "AA-BB-CC-DD-EE-FF";
+    b.ip = {10, 0, 0, 5};
+    b.mask = {255, 0, 0, 0};
+    b.version = "1.10";
+    const std::vector<korvo::DeviceRecord> records = {a, b};
+    using korvo::DeviceListKind;
+    return {
+        std::string(1, '\0') + FileContent(korvo::DeviceListExportLines(DeviceListKind::Camera, records)),
+        std::string(1, '\2') + FileContent(korvo::DeviceListExportLines(DeviceListKind::Controller, records)),
+        std::string(1, '\1') + FileContent(korvo::DeviceListExportLines(DeviceListKind::Camera, std::vector<korvo::DeviceRecord>{})),
+        std::string(1, '\5') +
+            "CAM1,00-11-22-33-44-55,192.168.0.255,255.255.255.0,0.0.0.0,\nX,aa-bb-cc-dd-ee-ff,10..0.1,224.0.0.0,"
+            "10.0.0.1,\n\nA:B,00-11,1.2.3,255.0.255.0,0.0.0.1,2.01\nC,AA-BB-CC-DD-EE-FF,10.0.0.2,255.0.0.0,0.0.0.0,\n",
+        std::string(1, '\6') + "short,line\n",
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +198,8 @@ int main(int argc, char** argv)
     const std::filesystem::path root = argv[1];
     const bool ok = WriteSeeds(root / "fuzz_reply_analysis", AnalysisSeeds()) &&
                     WriteSeeds(root / "fuzz_profile", ProfileSeeds()) &&
-                    WriteSeeds(root / "fuzz_judge", JudgeSeeds()) && WriteSeeds(root / "fuzz_devsim", DevsimSeeds());
+                    WriteSeeds(root / "fuzz_judge", JudgeSeeds()) && WriteSeeds(root / "fuzz_devsim", DevsimSeeds()) &&
+                    WriteSeeds(root / "fuzz_camera_table_csv", CameraTableCsvSeeds()) &&
+                    WriteSeeds(root / "fuzz_device_list_csv", DeviceListCsvSeeds());
     return ok ? 0 : 1;
 }

@@ -1,0 +1,235 @@
+// Camera and controller list files: the exported bytes, the default export
+// names, and reading a list file back as a plan with its problems.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "files/CsvText.h"
+#include "files/FileOperation.h"
+#include "pages/DeviceListCsv.h"
+#include "tests/files/TempFolder.h"
+
+namespace korvo {
+namespace {
+
+DeviceRecord Record(const std::string& name, const std::string& mac, Address4 ip, Address4 mask, Address4 gateway,
+                    const std::string& version)
+{
+    DeviceRecord r;
+    r.name = name;
+    r.mac = mac;
+    r.ip = ip;
+    r.mask = mask;
+    r.gateway = gateway;
+    r.version = version;
+    return r;
+}
+
+std::vector<DeviceRecord> TwoCameras()
+{
+    return {Record("CAM1", "00-11-22-33-44-55", {192, 168, 0, 11}, {255, 255, 255, 0}, {192, 168, 0, 1}, "2.02"),
+            Record("", "AA-BB-CC-DD-EE-FF", {10, 0, 0, 5}, {255, 0, 0, 0}, {0, 0, 0, 0}, "1.10")};
+}
+
+// The bytes the export command writes: each line through the file layer.
+std::string WrittenBytes(const std::vector<std::string>& lines)
+{
+    korvo::testing::TempFolder folder;
+    CFileOperation file;
+    file.SetPath(folder.Path() + "list.CSV");
+    EXPECT_TRUE(file.Open(CFileOperation::OpenMode::Truncate));
+    for (const std::string& line : lines) {
+        EXPECT_EQ(file.SeekToEnd(), 0);
+        EXPECT_EQ(file.WriteText(line), 0);
+    }
+    file.Close();
+    return korvo::testing::ReadBytes(file.Path());
+}
+
+// The lines the import command reads from those bytes.
+std::vector<std::string> ReadBack(const std::string& bytes)
+{
+    korvo::testing::TempFolder folder;
+    korvo::testing::WriteBytes(folder.Path() + "plan.CSV", bytes);
+    CFileOperation file;
+    file.SetPath(folder.Path() + "plan.CSV");
+    EXPECT_TRUE(file.Open(CFileOperation::OpenMode::Keep));
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadLine(line) == 0)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(DeviceListCsvTest, ExportWritesHeaderAndRowsInDisplayOrderWithCrLf)
+{
+    const std::string cameras = WrittenBytes(DeviceListExportLines(DeviceListKind::Camera, TwoCameras()));
+    EXPECT_EQ(cameras,
+              "Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"
+              "CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02\r\n"
+              ",AA-BB-CC-DD-EE-FF,10.0.0.5,255.0.0.0,0.0.0.0,1.10\r\n");
+
+    std::vector<DeviceRecord> reversed = TwoCameras();
+    std::swap(reversed[0], reversed[1]);
+    const std::vector<std::string> lines = DeviceListExportLines(DeviceListKind::Controller, reversed);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\n");
+    EXPECT_EQ(lines[1], ",AA-BB-CC-DD-EE-FF,10.0.0.5,255.0.0.0,0.0.0.0,1.10\n");
+
+    // Grid texts are written as they stand, unapplied edits included.
+    const std::vector<std::string> edited = DeviceListExportLines(
+        DeviceListKind::Camera, std::vector<DeviceListRow>{{"NEW", "00-11-22-33-44-55", "192.168.0.", "", "x", ""}});
+    EXPECT_EQ(edited.at(1), "NEW,00-11-22-33-44-55,192.168.0.,,x,\n");
+}
+
+TEST(DeviceListCsvTest, EmptyListGivesTheHeaderOnly)
+{
+    EXPECT_EQ(WrittenBytes(DeviceListExportLines(DeviceListKind::Camera, std::vector<DeviceRecord>{})),
+              "Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n");
+    EXPECT_EQ(DeviceListExportLines(DeviceListKind::Controller, std::vector<DeviceListRow>{}),
+              std::vector<std::string>{
+                  "Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\n"});
+}
+
+TEST(DeviceListCsvTest, DefaultExportNames)
+{
+    EXPECT_EQ(DefaultExportPath("/opt/tool/", DeviceListFilePrefix(DeviceListKind::Controller), "201712011530"),
+              "/opt/tool/ControllerList_201712011530.CSV");
+    EXPECT_EQ(DefaultExportPath("/opt/tool/", DeviceListFilePrefix(DeviceListKind::Camera), "202612082205"),
+              "/opt/tool/CameraList_202612082205.CSV");
+    EXPECT_EQ(DefaultExportPath("/d/", CameraTableFilePrefix("CAM1"), "201712011530"), "/d/CAM1_201712011530.CSV");
+
+    std::tm local{};
+    local.tm_year = 2017 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 1;
+    local.tm_hour = 15;
+    local.tm_min = 30;
+    local.tm_sec = 42;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    CFileOperation::SetTimeSource([when] { return when; });
+    EXPECT_EQ(DefaultExportPath("/x/", DeviceListFilePrefix(DeviceListKind::Controller)),
+              "/x/ControllerList_201712011530.CSV");
+    CFileOperation::SetTimeSource({});
+}
+
+TEST(DeviceListCsvTest, ExportedFileReadsBackAsPlan)
+{
+    for (DeviceListKind kind : {DeviceListKind::Camera, DeviceListKind::Controller}) {
+        const std::vector<DeviceRecord> records = TwoCameras();
+        const std::vector<std::string> lines = ReadBack(WrittenBytes(DeviceListExportLines(kind, records)));
+        const DeviceListPlan plan = ReadDeviceListPlan(lines, kind);
+        ASSERT_TRUE(plan.Ok()) << DescribeProblem(plan.problems.front());
+        EXPECT_EQ(plan.kind, kind);
+        ASSERT_EQ(plan.entries.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const DevicePlanEntry& e = plan.entries[i];
+            EXPECT_EQ(e.line, static_cast<int>(i + 2));
+            EXPECT_EQ(e.mac, records[i].mac);
+            EXPECT_EQ(e.name, records[i].name);
+            EXPECT_EQ(e.ip, records[i].ip);
+            EXPECT_EQ(e.mask, records[i].mask);
+            EXPECT_EQ(e.gateway, records[i].gateway);
+        }
+    }
+    // The header decides the kind when none is expected.
+    EXPECT_EQ(ReadDeviceListPlan(csv::StripLineEnds(DeviceListExportLines(DeviceListKind::Controller, TwoCameras())))
+                  .kind,
+              DeviceListKind::Controller);
+    // The empty list reads back as an empty plan.
+    const DeviceListPlan empty =
+        ReadDeviceListPlan(csv::StripLineEnds(DeviceListExportLines(DeviceListKind::Camera, std::vector<DeviceRecord>{})));
+    EXPECT_TRUE(empty.Ok());
+    EXPECT_TRUE(empty.entries.empty());
+}
+
+TEST(DeviceListCsvTest, BadFilesReportLineFieldAndProblem)
+{
+    const std::string header = DeviceListHeader(DeviceListKind::Camera);
+    const std::string good = "CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02";
+    using E = DeviceListError;
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        DeviceListProblem problem;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", {}, {E::EmptyFile, 1, "", "", 0, 0}},
+        {"wrong header", {"Name,MAC,IP", good}, {E::WrongHeader, 1, "", "Name,MAC,IP", 0, 0}},
+        {"controller header where a camera list is wanted",
+         {DeviceListHeader(DeviceListKind::Controller), good},
+         {E::WrongHeader, 1, "", DeviceListHeader(DeviceListKind::Controller), 0, 0}},
+        {"header with a line end left", {header + "\r", good}, {E::WrongHeader, 1, "", header + "\r", 0, 0}},
+        {"short line", {header, good, "CAM2,00-11-22-33-44-66,192.168.0.12"},
+         {E::ShortLine, 3, "", "CAM2,00-11-22-33-44-66,192.168.0.12", 0, 0}},
+        {"comma in a name", {header, "A,B,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
+         {E::LongLine, 2, "", "A,B,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02", 0, 0}},
+        {"empty line", {header, "", good}, {E::EmptyLine, 2, "", "", 0, 0}},
+        {"bad name", {header, "A:B,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
+         {E::BadName, 2, "Camera Name", "A:B", 1005, 0}},
+        {"long name", {header, "NINECHARS,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
+         {E::BadName, 2, "Camera Name", "NINECHARS", 1003, 0}},
+        {"bad MAC", {header, "C,00-11-22-33-44-6G,192.168.0.12,255.255.255.0,0.0.0.0,"},
+         {E::BadMac, 2, "MAC Address", "00-11-22-33-44-6G", 1011, 0}},
+        {"missing MAC", {header, "C,,192.168.0.12,255.255.255.0,0.0.0.0,"}, {E::BadMac, 2, "MAC Address", "", 1013, 0}},
+        {"bad address", {header, "C,00-11-22-33-44-66,192.168.0,255.255.255.0,0.0.0.0,"},
+         {E::BadIpAddress, 2, "IP Address", "192.168.0", 1006, 0}},
+        {"bad mask", {header, "C,00-11-22-33-44-66,192.168.0.12,255.0.255.0,0.0.0.0,"},
+         {E::BadSubnetMask, 2, "Subnet Mask", "255.0.255.0", 1008, 0}},
+        {"broadcast address", {header, "C,00-11-22-33-44-66,192.168.0.255,255.255.255.0,0.0.0.0,"},
+         {E::BadHostPart, 2, "IP Address", "192.168.0.255", 1008, 0}},
+        {"bad gateway", {header, "C,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.1,"},
+         {E::BadGateway, 2, "Gateway address", "0.0.0.1", 1008, 0}},
+        {"duplicate MAC", {header, good, "CAM2,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,", good},
+         {E::DuplicateMac, 4, "MAC Address", "00-11-22-33-44-55", 0, 2}},
+        {"duplicate MAC in other letter case",
+         {header, "A,aa-bb-cc-dd-ee-ff,10.0.0.2,255.0.0.0,0.0.0.0,", "B,AA-BB-CC-DD-EE-FF,10.0.0.3,255.0.0.0,0.0.0.0,"},
+         {E::DuplicateMac, 3, "MAC Address", "AA-BB-CC-DD-EE-FF", 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeviceListPlan plan = ReadDeviceListPlan(c.lines, DeviceListKind::Camera);
+        ASSERT_EQ(plan.problems.size(), 1u);
+        EXPECT_EQ(plan.problems[0], c.problem) << DescribeProblem(plan.problems[0]);
+        for (const DevicePlanEntry& e : plan.entries)
+            EXPECT_NE(e.line, c.problem.line) << "a line with a problem is no plan entry";
+    }
+}
+
+TEST(DeviceListCsvTest, EveryBadLineIsReportedAndGoodLinesStay)
+{
+    const std::vector<std::string> lines = {
+        DeviceListHeader(DeviceListKind::Controller),
+        "CTL1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02",
+        "CTL2,00-11-22-33-44-66,192.168.0.300,255.255.255.0,192.168.0.1,2.02",
+        "CTL3,00-11-22-33-44-77,192.168.0.13,255.255.255.0,192.168.0.1",
+        "CTL4,00-11-22-33-44-88,192.168.0.14,255.255.255.0,192.168.0.1,anything",
+    };
+    const DeviceListPlan plan = ReadDeviceListPlan(lines);
+    EXPECT_EQ(plan.kind, DeviceListKind::Controller);
+    ASSERT_EQ(plan.problems.size(), 2u);
+    EXPECT_EQ(plan.problems[0].line, 3);
+    EXPECT_EQ(plan.problems[0].error, DeviceListError::BadIpAddress);
+    EXPECT_EQ(plan.problems[0].judgeCode, 1008);
+    EXPECT_EQ(plan.problems[1].line, 4);
+    EXPECT_EQ(plan.problems[1].error, DeviceListError::ShortLine);
+    ASSERT_EQ(plan.entries.size(), 2u);
+    EXPECT_EQ(plan.entries[0].name, "CTL1");
+    EXPECT_EQ(plan.entries[1].line, 5);
+    EXPECT_EQ(plan.entries[1].gateway, (Address4{192, 168, 0, 1}));
+
+    EXPECT_EQ(DescribeProblem(plan.problems[0]),
+              "line 3, IP Address: bad IP address \"192.168.0.300\" (rule result 1008)");
+    EXPECT_EQ(DescribeProblem({DeviceListError::DuplicateMac, 4, "MAC Address", "00-11-22-33-44-55", 0, 2}),
+              "line 4, MAC Address: duplicate MAC address \"00-11-22-33-44-55\", as on line 2");
+    EXPECT_EQ(DescribeProblem({DeviceListError::ShortLine, 7, "", "a,b", 0, 0}),
+              "line 7: short line, six fields wanted \"a,b\"");
+    EXPECT_EQ(DescribeProblem({DeviceListError::BadName, 2, "Camera Name", "a\tb\x1b\"", 1004, 0}),
+              "line 2, Camera Name: bad name \"a\\x09b\\x1B\\x22\" (rule result 1004)");
+}
+
+}  // namespace
+}  // namespace korvo
