@@ -58,7 +58,11 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
+        // The style may leave a clip behind that hides whatever is drawn
+        // after it: its painter state is undone first.
+        painter->save();
         QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         const HeaderImage image = m_grid->HeaderImageOf(logicalIndex);
         if (IsArrowImage(image) && rect.width() > kHeaderImageSize) {
             painter->drawPixmap(rect.right() - kHeaderImageSize - 3, rect.top() + (rect.height() - kHeaderImageSize) / 2,
@@ -136,8 +140,8 @@ CCfgCameraTourList::CCfgCameraTourList(QWidget* parent) : QTreeWidget(parent)
 {
     auto* head = new CGridHeader(this);
     setHeader(head);
-    head->setSectionsClickable(true);
     head->setSectionsMovable(false);
+    head->setMinimumSectionSize(0);  // the pages' widths hold, however narrow
     head->setStretchLastSection(false);
     head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     head->setSortIndicatorShown(false);
@@ -150,7 +154,11 @@ CCfgCameraTourList::CCfgCameraTourList(QWidget* parent) : QTreeWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The grid sorts only on request (header click or SortByColumn). The
+    // view's own sorting stays off; switching it off also makes the headers
+    // unclickable, so they are made clickable after it.
     setSortingEnabled(false);
+    head->setSectionsClickable(true);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     m_delegate = new CGridItemDelegate(this);
@@ -425,6 +433,21 @@ void CCfgCameraTourList::drawRow(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 // ---- mouse and keys ----
+
+CGenericInPlaceEdit* CCfgCameraTourList::OpenEdit() const
+{
+    return m_edit.data();
+}
+
+CGenericInPlaceCombox* CCfgCameraTourList::OpenCombox() const
+{
+    return m_combox.data();
+}
+
+bool CCfgCameraTourList::IsEditing() const
+{
+    return !m_edit.isNull() || !m_combox.isNull();
+}
 
 void CCfgCameraTourList::TakeFocus()
 {

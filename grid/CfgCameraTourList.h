@@ -137,9 +137,9 @@ public:
 
     // ---- editing ----
     // The open editor, or nullptr.
-    CGenericInPlaceEdit* OpenEdit() const { return m_edit; }
-    CGenericInPlaceCombox* OpenCombox() const { return m_combox; }
-    bool IsEditing() const { return m_edit != nullptr || m_combox != nullptr; }
+    CGenericInPlaceEdit* OpenEdit() const;
+    CGenericInPlaceCombox* OpenCombox() const;
+    bool IsEditing() const;
     // Takes the focus back, which ends an open edit (reported as usual).
     void EndEdit();
 

@@ -1,6 +1,7 @@
 #include "grid/GenericInPlaceCombox.h"
 
 #include <QFocusEvent>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -134,7 +135,10 @@ void CGenericInPlaceCombox::keyPressEvent(QKeyEvent* event)
 void CGenericInPlaceCombox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason) {
+    // Opening the box's own list is no end of the edit, also where the list
+    // takes the window activation with it.
+    const bool ownList = view() != nullptr && view()->isVisible();
+    if (event->reason() != Qt::PopupFocusReason && !ownList) {
         Finish();
     }
 }
