@@ -99,14 +99,15 @@ public:
         const auto* grid = qobject_cast<const CCfgCameraTourList*>(view);
         const int column = grid != nullptr ? grid->m_sortingColumn : (view != nullptr ? view->sortColumn() : 0);
         const SortKind kind = grid != nullptr ? grid->SortKindOf(column) : SortKind::Text;
-        const QByteArray a = text(column).toLatin1();
-        const QByteArray b = other.text(column).toLatin1();
-        return CompareCellTexts(kind, std::string_view(a.constData(), static_cast<std::size_t>(a.size())),
-                                std::string_view(b.constData(), static_cast<std::size_t>(b.size()))) < 0;
+        // Cell texts hold one byte per character; compared as they stand.
+        const QString a = text(column);
+        const QString b = other.text(column);
+        return CompareCellTexts(kind, std::u16string_view(QStringView(a).utf16(), static_cast<std::size_t>(a.size())),
+                                std::u16string_view(QStringView(b).utf16(), static_cast<std::size_t>(b.size()))) < 0;
     }
 };
 
-// Draws each cell over the row's status colour, then the grid lines.
+// Draws each cell over the row's status colour.
 class CGridItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -125,11 +126,6 @@ public:
             }
         }
         QStyledItemDelegate::paint(painter, cell, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight).darker(110));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
     }
 
 private:
@@ -430,6 +426,18 @@ void CCfgCameraTourList::drawRow(QPainter* painter, const QStyleOptionViewItem& 
     m_delegate->SetRowColours(colours);
     QTreeWidget::drawRow(painter, option, index);
     m_delegate->SetRowColours(std::nullopt);
+
+    // Grid lines: below the row and right of every column.
+    const QRect row = option.rect;
+    const QPen old = painter->pen();
+    painter->setPen(palette().color(QPalette::Midlight).darker(110));
+    painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+    int x = header()->sectionViewportPosition(0);
+    for (int c = 0; c < header()->count(); ++c) {
+        x += header()->sectionSize(c);
+        painter->drawLine(x - 1, row.top(), x - 1, row.bottom());
+    }
+    painter->setPen(old);
 }
 
 // ---- mouse and keys ----

@@ -20,12 +20,14 @@ int Sign(long long difference)
     return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
 }
 
-bool IsBlank(char c)
+template <class C>
+bool IsBlank(C c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c)
+template <class C>
+bool IsDigit(C c)
 {
     return c >= '0' && c <= '9';
 }
@@ -33,7 +35,8 @@ bool IsDigit(char c)
 // Reads a decimal integer at pos as a formatted read does: blanks, an
 // optional sign, at least one digit. Saturates beyond the 32-bit range.
 // Advances pos past it; false (pos unchanged) when there is none.
-bool ReadInt(std::string_view text, std::size_t& pos, long long& value)
+template <class C>
+bool ReadInt(std::basic_string_view<C> text, std::size_t& pos, long long& value)
 {
     std::size_t i = pos;
     while (i < text.size() && IsBlank(text[i])) {
@@ -51,7 +54,7 @@ bool ReadInt(std::string_view text, std::size_t& pos, long long& value)
     long long magnitude = 0;
     while (i < text.size() && IsDigit(text[i])) {
         if (magnitude < kLimit) {
-            magnitude = magnitude * 10 + (text[i] - '0');
+            magnitude = magnitude * 10 + static_cast<int>(text[i] - '0');
         }
         ++i;
     }
@@ -63,7 +66,8 @@ bool ReadInt(std::string_view text, std::size_t& pos, long long& value)
     return true;
 }
 
-long long LeadingInteger(std::string_view text)
+template <class C>
+long long LeadingInteger(std::basic_string_view<C> text)
 {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
@@ -78,7 +82,7 @@ long long LeadingInteger(std::string_view text)
     long long magnitude = 0;
     while (i < text.size() && IsDigit(text[i])) {
         if (magnitude < kLimit) {
-            magnitude = magnitude * 10 + (text[i] - '0');
+            magnitude = magnitude * 10 + static_cast<int>(text[i] - '0');
         }
         ++i;
     }
@@ -114,19 +118,32 @@ double LeadingReal(std::string_view text)
     return value;
 }
 
+// The real number of a text of 16-bit units (each a byte of the code page).
+double LeadingReal(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(std::min<std::size_t>(text.size(), 64));
+    for (std::size_t i = 0; i < text.size() && bytes.size() < 400; ++i) {
+        bytes.push_back(text[i] < 0x100 ? static_cast<char>(text[i]) : '\x7F');
+    }
+    return LeadingReal(std::string_view(bytes));
+}
+
 // Reads "<n0><sep0><n1>..." after a literal prefix; stops at the first part
 // that does not match, leaving the rest 0.
-template <std::size_t N>
-std::array<long long, N> ReadNumbers(std::string_view text, std::string_view prefix, char separator)
+template <std::size_t N, class C>
+std::array<long long, N> ReadNumbers(std::basic_string_view<C> text, std::string_view prefix, char separator)
 {
     std::array<long long, N> numbers{};
-    if (text.size() > kMaxFormLength || text.substr(0, prefix.size()) != prefix) {
+    if (text.size() > kMaxFormLength || text.size() < prefix.size() ||
+        !std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char p, C t) { return static_cast<unsigned char>(p) == static_cast<unsigned>(t); })) {
         return numbers;
     }
     std::size_t pos = prefix.size();
     for (std::size_t k = 0; k < N; ++k) {
         if (k > 0) {
-            if (pos >= text.size() || text[pos] != separator) {
+            if (pos >= text.size() || text[pos] != static_cast<C>(separator)) {
                 break;
             }
             ++pos;
@@ -149,9 +166,8 @@ int CompareNumbers(const std::array<long long, N>& a, const std::array<long long
     return 0;
 }
 
-}  // namespace
-
-int CompareCellTexts(SortKind kind, std::string_view a, std::string_view b)
+template <class C>
+int Compare(SortKind kind, std::basic_string_view<C> a, std::basic_string_view<C> b)
 {
     switch (kind) {
     case SortKind::Integer: {
@@ -170,9 +186,21 @@ int CompareCellTexts(SortKind kind, std::string_view a, std::string_view b)
         return CompareNumbers(ReadNumbers<4>(a, "", '.'), ReadNumbers<4>(b, "", '.'));
     case SortKind::Text:
     default:
-        // char_traits<char>::compare compares as unsigned bytes.
+        // Both compare as unsigned units, so as the bytes they stand for.
         return Sign(a.compare(b));
     }
+}
+
+}  // namespace
+
+int CompareCellTexts(SortKind kind, std::string_view a, std::string_view b)
+{
+    return Compare(kind, a, b);
+}
+
+int CompareCellTexts(SortKind kind, std::u16string_view a, std::u16string_view b)
+{
+    return Compare(kind, a, b);
 }
 
 }  // namespace korvo

@@ -26,5 +26,8 @@ enum class SortKind : int {
 //   number 0, or address 0.0.0.0, and sort before every real one.
 // A kind outside the table compares as Text.
 int CompareCellTexts(SortKind kind, std::string_view a, std::string_view b);
+// The same for texts of 16-bit units that each stand for one byte (cell
+// texts as the window shows them), without converting them first.
+int CompareCellTexts(SortKind kind, std::u16string_view a, std::u16string_view b);
 
 }  // namespace korvo

@@ -314,6 +314,13 @@ void TestGrid::compareCellTexts()
     const std::string_view y(b.constData(), static_cast<std::size_t>(b.size()));
     QCOMPARE(korvo::CompareCellTexts(kind, x, y), expected);
     QCOMPARE(korvo::CompareCellTexts(kind, y, x), -expected);
+    // The same on the texts as the grid shows them.
+    const QString p = QString::fromLatin1(a);
+    const QString q = QString::fromLatin1(b);
+    const std::u16string_view u(QStringView(p).utf16(), static_cast<std::size_t>(p.size()));
+    const std::u16string_view v(QStringView(q).utf16(), static_cast<std::size_t>(q.size()));
+    QCOMPARE(korvo::CompareCellTexts(kind, u, v), expected);
+    QCOMPARE(korvo::CompareCellTexts(kind, v, u), -expected);
 }
 
 void TestGrid::columnsStartAscendingWithTextKind()
