@@ -460,7 +460,8 @@ bool CCfgCameraTourList::IsEditing() const
 void CCfgCameraTourList::TakeFocus()
 {
     EndEdit();
-    if (!hasFocus()) {
+    // A hidden grid (one that only sorts) leaves the focus where it is.
+    if (isVisible() && !hasFocus()) {
         setFocus(Qt::OtherFocusReason);
     }
 }

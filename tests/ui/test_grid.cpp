@@ -238,6 +238,7 @@ private Q_SLOTS:
     void sortByColumnOrdersByKind_data();
     void sortByColumnOrdersByKind();
     void headerClicksAlternateDirection();
+    void hiddenGridSortsWithoutTakingFocus();
     void sortKeepsItemDataChecksAndSelection();
     void editEndsWithRecord_data();
     void editEndsWithRecord();
@@ -251,6 +252,7 @@ private Q_SLOTS:
     void newDoubleClickReportsOldEditFirst();
     void wheelAndSortEndTheEdit();
     void editOfRemovedRowIsReportedWithoutRow();
+    void destroyingGridWhileEditingReportsNothing();
     void editScrollsCellIntoView();
     void lockedRowsStayUnticked();
     void spaceTicksSelectedRows();
@@ -421,6 +423,30 @@ void TestGrid::headerClicksAlternateDirection()
     QCOMPARE(grid.SortDirection(kColumns), 1);
     QCOMPARE(clicks.size(), 6);
     QCOMPARE(clicks.last().at(0).toInt(), int(kCheck));
+}
+
+void TestGrid::hiddenGridSortsWithoutTakingFocus()
+{
+    QWidget window;
+    auto* focus = new QPushButton(QStringLiteral("focus"), &window);
+    auto* grid = new CCfgCameraTourList(&window);
+    grid->hide();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    focus->setFocus();
+    grid->InsertGridColumn(0, QString(), 20);
+    grid->InsertGridColumn(1, QStringLiteral("IP"), 100);
+    grid->AddSortColumn(1);
+    grid->SetSortKind(1, SortKind::IpAddress);
+    grid->AppendRow(0, {"192.168.0.10"});
+    grid->AppendRow(1, {"192.168.0.9"});
+    grid->AppendRow(2, {"192.168.0.100"});
+    grid->SortByColumn(1);
+    QCOMPARE(grid->ItemDataOfRow(0), 1);
+    QCOMPARE(grid->ItemDataOfRow(1), 0);
+    QCOMPARE(grid->ItemDataOfRow(2), 2);
+    QCOMPARE(QApplication::focusWidget(), focus);
 }
 
 void TestGrid::sortKeepsItemDataChecksAndSelection()
@@ -745,6 +771,23 @@ void TestGrid::editOfRemovedRowIsReportedWithoutRow()
     QTest::keyClick(rig.grid->OpenEdit(), Qt::Key_Return);
     QCOMPARE(rig.owner->edits.back(), (EndEditRecord{-1, kName, "CAM2R", korvo::kEditChanged}));
     QCOMPARE(rig.owner->edits.size(), std::size_t{2});
+}
+
+void TestGrid::destroyingGridWhileEditingReportsNothing()
+{
+    GridRig rig;
+    QVERIFY(rig.ready);
+    rig.AddRows(2);
+    rig.DoubleClick(0, kName);
+    QPointer<CGenericInPlaceEdit> edit = rig.grid->OpenEdit();
+    QVERIFY(edit);
+    QTest::keyClicks(edit, QStringLiteral("D"));
+    delete rig.grid;
+    rig.grid = nullptr;
+    QVERIFY(!edit);
+    QCoreApplication::processEvents();
+    QVERIFY(rig.owner->seen.size() == 2);  // the two questions before the edit opened
+    QCOMPARE(rig.owner->Count(korvo::UWM_GRID_EDIT_DONE), 0);
 }
 
 void TestGrid::editScrollsCellIntoView()
