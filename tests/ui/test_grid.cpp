@@ -250,7 +250,7 @@ private Q_SLOTS:
     void doubleClickOpensNothing();
     void enterInEditorDoesNotPressDefaultButton();
     void newDoubleClickReportsOldEditFirst();
-    void wheelAndSortEndTheEdit();
+    void wheelScrollBarAndSortEndTheEdit();
     void editOfRemovedRowIsReportedWithoutRow();
     void destroyingGridWhileEditingReportsNothing();
     void editScrollsCellIntoView();
@@ -724,7 +724,7 @@ void TestGrid::newDoubleClickReportsOldEditFirst()
     QCOMPARE(rig.grid->OpenEdit()->Column(), int(kAddress));
 }
 
-void TestGrid::wheelAndSortEndTheEdit()
+void TestGrid::wheelScrollBarAndSortEndTheEdit()
 {
     GridRig rig;
     QVERIFY(rig.ready);
@@ -740,6 +740,17 @@ void TestGrid::wheelAndSortEndTheEdit()
     QCOMPARE(rig.owner->edits[0], (EndEditRecord{1, kName, "CAM1W", korvo::kEditChanged}));
     QVERIFY(rig.grid->verticalScrollBar()->value() > 0);
 
+    // A click on the scroll bar's page area.
+    rig.grid->verticalScrollBar()->setValue(0);
+    rig.DoubleClick(0, kName);
+    QTest::keyClicks(rig.grid->OpenEdit(), QStringLiteral("B"));
+    QScrollBar* bar = rig.grid->verticalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() * 3 / 4));
+    QVERIFY(!rig.grid->IsEditing());
+    QCOMPARE(rig.owner->edits.size(), std::size_t{2});
+    QCOMPARE(rig.owner->edits[1], (EndEditRecord{0, kName, "CAM0B", korvo::kEditChanged}));
+    QVERIFY(bar->value() > 0);
+
     // Sorting ends an edit before the rows move; the record names the row
     // the edited record had then.
     rig.grid->verticalScrollBar()->setValue(0);
@@ -748,8 +759,8 @@ void TestGrid::wheelAndSortEndTheEdit()
     rig.ClickHeader(kNumber);
     rig.ClickHeader(kNumber);  // descending: item 2 moves down
     QVERIFY(!rig.grid->IsEditing());
-    QCOMPARE(rig.owner->edits.size(), std::size_t{2});
-    QCOMPARE(rig.owner->edits[1], (EndEditRecord{2, kName, "CAM2S", korvo::kEditChanged}));
+    QCOMPARE(rig.owner->edits.size(), std::size_t{3});
+    QCOMPARE(rig.owner->edits[2], (EndEditRecord{2, kName, "CAM2S", korvo::kEditChanged}));
     QCOMPARE(rig.grid->CellText(rig.grid->RowOfItemData(2), kName), std::string("CAM2S"));
 }
 
