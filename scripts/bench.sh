@@ -6,21 +6,25 @@
 #       (scripts/netns.sh; needs root).
 #   (b) analysis throughput on one thread beside a bare receive loop over the
 #       same datagrams (loopback only), and their ratio.
+#   (c) the editable grid filling, sorting by IP address and painting 112
+#       camera rows beside a bare QTreeWidget (offscreen), and their ratio.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
-# default 40), JOBS (build jobs, default 2).
+# default 40), GRID_ROUNDS (grid rounds, default 300), JOBS (build jobs,
+# default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=${1:-build}
 rounds=${ROUNDS:-20}
 cycles=${CYCLES:-40}
+grid_rounds=${GRID_ROUNDS:-300}
 jobs=${JOBS:-2}
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" -j"$jobs" --target udp_bench devsim >/dev/null
+cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench >/dev/null
 
 bench=$(realpath "$dir/tools/bench/udp_bench")
 devsim=$(realpath "$dir/tools/devsim/devsim")
@@ -36,3 +40,6 @@ rm -rf "$(dirname "$bench")/log"
 
 echo "== (b) analysis throughput beside a bare receive loop (loopback) =="
 "$bench" analysis --cycles "$cycles"
+
+echo "== (c) editable grid beside a bare QTreeWidget (offscreen) =="
+QT_QPA_PLATFORM=offscreen "$dir/tools/bench/grid_bench" --rounds "$grid_rounds"

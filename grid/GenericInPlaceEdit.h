@@ -1,0 +1,46 @@
+// The text box the grid lays over a cell while the operator edits it. It
+// lives for one edit: Enter or Escape (which cancels) give the focus back to
+// the grid, and losing the focus in any way ends the edit with exactly one
+// report to the grid; the box then closes itself.
+#pragma once
+
+#include <QLineEdit>
+
+#include "grid/InPlaceEditCore.h"
+
+namespace korvo {
+
+class CGenericInPlaceEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int kControlId = 1703;
+
+    // maxBytes > 0 limits what can be typed and what the edit reports.
+    // Only characters of the single-byte code page can be entered.
+    CGenericInPlaceEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes);
+
+    int Row() const { return m_core.Row(); }
+    int Column() const { return m_core.Column(); }
+    const std::string& InitialText() const { return m_core.InitialText(); }
+    bool Cancelled() const { return m_core.Cancelled(); }
+    int MaxBytes() const { return m_maxBytes; }
+
+    // Ends the edit as a loss of focus does (reports once, then closes).
+    void Finish();
+    // Closes without reporting.
+    void Abandon();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void ReturnFocus();
+
+    InPlaceEditCore m_core;
+    int m_maxBytes;
+};
+
+}  // namespace korvo
