@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and runs every test twice:
-# a plain build and a build with AddressSanitizer and UndefinedBehaviorSanitizer;
-# then the concurrency tests under ThreadSanitizer.
+# a plain build and a build with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer; then the concurrency tests under
+# ThreadSanitizer; then the core alone, configured as on a machine without
+# Qt. Warnings are errors in every build.
 # Exits non-zero when any step or test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,13 +12,17 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leaks of third-party code, if any, are listed with a reason per line.
+if [ -f tests/lsan.supp ]; then
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_suite() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_WERROR=ON "$@"
     cmake --build "$dir" -j"$jobs"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
 }
@@ -27,4 +33,6 @@ echo "== sanitizer build (address, undefined) =="
 run_suite build-asan -DKORVO_SANITIZE=ON
 echo "== thread sanitizer build (concurrency tests) =="
 bash scripts/tsan-tests.sh build-tsan
+echo "== core without Qt (KORVO_BUILD_UI=OFF) =="
+run_suite build-core -DKORVO_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
 echo "all tests passed"

@@ -10,7 +10,7 @@ dir=${1:-build-tsan}
 jobs=${JOBS:-2}
 repeat=${REPEAT:-1}
 
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_TSAN=ON >/dev/null
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_TSAN=ON -DKORVO_WERROR=ON >/dev/null
 
 # Every test is its own executable named like the test: build only those.
 mapfile -t targets < <(ctest --test-dir "$dir" -L concurrency -N | sed -n 's/^ *Test *#[0-9]*: *//p')
