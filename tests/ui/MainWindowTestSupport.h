@@ -28,6 +28,7 @@
 #include "app/StringTable.h"
 #include "files/DiagLog.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
+#include "mainwindow/MessageArgs.h"
 #include "model/DataCommon.h"
 #include "protocol/Frames.h"
 #include "platform/qt/DialogService.h"
@@ -228,7 +229,7 @@ inline void FeedAll(korvo::CKorvoIPSetupDlg& window, const std::vector<std::stri
 // Reports a page state code for the active page (also codes no page uses).
 inline void SendState(korvo::CKorvoIPSetupDlg& window, int code)
 {
-    window.Target()->Send(korvo::UWM_PAGE_STATE, static_cast<platform::WParam>(code), 0);
+    korvo::Send<korvo::msg::PageStateChanged>(window.Target(), static_cast<korvo::PageState>(code));
 }
 inline void SendState(korvo::CKorvoIPSetupDlg& window, korvo::PageState state)
 {
