@@ -97,11 +97,12 @@ private:
 struct Settings {
     std::string language = "en";
     int debugUdp = 0;
-    int tableInquiryResponse = 2000;
-    int tableInquiryWait = 0;
-    int networkSettingResponse = 300;
-    int tableSettingResponse = 1000;
-    int tableSettingWait = 0;
+    // Times as written to the file (also values beyond what the tool takes).
+    long long tableInquiryResponse = 2000;
+    long long tableInquiryWait = 0;
+    long long networkSettingResponse = 300;
+    long long tableSettingResponse = 1000;
+    long long tableSettingWait = 0;
 };
 
 inline QByteArray IniText(const Settings& s)

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 
 #include "camtable/ControllerSettingDlg.h"
 #include "mainwindow/MessageArgs.h"
@@ -552,6 +553,104 @@ private Q_SLOTS:
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:6"));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{11});  // 6 cameras, 5 controllers
         QCOMPARE(run->CameraPage()->CellText(0, CDeviceListDlg::kColMac), std::string("02-00-C0-A8-00-01"));
+    }
+
+    // A table inquiry's wait is released only by a table reply of the target
+    // controller: acknowledgements arriving during a Refresh release nothing,
+    // so a read nobody answers fails instead of reporting success over the
+    // old rows.
+    void strayAcknowledgementsDoNotEndATableRead()
+    {
+        Settings settings;
+        settings.tableInquiryResponse = 400;
+        WindowRun run(settings);
+        const std::string controllerMac = "02-AA-00-00-00-00";
+        FeedAll(*run, {NetworkReply(controllerMac, "10.14.0.1", "CONTROLLER", "C0")});
+        run->TabBar()->setCurrentIndex(2);  // the first read: nobody answers
+        CControllerSettingDlg* page = run->TablePage();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+
+        QTimer acknowledgements;
+        connect(&acknowledgements, &QTimer::timeout, this,
+                [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("late"))); });
+        acknowledgements.start(20);
+        page->Refresh();
+        acknowledgements.stop();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+        QCOMPARE(run->DataStore()->CameraTableRowCount(0), std::size_t{0});
+    }
+
+    // A table setting's wait is released only by an answer of the target
+    // controller: a table reply page of that controller arriving during an
+    // Apply is no acknowledgement.
+    void strayTablePageDoesNotCountAsAnAnswer()
+    {
+        Settings settings;
+        settings.debugUdp = 1;
+        settings.tableSettingResponse = 400;
+        WindowRun run(settings);
+        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        run->TabBar()->setCurrentIndex(2);
+        CControllerSettingDlg* page = run->TablePage();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        const std::string controllerMac = SimulatedControllerMac(0);
+
+        page->SetRowChecked(0, true);
+        page->Clear();
+        QVERIFY(page->UpdatesPending());
+        const auto rowFor = [](int n) -> CameraTableReplyRow { return {n, "", "", ""}; };
+        QTimer::singleShot(100, this, [&] { Feed(*run, TablePage(controllerMac, 1, rowFor)); });
+        page->Apply();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10140));
+        QVERIFY(page->UpdatesPending());
+        QVERIFY(page->IsRowChecked(0));
+    }
+
+    // One acknowledgement releases one frame: with two frames, no pause and
+    // only the first frame answered, the Apply fails (the posted and the sent
+    // forward of the one acknowledgement used to release both frames).
+    void oneAcknowledgementReleasesOneFrame()
+    {
+        Settings settings;
+        settings.debugUdp = 1;
+        settings.tableSettingResponse = 600;
+        settings.tableSettingWait = 0;
+        WindowRun run(settings);
+        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        run->TabBar()->setCurrentIndex(2);
+        CControllerSettingDlg* page = run->TablePage();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        const std::string controllerMac = SimulatedControllerMac(0);
+
+        for (int row = 0; row < 30; ++row) {
+            page->SetRowChecked(row, true);
+        }
+        page->Clear();
+        run.receiver.Drain();
+        QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("first"))); });
+        page->Apply();
+        QCOMPARE(run.receiver.Drain().size(), std::size_t{2});  // both frames went out
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10140));
+        QVERIFY(page->UpdatesPending());
+    }
+
+    // Time settings beyond the largest timer interval are cut to it.
+    void largeTimeSettingsAreCutToTheLargestInterval()
+    {
+        Settings settings;
+        settings.networkSettingResponse = 3000000000LL;
+        settings.tableInquiryResponse = 2147483648LL;
+        settings.tableInquiryWait = 4294967295LL;
+        settings.tableSettingResponse = 4294967296LL;
+        settings.tableSettingWait = 2147483647LL;
+        WindowRun run(settings);
+        const WaitTimings& t = run->Timings();
+        QCOMPARE(t.networkSettingResponse, INT_MAX);
+        QCOMPARE(t.tableInquiryResponse, INT_MAX);
+        QCOMPARE(t.tableInquiryWait, INT_MAX);
+        QCOMPARE(t.tableSettingResponse, INT_MAX);
+        QCOMPARE(t.tableSettingWait, INT_MAX);
+        QCOMPARE(run->CameraPage()->Timings().networkSettingResponse, INT_MAX);
     }
 
 private:
