@@ -49,9 +49,8 @@ struct ArgCodec<T, std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>>>
     {
         if constexpr (std::is_same_v<T, bool>) {
             return value ? 1 : 0;
-        } else if constexpr (std::is_enum_v<T>) {
-            return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(value));
         } else {
+            // Negative values (a row of -1) keep their bits.
             return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(value));
         }
     }
