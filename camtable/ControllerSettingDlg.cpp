@@ -17,6 +17,8 @@
 #include "app/StringTable.h"
 #include "files/DiagLog.h"
 #include "mainwindow/MessageArgs.h"
+#include "model/DeviceModel.h"
+#include "model/DottedAddress.h"
 #include "protocol/Frames.h"
 
 namespace korvo {
@@ -24,27 +26,6 @@ namespace korvo {
 namespace {
 
 constexpr const char* kUnit = "ControllerSettingDlg";
-
-std::string FormatAddress(const Address4& a)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
-    return text;
-}
-
-Address4 ParseAddress(const std::string& text)
-{
-    Address4 a{};
-    if (text.empty()) {
-        return a;
-    }
-    int p[4] = {0, 0, 0, 0};
-    std::sscanf(text.c_str(), "%d.%d.%d.%d", &p[0], &p[1], &p[2], &p[3]);
-    for (int i = 0; i < 4; ++i) {
-        a[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(p[i] & 0xFF);
-    }
-    return a;
-}
 
 QString Latin1(const std::string& text)
 {
@@ -160,7 +141,7 @@ void CControllerSettingDlg::SetControllerChoices(const std::vector<DeviceRecord>
             break;
         }
         m_controllers.push_back(record);
-        m_controller->addItem(Latin1(record.name + " (" + FormatAddress(record.ip) + ")"),
+        m_controller->addItem(Latin1(record.name + " (" + AddressText(record.ip) + ")"),
                               static_cast<int>(m_controllers.size() - 1));
     }
     if (!m_controllers.empty()) {
@@ -286,10 +267,9 @@ std::string CControllerSettingDlg::GroupText(int tableIndex) const
 
 void CControllerSettingDlg::SetTableShape(const std::string& model)
 {
-    const std::string full = "CONTROLLER";
-    const bool layout112 = model.size() <= full.size() && full.compare(0, model.size(), model) == 0;
-    m_tableSize = layout112 ? 112 : 100;
-    m_groupSize = layout112 ? 7 : 10;
+    const TableLayout layout = TableLayoutOf(model);
+    m_tableSize = layout.size;
+    m_groupSize = layout.groupSize;
 }
 
 void CControllerSettingDlg::ShowEntry(int row, const CameraTableEntry& entry)
@@ -298,7 +278,7 @@ void CControllerSettingDlg::ShowEntry(int row, const CameraTableEntry& entry)
     SetCellText(row, kColGroup, GroupText(entry.tableIndex));
     SetCellText(row, kColName, hasMac ? entry.name : std::string());
     SetCellText(row, kColMac, entry.mac);
-    SetCellText(row, kColIp, hasMac ? FormatAddress(entry.ip) : std::string());
+    SetCellText(row, kColIp, hasMac ? AddressText(entry.ip) : std::string());
     SetUiCellText(row, kColMessage, GetStatusText(row));
     RecolourRow(row);
 }
@@ -316,7 +296,7 @@ bool CControllerSettingDlg::RebuildGrid(GridMode mode)
         break;
     case GridMode::Stored: {
         std::vector<CameraTableEntry> table;
-        SendToMain(UWM_GET_CAMTABLE, ToWParam(&table), SelectedControllerIndex());
+        Send<msg::GetCamTable>(MainWindow(), &table, SelectedControllerIndex());
         if (table.empty()) {
             break;
         }
@@ -382,7 +362,7 @@ void CControllerSettingDlg::OrderCameras(std::vector<DeviceRecord>& cameras, boo
 // ---- messages ----
 
 platform::LResult CControllerSettingDlg::HandlePageMessage(unsigned message, platform::WParam wParam,
-                                                           platform::LParam, bool& handled)
+                                                           platform::LParam lParam, bool& handled)
 {
     handled = true;
     switch (message) {
@@ -395,34 +375,100 @@ platform::LResult CControllerSettingDlg::HandlePageMessage(unsigned message, pla
     case UWM_CMD_CLEAR:
         Clear();
         return 0;
-    case UWM_ACK:
+    // A table inquiry's wait is released only by a reply page of the target
+    // controller (UWM_WAIT_RESPONSE from the main window), a table setting's
+    // wait only by the target controller's answer: the posted forward of
+    // UWM_ACK or UWM_NAK. The sent UWM_ACK with the answer's text repeats
+    // that acknowledgement and releases nothing.
     case UWM_WAIT_RESPONSE:
-        ForwardToWait(0);
+        if (OpenWaitMode() == WaitMode::TableInquiry) {
+            ForwardToWait(false);
+        }
         return 0;
-    case UWM_NAK:
-        ForwardToWait(1);
-        return 0;
-    case UWM_REBUILD_TABLE_GRID:
-        RebuildGrid(wParam == 1 ? GridMode::Empty : GridMode::Stored);
-        return 0;
-    case UWM_CAN_CLEAR: {
-        auto* answer = FromWParam<std::int32_t>(wParam);
-        const int count = CountCheckedWithMac();
-        if (answer != nullptr) {
-            *answer = count > 0 ? 1 : 0;
+    case UWM_ACK:
+    case UWM_NAK: {
+        const auto [index, text] = Decode<msg::AckToPage>(wParam, lParam);
+        if (text == nullptr && OpenWaitMode() == WaitMode::TableSetting && index == m_targetIndex) {
+            ForwardToWait(message == UWM_NAK);
         }
         return 0;
     }
+    case UWM_REBUILD_TABLE_GRID:
+        RebuildGrid(DecodeW<msg::RebuildTableGrid>(wParam) == TableGridSource::Empty ? GridMode::Empty
+                                                                                    : GridMode::Stored);
+        return 0;
+    case UWM_CAN_CLEAR:
+        if (auto* answer = DecodeW<msg::CanClear>(wParam)) {
+            *answer = CanClear() ? 1 : 0;
+        } else {
+            CountCheckedWithMac();
+        }
+        return 0;
     default:
         handled = false;
         return 0;
     }
 }
 
-void CControllerSettingDlg::ForwardToWait(platform::WParam failure)
+void CControllerSettingDlg::ForwardToWait(bool failure)
 {
-    if (platform::MessageTarget* wait = OpenWait()) {
-        wait->Send(UWM_WAIT_RESPONSE, failure, 0);
+    Send<msg::WaitResponse>(OpenWait(), failure);
+}
+
+bool CControllerSettingDlg::CanClear()
+{
+    return CountCheckedWithMac() > 0;
+}
+
+void CControllerSettingDlg::ApplyPageState(PageState state, const PageStateFacts& facts)
+{
+    const auto enable = [](std::initializer_list<QWidget*> controls, bool on) {
+        for (QWidget* control : controls) {
+            control->setEnabled(on);
+        }
+    };
+    const auto loadedControls = [&] {
+        m_autoAssign->setEnabled(facts.camerasExist && facts.rowChecked);
+        m_copy->setEnabled(facts.rowChecked);
+        m_clear->setEnabled(CanClear());
+    };
+    switch (state) {
+    case PageState::Reset:
+        m_controllerLabel->setFocus();
+        ClearControllerChoices();
+        m_controller->setEnabled(false);
+        SetMacField("");
+        enable({m_refresh, m_autoAssign, m_copy, m_clear, m_apply, Grid(), m_unused, m_byName, m_byIp}, false);
+        EnableFilterFields(false);
+        return;
+    case PageState::Loaded:
+        enable({m_controller, m_refresh, Grid(), m_unused, m_byName, m_byIp}, true);
+        loadedControls();
+        m_apply->setEnabled(false);
+        EnableFilterFields(true);
+        return;
+    case PageState::CheckChanged:
+        loadedControls();
+        return;
+    case PageState::Settled:
+        m_clear->setEnabled(CanClear());
+        m_apply->setEnabled(false);
+        SetUpdatesPending(false);
+        return;
+    case PageState::Edited:
+        m_clear->setEnabled(CanClear());
+        m_apply->setEnabled(true);
+        SetUpdatesPending(true);
+        return;
+    case PageState::LoadedReadOnly:
+    case PageState::LoadFailed:
+        m_controller->setFocus();
+        enable({m_controller, m_refresh, Grid()}, true);
+        enable({m_autoAssign, m_copy, m_clear, m_apply, m_unused, m_byName, m_byIp}, false);
+        EnableFilterFields(false);
+        return;
+    default:
+        return;  // unknown code: nothing changes
     }
 }
 
@@ -438,7 +484,7 @@ void CControllerSettingDlg::Refresh()
 
 void CControllerSettingDlg::RefreshWithoutQuestion()
 {
-    SendToMain(UWM_CLEAR_CAMTABLE_BUFFERS, 0, 0);
+    Send<msg::ClearCamTableBuffers>(MainWindow());
     SetStatusText(2, "");
     DeviceRecord controller;
     if (!SelectedController(controller)) {
@@ -451,8 +497,8 @@ void CControllerSettingDlg::RefreshWithoutQuestion()
     for (int page = 1; page <= kCameraTablePages; ++page) {
         frames.push_back(BuildCameraTableInquiry(page));
     }
-    const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, 1, Timings().tableInquiryResponse,
-                                Timings().tableInquiryWait, frames);
+    const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
+                                Timings().tableInquiryResponse, Timings().tableInquiryWait, frames);
     int outcome = 0;
     if (failed) {
         RebuildGrid(GridMode::Empty);
@@ -482,6 +528,7 @@ void CControllerSettingDlg::Apply()
     if (!SelectedController(controller)) {
         return;
     }
+    m_targetIndex = controller.index;
     std::vector<CameraTableSettingRow> rows;
     for (int k = 0; k < m_tableSize; ++k) {
         for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
@@ -500,8 +547,8 @@ void CControllerSettingDlg::Apply()
     }
     const std::vector<std::string> frames = BuildCameraTableSettings(controller.mac, rows);
     if (!frames.empty()) {
-        const bool failed = RunWait(10124, UWM_SEND_CAMTABLE_SETTING, 3, Timings().tableSettingResponse,
-                                    Timings().tableSettingWait, frames);
+        const bool failed = RunWait(10124, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting,
+                                    Timings().tableSettingResponse, Timings().tableSettingWait, frames);
         int outcome = 10140;
         if (!failed) {
             WriteRowsBack(false);
@@ -518,7 +565,7 @@ void CControllerSettingDlg::WriteRowsBack(bool resetStatus)
 {
     const int slot = SelectedControllerIndex();
     std::vector<CameraTableEntry> table;
-    SendToMain(UWM_GET_CAMTABLE, ToWParam(&table), slot);
+    Send<msg::GetCamTable>(MainWindow(), &table, slot);
     if (table.empty()) {
         return;
     }
@@ -533,12 +580,12 @@ void CControllerSettingDlg::WriteRowsBack(bool resetStatus)
         CameraTableEntry& entry = table[static_cast<std::size_t>(k)];
         entry.name = CellText(row, kColName).substr(0, kNameMax);
         entry.mac = CellText(row, kColMac);
-        entry.ip = ParseAddress(CellText(row, kColIp));
+        entry.ip = AddressFromText(CellText(row, kColIp));
         if (resetStatus) {
-            entry.state = 0;
+            entry.state = kStatusNone;
         }
     }
-    SendToMain(UWM_STORE_CAMTABLE, ToWParam(&table), slot);
+    Send<msg::StoreCamTable>(MainWindow(), table, slot);
     for (int row = 0; row < RowCount(); ++row) {
         SetUiCellText(row, kColMessage, GetStatusText(row));
         RecolourRow(row);
@@ -552,8 +599,7 @@ void CControllerSettingDlg::Clear()
     for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
         flags[static_cast<std::size_t>(row)] = IsRowChecked(row) ? 1 : 0;
     }
-    SendToMain(UWM_CLEAR_CAMTABLE_ROWS, static_cast<platform::WParam>(SelectedControllerIndex()),
-               ToLParam(flags.data()));
+    Send<msg::ClearCamTableRows>(MainWindow(), SelectedControllerIndex(), flags.data());
     const bool clearedAny = RebuildGrid(GridMode::ClearChecked);
     RecountChecks();
     if (clearedAny) {

@@ -98,13 +98,20 @@ protected:
     platform::LResult HandlePageMessage(unsigned message, platform::WParam wParam, platform::LParam lParam,
                                         bool& handled) override;
 
+public:
+    void ApplyPageState(PageState state, const PageStateFacts& facts) override;
+
+protected:
+
 private:
     void OnControllerChanged(int comboIndex);
     void OnFilterModeChanged();
     void CheckLastOctet();
     void ShowEntry(int row, const CameraTableEntry& entry);
     void WriteRowsBack(bool resetStatus);
-    void ForwardToWait(platform::WParam failure);
+    void ForwardToWait(bool failure);
+    // At least one checked row with a MAC address (recounted).
+    bool CanClear();
     void SetTableShape(const std::string& model);
 
     QLabel* m_controllerLabel = nullptr;

@@ -2,20 +2,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,13 +21,14 @@
 #include "app/StringTable.h"
 #include "camtable/ControllerSettingDlg.h"
 #include "files/DiagLog.h"
+#include "mainwindow/InquiryCycles.h"
 #include "mainwindow/MessageArgs.h"
 #include "model/DataCommon.h"
+#include "model/DottedAddress.h"
 #include "pages/CameraListDlg.h"
 #include "pages/ControllerListDlg.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/QtMessageTransport.h"
-#include "protocol/Frames.h"
 #include "protocol/Simulation.h"
 #include "protocol/UdpClient.h"
 
@@ -41,52 +37,6 @@ namespace korvo {
 namespace {
 
 constexpr const char* kUnit = "KorvoIPSetupDlg";
-constexpr std::size_t kShownCameras = 112;
-constexpr std::size_t kShownControllers = 5;
-
-std::string Format(const char* format, int value)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string FormatAddress(const Address4& a)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
-    return text;
-}
-
-Address4 AddressFromText(const std::string& text)
-{
-    Address4 a{};
-    if (text.empty()) {
-        return a;
-    }
-    unsigned p[4] = {0, 0, 0, 0};
-    if (std::sscanf(text.c_str(), "%u.%u.%u.%u", &p[0], &p[1], &p[2], &p[3]) == 4) {
-        for (int i = 0; i < 4; ++i) {
-            a[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(p[i] & 0xFF);
-        }
-    }
-    return a;
-}
-
-bool IsController(const std::string& model)
-{
-    return model == "CONTROLLER" || model == "ST-HUB80";
-}
-
-bool IsExemptFromConflict(DeviceStatus state)
-{
-    return state == 6 || state == 7 || state == 8;
-}
-
-bool KeepsOwnState(DeviceStatus state)
-{
-    return state == 1 || state == 2 || state == 6 || state == 7 || state == 8;
-}
 
 QString Text(int id)
 {
@@ -128,6 +78,7 @@ CKorvoIPSetupDlg::CKorvoIPSetupDlg(QWidget* parent)
     m_store = std::make_unique<CDataCommon>();
     m_udp = std::make_unique<CUdpClient>(Target(), m_store.get(), &m_replyQueueLock);
     m_simulation = std::make_unique<CSimulationResponder>(&m_udp->Analysis());
+    m_cycles = std::make_unique<CInquiryCycles>(*m_store, m_replyQueueLock, static_cast<CycleWindow&>(*this));
 
     connect(m_tab, &QTabBar::currentChanged, this, &CKorvoIPSetupDlg::OnTabChanged);
 }
@@ -149,6 +100,7 @@ CKorvoIPSetupDlg::~CKorvoIPSetupDlg()
     }
     m_simulation.reset();
     m_udp.reset();
+    m_cycles.reset();
     m_store.reset();
 }
 
@@ -159,16 +111,27 @@ platform::MessageTarget* CKorvoIPSetupDlg::Target() const
 
 int CKorvoIPSetupDlg::ActivePageIndex() const
 {
-    if (m_activePage == m_cameraPage) {
-        return 0;
-    }
-    if (m_activePage == m_controllerPage) {
-        return 1;
-    }
-    if (m_activePage == m_tablePage) {
-        return 2;
-    }
-    return -1;
+    return static_cast<int>(ShownPage());
+}
+
+PageKind CKorvoIPSetupDlg::ShownPage() const
+{
+    return m_activePage != nullptr ? m_activePage->Kind() : PageKind::None;
+}
+
+int CKorvoIPSetupDlg::PendingSettingKind() const
+{
+    return static_cast<int>(m_cycles->Pending());
+}
+
+bool CKorvoIPSetupDlg::AcceptAllDeviceKinds() const
+{
+    return m_cycles->AcceptAllDeviceKinds();
+}
+
+bool CKorvoIPSetupDlg::ControllerChoiceStale() const
+{
+    return m_cycles->ControllerChoiceStale();
 }
 
 // ---- initialisation ----
@@ -209,7 +172,7 @@ bool CKorvoIPSetupDlg::Initialize()
     m_controllerPage->hide();
     m_tablePage->hide();
     m_activePage = m_cameraPage;
-    ApplyPageState(static_cast<int>(PageState::Reset));
+    ApplyPageState(PageState::Reset);
     SetStatusText(0, "0");
     SetStatusText(1, "0");
     SetStatusText(2, "");
@@ -240,11 +203,11 @@ void CKorvoIPSetupDlg::SetTitle()
 void CKorvoIPSetupDlg::ReadSettings()
 {
     CKorvoIPSetupApp& app = CKorvoIPSetupApp::Instance();
-    m_timings.networkSettingResponse = app.GetProfileInt("NetworkInq", "ResponsTime", 5000);
-    m_timings.tableInquiryResponse = app.GetProfileInt("CameraTableInq", "ResponsTime", 2000);
-    m_timings.tableInquiryWait = app.GetProfileInt("CameraTableInq", "WaitTime", 0);
-    m_timings.tableSettingResponse = app.GetProfileInt("CameraTableSet", "ResponsTime", 10000);
-    m_timings.tableSettingWait = app.GetProfileInt("CameraTableSet", "WaitTime", 5000);
+    m_timings.networkSettingResponse = TimingFromSetting(app.GetProfileInt("NetworkInq", "ResponsTime", 5000));
+    m_timings.tableInquiryResponse = TimingFromSetting(app.GetProfileInt("CameraTableInq", "ResponsTime", 2000));
+    m_timings.tableInquiryWait = TimingFromSetting(app.GetProfileInt("CameraTableInq", "WaitTime", 0));
+    m_timings.tableSettingResponse = TimingFromSetting(app.GetProfileInt("CameraTableSet", "ResponsTime", 10000));
+    m_timings.tableSettingWait = TimingFromSetting(app.GetProfileInt("CameraTableSet", "WaitTime", 5000));
     m_udp->SetSimulationFlag(app.GetProfileInt("DebugUdp", "DebugUdpFlg", 0) == 1 ? 1 : 0);
     for (CBaseListDialog* page : {static_cast<CBaseListDialog*>(m_cameraPage),
                                   static_cast<CBaseListDialog*>(m_controllerPage),
@@ -328,22 +291,22 @@ void CKorvoIPSetupDlg::OnCommand(int commandId)
         close();
         return;
     case ID_EDIT_REFRESH:
-        m_activePage->Target()->Post(UWM_CMD_REFRESH, 0, 0);
+        Post<msg::CmdRefresh>(m_activePage->Target());
         return;
     case ID_EDIT_IP_ASSIGN:
-        m_activePage->Target()->Post(UWM_CMD_IP_ASSIGN, 0, 0);
+        Post<msg::CmdIpAssign>(m_activePage->Target());
         return;
     case ID_EDIT_AUTO_ASSIGN:
-        m_activePage->Target()->Post(UWM_CMD_AUTO_ASSIGN, 0, 0);
+        Post<msg::CmdAutoAssign>(m_activePage->Target());
         return;
     case ID_EDIT_COPY:
-        m_activePage->Target()->Post(UWM_CMD_COPY, 0, 0);
+        Post<msg::CmdCopy>(m_activePage->Target());
         return;
     case ID_EDIT_CLEAR:
-        m_activePage->Target()->Post(UWM_CMD_CLEAR, 0, 0);
+        Post<msg::CmdClear>(m_activePage->Target());
         return;
     case ID_EDIT_APPLY:
-        m_activePage->Target()->Post(UWM_CMD_APPLY, 0, 0);
+        Post<msg::CmdApply>(m_activePage->Target());
         return;
     case ID_LANGUAGE_ENGLISH:
         CKorvoIPSetupApp::Instance().OnLanguageEnglish(this);
@@ -527,11 +490,11 @@ void CKorvoIPSetupDlg::SwitchToListPage(int index)
             return;
         }
         m_tablePage->SetUpdatesPending(false);
-        ApplyPageState(static_cast<int>(PageState::Settled));
+        ApplyPageState(PageState::Settled);
     }
     if (m_activePage != target) {
         ShowPage(target);
-        ApplyPageState(static_cast<int>(PageState::Reset));
+        ApplyPageState(PageState::Reset);
         target->Refresh();
         target->setFocus();
     }
@@ -557,17 +520,17 @@ void CKorvoIPSetupDlg::SwitchToTablePage()
     if (m_activePage != m_tablePage) {
         ShowPage(m_tablePage);
         if (m_store->ControllerCount() == 0) {
-            m_tablePage->Target()->Send(UWM_REBUILD_TABLE_GRID, 1, 0);
-            ApplyPageState(static_cast<int>(PageState::Reset));
+            Send<msg::RebuildTableGrid>(m_tablePage->Target(), TableGridSource::Empty);
+            ApplyPageState(PageState::Reset);
             SetStatusText(2, LoadText(10136));
         } else {
-            ApplyPageState(static_cast<int>(PageState::Loaded));
-            if (m_controllerChoiceStale) {
-                m_controllerChoiceStale = false;
+            ApplyPageState(PageState::Loaded);
+            if (m_cycles->ControllerChoiceStale()) {
+                m_cycles->ClearControllerChoiceStale();
                 std::vector<DeviceRecord> controllers;
                 m_store->CopyControllers(controllers);
-                if (controllers.size() > kShownControllers) {
-                    controllers.resize(kShownControllers);
+                if (controllers.size() > CInquiryCycles::kShownControllers) {
+                    controllers.resize(CInquiryCycles::kShownControllers);
                 }
                 m_tablePage->SetMacField(controllers.front().mac);
                 m_tablePage->SetControllerChoices(controllers);
@@ -580,25 +543,27 @@ void CKorvoIPSetupDlg::SwitchToTablePage()
 
 // ---- page states ----
 
-void CKorvoIPSetupDlg::ApplyPageState(int code)
+void CKorvoIPSetupDlg::ApplyPageState(PageState state)
 {
     if (m_activePage == nullptr) {
         return;
     }
+    PageStateFacts facts;
+    facts.camerasExist = m_store->CameraCount() > 0;
+    facts.rowChecked = m_activePage->AnyChecked();
+    // The page sets its own controls; the menu flags are the window's.
+    m_activePage->ApplyPageState(state, facts);
     if (m_activePage == m_tablePage) {
-        ApplyTablePageState(code);
+        ApplyTableMenuFlags(state, facts);
     } else {
-        ApplyListPageState(code);
+        ApplyListMenuFlags(state);
     }
 }
 
-void CKorvoIPSetupDlg::ApplyListPageState(int code)
+void CKorvoIPSetupDlg::ApplyListMenuFlags(PageState state)
 {
-    auto* page = static_cast<CDeviceListDlg*>(m_activePage);
-    switch (static_cast<PageState>(code)) {
+    switch (state) {
     case PageState::Reset:
-        page->ApplyButton()->setEnabled(false);
-        page->IpAssignButton()->setEnabled(false);
         for (MenuFlag flag : {kFlagExport, kFlagRefresh, kFlagEnglish, kFlagChinese, kFlagAbout}) {
             SetMenuFlag(flag, true);
         }
@@ -607,17 +572,12 @@ void CKorvoIPSetupDlg::ApplyListPageState(int code)
         }
         return;
     case PageState::CheckChanged:
-        page->IpAssignButton()->setEnabled(page->AnyChecked());
-        SetMenuFlag(kFlagIpAssign, page->AnyChecked());
+        SetMenuFlag(kFlagIpAssign, m_activePage->AnyChecked());
         return;
     case PageState::Settled:
-        page->ApplyButton()->setEnabled(false);
-        page->SetUpdatesPending(false);
         SetMenuFlag(kFlagApply, false);
         return;
     case PageState::Edited:
-        page->ApplyButton()->setEnabled(true);
-        page->SetUpdatesPending(true);
         SetMenuFlag(kFlagApply, true);
         return;
     default:
@@ -625,47 +585,15 @@ void CKorvoIPSetupDlg::ApplyListPageState(int code)
     }
 }
 
-void CKorvoIPSetupDlg::ApplyTablePageState(int code)
+void CKorvoIPSetupDlg::ApplyTableMenuFlags(PageState state, const PageStateFacts& facts)
 {
-    CControllerSettingDlg* page = m_tablePage;
-    const auto control = [page](int id) { return page->Control(id); };
-    const auto enable = [&control](std::initializer_list<int> ids, bool on) {
-        for (int id : ids) {
-            if (QWidget* w = control(id)) {
-                w->setEnabled(on);
-            }
-        }
-    };
-    const bool camerasExist = m_store->CameraCount() > 0;
-    const bool rowChecked = page->AnyChecked();
-    const auto canClear = [page] {
-        std::int32_t answer = 0;
-        page->Target()->Send(UWM_CAN_CLEAR, ToWParam(&answer), 0);
-        return answer != 0;
-    };
     const auto loadedFlags = [&] {
-        SetMenuFlag(kFlagAutoAssign, camerasExist && rowChecked);
-        SetMenuFlag(kFlagCopy, rowChecked);
-        SetMenuFlag(kFlagClear, rowChecked && page->CheckedWithAddressCount() > 0);
+        SetMenuFlag(kFlagAutoAssign, facts.camerasExist && facts.rowChecked);
+        SetMenuFlag(kFlagCopy, facts.rowChecked);
+        SetMenuFlag(kFlagClear, facts.rowChecked && m_tablePage->CheckedWithAddressCount() > 0);
     };
-    const auto loadedControls = [&] {
-        enable({IDC_TABLE_AUTO_ASSIGN}, camerasExist && rowChecked);
-        enable({IDC_TABLE_COPY}, rowChecked);
-        enable({IDC_TABLE_CLEAR}, canClear());
-    };
-
-    switch (static_cast<PageState>(code)) {
+    switch (state) {
     case PageState::Reset:
-        if (QWidget* label = control(IDC_TABLE_CONTROLLER_LABEL)) {
-            label->setFocus();
-        }
-        page->ClearControllerChoices();
-        enable({IDC_TABLE_CONTROLLER}, false);
-        page->SetMacField("");
-        enable({IDC_TABLE_REFRESH, IDC_TABLE_AUTO_ASSIGN, IDC_TABLE_COPY, IDC_TABLE_CLEAR, IDC_TABLE_APPLY, IDC_GRID,
-                IDC_TABLE_UNUSED, IDC_TABLE_NAME, IDC_TABLE_IP},
-               false);
-        page->EnableFilterFields(false);
         SetStatusText(2, "");
         for (MenuFlag flag : {kFlagRefresh, kFlagImport, kFlagExport, kFlagAutoAssign, kFlagCopy, kFlagClear,
                               kFlagApply}) {
@@ -673,11 +601,6 @@ void CKorvoIPSetupDlg::ApplyTablePageState(int code)
         }
         break;
     case PageState::Loaded:
-        enable({IDC_TABLE_CONTROLLER, IDC_TABLE_REFRESH, IDC_GRID, IDC_TABLE_UNUSED, IDC_TABLE_NAME, IDC_TABLE_IP},
-               true);
-        loadedControls();
-        enable({IDC_TABLE_APPLY}, false);
-        page->EnableFilterFields(true);
         SetStatusText(2, "");
         SetMenuFlag(kFlagImport, true);
         SetMenuFlag(kFlagExport, true);
@@ -686,32 +609,17 @@ void CKorvoIPSetupDlg::ApplyTablePageState(int code)
         SetMenuFlag(kFlagApply, false);
         break;
     case PageState::CheckChanged:
-        loadedControls();
         loadedFlags();
         break;
     case PageState::Settled:
-        enable({IDC_TABLE_CLEAR}, canClear());
-        enable({IDC_TABLE_APPLY}, false);
-        page->SetUpdatesPending(false);
         SetMenuFlag(kFlagApply, false);
         break;
     case PageState::Edited:
-        enable({IDC_TABLE_CLEAR}, canClear());
-        enable({IDC_TABLE_APPLY}, true);
-        page->SetUpdatesPending(true);
         SetMenuFlag(kFlagApply, true);
         break;
     case PageState::LoadedReadOnly:
     case PageState::LoadFailed:
-        if (QWidget* choice = control(IDC_TABLE_CONTROLLER)) {
-            choice->setFocus();
-        }
-        enable({IDC_TABLE_CONTROLLER, IDC_TABLE_REFRESH, IDC_GRID}, true);
-        enable({IDC_TABLE_AUTO_ASSIGN, IDC_TABLE_COPY, IDC_TABLE_CLEAR, IDC_TABLE_APPLY, IDC_TABLE_UNUSED,
-                IDC_TABLE_NAME, IDC_TABLE_IP},
-               false);
-        page->EnableFilterFields(false);
-        SetMenuFlag(kFlagExport, static_cast<PageState>(code) == PageState::LoadedReadOnly);
+        SetMenuFlag(kFlagExport, state == PageState::LoadedReadOnly);
         SetMenuFlag(kFlagRefresh, true);
         for (MenuFlag flag : {kFlagImport, kFlagAutoAssign, kFlagCopy, kFlagClear, kFlagApply}) {
             SetMenuFlag(flag, false);
@@ -724,576 +632,6 @@ void CKorvoIPSetupDlg::ApplyTablePageState(int code)
     SetMenuFlag(kFlagChinese, true);
     SetMenuFlag(kFlagAbout, true);
     SetMenuFlag(kFlagIpAssign, false);
-}
-
-// ---- messages ----
-
-platform::LResult CKorvoIPSetupDlg::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)
-{
-    switch (message) {
-    // Notifications of the UDP client and its receive thread.
-    case UWM_NETWORK_INFO:
-        MergeReplies();
-        return 0;
-    case UWM_CAMTABLE_REPLY:
-        HandleTableReply(static_cast<int>(wParam));
-        return 0;
-    case UWM_ACK:
-    case UWM_NAK:
-        HandleAnswer(message, FromWParam<const DeviceDirectoryEntry>(wParam), FromLParam<const std::string>(lParam));
-        return 0;
-    case UWM_GET_REPLY_QUEUE: {
-        auto* out = FromWParam<std::vector<DeviceRecord>>(wParam);
-        if (out != nullptr) {
-            std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
-            m_store->CopyReplyQueue(*out);
-        }
-        return 0;
-    }
-    case UWM_SIMULATE_NETWORK_REPLIES:
-        m_simulation->SimulateNetworkReplies();
-        return 0;
-    case UWM_SIMULATE_CAMTABLE_REPLY:
-        m_simulation->SimulateCameraTablePage(m_tablePage->TargetControllerIndex());
-        return 0;
-
-    // Send requests of the response wait.
-    case UWM_SEND_NETWORK_INQUIRY:
-        if (const auto* frame = FromWParam<const std::string>(wParam)) {
-            PageInquiry(*frame);
-        }
-        return 0;
-    case UWM_SEND_NETWORK_SETTING:
-        if (const auto* frame = FromWParam<const std::string>(wParam)) {
-            m_pendingSettingKind = 1;
-            m_udp->SendNetworkSetting(*frame);
-        }
-        return 0;
-    case UWM_SEND_CAMTABLE_INQUIRY:
-        if (const auto* frame = FromWParam<const std::string>(wParam)) {
-            SendTableInquiry(*frame);
-        }
-        return 0;
-    case UWM_SEND_CAMTABLE_SETTING:
-        if (const auto* frame = FromWParam<const std::string>(wParam)) {
-            m_pendingSettingKind = 2;
-            m_udp->SendCameraTableSetting(*frame);
-        }
-        return 0;
-
-    // Requests of the pages.
-    case UWM_CLEAR_CAMTABLE_BUFFERS:
-        m_udp->ClearReceptionTables();
-        return 0;
-    case UWM_STORE_CAMERAS:
-    case UWM_STORE_CONTROLLERS:
-        if (const auto* records = FromWParam<const std::vector<DeviceRecord>>(wParam)) {
-            StoreRecords(*records, message == UWM_STORE_CAMERAS);
-        }
-        return 0;
-    case UWM_STORE_CAMTABLE:
-        if (const auto* entries = FromWParam<const std::vector<CameraTableEntry>>(wParam)) {
-            std::vector<CameraTableEntry> table(entries->begin(),
-                                                entries->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                                       entries->size(), kCameraTableRows)));
-            table.resize(kCameraTableRows);
-            m_store->StoreCameraTable(table, static_cast<int>(lParam));
-        }
-        return 0;
-    case UWM_GET_CAMERAS:
-        if (auto* out = FromWParam<std::vector<DeviceRecord>>(wParam)) {
-            m_store->CopyCameras(*out);
-        }
-        return 0;
-    case UWM_GET_CONTROLLERS:
-        if (auto* out = FromWParam<std::vector<DeviceRecord>>(wParam)) {
-            m_store->CopyControllers(*out);
-        }
-        return 0;
-    case UWM_GET_CAMERA_CHOICES:
-        if (auto* out = FromLParam<std::vector<CameraChoiceItem>>(lParam)) {
-            GetCameraChoices(static_cast<int>(wParam), *out);
-        }
-        return 0;
-    case UWM_GET_CAMTABLE:
-        if (auto* out = FromWParam<std::vector<CameraTableEntry>>(wParam)) {
-            m_store->CopyCameraTable(static_cast<int>(lParam), *out);
-        }
-        return 0;
-    case UWM_GET_CAMERA:
-    case UWM_GET_CONTROLLER:
-        if (auto* out = FromLParam<DeviceRecord>(lParam)) {
-            DeviceRecord found;
-            const bool cameras = message == UWM_GET_CAMERA;
-            const int index = static_cast<int>(wParam);
-            if (cameras ? m_store->FindCamera(index, found) : m_store->FindController(index, found)) {
-                *out = found;
-            } else {
-                WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s",
-                                cameras ? "Camera no is not found" : "Controller no is not found");
-            }
-        }
-        return 0;
-    case UWM_GET_CAMERAS_IN_RANGE:
-        if (const auto* range = FromWParam<const CameraAddressRange>(wParam)) {
-            if (auto* out = FromLParam<std::vector<DeviceRecord>>(lParam)) {
-                GetCamerasInRange(*range, *out);
-            }
-        }
-        return 0;
-    case UWM_GET_ROW_STATUS: {
-        const platform::LResult status = GetRowStatus(static_cast<int>(wParam));
-        if (auto* out = FromLParam<std::int32_t>(lParam); out != nullptr && status != 0) {
-            *out = static_cast<std::int32_t>(status);
-        }
-        return status;
-    }
-    case UWM_GET_USED_ADDRESSES:
-        if (auto* out = FromWParam<std::vector<std::string>>(wParam)) {
-            if (lParam == 0) {
-                m_store->UsedControllerAddresses(*out);
-            } else {
-                m_store->UsedCameraAddresses(*out);
-            }
-        }
-        return 0;
-    case UWM_CLEAR_CAMTABLE_ROWS:
-        ClearTableRows(static_cast<int>(wParam), FromLParam<const std::uint8_t>(lParam));
-        return 0;
-    case UWM_SET_STATUS_TEXT: {
-        const auto* text = FromLParam<const std::string>(lParam);
-        SetStatusText(static_cast<int>(wParam), text != nullptr ? *text : std::string());
-        return 0;
-    }
-    case UWM_PAGE_STATE:
-        ApplyPageState(static_cast<int>(wParam));
-        return 0;
-    case UWM_CHECK_ADDRESS_CONFLICTS:
-        if (const auto* records = FromWParam<const std::vector<DeviceRecord>>(wParam)) {
-            auto* results = FromLParam<std::int32_t>(lParam);
-            const std::size_t count = std::min(records->size(), kShownCameras);
-            for (std::size_t i = 0; i < count; ++i) {
-                const int result = CheckAddressConflict((*records)[i]);
-                if (results != nullptr) {
-                    results[i] = result;
-                }
-            }
-        }
-        return 0;
-    case UWM_STORE_CAMTABLE_ENTRY:
-        if (const auto* entry = FromWParam<const CameraTableEntry>(wParam)) {
-            const int slot = static_cast<int>(lParam);
-            if (slot >= 0 && slot < kTableControllers && entry->tableIndex >= 0 &&
-                entry->tableIndex < kCameraTableRows) {
-                std::vector<CameraTableEntry> table;
-                m_store->CopyCameraTable(slot, table);
-                if (table.size() == static_cast<std::size_t>(kCameraTableRows)) {
-                    table[static_cast<std::size_t>(entry->tableIndex)] = *entry;
-                    m_store->StoreCameraTable(table, slot);
-                }
-            }
-        }
-        return 0;
-    case UWM_STORE_ROW_STATUS:
-        if (const auto* record = FromWParam<const DeviceRecord>(wParam)) {
-            if (m_activePage == m_cameraPage) {
-                m_store->UpdateCamera(*record, 2);
-            } else if (m_activePage == m_controllerPage) {
-                m_store->UpdateController(*record, 2);
-            }
-        }
-        return 0;
-    case UWM_CAN_EDIT_CELL: {
-        const platform::LResult editable =
-            CanEditCell(static_cast<int>((wParam >> 16) & 0xFFFF), static_cast<int>(wParam & 0xFFFF));
-        if (auto* out = FromLParam<std::int32_t>(lParam)) {
-            *out = static_cast<std::int32_t>(editable);
-        }
-        return editable;
-    }
-    default:
-        return 0;
-    }
-}
-
-// ---- cycles ----
-
-void CKorvoIPSetupDlg::StartupInquiry()
-{
-    const std::string frame = BuildNetworkInquiry();
-    m_controllerChoiceStale = true;
-    m_store->ClearCameras();
-    m_store->ClearControllers();
-    {
-        std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
-        m_store->ClearReplyQueue();
-        m_store->FilterDirectory(0);
-    }
-    m_udp->SendNetworkInquiry(frame);
-}
-
-void CKorvoIPSetupDlg::PageInquiry(const std::string& frame)
-{
-    if (m_activePage == m_cameraPage) {
-        m_acceptAllKinds = false;
-        m_controllerChoiceStale = true;
-        m_store->ClearCameras();
-        std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
-        m_store->ClearReplyQueue();
-        m_store->FilterDirectory(1);
-    } else if (m_activePage == m_controllerPage) {
-        m_acceptAllKinds = false;
-        m_controllerChoiceStale = true;
-        m_store->ClearControllers();
-        std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
-        m_store->ClearReplyQueue();
-        m_store->FilterDirectory(0);
-    } else {
-        return;
-    }
-    m_udp->SendNetworkInquiry(frame);
-}
-
-void CKorvoIPSetupDlg::MergeReplies()
-{
-    std::vector<DeviceRecord> queue;
-    {
-        std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
-        m_store->CopyReplyQueue(queue);
-    }
-    for (const DeviceRecord& reply : queue) {
-        if (reply.pending == 0) {
-            continue;
-        }
-        const bool camera = reply.model == "IPCARD";
-        const bool controller = IsController(reply.model);
-        CDeviceListDlg* page = nullptr;
-        if (camera) {
-            page = m_cameraPage;
-        } else if (controller) {
-            page = m_controllerPage;
-        }
-        if (page != nullptr && (m_activePage == page || m_acceptAllKinds)) {
-            const bool known = camera ? m_store->HasCamera(reply) : m_store->HasController(reply);
-            const std::size_t before = camera ? m_store->CameraCount() : m_store->ControllerCount();
-            if (!known && before <= kDeviceListMax - 1) {
-                if (camera) {
-                    m_store->AppendCamera(reply);
-                } else {
-                    m_store->AppendController(reply);
-                }
-                const std::size_t n = before + 1;
-                const std::size_t shown = camera ? kShownCameras : kShownControllers;
-                if (n <= shown) {
-                    const auto find = [&](DeviceRecord& out) {
-                        return camera ? m_store->FindCamera(static_cast<int>(n - 1), out)
-                                      : m_store->FindController(static_cast<int>(n - 1), out);
-                    };
-                    DeviceRecord added;
-                    find(added);
-                    CheckAddressConflict(added);
-                    find(added);  // with the state the check gave it
-                    if (m_activePage == page) {
-                        page->Target()->Send(UWM_NETWORK_INFO, ToWParam(&added), 0);
-                    }
-                    std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
-                    m_store->AddToDirectory(added);
-                } else if (m_activePage == page) {
-                    SetStatusText(2, Format(LoadText(camera ? 10102 : 10103).c_str(), static_cast<int>(n)));
-                }
-            }
-        }
-        std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
-        m_store->ClearPendingFlag(reply.index);
-    }
-    SetStatusText(0, std::to_string(m_store->CameraCount()));
-    SetStatusText(1, std::to_string(m_store->ControllerCount()));
-}
-
-int CKorvoIPSetupDlg::CheckAddressConflict(DeviceRecord record)
-{
-    const bool cameraActive = m_activePage == m_cameraPage;
-    const bool controllerActive = m_activePage == m_controllerPage;
-    if ((!cameraActive && !controllerActive) || IsExemptFromConflict(record.state)) {
-        return 0;
-    }
-    const bool recordIsCamera = record.model == "IPCARD";
-    const bool recordIsController = IsController(record.model);
-    bool conflict = false;
-
-    std::vector<DeviceRecord> cameras;
-    m_store->CopyCameras(cameras);
-    for (DeviceRecord& other : cameras) {
-        if (recordIsCamera && other.index == record.index) {
-            continue;
-        }
-        if (IsSameIpAddress(other.ip, record.ip) != kJudgeSameIpAddress) {
-            continue;
-        }
-        conflict = true;
-        if (!KeepsOwnState(other.state)) {
-            other.state = 1;
-            m_store->UpdateCamera(other, 2);
-            if (cameraActive) {
-                m_cameraPage->Target()->Send(UWM_NETWORK_INFO, ToWParam(&other), 2);
-            }
-        }
-    }
-    std::vector<DeviceRecord> controllers;
-    m_store->CopyControllers(controllers);
-    for (DeviceRecord& other : controllers) {
-        if (recordIsController && other.index == record.index) {
-            continue;
-        }
-        if (IsSameIpAddress(other.ip, record.ip) != kJudgeSameIpAddress) {
-            continue;
-        }
-        conflict = true;
-        if (!KeepsOwnState(other.state)) {
-            other.state = 1;
-            m_store->UpdateController(other, 2);
-            if (controllerActive) {
-                m_controllerPage->Target()->Send(UWM_NETWORK_INFO, ToWParam(&other), 2);
-            }
-        }
-    }
-    if (IsSameIpAddress(record.ip, m_store->HostAddress()) == kJudgeSameIpAddress) {
-        conflict = true;
-    }
-    if (!conflict) {
-        return 0;
-    }
-    record.state = 1;
-    if (recordIsCamera) {
-        m_store->UpdateCamera(record, 0);
-    } else {
-        m_store->UpdateController(record, 0);
-    }
-    return 2;
-}
-
-void CKorvoIPSetupDlg::HandleAnswer(unsigned message, const DeviceDirectoryEntry* entry, const std::string* text)
-{
-    if (entry == nullptr || m_activePage == nullptr) {
-        return;
-    }
-    const std::string answer = text != nullptr ? *text : std::string();
-    const bool ack = message == UWM_ACK;
-    const int index = entry->index;
-    const bool isCamera = entry->model == "IPCARD";
-    const bool isController = IsController(entry->model);
-
-    if (m_pendingSettingKind == 1) {
-        if (isCamera) {
-            m_store->SetCameraMessage(index, answer);
-        } else {
-            m_store->SetControllerMessage(index, answer);
-        }
-        DeviceRecord record;
-        // Only the record of the answering device's own kind is marked.
-        if (m_activePage == m_cameraPage && isCamera && m_store->FindCamera(index, record)) {
-            record.state = ack ? 4 : 5;
-            m_store->UpdateCamera(record, 2);
-        }
-        if (m_activePage == m_controllerPage) {
-            if (isController && m_store->FindController(index, record)) {
-                record.state = ack ? 4 : 5;
-                m_store->UpdateController(record, 2);
-            }
-            if (!ack) {
-                WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kFailure), "Detail message:%.1024s", answer.c_str());
-            }
-            m_controllerPage->Target()->Post(message, static_cast<platform::WParam>(index), 0);
-        }
-    } else if (m_pendingSettingKind == 2) {
-        if (isController) {
-            m_store->SetCameraTableMessage(index, answer);
-        }
-        m_activePage->Target()->Post(message, static_cast<platform::WParam>(index), 0);
-    }
-    if (ack) {
-        m_activePage->Target()->Send(UWM_ACK, static_cast<platform::WParam>(index), ToLParam(&answer));
-    }
-}
-
-void CKorvoIPSetupDlg::SendTableInquiry(const std::string& frame)
-{
-    const int target = m_tablePage->TargetControllerIndex();
-    if (target >= 0 && target < kTableControllers) {
-        m_store->ClearCameraTable(target);
-    }
-    m_udp->SendCameraTableInquiry(frame);
-}
-
-void CKorvoIPSetupDlg::HandleTableReply(int slot)
-{
-    if (m_activePage == nullptr || slot != m_tablePage->TargetControllerIndex()) {
-        return;
-    }
-    const ReceptionTable* reception = m_udp->GetReceptionTable(slot);
-    if (reception == nullptr) {
-        return;
-    }
-    const ReceptionTable copy = *reception;
-    const bool complete =
-        std::all_of(copy.rows.begin(), copy.rows.end(), [](const CameraTableEntry& row) { return row.flag == 1; });
-    if (complete) {
-        m_store->StoreCameraTable(copy.rows, slot);
-        ReevaluateTable(slot);
-    }
-    m_activePage->Target()->Send(UWM_WAIT_RESPONSE, 0, 0);
-}
-
-void CKorvoIPSetupDlg::ReevaluateTable(int slot)
-{
-    std::vector<CameraTableEntry> table;
-    m_store->CopyCameraTable(slot, table);
-    if (table.empty()) {
-        return;
-    }
-    std::vector<DeviceRecord> cameras;
-    m_store->CopyCameras(cameras);
-    if (cameras.size() > kShownCameras) {
-        cameras.resize(kShownCameras);
-    }
-    for (CameraTableEntry& entry : table) {
-        if (entry.mac.empty()) {
-            continue;
-        }
-        const bool known = std::any_of(cameras.begin(), cameras.end(), [&](const DeviceRecord& camera) {
-            return IsSameMacAddress(camera.mac, entry.mac) == kJudgeSameMacAddress &&
-                   IsSameIpAddress(camera.ip, entry.ip) == kJudgeSameIpAddress;
-        });
-        entry.state = known ? 0 : 3;
-    }
-    m_store->StoreCameraTable(table, slot);
-}
-
-// ---- data requests ----
-
-void CKorvoIPSetupDlg::StoreRecords(const std::vector<DeviceRecord>& records, bool cameras)
-{
-    const std::size_t count = cameras ? m_store->CameraCount() : m_store->ControllerCount();
-    for (const DeviceRecord& record : records) {
-        if (record.index < 0 || static_cast<std::size_t>(record.index) >= count) {
-            continue;
-        }
-        if (cameras) {
-            m_store->UpdateCamera(record, 0);
-        } else {
-            m_store->UpdateController(record, 0);
-        }
-    }
-}
-
-platform::LResult CKorvoIPSetupDlg::GetRowStatus(int row)
-{
-    if (m_activePage == m_tablePage) {
-        if (m_store->ControllerCount() == 0) {
-            return 0;
-        }
-        DeviceRecord controller;
-        const int slot = m_tablePage->SelectedControllerIndex();
-        if (slot < 0 || !m_store->FindController(slot, controller) || m_store->CameraTableRowCount(slot) == 0) {
-            return 12;
-        }
-        if (controller.writable != 1) {
-            return 11;
-        }
-        const int tableIndex = m_tablePage->ItemDataOfRow(row);
-        return tableIndex < 0 ? 0 : m_store->CameraTableRowState(slot, tableIndex);
-    }
-    const bool cameras = m_activePage == m_cameraPage;
-    if (m_activePage == nullptr || (cameras ? m_store->CameraCount() : m_store->ControllerCount()) == 0) {
-        return 0;
-    }
-    const int index = m_activePage->ItemDataOfRow(row);
-    DeviceRecord record;
-    if (index < 0 || !(cameras ? m_store->FindCamera(index, record) : m_store->FindController(index, record))) {
-        return 0;
-    }
-    if (record.writable != 1) {
-        return 2;
-    }
-    return record.state;
-}
-
-platform::LResult CKorvoIPSetupDlg::CanEditCell(int column, int row)
-{
-    if (m_activePage == m_tablePage || m_activePage == nullptr) {
-        return 1;
-    }
-    if (column == 4 || column == 5) {
-        return SupportsNetworkSettings(m_activePage->CellText(row, 6)) != 0 ? 1 : 0;
-    }
-    return 1;
-}
-
-void CKorvoIPSetupDlg::GetCameraChoices(int column, std::vector<CameraChoiceItem>& out)
-{
-    out.clear();
-    std::vector<DeviceRecord> cameras;
-    m_store->CopyCameras(cameras);
-    m_tablePage->OrderCameras(cameras, column == 4);
-    for (const DeviceRecord& camera : cameras) {
-        std::string text;
-        if (column == 2) {
-            text = camera.name;
-        } else if (column == 3) {
-            text = camera.mac;
-        } else {
-            text = FormatAddress(camera.ip);
-        }
-        if (text.empty()) {
-            continue;
-        }
-        out.push_back({camera.index + 1, text.substr(0, 17), camera.mac.substr(0, 17)});
-    }
-}
-
-void CKorvoIPSetupDlg::GetCamerasInRange(const CameraAddressRange& range, std::vector<DeviceRecord>& out)
-{
-    out.clear();
-    const std::uint8_t first[3] = {static_cast<std::uint8_t>(range.start >> 24),
-                                   static_cast<std::uint8_t>(range.start >> 16),
-                                   static_cast<std::uint8_t>(range.start >> 8)};
-    const unsigned low = range.start & 0xFF;
-    std::vector<DeviceRecord> cameras;
-    m_store->CopyCameras(cameras);
-    for (const DeviceRecord& camera : cameras) {
-        if (camera.ip[0] == first[0] && camera.ip[1] == first[1] && camera.ip[2] == first[2] && camera.ip[3] >= low &&
-            camera.ip[3] <= range.endOctet) {
-            out.push_back(camera);
-        }
-    }
-}
-
-void CKorvoIPSetupDlg::ClearTableRows(int slot, const std::uint8_t* flags)
-{
-    if (flags == nullptr || slot < 0 || slot >= kTableControllers) {
-        return;
-    }
-    std::vector<CameraTableEntry> table;
-    m_store->CopyCameraTable(slot, table);
-    if (table.empty()) {
-        return;
-    }
-    for (int row = 0; row < kCameraTableRows; ++row) {
-        if (flags[row] == 0) {
-            continue;
-        }
-        const int k = m_tablePage->ItemDataOfRow(row);
-        if (k < 0 || static_cast<std::size_t>(k) >= table.size()) {
-            continue;
-        }
-        CameraTableEntry& entry = table[static_cast<std::size_t>(k)];
-        entry.name.clear();
-        entry.mac.clear();
-        entry.ip = {};
-        entry.mask = {};
-        entry.state = 0;
-    }
-    m_store->StoreCameraTable(table, slot);
 }
 
 }  // namespace korvo

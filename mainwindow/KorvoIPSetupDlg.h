@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/MenuTexts.h"
+#include "mainwindow/InquiryCycles.h"
 #include "mainwindow/Messages.h"
 #include "model/DeviceRecord.h"
 #include "pages/BaseListDialog.h"
@@ -44,6 +45,7 @@ class CCameraListDlg;
 class CControllerListDlg;
 class CControllerSettingDlg;
 class CDataCommon;
+class CInquiryCycles;
 class CSimulationResponder;
 class CUdpClient;
 
@@ -52,7 +54,10 @@ inline constexpr int IDC_TAB = 1905;
 inline constexpr int kWindowWidth = 1024;
 inline constexpr int kWindowHeight = 720;
 
-class CKorvoIPSetupDlg : public QDialog, public CJudge, public platform::MessageHandler {
+class CKorvoIPSetupDlg : public QDialog,
+                         public CJudge,
+                         public platform::MessageHandler,
+                         private CycleWindow {
     Q_OBJECT
 
 public:
@@ -77,9 +82,10 @@ public:
 
     // Status pane 0 "<Camera>:%.3s", 1 "<Controller>:%.3s", 2 the text;
     // other panes are logged and empty pane 2.
-    void SetStatusText(int pane, const std::string& text);
-    // The page state handling for the active page.
-    void ApplyPageState(int code);
+    void SetStatusText(int pane, const std::string& text) override;
+    // The page state handling for the active page: the page sets its
+    // controls, the window its menu enable flags.
+    void ApplyPageState(PageState state);
 
     // ---- state (also for tests) ----
     CCameraListDlg* CameraPage() const { return m_cameraPage; }
@@ -88,6 +94,7 @@ public:
     CBaseListDialog* ActivePage() const { return m_activePage; }
     // 0 Camera, 1 Controller, 2 Camera Table.
     int ActivePageIndex() const;
+    PageKind ShownPage() const override;
     CUdpClient* UdpClient() const { return m_udp.get(); }
     CDataCommon* DataStore() const { return m_store.get(); }
     platform::SemaphoreLock& ReplyQueueLock() { return m_replyQueueLock; }
@@ -97,9 +104,11 @@ public:
     QLabel* StatusPane(int pane) const;
     QString StatusText(int pane) const;
     bool IsMenuFlagSet(MenuFlag flag) const { return m_menuFlags[flag]; }
-    int PendingSettingKind() const { return m_pendingSettingKind; }
-    bool AcceptAllDeviceKinds() const { return m_acceptAllKinds; }
-    bool ControllerChoiceStale() const { return m_controllerChoiceStale; }
+    // 0 none, 1 network settings, 2 camera table settings (PendingSetting).
+    int PendingSettingKind() const;
+    bool AcceptAllDeviceKinds() const;
+    bool ControllerChoiceStale() const;
+    CInquiryCycles& Cycles() const { return *m_cycles; }
     const WaitTimings& Timings() const { return m_timings; }
     // The popup menus of the bar and the action of a command id.
     QList<QMenu*> Popups() const;
@@ -133,33 +142,25 @@ private:
     void ShowAbout();
     void SetTitle();
 
-    void ApplyListPageState(int code);
-    void ApplyTablePageState(int code);
+    void ApplyListMenuFlags(PageState state);
+    void ApplyTableMenuFlags(PageState state, const PageStateFacts& facts);
 
-    // Cycles.
     void StartupInquiry();
-    void PageInquiry(const std::string& frame);
-    void MergeReplies();
-    void HandleAnswer(unsigned message, const DeviceDirectoryEntry* entry, const std::string* text);
-    void SendTableInquiry(const std::string& frame);
-    void HandleTableReply(int slot);
-    void ReevaluateTable(int slot);
     void ReadSettings();
-
-    // Data requests.
     platform::LResult GetRowStatus(int row);
-    platform::LResult CanEditCell(int column, int row);
-    void GetCameraChoices(int column, std::vector<struct CameraChoiceItem>& out);
-    void GetCamerasInRange(const struct CameraAddressRange& range, std::vector<DeviceRecord>& out);
-    void StoreRecords(const std::vector<DeviceRecord>& records, bool cameras);
-    void ClearTableRows(int slot, const std::uint8_t* flags);
+
+    // What the cycles ask of the window.
+    int TargetControllerIndex() const override;
+    void ShowDevice(PageKind page, const DeviceRecord& record, DeviceRowUpdate how) override;
+    void PostAnswer(bool acknowledgement, int index) override;
+    void SendAcknowledgement(int index, const std::string& text) override;
+    void TableReplyHandled() override;
 
     // Members, in the order of the window's data.
     QStatusBar* m_statusBar = nullptr;
     std::array<QLabel*, 3> m_panes{};
     QTabBar* m_tab = nullptr;
     QMenuBar* m_menuBar = nullptr;
-    int m_pendingSettingKind = 0;
     std::array<bool, kMenuFlagCount> m_menuFlags{};
     bool m_layoutSuspended = true;
     CCameraListDlg* m_cameraPage = nullptr;
@@ -169,12 +170,11 @@ private:
     std::unique_ptr<CUdpClient> m_udp;
     CBaseListDialog* m_activePage = nullptr;
     platform::SemaphoreLock m_replyQueueLock;
-    bool m_acceptAllKinds = true;
-    bool m_controllerChoiceStale = false;
     int m_windowWidth = kWindowWidth;
     int m_windowHeight = kWindowHeight;
     WaitTimings m_timings;
     std::unique_ptr<CSimulationResponder> m_simulation;
+    std::unique_ptr<CInquiryCycles> m_cycles;
     std::unique_ptr<platform::QtMessageReceiver> m_receiver;
     bool m_initialized = false;
 };

@@ -1,87 +1,218 @@
-// Arguments of the application messages between the main window and its
-// pages. Pointers travel only in sent messages and point into the sender's
-// memory for the duration of the call.
+// Typed helpers of the application messages, generated from the catalogue in
+// Messages.h. For each row there is a traits type msg::<helper> and
 //
-//   UWM_NETWORK_INFO (main window -> page)  wParam const DeviceRecord*, lParam 0 append / 2 renew Message
-//   UWM_ACK / UWM_NAK (main window -> page) wParam device index, lParam 0 or const std::string*
-//   UWM_SEND_* (wait -> main window)        wParam const std::string* (one frame)
-//   UWM_WAIT_OPENED (wait -> page)          wParam platform::MessageTarget* of the wait
-//   UWM_WAIT_RESPONSE                       wParam 0 success / 1 failure
-//   UWM_STORE_CAMERAS / _CONTROLLERS        wParam const std::vector<DeviceRecord>*
-//   UWM_STORE_CAMTABLE                      wParam const std::vector<CameraTableEntry>*, lParam slot
-//   UWM_GET_CAMERAS / _CONTROLLERS          wParam std::vector<DeviceRecord>* to fill
-//   UWM_GET_CAMERA_CHOICES                  wParam column 2/3/4, lParam std::vector<CameraChoiceItem>*
-//   UWM_GET_CAMTABLE                        wParam std::vector<CameraTableEntry>*, lParam slot
-//   UWM_GET_CAMERA / _CONTROLLER            wParam index, lParam DeviceRecord* to fill
-//   UWM_GET_CAMERAS_IN_RANGE                wParam const CameraAddressRange*, lParam std::vector<DeviceRecord>*
-//   UWM_GET_ROW_STATUS                      wParam row (display order), lParam std::int32_t* preset 0
-//   UWM_GET_USED_ADDRESSES                  wParam std::vector<std::string>*, lParam 0 camera page / 1 controller page
-//   UWM_CLEAR_CAMTABLE_ROWS                 wParam slot, lParam const std::uint8_t* (112 flags, display order)
-//   UWM_SET_STATUS_TEXT                     wParam pane, lParam const std::string* (UTF-8)
-//   UWM_PAGE_STATE                          wParam PageState code
-//   UWM_CHECK_ADDRESS_CONFLICTS             wParam const std::vector<DeviceRecord>*, lParam std::int32_t[112]
-//   UWM_STORE_CAMTABLE_ENTRY                wParam const CameraTableEntry*, lParam slot
-//   UWM_STORE_ROW_STATUS                    wParam const DeviceRecord*
-//   UWM_CAN_EDIT_CELL                       wParam column << 16 | row, lParam std::int32_t*
-//   UWM_REBUILD_TABLE_GRID                  wParam 1 empty / other: from the store
-//   UWM_IMPORT_LINES                        wParam const std::vector<std::string>*, lParam ImportResult*
-//   UWM_EXPORT_LINES                        wParam std::vector<std::string>* to fill
-//   UWM_CAN_CLEAR                           wParam std::int32_t*
+//   Send<msg::X>(target, w, l)  for rows marked Send (returns the answer)
+//   Post<msg::X>(target, w, l)  for rows marked Post
+//   Decode<msg::X>(wParam, lParam) -> {w, l}, DecodeW<msg::X>(wParam),
+//   DecodeL<msg::X>(lParam)
+//
+// Arguments marked NoArg are left out of Send and Post. A reference argument
+// travels as the address of the sender's object and decodes to a pointer
+// (null when the sender passed 0); a pointer argument travels as itself;
+// integers, enumerations and bools as their value; a CellRef as
+// column << 16 | row. These helpers are the only place where message
+// arguments are converted to and from machine words.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "mainwindow/MessageRecords.h"
+#include "mainwindow/Messages.h"
+#include "model/DeviceRecord.h"
 #include "platform/MessageTransport.h"
 
 namespace korvo {
 
-template <class T>
-platform::WParam ToWParam(T* pointer)
-{
-    return reinterpret_cast<platform::WParam>(pointer);
-}
+// An argument that is always 0.
+struct NoArg {};
 
-template <class T>
-platform::LParam ToLParam(T* pointer)
-{
-    return reinterpret_cast<platform::LParam>(pointer);
-}
+enum class Delivery { Send, Post };
 
-template <class T>
-T* FromWParam(platform::WParam value)
-{
-    return reinterpret_cast<T*>(value);
-}
+template <class T, class = void>
+struct ArgCodec;
 
-template <class T>
-T* FromLParam(platform::LParam value)
-{
-    return reinterpret_cast<T*>(value);
-}
-
-// One entry of a camera choice list: camera list index + 1 (0: the item
-// that keeps the cell's current text), the shown text and the camera's MAC
-// address (each at most 17 characters).
-struct CameraChoiceItem {
-    std::int32_t number = 0;
-    std::string text;
-    std::string mac;
-    bool operator==(const CameraChoiceItem&) const = default;
+template <>
+struct ArgCodec<NoArg> {
+    using Decoded = NoArg;
+    static std::uintptr_t Encode(NoArg) { return 0; }
+    static NoArg Decode(std::uintptr_t) { return {}; }
 };
 
-// Range of UWM_GET_CAMERAS_IN_RANGE: start address with the first octet in
-// the high byte, and the last octet of the end address.
-struct CameraAddressRange {
-    std::uint32_t start = 0;
-    std::uint32_t endOctet = 0;
+// Integers, enumerations and bools travel as their value.
+template <class T>
+struct ArgCodec<T, std::enable_if_t<std::is_integral_v<T> || std::is_enum_v<T>>> {
+    using Decoded = T;
+    static std::uintptr_t Encode(T value)
+    {
+        if constexpr (std::is_same_v<T, bool>) {
+            return value ? 1 : 0;
+        } else {
+            // Negative values (a row of -1) keep their bits.
+            return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(value));
+        }
+    }
+    static T Decode(std::uintptr_t word)
+    {
+        if constexpr (std::is_same_v<T, bool>) {
+            return word != 0;
+        } else if constexpr (std::is_enum_v<T>) {
+            return static_cast<T>(static_cast<std::underlying_type_t<T>>(word));
+        } else {
+            return static_cast<T>(word);
+        }
+    }
 };
 
-// Outcome of UWM_IMPORT_LINES: 0 or the id of the failure text, and the
-// number that text shows.
-struct ImportResult {
-    int messageId = 0;
-    int number = 0;
+template <>
+struct ArgCodec<CellRef> {
+    using Decoded = CellRef;
+    static std::uintptr_t Encode(CellRef cell)
+    {
+        return (static_cast<std::uintptr_t>(cell.column & 0xFFFF) << 16) | static_cast<std::uintptr_t>(cell.row & 0xFFFF);
+    }
+    static CellRef Decode(std::uintptr_t word)
+    {
+        return {static_cast<int>((word >> 16) & 0xFFFF), static_cast<int>(word & 0xFFFF)};
+    }
 };
+
+// The sender's object, valid for the duration of a sent message.
+template <class T>
+struct ArgCodec<const T&> {
+    using Decoded = const T*;
+    static std::uintptr_t Encode(const T& object) { return reinterpret_cast<std::uintptr_t>(&object); }
+    static const T* Decode(std::uintptr_t word) { return reinterpret_cast<const T*>(word); }
+};
+
+// Memory of the sender that the receiver fills or reads.
+template <class T>
+struct ArgCodec<T*> {
+    using Decoded = T*;
+    static std::uintptr_t Encode(T* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
+    static T* Decode(std::uintptr_t word) { return reinterpret_cast<T*>(word); }
+};
+
+template <class W, class L>
+struct DecodedArgs {
+    typename ArgCodec<W>::Decoded w;
+    typename ArgCodec<L>::Decoded l;
+};
+
+namespace msg {
+
+#define KORVO_MESSAGE_TRAITS_Y(helper, name, delivery, W, L) \
+    struct helper {                                          \
+        static constexpr unsigned kNumber = name;            \
+        static constexpr Delivery kDelivery = Delivery::delivery; \
+        using WArg = W;                                      \
+        using LArg = L;                                      \
+    };
+#define KORVO_MESSAGE_TRAITS_X(helper, name, number, delivery, W, L) \
+    KORVO_MESSAGE_TRAITS_Y(helper, name, delivery, W, L)
+KORVO_MESSAGE_LIST(KORVO_MESSAGE_TRAITS_X, KORVO_MESSAGE_TRAITS_Y)
+#undef KORVO_MESSAGE_TRAITS_X
+#undef KORVO_MESSAGE_TRAITS_Y
+
+}  // namespace msg
+
+namespace detail {
+
+template <class M>
+platform::WParam W(typename M::WArg value)
+{
+    return static_cast<platform::WParam>(ArgCodec<typename M::WArg>::Encode(value));
+}
+
+template <class M>
+platform::LParam L(typename M::LArg value)
+{
+    return static_cast<platform::LParam>(ArgCodec<typename M::LArg>::Encode(value));
+}
+
+template <class M>
+constexpr bool kNoW = std::is_same_v<typename M::WArg, NoArg>;
+template <class M>
+constexpr bool kNoL = std::is_same_v<typename M::LArg, NoArg>;
+
+}  // namespace detail
+
+// ---- sent messages ----
+
+template <class M>
+    requires(M::kDelivery == Delivery::Send && detail::kNoW<M> && detail::kNoL<M>)
+platform::LResult Send(platform::MessageTarget* target)
+{
+    return target != nullptr ? target->Send(M::kNumber, 0, 0) : 0;
+}
+
+template <class M>
+    requires(M::kDelivery == Delivery::Send && !detail::kNoW<M> && detail::kNoL<M>)
+platform::LResult Send(platform::MessageTarget* target, typename M::WArg w)
+{
+    return target != nullptr ? target->Send(M::kNumber, detail::W<M>(w), 0) : 0;
+}
+
+template <class M>
+    requires(M::kDelivery == Delivery::Send && !detail::kNoW<M> && !detail::kNoL<M>)
+platform::LResult Send(platform::MessageTarget* target, typename M::WArg w, typename M::LArg l)
+{
+    return target != nullptr ? target->Send(M::kNumber, detail::W<M>(w), detail::L<M>(l)) : 0;
+}
+
+// ---- posted messages (no pointers) ----
+
+template <class M>
+    requires(M::kDelivery == Delivery::Post && detail::kNoW<M> && detail::kNoL<M>)
+bool Post(platform::MessageTarget* target)
+{
+    return target != nullptr && target->Post(M::kNumber, 0, 0);
+}
+
+template <class M>
+    requires(M::kDelivery == Delivery::Post && !detail::kNoW<M> && detail::kNoL<M> &&
+             !std::is_pointer_v<typename M::WArg> && !std::is_reference_v<typename M::WArg>)
+bool Post(platform::MessageTarget* target, typename M::WArg w)
+{
+    return target != nullptr && target->Post(M::kNumber, detail::W<M>(w), 0);
+}
+
+// ---- receiving ----
+
+template <class M>
+typename ArgCodec<typename M::WArg>::Decoded DecodeW(platform::WParam wParam)
+{
+    return ArgCodec<typename M::WArg>::Decode(static_cast<std::uintptr_t>(wParam));
+}
+
+template <class M>
+typename ArgCodec<typename M::LArg>::Decoded DecodeL(platform::LParam lParam)
+{
+    return ArgCodec<typename M::LArg>::Decode(static_cast<std::uintptr_t>(lParam));
+}
+
+template <class M>
+DecodedArgs<typename M::WArg, typename M::LArg> Decode(platform::WParam wParam, platform::LParam lParam)
+{
+    return {DecodeW<M>(wParam), DecodeL<M>(lParam)};
+}
+
+// The four frame messages of the response wait share their arguments; the
+// wait sends the one its exchange names.
+inline bool IsFrameMessage(unsigned message)
+{
+    return message == UWM_SEND_NETWORK_INQUIRY || message == UWM_SEND_NETWORK_SETTING ||
+           message == UWM_SEND_CAMTABLE_INQUIRY || message == UWM_SEND_CAMTABLE_SETTING;
+}
+
+inline platform::LResult SendFrame(platform::MessageTarget* target, unsigned message, const std::string& frame)
+{
+    if (target == nullptr || !IsFrameMessage(message)) {
+        return 0;
+    }
+    return target->Send(message, detail::W<msg::SendNetworkInquiry>(frame), 0);
+}
 
 }  // namespace korvo

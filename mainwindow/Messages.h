@@ -1,6 +1,7 @@
-// Application message catalogue: every private message number with its name.
-// One list generates the enum and the name table, so the numbers live in one
-// place. Header only and free of Qt, so the core library can use it.
+// Application message catalogue: every private message number with its name
+// and the types of its arguments. One list generates the enum, the name table
+// and (in MessageArgs.h) the typed helpers, so numbers and arguments live in
+// one place. Header only and free of Qt, so the core library can use it.
 #pragma once
 
 #include <cstdint>
@@ -10,61 +11,97 @@ namespace korvo {
 constexpr unsigned kWmUser = 0x0400;
 constexpr unsigned kWmApp = 0x8000;
 
-// X(name, number)
-#define KORVO_MESSAGE_LIST(X)                                   \
-    X(UWM_CMD_REFRESH, kWmUser + 100)                           \
-    X(UWM_CMD_IP_ASSIGN, kWmUser + 101)                         \
-    X(UWM_CMD_AUTO_ASSIGN, kWmUser + 102)                       \
-    X(UWM_CMD_COPY, kWmUser + 103)                              \
-    X(UWM_CMD_CLEAR, kWmUser + 104)                             \
-    X(UWM_CMD_APPLY, kWmUser + 105)                             \
-    X(UWM_NETWORK_INFO, kWmUser + 106)                          \
-    X(UWM_CAMTABLE_REPLY, kWmUser + 107)                        \
-    X(UWM_ACK, kWmUser + 112)                                   \
-    X(UWM_NAK, kWmUser + 113)                                   \
-    X(UWM_SEND_NETWORK_INQUIRY, kWmUser + 114)                  \
-    X(UWM_SEND_NETWORK_SETTING, kWmUser + 115)                  \
-    X(UWM_SEND_CAMTABLE_INQUIRY, kWmUser + 116)                 \
-    X(UWM_SEND_CAMTABLE_SETTING, kWmUser + 117)                 \
-    X(UWM_WAIT_FINISHED, kWmUser + 118)                         \
-    X(UWM_WAIT_RESPONSE, kWmUser + 119)                         \
-    X(UWM_WAIT_OPENED, kWmUser + 120)                           \
-    X(UWM_CLEAR_CAMTABLE_BUFFERS, kWmUser + 122)                \
-    X(UWM_STORE_CAMERAS, kWmUser + 124)                         \
-    X(UWM_STORE_CONTROLLERS, kWmUser + 125)                     \
-    X(UWM_STORE_CAMTABLE, kWmUser + 126)                        \
-    X(UWM_GET_REPLY_QUEUE, kWmUser + 127)                       \
-    X(UWM_GET_CAMERAS, kWmUser + 128)                           \
-    X(UWM_GET_CONTROLLERS, kWmUser + 129)                       \
-    X(UWM_GET_CAMERA_CHOICES, kWmUser + 130)                    \
-    X(UWM_GET_CAMTABLE, kWmUser + 131)                          \
-    X(UWM_GET_CAMERA, kWmUser + 132)                            \
-    X(UWM_GET_CONTROLLER, kWmUser + 133)                        \
-    X(UWM_GET_CAMERAS_IN_RANGE, kWmUser + 134)                  \
-    X(UWM_GET_ROW_STATUS, kWmUser + 135)                        \
-    X(UWM_GET_USED_ADDRESSES, kWmUser + 136)                    \
-    X(UWM_CLEAR_CAMTABLE_ROWS, kWmUser + 137)                   \
-    X(UWM_REBUILD_TABLE_GRID, kWmUser + 140)                    \
-    X(UWM_SET_STATUS_TEXT, kWmUser + 141)                       \
-    X(UWM_PAGE_STATE, kWmUser + 142)                            \
-    X(UWM_CHECK_ADDRESS_CONFLICTS, kWmUser + 143)               \
-    X(UWM_IMPORT_LINES, kWmUser + 144)                          \
-    X(UWM_EXPORT_LINES, kWmUser + 145)                          \
-    X(UWM_STORE_CAMTABLE_ENTRY, kWmUser + 146)                  \
-    X(UWM_CAN_CLEAR, kWmUser + 147)                             \
-    X(UWM_STORE_ROW_STATUS, kWmUser + 148)                      \
-    X(UWM_CAN_EDIT_CELL, kWmUser + 149)                         \
-    X(UWM_SIMULATE_NETWORK_REPLIES, kWmUser + 200)              \
-    X(UWM_SIMULATE_CAMTABLE_REPLY, kWmUser + 201)               \
-    X(UWM_GRID_CAN_EDIT_CELL, kWmUser + 28667)                  \
-    X(UWM_GRID_ROW_LOCKED, kWmApp + 1019)                       \
-    X(UWM_GRID_FILL_CHOICES, kWmApp + 1020)                     \
-    X(UWM_GRID_EDIT_DONE, kWmApp + 1021)                        \
-    X(UWM_GRID_CHOICE_MADE, kWmApp + 1022)
+// The catalogue. Each message is named once with X(helper, name, number,
+// delivery, wParam, lParam); a message whose arguments differ in another
+// direction adds a Y(helper, name, delivery, wParam, lParam) row after it.
+// delivery is Send (synchronous: pointers into the sender's memory stay
+// valid for the call) or Post (queued: no pointers). The argument types are
+// those of MessageArgs.h, which generates the typed Send/Post/Decode helpers
+// from these rows; NoArg means the argument is 0.
+#define KORVO_MESSAGE_LIST(X, Y)                                                                        \
+    /* menu commands, main window -> active page */                                                     \
+    X(CmdRefresh, UWM_CMD_REFRESH, kWmUser + 100, Post, NoArg, NoArg)                                   \
+    X(CmdIpAssign, UWM_CMD_IP_ASSIGN, kWmUser + 101, Post, NoArg, NoArg)                                \
+    X(CmdAutoAssign, UWM_CMD_AUTO_ASSIGN, kWmUser + 102, Post, NoArg, NoArg)                            \
+    X(CmdCopy, UWM_CMD_COPY, kWmUser + 103, Post, NoArg, NoArg)                                         \
+    X(CmdClear, UWM_CMD_CLEAR, kWmUser + 104, Post, NoArg, NoArg)                                       \
+    X(CmdApply, UWM_CMD_APPLY, kWmUser + 105, Post, NoArg, NoArg)                                       \
+    /* receive thread -> main window: new records in the reply queue */                                 \
+    X(NetworkInfoQueued, UWM_NETWORK_INFO, kWmUser + 106, Post, NoArg, NoArg)                           \
+    /* main window -> Camera or Controller page: show the device */                                     \
+    Y(NetworkInfo, UWM_NETWORK_INFO, Send, const DeviceRecord&, DeviceRowUpdate)                        \
+    /* receive thread -> main window: a reply page went into that controller slot */                    \
+    X(CamTableReply, UWM_CAMTABLE_REPLY, kWmUser + 107, Send, int, NoArg)                               \
+    /* receive thread -> main window: the answering device and the answer's text */                     \
+    X(Ack, UWM_ACK, kWmUser + 112, Send, const DeviceDirectoryEntry&, const std::string&)               \
+    /* main window -> active page: the device index, posted without text ... */                         \
+    Y(AckForward, UWM_ACK, Post, int, NoArg)                                                            \
+    /* ... and sent with the text (a page decodes both with AckToPage; text null: posted) */            \
+    Y(AckToPage, UWM_ACK, Send, int, const std::string&)                                                \
+    X(Nak, UWM_NAK, kWmUser + 113, Send, const DeviceDirectoryEntry&, const std::string&)               \
+    Y(NakForward, UWM_NAK, Post, int, NoArg)                                                            \
+    /* response wait worker -> main window: one frame */                                                \
+    X(SendNetworkInquiry, UWM_SEND_NETWORK_INQUIRY, kWmUser + 114, Send, const std::string&, NoArg)     \
+    X(SendNetworkSetting, UWM_SEND_NETWORK_SETTING, kWmUser + 115, Send, const std::string&, NoArg)     \
+    X(SendCamTableInquiry, UWM_SEND_CAMTABLE_INQUIRY, kWmUser + 116, Send, const std::string&, NoArg)   \
+    X(SendCamTableSetting, UWM_SEND_CAMTABLE_SETTING, kWmUser + 117, Send, const std::string&, NoArg)   \
+    X(WaitFinished, UWM_WAIT_FINISHED, kWmUser + 118, Post, NoArg, NoArg)                               \
+    /* the wait's response timer -> the wait itself: failure */                                         \
+    X(WaitTimedOut, UWM_WAIT_RESPONSE, kWmUser + 119, Post, bool, NoArg)                                \
+    /* Camera Table page -> its wait, main window -> active page: true on failure */                    \
+    Y(WaitResponse, UWM_WAIT_RESPONSE, Send, bool, NoArg)                                               \
+    X(WaitOpened, UWM_WAIT_OPENED, kWmUser + 120, Send, platform::MessageTarget*, NoArg)                \
+    /* requests of the pages to the main window */                                                      \
+    X(ClearCamTableBuffers, UWM_CLEAR_CAMTABLE_BUFFERS, kWmUser + 122, Send, NoArg, NoArg)              \
+    X(StoreCameras, UWM_STORE_CAMERAS, kWmUser + 124, Send, const std::vector<DeviceRecord>&, NoArg)    \
+    X(StoreControllers, UWM_STORE_CONTROLLERS, kWmUser + 125, Send, const std::vector<DeviceRecord>&,   \
+      NoArg)                                                                                            \
+    X(StoreCamTable, UWM_STORE_CAMTABLE, kWmUser + 126, Send, const std::vector<CameraTableEntry>&, int)\
+    X(GetReplyQueue, UWM_GET_REPLY_QUEUE, kWmUser + 127, Send, std::vector<DeviceRecord>*, NoArg)       \
+    X(GetCameras, UWM_GET_CAMERAS, kWmUser + 128, Send, std::vector<DeviceRecord>*, NoArg)              \
+    X(GetControllers, UWM_GET_CONTROLLERS, kWmUser + 129, Send, std::vector<DeviceRecord>*, NoArg)      \
+    /* column 2 name, 3 MAC address, 4 IP address */                                                    \
+    X(GetCameraChoices, UWM_GET_CAMERA_CHOICES, kWmUser + 130, Send, int, std::vector<CameraChoiceItem>*)\
+    X(GetCamTable, UWM_GET_CAMTABLE, kWmUser + 131, Send, std::vector<CameraTableEntry>*, int)          \
+    X(GetCamera, UWM_GET_CAMERA, kWmUser + 132, Send, int, DeviceRecord*)                               \
+    X(GetController, UWM_GET_CONTROLLER, kWmUser + 133, Send, int, DeviceRecord*)                       \
+    X(GetCamerasInRange, UWM_GET_CAMERAS_IN_RANGE, kWmUser + 134, Send, const CameraAddressRange&,      \
+      std::vector<DeviceRecord>*)                                                                       \
+    /* row in display order; the answer goes to a 32-bit value preset to 0 */                           \
+    X(GetRowStatus, UWM_GET_ROW_STATUS, kWmUser + 135, Send, int, std::int32_t*)                        \
+    /* the asking page: Camera (controllers' addresses) or Controller (cameras') */                     \
+    X(GetUsedAddresses, UWM_GET_USED_ADDRESSES, kWmUser + 136, Send, std::vector<std::string>*, PageKind)\
+    /* 112 flags, one per grid row in display order */                                                  \
+    X(ClearCamTableRows, UWM_CLEAR_CAMTABLE_ROWS, kWmUser + 137, Send, int, const std::uint8_t*)        \
+    X(RebuildTableGrid, UWM_REBUILD_TABLE_GRID, kWmUser + 140, Send, TableGridSource, NoArg)            \
+    X(SetStatusText, UWM_SET_STATUS_TEXT, kWmUser + 141, Send, int, const std::string&)                 \
+    X(PageStateChanged, UWM_PAGE_STATE, kWmUser + 142, Send, PageState, NoArg)                          \
+    /* 112 results */                                                                                   \
+    X(CheckAddressConflicts, UWM_CHECK_ADDRESS_CONFLICTS, kWmUser + 143, Send,                          \
+      const std::vector<DeviceRecord>&, std::int32_t*)                                                  \
+    X(ImportLines, UWM_IMPORT_LINES, kWmUser + 144, Send, const std::vector<std::string>&, ImportResult*)\
+    X(ExportLines, UWM_EXPORT_LINES, kWmUser + 145, Send, std::vector<std::string>*, NoArg)             \
+    X(StoreCamTableEntry, UWM_STORE_CAMTABLE_ENTRY, kWmUser + 146, Send, const CameraTableEntry&, int)  \
+    X(CanClear, UWM_CAN_CLEAR, kWmUser + 147, Send, std::int32_t*, NoArg)                               \
+    X(StoreRowStatus, UWM_STORE_ROW_STATUS, kWmUser + 148, Send, const DeviceRecord&, NoArg)            \
+    X(CanEditCell, UWM_CAN_EDIT_CELL, kWmUser + 149, Send, CellRef, std::int32_t*)                      \
+    /* UDP client in simulation -> main window */                                                       \
+    X(SimulateNetworkReplies, UWM_SIMULATE_NETWORK_REPLIES, kWmUser + 200, Post, NoArg, NoArg)          \
+    X(SimulateCamTableReply, UWM_SIMULATE_CAMTABLE_REPLY, kWmUser + 201, Post, NoArg, NoArg)            \
+    /* the grid -> the page that contains it */                                                         \
+    X(GridCanEditCell, UWM_GRID_CAN_EDIT_CELL, kWmUser + 28667, Send, CellRef, std::int32_t*)           \
+    X(GridRowLocked, UWM_GRID_ROW_LOCKED, kWmApp + 1019, Send, int, std::int32_t*)                      \
+    X(GridFillChoices, UWM_GRID_FILL_CHOICES, kWmApp + 1020, Send, int, std::vector<CameraChoiceItem>*) \
+    /* the grid's control id, the end-edit record */                                                    \
+    X(GridEditDone, UWM_GRID_EDIT_DONE, kWmApp + 1021, Send, int, const GridEditResult&)                \
+    /* the first selected row or -1, the pick record */                                                 \
+    X(GridChoiceMade, UWM_GRID_CHOICE_MADE, kWmApp + 1022, Send, int, const GridPick&)
+
+#define KORVO_MESSAGE_NO_ROW(...)
 
 enum AppMessage : unsigned {
-#define KORVO_MESSAGE_ENUM(name, number) name = (number),
-    KORVO_MESSAGE_LIST(KORVO_MESSAGE_ENUM)
+#define KORVO_MESSAGE_ENUM(helper, name, number, ...) name = (number),
+    KORVO_MESSAGE_LIST(KORVO_MESSAGE_ENUM, KORVO_MESSAGE_NO_ROW)
 #undef KORVO_MESSAGE_ENUM
 };
 
@@ -72,10 +109,10 @@ enum AppMessage : unsigned {
 constexpr const char* MessageName(unsigned number)
 {
     switch (number) {
-#define KORVO_MESSAGE_NAME(name, number) \
-    case (number):                       \
+#define KORVO_MESSAGE_NAME(helper, name, number, ...) \
+    case (number):                                    \
         return #name;
-        KORVO_MESSAGE_LIST(KORVO_MESSAGE_NAME)
+        KORVO_MESSAGE_LIST(KORVO_MESSAGE_NAME, KORVO_MESSAGE_NO_ROW)
 #undef KORVO_MESSAGE_NAME
     }
     return nullptr;

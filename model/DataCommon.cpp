@@ -1,8 +1,9 @@
 #include "model/DataCommon.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "model/DeviceModel.h"
+#include "model/DottedAddress.h"
 #include "validation/Judge.h"
 
 namespace korvo {
@@ -49,12 +50,12 @@ bool Append(std::vector<DeviceRecord>& list, const DeviceRecord& record)
     return true;
 }
 
-void Update(std::vector<DeviceRecord>& list, const DeviceRecord& record, int mode)
+void Update(std::vector<DeviceRecord>& list, const DeviceRecord& record, UpdateMode mode)
 {
     if (record.index < 0 || static_cast<std::size_t>(record.index) >= list.size())
         return;
     switch (mode) {
-    case 0:
+    case UpdateMode::Replace:
         for (DeviceRecord& stored : list) {
             if (stored.index == record.index) {
                 stored = record;
@@ -63,7 +64,7 @@ void Update(std::vector<DeviceRecord>& list, const DeviceRecord& record, int mod
             }
         }
         break;
-    case 1: {
+    case UpdateMode::Settings: {
         DeviceRecord& stored = list[static_cast<std::size_t>(record.index)];
         stored.ip = record.ip;
         stored.mask = record.mask;
@@ -72,7 +73,7 @@ void Update(std::vector<DeviceRecord>& list, const DeviceRecord& record, int mod
         Cut(stored.name, kNameMax);
         break;
     }
-    case 2:
+    case UpdateMode::State:
         list[static_cast<std::size_t>(record.index)].state = record.state;
         break;
     default:
@@ -107,23 +108,16 @@ void SetMessage(std::vector<DeviceRecord>& list, int index, const std::string& t
     }
 }
 
-std::string Dotted(const Address4& address)
-{
-    char text[20];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
-    return text;
-}
-
 void UsedAddresses(const std::vector<DeviceRecord>& list, std::size_t first, const Address4& host,
                    std::vector<std::string>& out)
 {
     const std::size_t count = std::min(first, list.size());
     for (std::size_t i = 0; i < count; ++i) {
-        std::string text = Dotted(list[i].ip);
+        std::string text = AddressText(list[i].ip);
         if (std::find(out.begin(), out.end(), text) == out.end())
             out.push_back(std::move(text));
     }
-    out.push_back(Dotted(host));
+    out.push_back(AddressText(host));
 }
 
 bool ValidTable(int k)
@@ -192,12 +186,12 @@ bool CDataCommon::AppendController(const DeviceRecord& record)
     return Append(m_controllers, record);
 }
 
-void CDataCommon::UpdateCamera(const DeviceRecord& record, int mode)
+void CDataCommon::UpdateCamera(const DeviceRecord& record, UpdateMode mode)
 {
     Update(m_cameras, record, mode);
 }
 
-void CDataCommon::UpdateController(const DeviceRecord& record, int mode)
+void CDataCommon::UpdateController(const DeviceRecord& record, UpdateMode mode)
 {
     Update(m_controllers, record, mode);
 }
@@ -283,15 +277,15 @@ void CDataCommon::UsedControllerAddresses(std::vector<std::string>& out) const
 
 // ---- device directory ----
 
-void CDataCommon::FilterDirectory(int kind)
+void CDataCommon::FilterDirectory(DirectoryFilter kind)
 {
-    if (kind == 0) {
+    if (kind == DirectoryFilter::All) {
         m_directory.clear();
-    } else if (kind == 1) {
+    } else if (kind == DirectoryFilter::Cameras) {
         std::vector<DeviceDirectoryEntry> kept;
         kept.reserve(kListReserve);
         for (const DeviceDirectoryEntry& entry : m_directory) {
-            if (entry.model != "IPCARD")
+            if (!IsCameraModel(entry.model))
                 kept.push_back(entry);
         }
         m_directory = std::move(kept);
@@ -367,10 +361,10 @@ void CDataCommon::CopyCameraTable(int k, std::vector<CameraTableEntry>& out) con
 DeviceStatus CDataCommon::CameraTableRowState(int k, int tableIndex) const
 {
     if (!ValidTable(k) || tableIndex < 0)
-        return 0;
+        return kStatusNone;
     const auto& table = m_cameraTables[static_cast<std::size_t>(k)];
     if (static_cast<std::size_t>(tableIndex) >= table.size())
-        return 0;
+        return kStatusNone;
     return table[static_cast<std::size_t>(tableIndex)].state;
 }
 

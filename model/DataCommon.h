@@ -28,6 +28,19 @@ constexpr std::size_t kDeviceListMax = 255;
 // Capacity reserved for every list at construction.
 constexpr std::size_t kListReserve = 256;
 
+// What UpdateCamera and UpdateController take over from the given record.
+enum class UpdateMode {
+    Replace = 0,   // the whole record, found by its index
+    Settings = 1,  // IP address, subnet mask, gateway and name, at position index
+    State = 2,     // the state, at position index
+};
+
+// Which entries FilterDirectory removes.
+enum class DirectoryFilter {
+    All = 0,      // every entry
+    Cameras = 1,  // the entries of model "IPCARD"; the others keep their order
+};
+
 class CDataCommon {
 public:
     CDataCommon();
@@ -52,11 +65,10 @@ public:
     // kDeviceListMax records.
     bool AppendCamera(const DeviceRecord& record);
     bool AppendController(const DeviceRecord& record);
-    // Nothing when record.index is negative or not below the count. Mode 0:
-    // replaces the record with that index; 1: copies IP address, subnet mask,
-    // gateway and name into it; 2: copies the state; other modes: nothing.
-    void UpdateCamera(const DeviceRecord& record, int mode);
-    void UpdateController(const DeviceRecord& record, int mode);
+    // Nothing when record.index is negative or not below the count; other
+    // modes than those of UpdateMode: nothing.
+    void UpdateCamera(const DeviceRecord& record, UpdateMode mode);
+    void UpdateController(const DeviceRecord& record, UpdateMode mode);
     void ClearCameras();
     void ClearControllers();
     void CopyCameras(std::vector<DeviceRecord>& out) const;
@@ -82,9 +94,8 @@ public:
     void UsedControllerAddresses(std::vector<std::string>& out) const;
 
     // ---- device directory [lock] ----
-    // kind 0: empties it; kind 1: removes the "IPCARD" entries, keeps the
-    // others in order; other kinds: nothing.
-    void FilterDirectory(int kind);
+    // Removes the entries of that kind; other kinds: nothing.
+    void FilterDirectory(DirectoryFilter kind);
     // Appends {index, model, MAC} unless an entry has that MAC address.
     void AddToDirectory(const DeviceRecord& record);
     // Copies the first entry whose MAC address matches (any case).

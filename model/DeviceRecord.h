@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/DeviceStatus.h"
+
 namespace korvo {
 
 using Address4 = std::array<std::uint8_t, 4>;  // first dotted part first
@@ -19,8 +21,6 @@ constexpr std::size_t kModelMax = 31;
 constexpr int kCameraTableRows = 112;
 constexpr int kTableControllers = 5;
 
-// Row and device state codes shown with a Message text and a row colour.
-using DeviceStatus = std::int16_t;
 
 struct DeviceRecord {
     std::int32_t index = 0;
@@ -30,7 +30,7 @@ struct DeviceRecord {
     Address4 ip{};
     Address4 mask{};
     Address4 gateway{};
-    DeviceStatus state = 0;
+    DeviceStatus state = kStatusNone;
     std::string message;
     std::string version;
     std::string model;
@@ -53,7 +53,7 @@ struct CameraTableEntry {
     std::string mac;
     Address4 ip{};
     Address4 mask{};
-    DeviceStatus state = 0;
+    DeviceStatus state = kStatusNone;
     bool operator==(const CameraTableEntry&) const = default;
 };
 

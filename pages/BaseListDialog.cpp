@@ -24,46 +24,18 @@ namespace {
 constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kSeenCheckRole = Qt::UserRole + 1;
 
-int StatusTextId(int status)
-{
-    switch (status) {
-    case 1: return 10109;
-    case 2: return 10108;
-    case 3: return 10128;
-    case 4: return 10110;
-    case 5: return 10111;
-    case 6: return 10137;
-    case 7: return 10141;
-    case 8: return 10138;
-    case 9: return 10151;
-    case 10: return 10152;
-    case 13: return 10130;
-    default: return 0;
-    }
-}
-
-bool IsLockedStatus(int status)
-{
-    return status == 2 || status == 11 || status == 12;
-}
-
 }  // namespace
 
 std::string CBaseListDialog::StatusText(int status)
 {
-    const int id = StatusTextId(status);
+    const int id = StatusInfo(status).textId;
     return id == 0 ? std::string() : LoadText(id);
 }
 
 QColor CBaseListDialog::GetStatusColor(int status)
 {
-    switch (status) {
-    case 1: return QColor(255, 100, 100);
-    case 2:
-    case 11: return QColor(128, 128, 128);
-    case 3: return QColor(255, 255, 150);
-    default: return QColor(255, 255, 255);
-    }
+    const RgbColour colour = StatusInfo(status).colour;
+    return QColor(colour.r, colour.g, colour.b);
 }
 
 CBaseListDialog::CBaseListDialog(int templateId, platform::MessageTarget* mainWindow, QWidget* parent)
@@ -121,7 +93,7 @@ platform::LResult CBaseListDialog::HandleMessage(unsigned message, platform::WPa
     }
     switch (message) {
     case UWM_WAIT_OPENED:
-        m_wait = reinterpret_cast<platform::MessageTarget*>(wParam);
+        m_wait = DecodeW<msg::WaitOpened>(wParam);
         return 0;
     case UWM_CMD_REFRESH:
         Refresh();
@@ -142,23 +114,14 @@ platform::LResult CBaseListDialog::HandlePageMessage(unsigned, platform::WParam,
 
 void CBaseListDialog::OnCellEdited(int, int) {}
 
-platform::LResult CBaseListDialog::SendToMain(unsigned message, platform::WParam wParam,
-                                              platform::LParam lParam) const
-{
-    if (m_mainWindow == nullptr) {
-        return 0;
-    }
-    return m_mainWindow->Send(message, wParam, lParam);
-}
-
 void CBaseListDialog::SetStatusText(int pane, const std::string& text) const
 {
-    SendToMain(UWM_SET_STATUS_TEXT, static_cast<platform::WParam>(pane), ToLParam(&text));
+    Send<msg::SetStatusText>(m_mainWindow, pane, text);
 }
 
 void CBaseListDialog::ReportPageState(PageState state) const
 {
-    SendToMain(UWM_PAGE_STATE, static_cast<platform::WParam>(state), 0);
+    Send<msg::PageStateChanged>(m_mainWindow, state);
 }
 
 bool CBaseListDialog::AskOkCancel(int textId)
@@ -173,13 +136,14 @@ void CBaseListDialog::ShowWarning(int textId)
                                    platform::MsgBoxIcon::Exclamation);
 }
 
-bool CBaseListDialog::RunWait(int textId, unsigned sendMessageId, int mode, int responseTime, int pauseTime,
+bool CBaseListDialog::RunWait(int textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
                               const std::vector<std::string>& frames)
 {
+    m_waitMode = mode;
     CWaitDlg wait(window(), Target(), m_mainWindow);
     wait.SetMessage(QString::fromUtf8(LoadText(textId)));
     wait.SetSendMessageId(sendMessageId);
-    wait.SetMode(mode);
+    wait.SetMode(static_cast<int>(mode));
     wait.SetResponseTime(responseTime);
     wait.SetPauseTime(pauseTime);
     wait.SetFrames(frames);
@@ -355,9 +319,8 @@ int CBaseListDialog::GetRowStatus(int row) const
         return 0;
     }
     std::int32_t value = 0;
-    SendToMain(UWM_GET_ROW_STATUS, static_cast<platform::WParam>(row), ToLParam(&value));
-    const auto status = static_cast<std::int16_t>(value & 0xFFFF);
-    return (status >= 1 && status <= 13) ? status : 0;
+    Send<msg::GetRowStatus>(m_mainWindow, row, &value);
+    return ShownStatus(static_cast<std::int16_t>(value & 0xFFFF));
 }
 
 std::string CBaseListDialog::GetStatusText(int row) const
@@ -397,7 +360,7 @@ void CBaseListDialog::OnItemChanged(QTreeWidgetItem* item, int column)
         if (hasAddress) {
             ++m_checkedWithAddress;
         }
-        if (IsLockedStatus(GetRowStatus(row))) {
+        if (StatusInfo(GetRowStatus(row)).locksRow) {
             item->setCheckState(0, Qt::Unchecked);  // notifies again
         } else {
             m_anyChecked = true;
@@ -434,7 +397,7 @@ void CBaseListDialog::OnHeaderClicked(int section)
         return;
     }
     const int first = GetRowStatus(0);
-    if (first == 11 || first == 12) {
+    if (first == kStatusTableReadOnly || first == kStatusTableMissing) {
         return;
     }
     ToggleCheckAll();

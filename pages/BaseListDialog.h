@@ -4,7 +4,7 @@
 // between the page and the main window.
 //
 // A page talks to the main window only through application messages sent to
-// the main window's target (see mainwindow/MessageArgs.h for the arguments).
+// the main window's target (see mainwindow/Messages.h for the arguments).
 // The page receives messages through its own target (Target()).
 #pragma once
 
@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/MessageRecords.h"
 #include "mainwindow/Messages.h"
 #include "model/DeviceRecord.h"
 #include "platform/MessageTransport.h"
+#include "protocol/WaitMode.h"
 #include "validation/Judge.h"
 
 class QTreeWidget;
@@ -33,16 +35,12 @@ namespace korvo {
 // Control id of the grid on every page.
 inline constexpr int IDC_GRID = 1701;
 
-enum class PageKind { Camera = 0, Controller = 1, CameraTable = 2 };
-
-// Response and pause times the main window reads from the settings and hands
-// to its pages; the pages pass the matching pair to each response wait.
-struct WaitTimings {
-    int networkSettingResponse = 0;
-    int tableInquiryResponse = 0;
-    int tableInquiryWait = 0;
-    int tableSettingResponse = 0;
-    int tableSettingWait = 0;
+// What the main window knows when a page state is applied: whether the
+// data store holds a camera, and whether a row of the page was checked
+// before the page set its controls.
+struct PageStateFacts {
+    bool camerasExist = false;
+    bool rowChecked = false;
 };
 
 class CBaseListDialog : public QWidget, public CJudge, public platform::MessageHandler {
@@ -103,6 +101,15 @@ public:
     virtual void Refresh() = 0;
     virtual void Apply() = 0;
 
+    // The page's controls for a page state (the main window keeps the menu
+    // flags). Codes the page does not know change nothing.
+    virtual void ApplyPageState(PageState state, const PageStateFacts& facts) = 0;
+
+    // The pacing mode of the response wait open for this page; meaningful
+    // while OpenWait() is set. RunWait sets it before the wait opens.
+    WaitMode OpenWaitMode() const { return m_waitMode; }
+    void SetOpenWaitMode(WaitMode mode) { m_waitMode = mode; }
+
 protected:
     // Each page inserts its columns; called once at the end of set-up.
     virtual void InitGridColumns() = 0;
@@ -116,7 +123,8 @@ protected:
 
     void FinishInitialisation();
 
-    platform::LResult SendToMain(unsigned message, platform::WParam wParam, platform::LParam lParam) const;
+    // The main window's address; nullptr when the page has none.
+    platform::MessageTarget* MainWindow() const { return m_mainWindow; }
     void SetStatusText(int pane, const std::string& text) const;
     void ReportPageState(PageState state) const;
     // Asks an OK/Cancel question (exclamation icon); true for OK.
@@ -125,7 +133,7 @@ protected:
 
     // Runs the response wait modally for the frames; returns the wait's
     // timed-out flag. The page forgets the wait afterwards.
-    bool RunWait(int textId, unsigned sendMessageId, int mode, int responseTime, int pauseTime,
+    bool RunWait(int textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
                  const std::vector<std::string>& frames);
 
     std::string BuildInquiryRequest() const;
@@ -187,6 +195,7 @@ private:
     bool m_anyChecked = false;
     bool m_updatesPending = false;
     platform::MessageTarget* m_wait = nullptr;
+    WaitMode m_waitMode = WaitMode::NetworkInquiry;
     bool m_initialising = true;
     bool m_filling = false;
     WaitTimings m_timings;

@@ -1,5 +1,7 @@
 #include "pages/CameraListDlg.h"
 
+#include "mainwindow/MessageArgs.h"
+
 #include "app/KorvoIPSetup.h"
 #include "app/StringTable.h"
 
@@ -19,9 +21,9 @@ DeviceListTraits CameraTraits()
     t.labelTextId = 10051;
     t.nameTitleId = 10041;
     t.countPane = 0;
-    t.getListMessage = UWM_GET_CAMERAS;
-    t.storeListMessage = UWM_STORE_CAMERAS;
-    t.getRecordMessage = UWM_GET_CAMERA;
+    t.getList = &Send<msg::GetCameras>;
+    t.storeList = &Send<msg::StoreCameras>;
+    t.getRecord = &Send<msg::GetCamera>;
     t.csvHeader = "Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version";
     t.refuseReadOnlyOnApply = false;
     return t;

@@ -1,5 +1,7 @@
 #include "pages/ControllerListDlg.h"
 
+#include "mainwindow/MessageArgs.h"
+
 namespace korvo {
 
 namespace {
@@ -16,9 +18,9 @@ DeviceListTraits ControllerTraits()
     t.labelTextId = 10053;
     t.nameTitleId = 10046;
     t.countPane = 1;
-    t.getListMessage = UWM_GET_CONTROLLERS;
-    t.storeListMessage = UWM_STORE_CONTROLLERS;
-    t.getRecordMessage = UWM_GET_CONTROLLER;
+    t.getList = &Send<msg::GetControllers>;
+    t.storeList = &Send<msg::StoreControllers>;
+    t.getRecord = &Send<msg::GetController>;
     t.csvHeader = "Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version";
     t.refuseReadOnlyOnApply = true;
     return t;

@@ -5,33 +5,14 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <cstdio>
-
 #include "app/StringTable.h"
 #include "files/DiagLog.h"
 #include "mainwindow/MessageArgs.h"
+#include "model/DottedAddress.h"
 
 namespace korvo {
 
 namespace {
-
-std::string FormatAddress(const Address4& a)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
-    return text;
-}
-
-Address4 ParseAddress(const std::string& text)
-{
-    int p[4] = {0, 0, 0, 0};
-    std::sscanf(text.c_str(), "%d.%d.%d.%d", &p[0], &p[1], &p[2], &p[3]);
-    Address4 a{};
-    for (int i = 0; i < 4; ++i) {
-        a[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(p[i] & 0xFF);
-    }
-    return a;
-}
 
 constexpr std::size_t kShownRecords = 112;
 
@@ -87,9 +68,9 @@ platform::LResult CDeviceListDlg::HandlePageMessage(unsigned message, platform::
         AutoIpSetup();
         return 0;
     case UWM_NETWORK_INFO: {
-        const auto* record = FromWParam<const DeviceRecord>(wParam);
+        const auto [record, how] = Decode<msg::NetworkInfo>(wParam, lParam);
         if (record != nullptr && !isHidden()) {
-            ShowDevice(*record, static_cast<int>(lParam));
+            ShowDevice(*record, how);
         }
         return 0;
     }
@@ -98,40 +79,61 @@ platform::LResult CDeviceListDlg::HandlePageMessage(unsigned message, platform::
         // The answer is recorded by the main window; the page only looks
         // the device up.
         DeviceRecord record;
-        SendToMain(m_traits.getRecordMessage, wParam, ToLParam(&record));
+        m_traits.getRecord(MainWindow(), DecodeW<msg::AckToPage>(wParam), &record);
         return 0;
     }
-    case UWM_EXPORT_LINES: {
-        auto* lines = FromWParam<std::vector<std::string>>(wParam);
-        if (lines != nullptr) {
+    case UWM_EXPORT_LINES:
+        if (auto* lines = DecodeW<msg::ExportLines>(wParam)) {
             *lines = ExportLines();
         }
         return 0;
-    }
     default:
         handled = false;
         return 0;
     }
 }
 
-std::vector<std::string> CDeviceListDlg::RowTexts(const DeviceRecord& record) const
+void CDeviceListDlg::ApplyPageState(PageState state, const PageStateFacts&)
 {
-    return {record.name, record.mac, FormatAddress(record.ip), FormatAddress(record.mask),
-            FormatAddress(record.gateway), record.version};
+    switch (state) {
+    case PageState::Reset:
+        m_apply->setEnabled(false);
+        m_ipAssign->setEnabled(false);
+        return;
+    case PageState::CheckChanged:
+        m_ipAssign->setEnabled(AnyChecked());
+        return;
+    case PageState::Settled:
+        m_apply->setEnabled(false);
+        SetUpdatesPending(false);
+        return;
+    case PageState::Edited:
+        m_apply->setEnabled(true);
+        SetUpdatesPending(true);
+        return;
+    default:
+        return;  // Loaded, LoadedReadOnly, LoadFailed and unknown codes
+    }
 }
 
-void CDeviceListDlg::ShowDevice(const DeviceRecord& record, int mode)
+std::vector<std::string> CDeviceListDlg::RowTexts(const DeviceRecord& record) const
+{
+    return {record.name, record.mac, AddressText(record.ip), AddressText(record.mask), AddressText(record.gateway),
+            record.version};
+}
+
+void CDeviceListDlg::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
 {
     int row = -1;
-    if (mode == 0) {
+    if (how == DeviceRowUpdate::Append) {
         AppendRow(record.index, RowTexts(record));
         row = RowCount() - 1;
-    } else if (mode == 1 || mode == 2) {
+    } else if (how == DeviceRowUpdate::Rewrite || how == DeviceRowUpdate::RenewMessage) {
         row = RowOfItemData(record.index);
         if (row < 0) {
             return;
         }
-        if (mode == 1) {
+        if (how == DeviceRowUpdate::Rewrite) {
             const std::vector<std::string> texts = RowTexts(record);
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 SetCellText(row, static_cast<int>(i) + 1, texts[i]);
@@ -150,13 +152,11 @@ void CDeviceListDlg::OnDoubleClicked(QTreeWidgetItem* item, int column)
         return;
     }
     const int row = Grid()->indexOfTopLevelItem(item);
-    const int status = GetRowStatus(row);
-    if (status == 2 || status == 11 || status == 12) {
+    if (StatusInfo(GetRowStatus(row)).locksRow) {
         return;  // the device takes no settings
     }
     std::int32_t editable = 0;
-    SendToMain(UWM_CAN_EDIT_CELL, (static_cast<platform::WParam>(column) << 16) | static_cast<platform::WParam>(row),
-               ToLParam(&editable));
+    Send<msg::CanEditCell>(MainWindow(), CellRef{column, row}, &editable);
     if (editable != 0) {
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         Grid()->editItem(item, column);
@@ -188,7 +188,7 @@ void CDeviceListDlg::Refresh()
     SetStatusText(2, "");
     UncheckAll();
     const std::vector<std::string> frames{BuildInquiryRequest()};
-    RunWait(10106, UWM_SEND_NETWORK_INQUIRY, 0, 1000, 0, frames);
+    RunWait(10106, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
     ReportPageState(PageState::Settled);
     ClearSelection();
 }
@@ -197,28 +197,28 @@ int CDeviceListDlg::ValidateRow(int row, DeviceRecord& record) const
 {
     const int nameResult = CheckName(CellText(row, kColName));
     if (nameResult != kJudgeValid) {
-        record.state = nameResult == kJudgeNameReserved ? 7 : 6;
+        record.state = nameResult == kJudgeNameReserved ? kStatusNameReserved : kStatusNameInvalid;
         return 1;
     }
     const std::string ip = CellText(row, kColIp);
     if (CheckIpAddress(ip) != kJudgeValid) {
-        record.state = 8;
+        record.state = kStatusIpInvalid;
         return 1;
     }
     const std::string mask = CellText(row, kColMask);
     if (CheckSubnetMask(mask) != kJudgeValid) {
-        record.state = 9;
+        record.state = kStatusMaskInvalid;
         return 1;
     }
     if (CheckHostPart(ip, mask) != kJudgeValid) {
-        record.state = 8;
+        record.state = kStatusIpInvalid;
         return 1;
     }
     if (CheckGateway(CellText(row, kColGateway)) != kJudgeValid) {
-        record.state = 10;
+        record.state = kStatusGatewayInvalid;
         return 1;
     }
-    record.state = 0;
+    record.state = kStatusNone;
     return 0;
 }
 
@@ -226,7 +226,7 @@ void CDeviceListDlg::Apply()
 {
     SetStatusText(2, "");
     std::vector<DeviceRecord> copy;
-    SendToMain(m_traits.getListMessage, ToWParam(&copy), 0);
+    GetList(copy);
     std::array<std::int32_t, kShownRecords> results{};
     const auto inCopy = [&copy](int index) { return index >= 0 && static_cast<std::size_t>(index) < copy.size(); };
     const auto inResults = [](int index) { return index >= 0 && static_cast<std::size_t>(index) < kShownRecords; };
@@ -246,21 +246,21 @@ void CDeviceListDlg::Apply()
         }
         const int index = ItemDataOfRow(row);
         const bool failed = inResults(index) && results[static_cast<std::size_t>(index)] != 0;
-        if (failed || (m_traits.refuseReadOnlyOnApply && GetRowStatus(row) == 2)) {
+        if (failed || (m_traits.refuseReadOnlyOnApply && GetRowStatus(row) == kStatusReadOnly)) {
             SetRowChecked(row, false);
             continue;
         }
         if (inCopy(index)) {
             DeviceRecord& record = copy[static_cast<std::size_t>(index)];
-            record.ip = ParseAddress(CellText(row, kColIp));
-            record.mask = ParseAddress(CellText(row, kColMask));
-            record.gateway = ParseAddress(CellText(row, kColGateway));
+            record.ip = AddressFromText(CellText(row, kColIp));
+            record.mask = AddressFromText(CellText(row, kColMask));
+            record.gateway = AddressFromText(CellText(row, kColGateway));
             record.name = CellText(row, kColName).substr(0, kNameMax);
             ++validRows;
         }
     }
-    SendToMain(m_traits.storeListMessage, ToWParam(&copy), 0);
-    SendToMain(UWM_CHECK_ADDRESS_CONFLICTS, ToWParam(&copy), ToLParam(results.data()));
+    StoreList(copy);
+    Send<msg::CheckAddressConflicts>(MainWindow(), copy, results.data());
 
     bool conflictTicked = false;
     for (int row = 0; row < RowCount(); ++row) {
@@ -279,7 +279,7 @@ void CDeviceListDlg::Apply()
         }
         DeviceRecord shown;
         shown.index = index;
-        ShowDevice(shown, 2);
+        ShowDevice(shown, DeviceRowUpdate::RenewMessage);
     }
     if (validRows == 0) {
         return;  // nothing to send; the rows keep their selection
@@ -293,9 +293,10 @@ void CDeviceListDlg::Apply()
         }
     }
     if (!frames.empty()) {
-        RunWait(10107, UWM_SEND_NETWORK_SETTING, 2, Timings().networkSettingResponse, 0, frames);
+        RunWait(10107, UWM_SEND_NETWORK_SETTING, WaitMode::NetworkSetting, Timings().networkSettingResponse, 0,
+                frames);
 
-        SendToMain(m_traits.getListMessage, ToWParam(&copy), 0);
+        GetList(copy);
         bool everyAnswered = true;
         for (int row = 0; row < RowCount(); ++row) {
             const int index = ItemDataOfRow(row);
@@ -303,20 +304,20 @@ void CDeviceListDlg::Apply()
                 continue;
             }
             DeviceRecord& record = copy[static_cast<std::size_t>(index)];
-            if (record.state == 4) {
+            if (record.state == kStatusSetupSucceeded) {
                 SetRowChecked(row, false);
-            } else if (record.state != 5) {
-                record.state = 5;
+            } else if (record.state != kStatusSetupFailed) {
+                record.state = kStatusSetupFailed;
                 everyAnswered = false;
             }
         }
-        SendToMain(m_traits.storeListMessage, ToWParam(&copy), 0);
+        StoreList(copy);
         if (everyAnswered) {
             ReportPageState(PageState::Settled);
         }
-        SendToMain(m_traits.getListMessage, ToWParam(&copy), 0);
+        GetList(copy);
         for (const DeviceRecord& record : copy) {
-            ShowDevice(record, 1);
+            ShowDevice(record, DeviceRowUpdate::Rewrite);
         }
     }
     ClearSelection();

@@ -27,9 +27,11 @@ struct DeviceListTraits {
     int labelTextId = 0;  // string ids
     int nameTitleId = 0;
     int countPane = 0;    // status pane of the device count
-    unsigned getListMessage = 0;
-    unsigned storeListMessage = 0;
-    unsigned getRecordMessage = 0;
+    // The page's list requests to the main window (UWM_GET_CAMERAS or
+    // UWM_GET_CONTROLLERS, and so on).
+    platform::LResult (*getList)(platform::MessageTarget*, std::vector<DeviceRecord>*) = nullptr;
+    platform::LResult (*storeList)(platform::MessageTarget*, const std::vector<DeviceRecord>&) = nullptr;
+    platform::LResult (*getRecord)(platform::MessageTarget*, int, DeviceRecord*) = nullptr;
     const char* csvHeader = "";
     bool refuseReadOnlyOnApply = false;  // rows with status 2 are not sent
 };
@@ -49,9 +51,9 @@ public:
     // IP assign (Auto IP Setup).
     void AutoIpSetup();
 
-    // Fills grid rows from a record: mode 0 appends a row, 1 rewrites the
-    // record's row, 2 renews its Message cell.
-    void ShowDevice(const DeviceRecord& record, int mode);
+    // Fills grid rows from a record: appends a row, rewrites the record's
+    // row or renews its Message cell.
+    void ShowDevice(const DeviceRecord& record, DeviceRowUpdate how);
     // The lines of the list's CSV file (each ending in a line feed).
     std::vector<std::string> ExportLines() const;
 
@@ -66,6 +68,7 @@ protected:
     void LayoutControls() override;
     platform::LResult HandlePageMessage(unsigned message, platform::WParam wParam, platform::LParam lParam,
                                         bool& handled) override;
+    void ApplyPageState(PageState state, const PageStateFacts& facts) override;
     void OnCellEdited(int row, int column) override;
 
     // Checks a ticked row's cells; sets the record's state (0 or 6 to 10).
@@ -75,6 +78,8 @@ protected:
 private:
     void OnDoubleClicked(QTreeWidgetItem* item, int column);
     std::vector<std::string> RowTexts(const DeviceRecord& record) const;
+    void GetList(std::vector<DeviceRecord>& out) const { m_traits.getList(MainWindow(), &out); }
+    void StoreList(const std::vector<DeviceRecord>& records) const { m_traits.storeList(MainWindow(), records); }
 
     DeviceListTraits m_traits;
     QLabel* m_label = nullptr;

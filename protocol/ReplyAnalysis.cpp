@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "files/DiagLog.h"
-#include "mainwindow/Messages.h"
+#include "mainwindow/MessageArgs.h"
 #include "model/DataCommon.h"
+#include "model/DeviceModel.h"
 #include "protocol/Frames.h"
 #include "validation/Judge.h"
 
@@ -15,9 +16,6 @@ namespace {
 
 constexpr const char* kUnit = "UdpClient";
 constexpr std::size_t kNpos = std::string_view::npos;
-
-// Model texts a network information reply may carry.
-constexpr std::string_view kModels[] = {"IPCARD", "CONTROLLER", "ST-HUB80"};
 
 // A received datagram is a zero-terminated text.
 std::string_view UpToZero(const std::string& text)
@@ -201,7 +199,7 @@ int CReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
     // is looked at.
     std::vector<DeviceRecord> queue;
     if (m_owner)
-        m_owner->Send(UWM_GET_REPLY_QUEUE, reinterpret_cast<platform::WParam>(&queue), 0);
+        Send<msg::GetReplyQueue>(m_owner, &queue);
 
     FieldValue value;
     if (!FindValue(text, "MAC:", value) || value.length != static_cast<long>(kMacLength))
@@ -220,10 +218,7 @@ int CReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
 
     if (!FindValue(text, "MODEL:", value))
         return kReplyBadModel;
-    bool knownModel = false;
-    for (std::string_view model : kModels)
-        knownModel = knownModel || (value.length >= 0 && value.text == model);
-    if (!knownModel)
+    if (value.length < 0 || KindOfModel(value.text) == DeviceKind::Other)
         return kReplyBadModel;
     record.model = std::string(value.text);
 
@@ -262,7 +257,7 @@ int CReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
             QueueGuard guard(m_lock);
             m_store->AppendToReplyQueue(record);
         }
-        m_owner->Post(UWM_NETWORK_INFO, 0, 0);
+        Post<msg::NetworkInfoQueued>(m_owner);
     }
     return kReplyAccepted;
 }
@@ -334,7 +329,7 @@ int CReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         pos = nameEnd;
     }
 
-    m_owner->Send(UWM_CAMTABLE_REPLY, static_cast<platform::WParam>(k), 0);
+    Send<msg::CamTableReply>(m_owner, k);
     return kReplyAccepted;
 }
 
@@ -365,7 +360,11 @@ int CReplyAnalysis::AnalyzeAnswer(std::string_view text, unsigned message)
         if (close != kNpos)
             note = std::string(text.substr(open + 1, close - open - 1));
     }
-    m_owner->Send(message, reinterpret_cast<platform::WParam>(&entry), reinterpret_cast<platform::LParam>(&note));
+    if (message == UWM_ACK) {
+        Send<msg::Ack>(m_owner, entry, note);
+    } else {
+        Send<msg::Nak>(m_owner, entry, note);
+    }
     return 0;
 }
 

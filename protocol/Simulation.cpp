@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "model/DeviceModel.h"
 #include "model/DeviceRecord.h"
 #include "protocol/Frames.h"
 #include "protocol/ReplyAnalysis.h"
@@ -65,13 +66,13 @@ std::string BuildSimulatedNetworkReply(int a)
     fields.gateway = kSimulatedGateway;
     if (a % 2 == 0) {
         fields.mac = CameraMac(d);
-        fields.model = "IPCARD";
+        fields.model = std::string(kModelIpCard);
         fields.ip = CameraIp(a);
         fields.name = CameraName(a);
         fields.write = "on";
     } else {
         fields.mac = SimulatedControllerMac(d);
-        fields.model = "CONTROLLER";
+        fields.model = std::string(kModelController);
         fields.ip = "192.168.0." + std::to_string(d + 10);
         char name[32];
         std::snprintf(name, sizeof name, "CTL%03d", d < 5 ? d + 1 : 6);

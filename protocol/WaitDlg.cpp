@@ -2,7 +2,8 @@
 
 #include "app/StringTable.h"
 #include "files/DiagLog.h"
-#include "mainwindow/Messages.h"
+#include "mainwindow/MessageArgs.h"
+#include "protocol/WaitMode.h"
 #include "platform/Sync.h"
 
 #include <QCloseEvent>
@@ -150,7 +151,7 @@ void CWaitDlg::Open()
     m_worker = std::thread(&CWaitDlg::RunWorker, m_shared);
 
     if (m_owningPage != nullptr) {
-        m_owningPage->Send(UWM_WAIT_OPENED, reinterpret_cast<platform::WParam>(Target()), 0);
+        Send<msg::WaitOpened>(m_owningPage, Target());
     }
 }
 
@@ -158,12 +159,10 @@ void CWaitDlg::RunWorker(std::shared_ptr<Shared> shared)
 {
     Shared& s = *shared;
     const auto sendFrame = [&s](const std::string& frame) {
-        if (s.mainWindow) {
-            s.mainWindow->Send(s.sendMessageId, reinterpret_cast<platform::WParam>(&frame), 0);
-        }
+        SendFrame(s.mainWindow.get(), s.sendMessageId, frame);
     };
 
-    if (s.mode == 1 || s.mode == 3) {
+    if (SendsOneFrameAtATime(static_cast<WaitMode>(s.mode))) {
         // One frame at a time; the response timer runs on through the pause.
         for (const std::string& frame : s.frames) {
             if (s.timedOut.load() != 0 || s.stopping.load()) {
@@ -203,7 +202,7 @@ platform::LResult CWaitDlg::HandleMessage(unsigned message, platform::WParam wPa
 {
     switch (message) {
     case UWM_WAIT_RESPONSE:
-        if (wParam != 0) {
+        if (DecodeW<msg::WaitResponse>(wParam)) {  // failure
             m_shared->timedOut.store(1);
         }
         m_shared->answer.Set();
@@ -269,7 +268,7 @@ void CWaitDlg::timerEvent(QTimerEvent* event)
         killTimer(m_responseTimer);
         m_responseTimer = 0;
         m_shared->timedOut.store(1);
-        m_receiver.Post(UWM_WAIT_RESPONSE, 1, 0);
+        Post<msg::WaitTimedOut>(&m_receiver, true);
     } else if (event->timerId() != 0 && event->timerId() == m_pauseTimer) {
         killTimer(m_pauseTimer);
         m_pauseTimer = 0;

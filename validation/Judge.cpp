@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "files/DiagLog.h"
+#include "model/DottedAddress.h"
 
 #define JUDGE_WHERE KORVO_WHERE("Judge", CRLog::kSymptom)
 
@@ -111,28 +112,6 @@ bool IsMaskValue(int v)
     default:
         return false;
     }
-}
-
-// Splits without any test: fewer than four parts gives false. Each part's
-// number is that of its leading digits, keeping its low 8 bits.
-bool SplitLoose(const std::string& text, std::uint32_t& value)
-{
-    value = 0;
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::size_t end = text.find('.', start);
-        if (end == std::string::npos) {
-            if (i < 3)
-                return false;
-            end = text.size();
-        }
-        unsigned byte = 0;
-        for (std::size_t k = start; k < end && IsDigit(text[k]); ++k)
-            byte = (byte * 10 + static_cast<unsigned>(text[k] - '0')) & 0xFFu;
-        value = (value << 8) | byte;
-        start = end + 1;
-    }
-    return true;
 }
 
 // Reads an integer as "%d" would from text[pos...], at most width characters
@@ -284,11 +263,7 @@ int CJudge::CheckMacAddress(const std::string& text) const
 
 int CJudge::IsSameIpAddress(const Address4& a, const Address4& b) const
 {
-    char left[16];
-    char right[16];
-    std::snprintf(left, sizeof left, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
-    std::snprintf(right, sizeof right, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-    return std::string(left) == right ? kJudgeSameIpAddress : 0;
+    return AddressText(a) == AddressText(b) ? kJudgeSameIpAddress : 0;
 }
 
 int CJudge::IsSameMacAddress(const std::string& a, const std::string& b) const
@@ -338,10 +313,15 @@ int CJudge::SupportsNetworkSettings(const std::string& version) const
 
 int CJudge::CheckHostPart(const std::string& ipAddress, const std::string& subnetMask) const
 {
-    std::uint32_t address = 0;
-    std::uint32_t mask = 0;
-    if (!SplitLoose(ipAddress, address) || !SplitLoose(subnetMask, mask))
+    Address4 addressOctets{};
+    Address4 maskOctets{};
+    if (!SplitAddress(ipAddress, addressOctets) || !SplitAddress(subnetMask, maskOctets))
         return kJudgeAddressTooFewParts;
+    const auto number = [](const Address4& a) {
+        return (std::uint32_t{a[0]} << 24) | (std::uint32_t{a[1]} << 16) | (std::uint32_t{a[2]} << 8) | a[3];
+    };
+    const std::uint32_t address = number(addressOctets);
+    const std::uint32_t mask = number(maskOctets);
     const std::uint32_t host = address & ~mask;
     if (host == 0 || host == ~mask)
         return kJudgeAddressOutOfRange;

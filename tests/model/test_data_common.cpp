@@ -162,9 +162,9 @@ TEST_P(UpdateModes, ChangeOnlyWhatTheModeNames)
         change.mask = {255, 0, 0, 0};
         change.gateway = {1, 0, 0, 254};
         change.name = "renamed";
-        change.state = 4;
+        change.state = kStatusSetupSucceeded;
         change.version = "2.00";
-        cameras ? store.UpdateCamera(change, c.mode) : store.UpdateController(change, c.mode);
+        cameras ? store.UpdateCamera(change, static_cast<UpdateMode>(c.mode)) : store.UpdateController(change, static_cast<UpdateMode>(c.mode));
 
         std::vector<DeviceRecord> list;
         cameras ? store.CopyCameras(list) : store.CopyControllers(list);
@@ -215,11 +215,11 @@ TEST(UsedAddresses, FirstDevicesOnlyWithoutRepeatsThenTheHost)
     DeviceRecord same;
     ASSERT_TRUE(store.FindCamera(1, same));
     same.ip = {10, 0, 0, 0};
-    store.UpdateCamera(same, 1);
+    store.UpdateCamera(same, UpdateMode::Settings);
     // The host's own address among the cameras.
     ASSERT_TRUE(store.FindCamera(2, same));
     same.ip = {10, 0, 0, 5};
-    store.UpdateCamera(same, 1);
+    store.UpdateCamera(same, UpdateMode::Settings);
 
     std::vector<std::string> out{"10.0.0.3"};  // held already: not added again
     store.UsedCameraAddresses(out);
@@ -258,15 +258,15 @@ TEST(Directory, FilterKeepsControllersInOrder)
     EXPECT_EQ(entry, (DeviceDirectoryEntry{77, "IPCARD", "02-00-C0-A8-00-02"}));
     EXPECT_FALSE(store.FindDirectoryEntry("", entry));
 
-    store.FilterDirectory(2);  // unknown kind: nothing
+    store.FilterDirectory(static_cast<DirectoryFilter>(2));  // unknown kind: nothing
     EXPECT_EQ(store.DirectoryCount(), 4u);
-    store.FilterDirectory(1);
+    store.FilterDirectory(DirectoryFilter::Cameras);
     std::vector<DeviceDirectoryEntry> dir;
     store.CopyDirectory(dir);
     EXPECT_EQ(dir, (std::vector<DeviceDirectoryEntry>{{0, "CONTROLLER", "02-00-C0-A8-01-00"},
                                                       {1, "ST-HUB80", "02-00-C0-A8-02-00"}}));
     EXPECT_FALSE(store.FindDirectoryEntry("02-00-C0-A8-00-01", entry));
-    store.FilterDirectory(0);
+    store.FilterDirectory(DirectoryFilter::All);
     EXPECT_EQ(store.DirectoryCount(), 0u);
 }
 
@@ -345,7 +345,7 @@ TEST(CameraTables, MessagesPerControllerSlot)
     store.ClearCameras();
     store.ClearControllers();
     store.ClearReplyQueue();
-    store.FilterDirectory(0);
+    store.FilterDirectory(DirectoryFilter::All);
     EXPECT_EQ(store.CameraTableRowCount(4), 112u);
     EXPECT_EQ(store.CameraTableMessage(4), "ok");
 }

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](AnalysisRig& rig) { rig.Tables()[3].controllerMac = fuzz::DirectoryControllerMac(4); }},
         PlantedFault{"record without announcement",
                      [](AnalysisRig& rig) { rig.Store().AppendToReplyQueue(ValidRecord()); }},
-        PlantedFault{"directory changed", [](AnalysisRig& rig) { rig.Store().FilterDirectory(1); }}));
+        PlantedFault{"directory changed", [](AnalysisRig& rig) { rig.Store().FilterDirectory(DirectoryFilter::Cameras); }}));
 
 struct RecordCase {
     const char* what;

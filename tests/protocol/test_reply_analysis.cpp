@@ -629,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Answers, DirectoryEmptiedMeansNobodyIsTold)
 {
     AnswerHarness h;
-    h.store.FilterDirectory(0);
+    h.store.FilterDirectory(DirectoryFilter::All);
     EXPECT_EQ(h.analysis.AnalyzeAcknowledgement(BuildAcknowledgement("02-00-C0-A8-00-04")), 0);
     EXPECT_EQ(h.analysis.AnalyzeRefusal(BuildRefusal("02-00-C0-A8-00-04")), 0);
     EXPECT_TRUE(h.owner.log.empty());

@@ -28,6 +28,7 @@
 #include "app/StringTable.h"
 #include "files/DiagLog.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
+#include "mainwindow/MessageArgs.h"
 #include "model/DataCommon.h"
 #include "protocol/Frames.h"
 #include "platform/qt/DialogService.h"
@@ -96,11 +97,12 @@ private:
 struct Settings {
     std::string language = "en";
     int debugUdp = 0;
-    int tableInquiryResponse = 2000;
-    int tableInquiryWait = 0;
-    int networkSettingResponse = 300;
-    int tableSettingResponse = 1000;
-    int tableSettingWait = 0;
+    // Times as written to the file (also values beyond what the tool takes).
+    long long tableInquiryResponse = 2000;
+    long long tableInquiryWait = 0;
+    long long networkSettingResponse = 300;
+    long long tableSettingResponse = 1000;
+    long long tableSettingWait = 0;
 };
 
 inline QByteArray IniText(const Settings& s)
@@ -228,7 +230,7 @@ inline void FeedAll(korvo::CKorvoIPSetupDlg& window, const std::vector<std::stri
 // Reports a page state code for the active page (also codes no page uses).
 inline void SendState(korvo::CKorvoIPSetupDlg& window, int code)
 {
-    window.Target()->Send(korvo::UWM_PAGE_STATE, static_cast<platform::WParam>(code), 0);
+    korvo::Send<korvo::msg::PageStateChanged>(window.Target(), static_cast<korvo::PageState>(code));
 }
 inline void SendState(korvo::CKorvoIPSetupDlg& window, korvo::PageState state)
 {

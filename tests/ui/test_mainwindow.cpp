@@ -172,7 +172,7 @@ private Q_SLOTS:
 
         run->SetStatusText(2, "before");
         const std::string bytes = text.toStdString();
-        run->Target()->Send(UWM_SET_STATUS_TEXT, static_cast<platform::WParam>(pane), ToLParam(&bytes));
+        Send<msg::SetStatusText>(run->Target(), pane, bytes);
         QCOMPARE(run->StatusText(shownPane), shown);
         if (shownPane != 2) {
             QCOMPARE(run->StatusText(2), QStringLiteral("before"));

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
 
 #include "camtable/ControllerSettingDlg.h"
 #include "mainwindow/MessageArgs.h"
@@ -34,7 +35,7 @@ namespace {
 DeviceRecord CameraAt(CKorvoIPSetupDlg& window, int index)
 {
     DeviceRecord record;
-    record.state = -99;
+    record.state = static_cast<DeviceStatus>(-99);
     window.DataStore()->FindCamera(index, record);
     return record;
 }
@@ -110,8 +111,8 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.7")});
         std::vector<DeviceRecord> cameras = mwtest::Cameras(*run);
-        cameras[0].state = 2;
-        run->Target()->Send(UWM_STORE_CAMERAS, ToWParam(&cameras), 0);
+        cameras[0].state = kStatusReadOnly;
+        Send<msg::StoreCameras>(run->Target(), cameras);
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{2});
 
         FeedAll(*run, {NetworkReply(mwtest::Mac(2), "10.0.0.7")});
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(run->ControllerPage()->RowCount(), 0);  // no rows until its tab is opened
 
         const std::string frame = BuildNetworkInquiry();
-        run->Target()->Send(UWM_SEND_NETWORK_INQUIRY, ToWParam(&frame), 0);
+        Send<msg::SendNetworkInquiry>(run->Target(), frame);
         QVERIFY(!run->AcceptAllDeviceKinds());
         QVERIFY(run->ControllerChoiceStale());
         QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{0});
@@ -196,8 +197,8 @@ private Q_SLOTS:
         // A stand-in for the open response wait records what the page passes on.
         platform::RecordingHandler waitHandler;
         platform::DirectMessageTarget wait(&waitHandler);
-        page->Target()->Send(UWM_WAIT_OPENED, ToWParam(static_cast<platform::MessageTarget*>(&wait)), 0);
-        run->Target()->Send(UWM_CLEAR_CAMTABLE_BUFFERS, 0, 0);
+        Send<msg::WaitOpened>(page->Target(), &wait);
+        Send<msg::ClearCamTableBuffers>(run->Target());
 
         const auto rowFor = [&](int n) -> CameraTableReplyRow {
             if (n == 1) {
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(table[111].state, DeviceStatus{3});
         QCOMPARE(table[111].name, std::string("cam112"));
 
-        page->Target()->Send(UWM_WAIT_OPENED, 0, 0);
+        Send<msg::WaitOpened>(page->Target(), nullptr);
     }
 
     void answersToSettingRequests()
@@ -259,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(run->PendingSettingKind(), 0);
 
         const std::string setting = BuildNetworkSetting(ma, "10.5.0.11", "255.255.255.0", "0.0.0.0", "cam");
-        run->Target()->Send(UWM_SEND_NETWORK_SETTING, ToWParam(&setting), 0);
+        Send<msg::SendNetworkSetting>(run->Target(), setting);
         QCOMPARE(run->PendingSettingKind(), 1);
         QVERIFY(mwtest::WaitUntil([&] {
             const auto got = run.receiver.Drain();
@@ -280,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 1).message, std::string("refused"));
 
         const std::string tableSetting = BuildCameraTableSettings(mc, {{4, "", "", ""}}).front();
-        run->Target()->Send(UWM_SEND_CAMTABLE_SETTING, ToWParam(&tableSetting), 0);
+        Send<msg::SendCamTableSetting>(run->Target(), tableSetting);
         QCOMPARE(run->PendingSettingKind(), 2);
         Feed(*run, BuildAcknowledgement(mc, std::string("stored")));
         QCOMPARE(run->DataStore()->CameraTableMessage(0), std::string("stored"));
@@ -299,39 +300,39 @@ private Q_SLOTS:
 
         DeviceRecord untouched;
         untouched.name = "keep";
-        run->Target()->Send(UWM_GET_CAMERA, 7, ToLParam(&untouched));
+        Send<msg::GetCamera>(run->Target(), 7, &untouched);
         QCOMPARE(untouched.name, std::string("keep"));
         QCOMPARE(log.Count("Camera no is not found", CRLog::kSymptom), std::size_t{1});
-        run->Target()->Send(UWM_GET_CAMERA, 1, ToLParam(&untouched));
+        Send<msg::GetCamera>(run->Target(), 1, &untouched);
         QCOMPARE(mwtest::AddressText(untouched.ip), std::string("10.6.0.20"));
 
         // Used addresses: no device address twice, the own address always.
         const std::string host = mwtest::AddressText(run->DataStore()->HostAddress());
         std::vector<std::string> used = {"10.6.0.1", host};
-        run->Target()->Send(UWM_GET_USED_ADDRESSES, ToWParam(&used), 1);
+        Send<msg::GetUsedAddresses>(run->Target(), &used, PageKind::Controller);
         QCOMPARE(used, (std::vector<std::string>{"10.6.0.1", host, "10.6.0.20", "10.6.1.5", host}));
 
         // Row status: the read-only camera is 2, the conflicting ones 1.
         std::int32_t status = 0;
-        run->Target()->Send(UWM_GET_ROW_STATUS, 2, ToLParam(&status));
+        Send<msg::GetRowStatus>(run->Target(), 2, &status);
         QCOMPARE(status, 2);
-        run->Target()->Send(UWM_GET_ROW_STATUS, 0, ToLParam(&status));
+        Send<msg::GetRowStatus>(run->Target(), 0, &status);
         QCOMPARE(status, 1);
         status = 0;
-        run->Target()->Send(UWM_GET_ROW_STATUS, 9, ToLParam(&status));
+        Send<msg::GetRowStatus>(run->Target(), 9, &status);
         QCOMPARE(status, 0);
 
         // Edit permission: mask and gateway follow the version rule.
         std::int32_t editable = -1;
-        run->Target()->Send(UWM_CAN_EDIT_CELL, (4u << 16) | 1u, ToLParam(&editable));
+        Send<msg::CanEditCell>(run->Target(), CellRef{4, 1}, &editable);
         QCOMPARE(editable, CJudge{}.SupportsNetworkSettings("9.87") != 0 ? 1 : 0);
-        run->Target()->Send(UWM_CAN_EDIT_CELL, (1u << 16) | 1u, ToLParam(&editable));
+        Send<msg::CanEditCell>(run->Target(), CellRef{1, 1}, &editable);
         QCOMPARE(editable, 1);
 
         // Cameras in a range, both ends included.
         const CameraAddressRange range{(10u << 24) | (6u << 16) | (0u << 8) | 1u, 20};
         std::vector<DeviceRecord> inRange;
-        run->Target()->Send(UWM_GET_CAMERAS_IN_RANGE, ToWParam(&range), ToLParam(&inRange));
+        Send<msg::GetCamerasInRange>(run->Target(), range, &inRange);
         QCOMPARE(inRange.size(), std::size_t{2});
 
         // Stored records beyond the list are ignored; conflict results per record.
@@ -340,11 +341,11 @@ private Q_SLOTS:
         extra.index = 3;
         cameras.push_back(extra);
         cameras[1].ip = {10, 6, 1, 5};
-        cameras[1].state = 0;
-        run->Target()->Send(UWM_STORE_CAMERAS, ToWParam(&cameras), 0);
+        cameras[1].state = kStatusNone;
+        Send<msg::StoreCameras>(run->Target(), cameras);
         QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{3});
         std::int32_t results[112] = {};
-        run->Target()->Send(UWM_CHECK_ADDRESS_CONFLICTS, ToWParam(&cameras), ToLParam(results));
+        Send<msg::CheckAddressConflicts>(run->Target(), cameras, results);
         QCOMPARE(results[0], 2);  // shares its address with the controller
         QCOMPARE(results[1], 2);  // now shares it with the read-only camera
         QCOMPARE(results[2], 2);
@@ -413,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
         std::vector<DeviceRecord> cameras = mwtest::Cameras(*run);
         cameras[1].ip = {10, 17, 0, 1};
-        run->Target()->Send(UWM_STORE_CAMERAS, ToWParam(&cameras), 0);
+        Send<msg::StoreCameras>(run->Target(), cameras);
         CCameraListDlg* page = run->CameraPage();
         QCOMPARE(page->CellText(1, CDeviceListDlg::kColMessage), std::string());
         QTreeWidgetItem* selected = page->Grid()->topLevelItem(1);
@@ -509,7 +510,7 @@ private Q_SLOTS:
 
         // With updates pending the change asks first; Cancel puts the
         // previous controller back.
-        run->Target()->Send(UWM_PAGE_STATE, static_cast<platform::WParam>(PageState::Edited), 0);
+        Send<msg::PageStateChanged>(run->Target(), PageState::Edited);
         m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         choice->setCurrentIndex(3);
         QCOMPARE(m_dialogs->Messages().size(), std::size_t{1});
@@ -552,6 +553,104 @@ private Q_SLOTS:
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:6"));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{11});  // 6 cameras, 5 controllers
         QCOMPARE(run->CameraPage()->CellText(0, CDeviceListDlg::kColMac), std::string("02-00-C0-A8-00-01"));
+    }
+
+    // A table inquiry's wait is released only by a table reply of the target
+    // controller: acknowledgements arriving during a Refresh release nothing,
+    // so a read nobody answers fails instead of reporting success over the
+    // old rows.
+    void strayAcknowledgementsDoNotEndATableRead()
+    {
+        Settings settings;
+        settings.tableInquiryResponse = 400;
+        WindowRun run(settings);
+        const std::string controllerMac = "02-AA-00-00-00-00";
+        FeedAll(*run, {NetworkReply(controllerMac, "10.14.0.1", "CONTROLLER", "C0")});
+        run->TabBar()->setCurrentIndex(2);  // the first read: nobody answers
+        CControllerSettingDlg* page = run->TablePage();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+
+        QTimer acknowledgements;
+        connect(&acknowledgements, &QTimer::timeout, this,
+                [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("late"))); });
+        acknowledgements.start(20);
+        page->Refresh();
+        acknowledgements.stop();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+        QCOMPARE(run->DataStore()->CameraTableRowCount(0), std::size_t{0});
+    }
+
+    // A table setting's wait is released only by an answer of the target
+    // controller: a table reply page of that controller arriving during an
+    // Apply is no acknowledgement.
+    void strayTablePageDoesNotCountAsAnAnswer()
+    {
+        Settings settings;
+        settings.debugUdp = 1;
+        settings.tableSettingResponse = 400;
+        WindowRun run(settings);
+        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        run->TabBar()->setCurrentIndex(2);
+        CControllerSettingDlg* page = run->TablePage();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        const std::string controllerMac = SimulatedControllerMac(0);
+
+        page->SetRowChecked(0, true);
+        page->Clear();
+        QVERIFY(page->UpdatesPending());
+        const auto rowFor = [](int n) -> CameraTableReplyRow { return {n, "", "", ""}; };
+        QTimer::singleShot(100, this, [&] { Feed(*run, TablePage(controllerMac, 1, rowFor)); });
+        page->Apply();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10140));
+        QVERIFY(page->UpdatesPending());
+        QVERIFY(page->IsRowChecked(0));
+    }
+
+    // One acknowledgement releases one frame: with two frames, no pause and
+    // only the first frame answered, the Apply fails (the posted and the sent
+    // forward of the one acknowledgement used to release both frames).
+    void oneAcknowledgementReleasesOneFrame()
+    {
+        Settings settings;
+        settings.debugUdp = 1;
+        settings.tableSettingResponse = 600;
+        settings.tableSettingWait = 0;
+        WindowRun run(settings);
+        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        run->TabBar()->setCurrentIndex(2);
+        CControllerSettingDlg* page = run->TablePage();
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        const std::string controllerMac = SimulatedControllerMac(0);
+
+        for (int row = 0; row < 30; ++row) {
+            page->SetRowChecked(row, true);
+        }
+        page->Clear();
+        run.receiver.Drain();
+        QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("first"))); });
+        page->Apply();
+        QCOMPARE(run.receiver.Drain().size(), std::size_t{2});  // both frames went out
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10140));
+        QVERIFY(page->UpdatesPending());
+    }
+
+    // Time settings beyond the largest timer interval are cut to it.
+    void largeTimeSettingsAreCutToTheLargestInterval()
+    {
+        Settings settings;
+        settings.networkSettingResponse = 3000000000LL;
+        settings.tableInquiryResponse = 2147483648LL;
+        settings.tableInquiryWait = 4294967295LL;
+        settings.tableSettingResponse = 4294967296LL;
+        settings.tableSettingWait = 2147483647LL;
+        WindowRun run(settings);
+        const WaitTimings& t = run->Timings();
+        QCOMPARE(t.networkSettingResponse, INT_MAX);
+        QCOMPARE(t.tableInquiryResponse, INT_MAX);
+        QCOMPARE(t.tableInquiryWait, INT_MAX);
+        QCOMPARE(t.tableSettingResponse, INT_MAX);
+        QCOMPARE(t.tableSettingWait, INT_MAX);
+        QCOMPARE(run->CameraPage()->Timings().networkSettingResponse, INT_MAX);
     }
 
 private:

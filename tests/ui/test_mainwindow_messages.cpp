@@ -38,16 +38,14 @@ namespace {
 std::int32_t RowStatus(CKorvoIPSetupDlg& window, int row)
 {
     std::int32_t status = 0;
-    window.Target()->Send(UWM_GET_ROW_STATUS, static_cast<platform::WParam>(row), ToLParam(&status));
+    Send<msg::GetRowStatus>(window.Target(), row, &status);
     return status;
 }
 
 std::int32_t CanEdit(CKorvoIPSetupDlg& window, int column, int row)
 {
     std::int32_t editable = -1;
-    window.Target()->Send(UWM_CAN_EDIT_CELL,
-                          (static_cast<platform::WParam>(column) << 16) | static_cast<platform::WParam>(row),
-                          ToLParam(&editable));
+    Send<msg::CanEditCell>(window.Target(), CellRef{column, row}, &editable);
     return editable;
 }
 
@@ -81,7 +79,7 @@ private Q_SLOTS:
 
         const std::string setting = BuildNetworkSetting(SimulatedControllerMac(0), "192.168.0.10", "255.255.255.0",
                                                         "0.0.0.0", "CTL001");
-        run->Target()->Send(UWM_SEND_NETWORK_SETTING, ToWParam(&setting), 0);
+        Send<msg::SendNetworkSetting>(run->Target(), setting);
         QCOMPARE(run->PendingSettingKind(), 1);
 
         log.Clear();
@@ -121,16 +119,19 @@ private Q_SLOTS:
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{1});
     }
 
-    // Answers while the Camera Table page is shown: what releases its wait
-    // for each pending setting kind.
+    // Answers of the target controller while the Camera Table page runs a
+    // table setting wait: what releases it for each pending setting kind.
+    // Only the posted forward of a camera table setting's answer releases
+    // the wait, once (the sent acknowledgement that follows it releases
+    // nothing).
     void answersOnTheTablePage_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("ack");
         QTest::addColumn<QString>("releases");  // wParams of UWM_WAIT_RESPONSE, at once | after the queue
-        QTest::newRow("kind 1 acknowledgement") << 1 << true << "0|";
+        QTest::newRow("kind 1 acknowledgement") << 1 << true << "|";
         QTest::newRow("kind 1 refusal") << 1 << false << "|";
-        QTest::newRow("kind 2 acknowledgement") << 2 << true << "0|0";
+        QTest::newRow("kind 2 acknowledgement") << 2 << true << "|0";
         QTest::newRow("kind 2 refusal") << 2 << false << "|1";
     }
 
@@ -156,12 +157,13 @@ private Q_SLOTS:
             clearedRow.tableIndex = 0;
             frame = BuildCameraTableSettings(mac, std::vector<CameraTableSettingRow>{clearedRow}).front();
         }
-        run->Target()->Send(kind == 1 ? UWM_SEND_NETWORK_SETTING : UWM_SEND_CAMTABLE_SETTING, ToWParam(&frame), 0);
+        kind == 1 ? Send<msg::SendNetworkSetting>(run->Target(), frame) : Send<msg::SendCamTableSetting>(run->Target(), frame);
         QCOMPARE(run->PendingSettingKind(), kind);
 
         platform::RecordingHandler waitHandler;
         platform::DirectMessageTarget wait(&waitHandler);
-        page->Target()->Send(UWM_WAIT_OPENED, ToWParam(static_cast<platform::MessageTarget*>(&wait)), 0);
+        page->SetOpenWaitMode(WaitMode::TableSetting);
+        Send<msg::WaitOpened>(page->Target(), &wait);
         const auto wParams = [&] {
             QString text;
             for (const auto& m : waitHandler.ReceivedOf(UWM_WAIT_RESPONSE)) {
@@ -175,7 +177,7 @@ private Q_SLOTS:
         const QString atOnce = wParams();
         mwtest::Settle(50);
         QCOMPARE(atOnce + QStringLiteral("|") + wParams().mid(atOnce.size()), releases);
-        page->Target()->Send(UWM_WAIT_OPENED, 0, 0);
+        Send<msg::WaitOpened>(page->Target(), nullptr);
 
         // Kind 1 marks no record while the table page is shown; the text is
         // kept. Kind 2 keeps it as the controller's reply text.
@@ -206,7 +208,7 @@ private Q_SLOTS:
         const bool staleBefore = run->ControllerChoiceStale();
 
         const std::string frame = BuildNetworkInquiry();
-        run->Target()->Send(UWM_SEND_NETWORK_INQUIRY, ToWParam(&frame), 0);
+        Send<msg::SendNetworkInquiry>(run->Target(), frame);
         mwtest::Settle(100);
         QCOMPARE(run.receiver.Drain().size(), sentBefore);
         QVERIFY(run->AcceptAllDeviceKinds());
@@ -316,8 +318,8 @@ private Q_SLOTS:
         // A stored table: each row shows its entry's state, by item data.
         std::vector<CameraTableEntry> table(112);
         table[1].mac = known;
-        table[1].state = 3;
-        run->Target()->Send(UWM_STORE_CAMTABLE, ToWParam(&table), 0);
+        table[1].state = kStatusUnknownCamera;
+        Send<msg::StoreCamTable>(run->Target(), table, 0);
         QCOMPARE(RowStatus(*run, 1), 3);
         QCOMPARE(RowStatus(*run, 0), 0);
         page->Grid()->sortItems(CControllerSettingDlg::kColGroup, Qt::DescendingOrder);
@@ -351,30 +353,30 @@ private Q_SLOTS:
             entries[static_cast<std::size_t>(k)].mac = "00-00-00-00-00-0" + std::to_string(k + 1);
             entries[static_cast<std::size_t>(k)].name = "n" + std::to_string(k);
             entries[static_cast<std::size_t>(k)].ip = {10, 13, 2, static_cast<std::uint8_t>(k + 1)};
-            entries[static_cast<std::size_t>(k)].state = 3;
+            entries[static_cast<std::size_t>(k)].state = kStatusUnknownCamera;
         }
-        run->Target()->Send(UWM_STORE_CAMTABLE, ToWParam(&entries), 0);
+        Send<msg::StoreCamTable>(run->Target(), entries, 0);
         std::vector<CameraTableEntry> table;
-        run->Target()->Send(UWM_GET_CAMTABLE, ToWParam(&table), 0);
+        Send<msg::GetCamTable>(run->Target(), &table, 0);
         QCOMPARE(table.size(), std::size_t{112});
         QCOMPARE(table[2].name, std::string("n2"));
-        QCOMPARE(table[3], (CameraTableEntry{"", 3, 0, 0, "", {}, {}, 0}));
+        QCOMPARE(table[3], (CameraTableEntry{"", 3, 0, 0, "", {}, {}, kStatusNone}));
 
         // One entry: only slots 0 to 4 and table indexes below 112.
         CameraTableEntry entry;
         entry.tableIndex = 5;
         entry.mac = "00-00-00-00-00-55";
-        run->Target()->Send(UWM_STORE_CAMTABLE_ENTRY, ToWParam(&entry), 0);
+        Send<msg::StoreCamTableEntry>(run->Target(), entry, 0);
         entry.mac = "00-00-00-00-00-66";
-        run->Target()->Send(UWM_STORE_CAMTABLE_ENTRY, ToWParam(&entry), 5);
+        Send<msg::StoreCamTableEntry>(run->Target(), entry, 5);
         entry.tableIndex = 112;
-        run->Target()->Send(UWM_STORE_CAMTABLE_ENTRY, ToWParam(&entry), 0);
-        run->Target()->Send(UWM_GET_CAMTABLE, ToWParam(&table), 0);
+        Send<msg::StoreCamTableEntry>(run->Target(), entry, 0);
+        Send<msg::GetCamTable>(run->Target(), &table, 0);
         QCOMPARE(table[5].mac, std::string("00-00-00-00-00-55"));
         QCOMPARE(table.size(), std::size_t{112});
 
         // Clearing by display order: the flagged grid rows' entries.
-        run->Target()->Send(UWM_REBUILD_TABLE_GRID, 0, 0);
+        Send<msg::RebuildTableGrid>(run->Target(), TableGridSource::Stored);
         page->Grid()->sortItems(CControllerSettingDlg::kColGroup, Qt::DescendingOrder);
         std::array<std::uint8_t, 112> flags{};
         int rowOfEntry1 = -1;
@@ -386,8 +388,8 @@ private Q_SLOTS:
         QVERIFY(rowOfEntry1 > 2);
         flags[static_cast<std::size_t>(rowOfEntry1)] = 1;
         flags[1] = 1;  // shows some other (empty) entry
-        run->Target()->Send(UWM_CLEAR_CAMTABLE_ROWS, 0, ToLParam(flags.data()));
-        run->Target()->Send(UWM_GET_CAMTABLE, ToWParam(&table), 0);
+        Send<msg::ClearCamTableRows>(run->Target(), 0, flags.data());
+        Send<msg::GetCamTable>(run->Target(), &table, 0);
         QCOMPARE(table[1].mac, std::string());
         QCOMPARE(table[1].name, std::string());
         QCOMPARE(table[1].ip, Address4{});
@@ -412,16 +414,16 @@ private Q_SLOTS:
 
         // Camera page: the first five controllers, each address once.
         std::vector<std::string> used = {"10.14.1.2"};
-        run->Target()->Send(UWM_GET_USED_ADDRESSES, ToWParam(&used), 0);
+        Send<msg::GetUsedAddresses>(run->Target(), &used, PageKind::Camera);
         QCOMPARE(used, (std::vector<std::string>{"10.14.1.2", "10.14.1.1", "10.14.1.3", "10.14.1.4", "10.14.1.5",
                                                  host}));
 
         DeviceRecord untouched;
         untouched.name = "keep";
-        run->Target()->Send(UWM_GET_CONTROLLER, 6, ToLParam(&untouched));
+        Send<msg::GetController>(run->Target(), 6, &untouched);
         QCOMPARE(untouched.name, std::string("keep"));
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{1});
-        run->Target()->Send(UWM_GET_CONTROLLER, 5, ToLParam(&untouched));
+        Send<msg::GetController>(run->Target(), 5, &untouched);
         QCOMPARE(mwtest::AddressText(untouched.ip), std::string("10.14.1.1"));
         QCOMPARE(log.Count("Camera no is not found"), std::size_t{0});
     }
@@ -436,7 +438,7 @@ private Q_SLOTS:
                        NetworkReply(mwtest::Mac(3), "10.15.0.200", "IPCARD", "Cam10")});
         const auto choices = [&](int column) {
             std::vector<CameraChoiceItem> out;
-            run->Target()->Send(UWM_GET_CAMERA_CHOICES, static_cast<platform::WParam>(column), ToLParam(&out));
+            Send<msg::GetCameraChoices>(run->Target(), column, &out);
             return out;
         };
         QCOMPARE(choices(2), (std::vector<CameraChoiceItem>{{3, "Cam10", mwtest::Mac(3)}, {1, "cam2", mwtest::Mac(1)}}));

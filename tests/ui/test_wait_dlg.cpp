@@ -4,7 +4,7 @@
 #include "protocol/WaitDlg.h"
 
 #include "app/StringTable.h"
-#include "mainwindow/Messages.h"
+#include "mainwindow/MessageArgs.h"
 #include "platform/qt/QtMessageTransport.h"
 #include "tests/support/Timing.h"
 
@@ -43,7 +43,7 @@ public:
     {
         SeenFrame seen;
         seen.message = message;
-        seen.frame = *reinterpret_cast<const std::string*>(wParam);
+        seen.frame = *korvo::DecodeW<korvo::msg::SendNetworkInquiry>(wParam);  // every frame message alike
         seen.at = clock.elapsed();
         seen.onUiThread = std::this_thread::get_id() == uiThread;
         seen.lParam = lParam;
@@ -65,7 +65,7 @@ public:
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam) override
     {
         if (message == korvo::UWM_WAIT_OPENED) {
-            waitTarget = reinterpret_cast<platform::MessageTarget*>(wParam);
+            waitTarget = korvo::DecodeW<korvo::msg::WaitOpened>(wParam);
             framesSeenWhenOpened = main != nullptr ? main->frames.size() : 0;
             ++opened;
         }
