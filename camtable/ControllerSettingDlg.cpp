@@ -17,6 +17,7 @@
 #include "app/StringTable.h"
 #include "files/DiagLog.h"
 #include "mainwindow/MessageArgs.h"
+#include "model/CameraTableLayout.h"
 #include "model/DeviceModel.h"
 #include "model/DottedAddress.h"
 #include "protocol/Frames.h"
@@ -267,9 +268,9 @@ std::string CControllerSettingDlg::GroupText(int tableIndex) const
 
 void CControllerSettingDlg::SetTableShape(const std::string& model)
 {
-    const TableLayout layout = TableLayoutOf(model);
-    m_tableSize = layout.size;
-    m_groupSize = layout.groupSize;
+    const TableLayout layout = LayoutForModel(model);
+    m_tableSize = korvo::TableSize(layout);
+    m_groupSize = korvo::GroupSize(layout);
 }
 
 void CControllerSettingDlg::ShowEntry(int row, const CameraTableEntry& entry)

@@ -46,19 +46,28 @@ struct ImportResult {
     int number = 0;
 };
 
-// End-edit record of UWM_GRID_EDIT_DONE: the cell, its new text and the
-// editor's result code (whether the text changed).
-struct GridEditResult {
-    int row = 0;
-    int column = 0;
-    std::string text;
-    int resultCode = 0;
+// Result code of an ended grid cell edit.
+enum EndEditResult : int {
+    kEditUnchanged = 200,  // left unchanged or cancelled: the text is the initial text
+    kEditChanged = 300,    // the text was changed
 };
 
-// Pick record of UWM_GRID_CHOICE_MADE: the chosen item's value and text.
-struct GridPick {
-    std::int32_t itemValue = 0;
+// End-edit record of UWM_GRID_EDIT_DONE: the cell (display row, column), the
+// text the grid has written into it, and the result code.
+struct EndEditRecord {
+    int row = -1;
+    int column = -1;
     std::string text;
+    int result = kEditUnchanged;
+    bool operator==(const EndEditRecord&) const = default;
+};
+
+// Pick record of UWM_GRID_CHOICE_MADE: the chosen item's data (camera
+// number, 0 for the item that shows the cell's current text) and its text.
+struct PickRecord {
+    std::int32_t value = 0;
+    std::string text;
+    bool operator==(const PickRecord&) const = default;
 };
 
 }  // namespace korvo

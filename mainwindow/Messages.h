@@ -93,9 +93,9 @@ constexpr unsigned kWmApp = 0x8000;
     X(GridRowLocked, UWM_GRID_ROW_LOCKED, kWmApp + 1019, Send, int, std::int32_t*)                      \
     X(GridFillChoices, UWM_GRID_FILL_CHOICES, kWmApp + 1020, Send, int, std::vector<CameraChoiceItem>*) \
     /* the grid's control id, the end-edit record */                                                    \
-    X(GridEditDone, UWM_GRID_EDIT_DONE, kWmApp + 1021, Send, int, const GridEditResult&)                \
+    X(GridEditDone, UWM_GRID_EDIT_DONE, kWmApp + 1021, Send, int, const EndEditRecord&)                 \
     /* the first selected row or -1, the pick record */                                                 \
-    X(GridChoiceMade, UWM_GRID_CHOICE_MADE, kWmApp + 1022, Send, int, const GridPick&)
+    X(GridChoiceMade, UWM_GRID_CHOICE_MADE, kWmApp + 1022, Send, int, const PickRecord&)
 
 #define KORVO_MESSAGE_NO_ROW(...)
 

@@ -1,5 +1,7 @@
 #include "model/CameraTableLayout.h"
 
+#include "model/DeviceModel.h"
+
 #include <cstdio>
 
 namespace korvo {
@@ -16,8 +18,7 @@ int GroupSize(TableLayout layout)
 
 TableLayout LayoutForModel(const std::string& model)
 {
-    static const std::string kFull = "CONTROLLER";
-    const bool prefix = model.size() <= kFull.size() && kFull.compare(0, model.size(), model) == 0;
+    const bool prefix = model.size() <= kModelController.size() && kModelController.starts_with(model);
     return prefix ? TableLayout::Entries112 : TableLayout::Entries100;
 }
 

@@ -13,10 +13,4 @@ DeviceKind KindOfModel(std::string_view model)
     return DeviceKind::Other;
 }
 
-TableLayout TableLayoutOf(std::string_view model)
-{
-    const bool large = model.size() <= kModelController.size() && kModelController.starts_with(model);
-    return large ? TableLayout{112, 7} : TableLayout{100, 10};
-}
-
 }  // namespace korvo

@@ -71,7 +71,7 @@ std::vector<CameraTableEntry> Named(int size, int perGroup)
         e.mac = "00-00-00-00-00-01";
         e.ip = {10, 0, 0, 1};
         e.mask = {255, 255, 255, 0};
-        e.state = 3;
+        e.state = kStatusUnknownCamera;
     }
     return table;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/CameraTableLayout.h"
 #include "model/DeviceModel.h"
 #include "model/DeviceStatus.h"
 #include "model/DottedAddress.h"
@@ -74,9 +75,9 @@ TEST(ModelKind, TableLayoutOfAController)
     } cases[] = {{"CONTROLLER", 112, 7}, {"ST-HUB80", 100, 10}, {"CONTROL", 112, 7},
                  {"", 112, 7},           {"CONTROLLERS", 100, 10}, {"controller", 100, 10}};
     for (const auto& c : cases) {
-        const TableLayout layout = TableLayoutOf(c.model);
-        EXPECT_EQ(layout.size, c.size) << c.model;
-        EXPECT_EQ(layout.groupSize, c.groupSize) << c.model;
+        const TableLayout layout = LayoutForModel(c.model);
+        EXPECT_EQ(TableSize(layout), c.size) << c.model;
+        EXPECT_EQ(GroupSize(layout), c.groupSize) << c.model;
     }
 }
 

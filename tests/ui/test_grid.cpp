@@ -57,25 +57,26 @@ public:
         seen.push_back({message, wParam});
         switch (message) {
         case korvo::UWM_GRID_CAN_EDIT_CELL: {
-            const int column = korvo::ColumnOfCellWParam(wParam);
-            const int row = korvo::RowOfCellWParam(wParam);
-            *korvo::DecodeResult(lParam) = refusedCells.count({row, column}) != 0 ? 0 : 1;
+            const korvo::CellRef cell = korvo::DecodeW<korvo::msg::GridCanEditCell>(wParam);
+            const int column = cell.column;
+            const int row = cell.row;
+            *korvo::DecodeL<korvo::msg::GridCanEditCell>(lParam) = refusedCells.count({row, column}) != 0 ? 0 : 1;
             return 0;
         }
         case korvo::UWM_GRID_ROW_LOCKED:
-            *korvo::DecodeResult(lParam) = lockedRows.count(static_cast<int>(wParam)) != 0 ? 2 : 0;
+            *korvo::DecodeL<korvo::msg::GridRowLocked>(lParam) = lockedRows.count(korvo::DecodeW<korvo::msg::GridRowLocked>(wParam)) != 0 ? 2 : 0;
             return 0;
         case korvo::UWM_GRID_FILL_CHOICES:
             choiceColumns.push_back(static_cast<int>(wParam));
-            *korvo::DecodeChoiceList(lParam) = choices;
+            *korvo::DecodeL<korvo::msg::GridFillChoices>(lParam) = choices;
             return 0;
         case korvo::UWM_GRID_EDIT_DONE:
             editIds.push_back(static_cast<int>(wParam));
-            edits.push_back(*korvo::DecodeEndEditRecord(lParam));
+            edits.push_back(*korvo::DecodeL<korvo::msg::GridEditDone>(lParam));
             return 0;
         case korvo::UWM_GRID_CHOICE_MADE:
-            pickRows.push_back(korvo::RowOfWParam(wParam));
-            picks.push_back(*korvo::DecodePickRecord(lParam));
+            pickRows.push_back(korvo::DecodeW<korvo::msg::GridChoiceMade>(wParam));
+            picks.push_back(*korvo::DecodeL<korvo::msg::GridChoiceMade>(lParam));
             return 0;
         default:
             return 0;
@@ -507,7 +508,7 @@ void TestGrid::editEndsWithRecord()
     QCOMPARE(edit->text().toStdString(), rig.grid->CellText(1, column));
     QCOMPARE(rig.owner->Messages(),
              (std::vector<unsigned>{korvo::UWM_GRID_CAN_EDIT_CELL, korvo::UWM_GRID_ROW_LOCKED}));
-    QCOMPARE(rig.owner->seen[0].wParam, korvo::CellWParam(column, 1));
+    QCOMPARE(rig.owner->seen[0].wParam, platform::WParam((column << 16) | 1));
     QCOMPARE(rig.owner->seen[1].wParam, platform::WParam{1});
 
     for (const QChar c : typed) {
