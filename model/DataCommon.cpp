@@ -155,6 +155,23 @@ void CDataCommon::AppendToReplyQueue(const DeviceRecord& record)
     m_replyQueue.push_back(std::move(copy));
 }
 
+void CDataCommon::PutToReplyQueue(const DeviceRecord& record)
+{
+    for (DeviceRecord& queued : m_replyQueue) {
+        if (!SameMac(queued.mac, record.mac))
+            continue;
+        if (queued.pending == 0) {
+            const std::int32_t index = queued.index;
+            queued = record;
+            FitRecord(queued);
+            queued.index = index;
+            queued.pending = 1;
+        }
+        return;
+    }
+    AppendToReplyQueue(record);
+}
+
 void CDataCommon::ClearReplyQueue()
 {
     m_replyQueue.clear();

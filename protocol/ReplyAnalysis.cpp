@@ -157,8 +157,10 @@ private:
 
 CReplyAnalysis::CReplyAnalysis(platform::MessageTarget* owner, CDataCommon* store,
                                platform::SemaphoreLock* replyQueueLock,
-                               std::array<ReceptionTable, kTableControllers>* receptionTables)
-    : m_owner(owner), m_store(store), m_lock(replyQueueLock), m_tables(receptionTables)
+                               std::array<ReceptionTable, kTableControllers>* receptionTables,
+                               std::mutex* receptionTablesLock)
+    : m_owner(owner), m_store(store), m_lock(replyQueueLock), m_tables(receptionTables),
+      m_tablesLock(receptionTablesLock)
 {
 }
 
@@ -260,7 +262,7 @@ int CReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
     if (m_owner && m_store) {
         {
             QueueGuard guard(m_lock);
-            m_store->AppendToReplyQueue(record);
+            m_store->PutToReplyQueue(record);
         }
         m_owner->Post(UWM_NETWORK_INFO, 0, 0);
     }
@@ -285,7 +287,23 @@ int CReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         return kReplyBadTableMac;
     }
     const int k = entry.index;
-    ReceptionTable& table = (*m_tables)[static_cast<std::size_t>(k)];
+    int result;
+    {
+        // Never held while a message is sent.
+        std::unique_lock<std::mutex> tablesGuard;
+        if (m_tablesLock)
+            tablesGuard = std::unique_lock<std::mutex>(*m_tablesLock);
+        result = UnpackRows(text, mac, (*m_tables)[static_cast<std::size_t>(k)]);
+    }
+    if (result != kReplyAccepted)
+        return result;
+
+    m_owner->Send(UWM_CAMTABLE_REPLY, static_cast<platform::WParam>(k), 0);
+    return kReplyAccepted;
+}
+
+int CReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, ReceptionTable& table)
+{
     table.controllerMac = mac;
 
     std::size_t pos = 0;
@@ -334,7 +352,6 @@ int CReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         pos = nameEnd;
     }
 
-    m_owner->Send(UWM_CAMTABLE_REPLY, static_cast<platform::WParam>(k), 0);
     return kReplyAccepted;
 }
 
