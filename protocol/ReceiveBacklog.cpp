@@ -26,7 +26,9 @@ bool CReceiveBacklog::Push(std::string&& text)
         report = m_burstDropped;
         m_burstDropped = 0;
     }
-    m_heldDatagrams.fetch_add(1);
+    const std::size_t nowHeld = m_heldDatagrams.fetch_add(1) + 1;
+    if (nowHeld > m_peakHeld.load(std::memory_order_relaxed))
+        m_peakHeld.store(nowHeld, std::memory_order_relaxed);
     m_heldBytes.fetch_add(text.size());
     bool wake;
     {
@@ -90,6 +92,7 @@ void CReceiveBacklog::Reset()
     m_heldDatagrams = 0;
     m_heldBytes = 0;
     m_droppedTotal = 0;
+    m_peakHeld = 0;
 }
 
 }  // namespace korvo

@@ -70,6 +70,8 @@ public:
     // Every datagram dropped since construction or Reset.
     std::size_t DroppedTotal() const { return m_droppedTotal.load(); }
     std::size_t MaxDatagrams() const { return m_maxDatagrams; }
+    // The most datagrams held at once since construction or Reset.
+    std::size_t PeakHeld() const { return m_peakHeld.load(); }
 
 private:
     const std::size_t m_maxDatagrams;
@@ -87,6 +89,7 @@ private:
     std::atomic<std::size_t> m_heldDatagrams{0};
     std::atomic<std::size_t> m_heldBytes{0};
     std::atomic<std::size_t> m_droppedTotal{0};
+    std::atomic<std::size_t> m_peakHeld{0};  // written by the receiving side only
 };
 
 }  // namespace korvo

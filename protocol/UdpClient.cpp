@@ -282,6 +282,8 @@ void CUdpClient::AnalysisLoop()
 {
     std::vector<CReceiveBacklog::Item> batch;
     while (m_backlog.Take(batch)) {
+        // The connection log stays open while this batch is written.
+        CRLog::SeriesScope series;
         for (const CReceiveBacklog::Item& item : batch) {
             if (item.droppedBefore > 0)
                 WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Receive backlog full, datagrams dropped:%zu",
