@@ -95,4 +95,11 @@ void CReceiveBacklog::Reset()
     m_peakHeld = 0;
 }
 
+void CReceiveBacklog::SetBounds(std::size_t maxDatagrams, std::size_t maxBytes)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_maxDatagrams = maxDatagrams == 0 ? 1 : maxDatagrams;
+    m_maxBytes = maxBytes;
+}
+
 }  // namespace korvo

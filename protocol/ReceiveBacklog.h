@@ -64,6 +64,8 @@ public:
     void Close();
     // Empties the backlog and opens it again (a new receive thread).
     void Reset();
+    // Other bounds (tests); only while no thread uses the backlog.
+    void SetBounds(std::size_t maxDatagrams, std::size_t maxBytes);
 
     // Datagrams appended and not yet Done.
     std::size_t Held() const { return m_heldDatagrams.load(); }
@@ -74,8 +76,8 @@ public:
     std::size_t PeakHeld() const { return m_peakHeld.load(); }
 
 private:
-    const std::size_t m_maxDatagrams;
-    const std::size_t m_maxBytes;
+    std::size_t m_maxDatagrams;
+    std::size_t m_maxBytes;
 
     std::mutex m_mutex;
     std::condition_variable m_ready;

@@ -153,6 +153,12 @@ public:
     // Tests only: sends to ip:port instead of the broadcast address (for
     // example "127.0.0.1"). False, and no change, for a malformed address.
     bool SetDestinationForTesting(const std::string& ip, std::uint16_t port);
+    // Tests only: the backlog takes at most this many datagrams. Call it
+    // before StartReceiving.
+    void SetBacklogLimitForTesting(std::size_t maxDatagrams)
+    {
+        m_backlog.SetBounds(maxDatagrams, CReceiveBacklog::kMaxBytes);
+    }
     // Tests only: runs one datagram through the same steps as a received one
     // (size check, zero termination, log, analysis) on the calling thread.
     // Datagrams too long for the receive buffer are dropped, as the receive

@@ -569,6 +569,43 @@ TEST_F(UdpClientTest, BurstFasterThanTheAnalysisIsLoggedAndAnalysedCompletelyInO
     EXPECT_TRUE(Log().Texts(CRLog::kSymptom).empty());
 }
 
+// A burst beyond the backlog's bound: what does not fit is dropped, counted
+// and reported once, in its place before the next datagram taken after the
+// backlog has drained.
+TEST_F(UdpClientTest, BacklogOverflowIsCountedAndLoggedOncePerBurst)
+{
+    Gate gate;
+    owner.replyQueueGate = &gate;
+    client->SetBacklogLimitForTesting(16);
+    ASSERT_TRUE(client->StartReceiving());
+    std::vector<std::string> sent{CameraReply()};
+    for (int i = 1; i < 40; ++i)
+        sent.push_back("junk " + std::to_string(i));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        ASSERT_TRUE(peer.SendTo(client->LocalPort(), sent[i]));
+        // One at a time: each is taken or dropped before the next is sent.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return client->Backlog().Held() + client->Backlog().DroppedTotal() == i + 1; }, 10000ms))
+            << i;
+    }
+    EXPECT_EQ(client->Backlog().DroppedTotal(), 24u);
+    gate.Open();
+    ASSERT_TRUE(WaitUntil([&] { return client->Backlog().Held() == 0; }, 10000ms));
+    EXPECT_TRUE(Log().Texts(CRLog::kSymptom).empty()) << "the burst is reported when the next datagram comes";
+
+    ASSERT_TRUE(peer.SendTo(client->LocalPort(), "after the burst"));
+    ASSERT_TRUE(WaitUntil([&] { return Log().Texts(CRLog::kRcvUnknown).size() == 16; }));
+    std::vector<std::string> kept(sent.begin(), sent.begin() + 16);
+    kept.push_back("after the burst");
+    EXPECT_EQ(Log().Texts(CRLog::kReceive), kept);
+    EXPECT_EQ(Log().Texts(CRLog::kSymptom),
+              std::vector<std::string>{"[RCV]Receive backlog full, datagrams dropped:24"});
+    const std::vector<LogEntry> entries = Log().Entries();
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[entries.size() - 3].category, CRLog::kSymptom);
+    EXPECT_EQ(entries[entries.size() - 2].text, "after the burst");
+}
+
 // The owner zeroes the reception tables (before a camera table inquiry) on
 // its thread while table pages of another controller are being unpacked on
 // the analysis thread; the tables are guarded, so neither sees the other's
