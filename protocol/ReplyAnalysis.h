@@ -3,12 +3,13 @@
 // reception tables, acknowledgements and refusals are handed to the owner
 // window together with the device directory entry they concern.
 //
-// Runs on the receive thread (and, for simulated replies, on the owner's
+// Runs on the client's analysis thread (and, for simulated replies, on the owner's
 // thread). The owner is told only through messages:
 //   UWM_GET_REPLY_QUEUE  sent   wParam = std::vector<DeviceRecord>* to fill with a
 //                                copy of the reply queue, lParam = 0; sent at the
 //                                start of every network information analysis
-//   UWM_NETWORK_INFO     posted (0, 0) after a record was appended
+//   UWM_NETWORK_INFO     posted (0, 0) after a record was stored (the reply
+//                                queue keeps one record per device)
 //   UWM_CAMTABLE_REPLY   sent   wParam = controller index k (0 to 4), lParam = 0
 //   UWM_ACK / UWM_NAK    sent   wParam = const DeviceDirectoryEntry* (a copy),
 //                                lParam = const std::string* (the quoted message)
