@@ -17,6 +17,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/DeviceRecord.h"
@@ -123,6 +124,10 @@ public:
 
 private:
     std::vector<DeviceRecord> m_replyQueue;
+    // Position of the first reply queue record of each MAC address (in lower
+    // case), so that a device's record is found without a walk.
+    std::unordered_map<std::string, std::size_t> m_replyQueuePositions;
+    std::string m_macKey;  // storage of the key looked up last
     std::vector<DeviceRecord> m_cameras;
     std::vector<DeviceRecord> m_controllers;
     std::array<std::vector<CameraTableEntry>, kTableControllers> m_cameraTables;
