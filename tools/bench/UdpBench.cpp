@@ -4,7 +4,7 @@
 //     Run in the tool namespace of scripts/netns.sh, with devsim answering
 //     for N devices (default 255) in the device namespace. Broadcasts one
 //     network inquiry per round and measures the time from sending it to the
-//     last reply stored in the reply queue by the client's receive thread.
+//     last reply stored in the reply queue by the client (receive and analysis thread).
 //     Every reply must be analysed and stored: a lost reply fails the run.
 //     --connection-log registers the connection log writer, as the tool
 //     does, so every datagram is also written to a file.
@@ -78,7 +78,7 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The owner for both measurements: answers the reply queue request and
-// notes the time of every stored reply (posted from the receive thread).
+// notes the time of every stored reply (posted from the client's analysis thread).
 class BenchOwner : public platform::MessageTarget {
 public:
     BenchOwner(korvo::CDataCommon* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
