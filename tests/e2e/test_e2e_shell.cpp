@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -280,30 +281,30 @@ void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
     qInfo("junk datagrams sent: %lld, dropped by the backlog: %zu", junk.Sent(),
           window->UdpClient()->Backlog().DroppedTotal());
 
-    // Three inquiries went out, and every reply of the three discoveries is
-    // in the connection log among the junk.
+    // Three inquiries went out, and the reply of every device to each of
+    // them is in the connection log among the junk.
     QTRY_VERIFY_WITH_TIMEOUT(window->UdpClient()->Backlog().Held() == 0, 30000);
     const QList<Entry> entries = ParseLog(ConnectionLog(dir.path()));
     int inquiries = 0;
     int unknown = 0;
-    QList<QSet<QByteArray>> answered;  // MAC addresses that answered each inquiry
+    QMap<QByteArray, int> replies;  // network information replies by MAC address
     for (const Entry& entry : entries) {
         if (entry.label == "[SND/NETINQ]") {
             ++inquiries;
-            answered.push_back({});
         } else if (entry.label == "[RCV/UNKNOWN]") {
             ++unknown;
-        } else if (entry.label == "[RECIEVE]" && !entry.body.isEmpty() && !answered.isEmpty()) {
+        } else if (entry.label == "[RECIEVE]" && !entry.body.isEmpty()) {
             const QByteArray frame = QByteArray::fromHex(entry.body.front());
             if (Field(frame, "INFO:") == "network") {
-                answered.back().insert(Field(frame, "MAC:"));
+                ++replies[Field(frame, "MAC:")];
             }
         }
     }
     QCOMPARE(inquiries, 3);
     QVERIFY(unknown > 10000);
-    for (int i = 1; i < answered.size(); ++i) {
-        QCOMPARE(answered[i].size(), kFleetCameras + kFleetControllers);
+    QCOMPARE(replies.size(), kFleetCameras + kFleetControllers);
+    for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
+        QVERIFY2(it.value() == 3, it.key().constData());
     }
     QCOMPARE(Discovered(ConnectionLog(dir.path())).rejected, 0);
 
