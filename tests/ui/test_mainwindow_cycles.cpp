@@ -106,6 +106,26 @@ private Q_SLOTS:
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{2});
     }
 
+    void chatteringCameraDoesNotLockOutNewOnes()
+    {
+        // One camera repeats its reply a thousand times, before and after it
+        // is listed; then a second camera answers and is listed too.
+        mwtest::LogCapture log;
+        WindowRun run(Settings{});
+        FeedAll(*run, std::vector<std::string>(500, NetworkReply(mwtest::Mac(1), "10.0.0.7", "IPCARD", "chatty")));
+        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{1});
+        std::vector<std::string> frames(500, NetworkReply(mwtest::Mac(1), "10.0.0.7", "IPCARD", "chatty"));
+        frames.push_back(NetworkReply(mwtest::Mac(2), "10.0.0.8", "IPCARD", "new"));
+        FeedAll(*run, frames);
+
+        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{2});
+        QCOMPARE(CameraAt(*run, 1).name, std::string("new"));
+        QCOMPARE(run->CameraPage()->RowCount(), 2);
+        QCOMPARE(log.Count("[RCV]Network inquiry recieve error:1", CRLog::kSymptom), std::size_t{0});
+        std::lock_guard<platform::SemaphoreLock> guard(run->ReplyQueueLock());
+        QCOMPARE(run->DataStore()->ReplyQueueCount(), std::size_t{2});  // one record per device
+    }
+
     void readOnlyCameraKeepsState2()
     {
         WindowRun run(Settings{});
@@ -543,7 +563,8 @@ private Q_SLOTS:
         QCOMPARE(mwtest::Controllers(*run).size(), std::size_t{6});
         {
             std::lock_guard<platform::SemaphoreLock> guard(run->ReplyQueueLock());
-            QCOMPARE(run->DataStore()->ReplyQueueCount(), std::size_t{61});
+            // 61 replies of 12 devices: one record per device.
+            QCOMPARE(run->DataStore()->ReplyQueueCount(), std::size_t{12});
         }
         QCOMPARE(run.receiver.Drain().size(), std::size_t{0});
         QCOMPARE(log.Count(BuildNetworkInquiry(), CRLog::kSndNetInq), std::size_t{1});
