@@ -1,5 +1,7 @@
 #include "files/LogFile.h"
 
+#include "platform/AppFolders.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -31,6 +33,11 @@ bool MakeFolder(const std::string& folder)
 
 CLogFile::CLogFile()
 {
+    // The log lives in the program's state folder: the executable's folder,
+    // or the user's state folder when the program is installed (where a
+    // test sets a program folder, that one).
+    if (!ProgramFolderOverridden())
+        m_programFolder = platform::ProgramAppFolders().stateFolder;
     BuildPath();
 }
 
@@ -39,8 +46,15 @@ CLogFile::~CLogFile() = default;
 void CLogFile::BuildPath()
 {
     if (!m_folderAppended) {
-        m_programFolder += "log/";
+        // Without a known folder there is no log (never a path relative to
+        // the working folder).
+        if (!m_programFolder.empty())
+            m_programFolder += "log/";
         m_folderAppended = true;
+    }
+    if (m_programFolder.empty()) {
+        m_path.clear();
+        return;
     }
     const std::string stamp = TimeStamp12();
     char name[64];

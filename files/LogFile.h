@@ -1,6 +1,7 @@
 // The connection log: the listener of the diagnostic log that appends every
 // entry to "connectlog_<time stamp>.log" in the folder "log" beside the
-// executable, starting a new file when the current one would grow beyond
+// executable (for an installed program: in the user's state folder, see
+// platform/AppFolders.h), starting a new file when the current one would grow beyond
 // 1 MiB.
 //
 // Entry: a header line "<label> <TimeStamp12>", then the body: sent frames
@@ -32,6 +33,8 @@ public:
 
     // Path of the current log file.
     std::string CurrentPath();
+    // Folder of the log files, ending with '/'; empty when there is none.
+    const std::string& LogFolder() const { return m_programFolder; }
 
     // Header line and body of an entry as passed to WriteText.
     static std::string HeaderFor(int category, const std::string& stamp);
