@@ -4,7 +4,6 @@
 #include "app/AppIcon.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QString>
 
 #include <cstdio>
@@ -16,9 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: iconpng OUTPUT_FOLDER NAME SIZE...\n");
         return 2;
     }
-    // Drawing needs no display; the offscreen platform keeps it that way.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    // Painting into an image needs no application object and no display.
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString name = QString::fromLocal8Bit(argv[2]);
     for (int i = 3; i < argc; ++i) {
