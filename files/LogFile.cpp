@@ -41,6 +41,15 @@ CLogFile::CLogFile()
     BuildPath();
 }
 
+CLogFile::CLogFile(const std::string& logFolder)
+{
+    m_programFolder = logFolder;
+    if (!m_programFolder.empty() && m_programFolder.back() != '/')
+        m_programFolder += '/';
+    m_folderAppended = true;
+    BuildPath();
+}
+
 CLogFile::~CLogFile() = default;
 
 void CLogFile::BuildPath()

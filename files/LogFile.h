@@ -25,6 +25,10 @@ public:
 
     // Builds the first file path and creates the log folder when missing.
     CLogFile();
+    // A log in the given folder instead (created, one level, when missing);
+    // an empty folder gives no log: every entry is lost. For the
+    // command-line companion's log folder of its own choice.
+    explicit CLogFile(const std::string& logFolder);
     ~CLogFile() override;
 
     // Writes one entry; the source unit and line are not written. An entry

@@ -10,8 +10,8 @@
 # - korvoctl --help, and korvoctl discover against the installed
 #   korvo-devsim in private network namespaces (scripts/netns.sh);
 # - the installed KorvoIPSetup, started from /usr/bin in a private network
-#   namespace with simulated devices, keeps its settings and connection log
-#   in the user's XDG folders, names them in its log, and ends on SIGTERM.
+#   namespace against korvo-devsim, keeps its settings and connection log in
+#   the user's XDG folders, names them in its log, and ends on SIGTERM.
 # Needs root; exits 77 (skipped) without it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -126,50 +126,70 @@ else
     echo "SKIP: korvoctl is not in this package yet: korvoctl --help and korvoctl discover not run"
 fi
 
-# The installed window tool uses the user's folders.
-config=$work/config
-state=$work/state
-mkdir -p "$config/KorvoIPSetup" "$work/home"
-printf '[DebugUdp]\r\nDebugUdpFlg=1\r\n' >"$config/KorvoIPSetup/KorvoIPSetup.ini"
+# The installed window tool uses the user's folders. Two runs against the
+# installed korvo-devsim in private namespaces, each with its own settings
+# file under XDG_CONFIG_HOME: simulation off, so the tool's inquiry reaches
+# devsim and its answers are logged; simulation on, so devsim receives
+# nothing. The difference shows that the settings file was read there.
 cat >"$work/tool.sh" <<'TOOL'
 #!/usr/bin/env bash
-# In the tool namespace: start the installed tool, wait until its log shows
-# the start-up inquiry and a simulated reply, close it with SIGTERM.
+# In the tool namespace: start the installed tool, wait until its log holds
+# the pattern, a little longer, then close it with SIGTERM.
 set -u
-state=$1
+state=$1 pattern=$2
 QT_QPA_PLATFORM=offscreen /usr/bin/KorvoIPSetup &
 pid=$!
 for _ in $(seq 1 150); do
-    if cat "$state"/KorvoIPSetup/log/connectlog_*.log 2>/dev/null | grep -q '^\[RCV/NETINQ\]'; then
+    if cat "$state"/KorvoIPSetup/log/connectlog_*.log 2>/dev/null | grep -qF "$pattern"; then
         break
     fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
+sleep 0.5
 kill -TERM "$pid" 2>/dev/null
 wait "$pid"
 TOOL
-status=0
-(
-    cd "$work"
-    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work/home" XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$state" \
-        bash "$netns" run -- -- bash "$work/tool.sh" "$state"
-) >"$work/tool.out" 2>&1 || status=$?
-logs=("$state"/KorvoIPSetup/log/connectlog_*.log)
-if [ "$status" -ne 0 ]; then
-    fail "the installed KorvoIPSetup ended with status $status"; cat "$work/tool.out" >&2
-fi
-if [ ${#logs[@]} -eq 0 ]; then
-    fail "no connection log under $state/KorvoIPSetup/log/"; cat "$work/tool.out" >&2
-else
-    log=$(cat "${logs[@]}")
-    head -n 2 <<<"$log" | tail -n 1 | grep -qx $'Success!!\r' || fail "the log does not begin with Success!!"
+# run_tool NAME DEBUGUDPFLG PATTERN: sets config, state, log, out, status.
+run_tool() {
+    local name=$1 flag=$2 pattern=$3
+    config=$work/$name/config
+    state=$work/$name/state
+    out=$work/$name/out.txt
+    mkdir -p "$config/KorvoIPSetup" "$work/$name/home"
+    printf '[DebugUdp]\r\nDebugUdpFlg=%s\r\n' "$flag" >"$config/KorvoIPSetup/KorvoIPSetup.ini"
+    status=0
+    (
+        cd "$work/$name"
+        env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work/$name/home" XDG_CONFIG_HOME="$config" \
+            XDG_STATE_HOME="$state" \
+            bash "$netns" run --wait-udp 52380 -- korvo-devsim --count-cameras 3 --count-controllers 2 -- \
+            bash "$work/tool.sh" "$state" "$pattern"
+    ) >"$out" 2>&1 || status=$?
+    local logs=("$state"/KorvoIPSetup/log/connectlog_*.log)
+    log=""
+    [ ${#logs[@]} -eq 0 ] || log=$(cat "${logs[@]}")
+    if [ "$status" -ne 0 ]; then
+        fail "$name: the installed KorvoIPSetup ended with status $status"; cat "$out" >&2
+    fi
+    if [ -z "$log" ]; then
+        fail "$name: no connection log under $state/KorvoIPSetup/log/"; cat "$out" >&2
+        return
+    fi
+    head -n 2 <<<"$log" | tail -n 1 | grep -qx $'Success!!\r' || fail "$name: the log does not begin with Success!!"
     grep -qF "Settings file: $config/KorvoIPSetup/KorvoIPSetup.ini; log folder: $state/KorvoIPSetup/log/" <<<"$log" ||
-        fail "the log does not name the settings file and log folder"
-    # DebugUdpFlg=1 was read from the XDG settings file: simulated replies.
-    grep -q '^\[RCV/NETINQ\]' <<<"$log" || fail "no simulated reply logged: the settings file was not read"
-    [ "$failures" -eq 0 ] && pass "the installed KorvoIPSetup keeps settings and log in the XDG folders"
-fi
+        fail "$name: the log does not name the settings file and the log folder"
+    [ -z "$(ls -A "$work/$name/home")" ] || fail "$name: the tool wrote into HOME although XDG folders were given"
+}
+before=$failures
+run_tool network 0 "[RECIEVE]"
+grep -q '^\[RECIEVE\]' <<<"$log" || fail "simulation off: no answer of korvo-devsim logged"
+grep -q '^devsim: [1-9][0-9]* datagrams received' "$out" || fail "simulation off: korvo-devsim received nothing"
+run_tool simulation 1 "[SND/NETINQ]"
+grep -q '^\[SND/NETINQ\]' <<<"$log" || fail "simulation on: no inquiry logged"
+grep -q '^\[RECIEVE\]' <<<"$log" && fail "simulation on: datagrams were received"
+grep -q '^devsim: 0 datagrams received' "$out" || fail "simulation on (DebugUdpFlg=1 from the XDG settings file): korvo-devsim received a datagram"
+[ "$failures" -eq "$before" ] && pass "the installed KorvoIPSetup keeps its settings and log in the XDG folders"
 [ ! -e /usr/bin/log ] || fail "the installed KorvoIPSetup made /usr/bin/log"
 [ ! -e /usr/bin/KorvoIPSetup.ini ] || fail "the installed KorvoIPSetup made /usr/bin/KorvoIPSetup.ini"
 
