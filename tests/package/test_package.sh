@@ -36,11 +36,16 @@ fail() {
 pass() { echo "ok: $*"; }
 
 work=$(mktemp -d)
-tool_pid=""
+# What a faulty tool could leave beside the installed program; removed at
+# the end unless it was there before.
+strays=()
+for stray in /usr/bin/log /usr/bin/KorvoIPSetup.ini; do
+    [ -e "$stray" ] || strays+=("$stray")
+done
 cleanup() {
     local status=$?
-    [ -n "$tool_pid" ] && kill -KILL "$tool_pid" 2>/dev/null || true
     dpkg -r korvoipsetup >/dev/null 2>&1 || true
+    [ ${#strays[@]} -eq 0 ] || rm -rf "${strays[@]}"
     rm -rf "$work"
     exit "$status"
 }
