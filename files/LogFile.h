@@ -1,8 +1,8 @@
 // The connection log: the listener of the diagnostic log that appends every
 // entry to "connectlog_<time stamp>.log" in the folder "log" beside the
 // executable (for an installed program: in the user's state folder, see
-// platform/AppFolders.h), starting a new file when the current one would grow beyond
-// 1 MiB.
+// platform/AppFolders.h), starting a new file when the current one would
+// grow beyond 1 MiB.
 //
 // Entry: a header line "<label> <TimeStamp12>", then the body: sent frames
 // (categories 0 to 3) and received datagrams (13) as one line of lower-case
