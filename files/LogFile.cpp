@@ -1,5 +1,7 @@
 #include "files/LogFile.h"
 
+#include "platform/AppFolders.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -32,6 +34,20 @@ bool MakeFolder(const std::string& folder)
 
 CLogFile::CLogFile()
 {
+    // The log lives in the program's state folder: the executable's folder,
+    // or the user's state folder when the program is installed (where a
+    // test sets a program folder, that one).
+    if (!ProgramFolderOverridden())
+        m_programFolder = platform::ProgramAppFolders().stateFolder;
+    BuildPath();
+}
+
+CLogFile::CLogFile(const std::string& logFolder)
+{
+    m_programFolder = logFolder;
+    if (!m_programFolder.empty() && m_programFolder.back() != '/')
+        m_programFolder += '/';
+    m_folderAppended = true;
     BuildPath();
 }
 
@@ -48,8 +64,15 @@ std::string CLogFile::PathForNow() const
 void CLogFile::BuildPath()
 {
     if (!m_folderAppended) {
-        m_programFolder += "log/";
+        // Without a known folder there is no log (never a path relative to
+        // the working folder).
+        if (!m_programFolder.empty())
+            m_programFolder += "log/";
         m_folderAppended = true;
+    }
+    if (m_programFolder.empty()) {
+        m_path.clear();
+        return;
     }
     m_path = PathForNow();
     struct stat st {};

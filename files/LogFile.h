@@ -1,7 +1,8 @@
 // The connection log: the listener of the diagnostic log that appends every
 // entry to "connectlog_<time stamp>.log" in the folder "log" beside the
-// executable, starting a new file when the current one would grow beyond
-// 1 MiB.
+// executable (for an installed program: in the user's state folder, see
+// platform/AppFolders.h), starting a new file when the current one would
+// grow beyond 1 MiB.
 //
 // Entry: a header line "<label> <TimeStamp12>", then the body: sent frames
 // (categories 0 to 3) and received datagrams (13) as one line of lower-case
@@ -25,6 +26,10 @@ public:
 
     // Builds the first file path and creates the log folder when missing.
     CLogFile();
+    // A log in the given folder instead (created, one level, when missing);
+    // an empty folder gives no log: every entry is lost. For the
+    // command-line companion's log folder of its own choice.
+    explicit CLogFile(const std::string& logFolder);
     ~CLogFile() override;
 
     // Writes one entry; the source unit and line are not written. An entry
@@ -42,6 +47,8 @@ public:
 
     // Path of the current log file.
     std::string CurrentPath();
+    // Folder of the log files, ending with '/'; empty when there is none.
+    const std::string& LogFolder() const { return m_programFolder; }
 
     // Header line and body of an entry as passed to WriteText.
     static std::string HeaderFor(int category, const std::string& stamp);

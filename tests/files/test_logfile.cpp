@@ -342,6 +342,27 @@ TEST_F(LogFileTest, EntriesAreLostQuietlyWhenTheFileCannotBeOpened)
     EXPECT_FALSE(std::filesystem::exists(temp.Path() + "missing"));
 }
 
+// A log folder named by the caller holds the files itself; without a folder
+// nothing is written anywhere (never beside the working folder).
+TEST_F(LogFileTest, LogInAFolderOfTheCallersChoice)
+{
+    CLogFile chosen(temp.Path() + "chosen");
+    EXPECT_EQ(chosen.LogFolder(), temp.Path() + "chosen/");
+    chosen.Log(CRLog::kSuccess, "here", "korvoctl", 1);
+    EXPECT_EQ(ReadBytes(temp.Path() + "chosen/connectlog_" + Stamp(kT) + ".log"),
+              "[SUCCESS] " + Stamp(kT) + "\r\nhere\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(LogFolder()));
+
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(temp.Path());
+    CLogFile none{std::string()};
+    EXPECT_EQ(none.LogFolder(), "");
+    none.Log(CRLog::kSuccess, "lost", "korvoctl", 1);
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "log"));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "connectlog_" + Stamp(kT) + ".log"));
+}
+
 // Entries of several threads never interleave: the file is a sequence of
 // whole entries, each thread's in its own order.
 TEST_F(LogFileTest, ConcurrentEntriesStayWhole)
