@@ -312,6 +312,23 @@ private Q_SLOTS:
         QVERIFY(!page->ApplyButton()->isEnabled());
     }
 
+    // No ticked row got an address: Apply stays disabled.
+    void nothingAssignedLeavesApplyDisabled()
+    {
+        WindowRun run(Settings{});
+        run->DataStore()->SetHostAddress(Address4{10, 99, 0, 1});
+        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.1"), NetworkReply(mwtest::Mac(2), "10.0.0.5")});
+        CCameraListDlg* page = run->CameraPage();
+        page->SetRowChecked(0, true);
+        m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.5"), S("10.0.0.5")));
+        page->AutoIpSetup();
+        QCOMPARE(Column(page, CDeviceListDlg::kColIp), (Texts{"10.0.0.1", "10.0.0.5"}));
+        QCOMPARE(QString::fromUtf8(page->CellText(0, CDeviceListDlg::kColMessage)), Text(10130));
+        QCOMPARE(run->StatusText(2), Text(10101));
+        QVERIFY(!page->ApplyButton()->isEnabled());
+        QVERIFY(!page->UpdatesPending());
+    }
+
     // The Camera page never hands out a controller's or this computer's
     // address; the cameras' addresses are free for it on this page.
     void cameraPageSkipsControllersAndThisComputer()
