@@ -14,10 +14,6 @@ namespace {
 // The Message column of the Camera and Controller pages.
 constexpr int kMessageColumn = 7;
 
-}  // namespace
-
-namespace {
-
 std::vector<AutoIpRow> RowsOf(const CBaseListDialog& page, int addressColumn)
 {
     std::vector<AutoIpRow> rows;
