@@ -136,6 +136,17 @@ protected:
     bool RunWait(int textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
                  const std::vector<std::string>& frames);
 
+    // Automatic IP assignment (pages/BaseListAutoIp.cpp). Appends the IP
+    // address text of every unticked row to the used list, skipping texts it
+    // holds already.
+    void CollectUsedAddresses(std::vector<std::string>& used) const;
+    // Writes free addresses of the range into the ticked rows' IP address
+    // cells and "Auto IP assign was failed." into the Message cell of each
+    // ticked row left without one. True when no ticked row was left without
+    // an address; anyAssigned tells whether one got an address.
+    bool AssignAddressRange(const Address4& from, const Address4& to, const std::vector<std::string>& used,
+                            bool& anyAssigned);
+
     std::string BuildInquiryRequest() const;
     // Set request from the row's cells: MAC 2, IP address 3, mask 4,
     // gateway 5, name 1, taken as they stand.

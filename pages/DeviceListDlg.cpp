@@ -323,13 +323,6 @@ void CDeviceListDlg::Apply()
     ClearSelection();
 }
 
-void CDeviceListDlg::AutoIpSetup()
-{
-    // The range dialog and the assignment are not part of this build yet.
-    WriteDiagnostic(KORVO_WHERE("DeviceListDlg", CRLog::kSymptom), "%s",
-                    "IP assign is not available in this build.");
-}
-
 std::vector<std::string> CDeviceListDlg::ExportLines() const
 {
     std::vector<std::string> lines;

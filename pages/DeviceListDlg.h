@@ -48,7 +48,8 @@ public:
 
     void Refresh() override;
     void Apply() override;
-    // IP assign (Auto IP Setup).
+    // IP assign (Auto IP Setup): asks for a range and gives the ticked rows
+    // free addresses from it (pages/DeviceListAutoIp.cpp).
     void AutoIpSetup();
 
     // Fills grid rows from a record: appends a row, rewrites the record's
