@@ -12,6 +12,7 @@
 #include "model/DottedAddress.h"
 #include "pages/CameraListDlg.h"
 #include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -76,7 +77,7 @@ void TestE2eAutoIp::initTestCase()
 
 void TestE2eAutoIp::assignedAddressesReachTheDevices()
 {
-    platform::ScopedScriptedDialogs dialogs;
+    korvotest::ScopedScriptedDialogs dialogs;
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
     QVERIFY(WriteFile(ini, kSettings));

@@ -19,7 +19,7 @@
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "files/LogFile.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using korvo::CFileOperation;
 using korvo::CLogFile;

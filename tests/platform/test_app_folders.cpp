@@ -1,7 +1,7 @@
 // Where the settings file and the connection log folder go: beside the
 // executable when its folder is writable, else in the user's XDG folders.
 #include "platform/AppFolders.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

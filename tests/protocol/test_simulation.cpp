@@ -9,7 +9,7 @@
 
 #include "protocol/Frames.h"
 #include "protocol/Simulation.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 
 namespace korvo {
 namespace {

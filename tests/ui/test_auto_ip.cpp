@@ -2,7 +2,8 @@
 // driven with real key and mouse events through the scripted dialog service,
 // and the command on the Camera and Controller pages of a main window fed
 // with network replies.
-#include "MainWindowTestSupport.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/MainWindowTestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,7 +47,7 @@ void TypeInto(CIpAddressEdit* edit, const QString& keys)
 }
 
 // A dialog answer that shows the dialog, types both ranges and clicks OK.
-platform::ScriptedDialogService::DialogAnswer TypeRangeAndOk(const QString& from, const QString& to)
+korvotest::ScriptedDialogService::DialogAnswer TypeRangeAndOk(const QString& from, const QString& to)
 {
     return [from, to](QDialog& dialog) {
         auto& range = dynamic_cast<CAutoIpSetDialog&>(dialog);
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(page->CellText(0, CDeviceListDlg::kColIp), std::string("10.0.0.1"));
 
         // Cancel: nothing changes, the pane stays empty.
-        m_dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressCancel);
+        m_dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);
         page->AutoIpSetup();
         QCOMPARE(run->StatusText(2), QString());
         QCOMPARE(page->CellText(0, CDeviceListDlg::kColIp), std::string("10.0.0.1"));

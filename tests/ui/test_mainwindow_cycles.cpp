@@ -4,7 +4,7 @@
 // Replies are fed through the UDP client's reply analysis on the UI thread,
 // the way the simulation does it; every frame the tool sends goes to a
 // loopback receiver.
-#include "MainWindowTestSupport.h"
+#include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -20,6 +20,7 @@
 #include "pages/CameraListDlg.h"
 #include "pages/ControllerListDlg.h"
 #include "platform/DirectMessageTarget.h"
+#include "tests/support/RecordingHandler.h"
 #include "protocol/Simulation.h"
 #include "platform/qt/DialogService.h"
 
@@ -215,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(!run->IsMenuFlagSet(kFlagExport));
 
         // A stand-in for the open response wait records what the page passes on.
-        platform::RecordingHandler waitHandler;
+        korvotest::RecordingHandler waitHandler;
         platform::DirectMessageTarget wait(&waitHandler);
         Send<msg::WaitOpened>(page->Target(), &wait);
         Send<msg::ClearCamTableBuffers>(run->Target());

@@ -27,7 +27,7 @@
 #include "protocol/ReplyAnalysis.h"
 #include "protocol/Simulation.h"
 #include "protocol/UdpClient.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 
 namespace korvo::fuzz {
 
