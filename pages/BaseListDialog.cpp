@@ -300,7 +300,9 @@ void CBaseListDialog::RecolourRow(int row)
     if (row < 0 || row >= RowCount()) {
         return;
     }
-    m_grid->viewport()->update(m_grid->visualItemRect(m_grid->topLevelItem(row)));
+    // One repaint of the viewport covers it; asking for the row's rectangle
+    // would lay the whole list out for every row.
+    m_grid->viewport()->update();
 }
 
 void CBaseListDialog::RecolourRows()
