@@ -226,6 +226,10 @@ void CDeviceListDlg::Refresh()
     SetStatusText(m_traits.countPane, "0");
     SetStatusText(2, "");
     UncheckAll();
+    // The new list comes in discovery order: every column sorts ascending
+    // next, and no header shows an arrow.
+    Grid()->ResetSortDirections();
+    ClearSortArrows();
     const std::vector<std::string> frames{BuildInquiryRequest()};
     RunWait(10106, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
     ReportPageState(PageState::Settled);

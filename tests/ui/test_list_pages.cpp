@@ -217,6 +217,23 @@ private Q_SLOTS:
         QCOMPARE(page->UpdatesPending(), ticked);
     }
 
+    // Refresh with edits pending asks first; Cancel keeps the list as it is.
+    void refreshWithPendingEditsAsks()
+    {
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+        QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(BoxesWith(*m_dialogs.get(), 10121), std::size_t{1});
+        QCOMPARE(m_dialogs->Messages().back().buttons, platform::MsgBoxButtons::OkCancel);
+        QCOMPARE(page->RowCount(), 1);
+        QCOMPARE(page->CellText(0, Col::kColName), std::string("edited"));
+        QVERIFY(page->IsRowChecked(0));
+        QVERIFY(page->UpdatesPending());
+    }
+
     // Columns that are not edited, and the rows of read-only devices, open
     // no editor.
     void noEditorWhereNothingMayChange()
@@ -262,6 +279,12 @@ private Q_SLOTS:
         QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"a", "b", "c"}));
         QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::UpArrow);
         QCOMPARE(grid.HeaderImageOf(Col::kColVersion), HeaderImage::None);
+
+        // Refresh starts over: no arrow, every column ascending next.
+        QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::None);
+        QCOMPARE(grid.SortDirection(Col::kColName), 1);
+        QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
     }
 
     // Apply: check failures and conflicts are unticked and labelled, one
