@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
+
+#include <sys/resource.h>
 
 #include "app/MenuTexts.h"
 #include "app/StringTable.h"
@@ -418,6 +421,31 @@ private Q_SLOTS:
         QCOMPARE(page->CellText(0, Col::kColName), std::string("kept"));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->ApplyButton()->isEnabled());
+    }
+
+    // Lines that cannot be written (the file may not grow past 100 bytes
+    // here: the header fits, the device line does not) make the export fail
+    // visibly instead of reporting success.
+    void exportThatCannotWriteItsLines()
+    {
+        mwtest::LogCapture log;
+        WindowRun run(Settings{});
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b")});
+        const QString path = m_folder.filePath(QStringLiteral("small.CSV"));
+        m_dialogs->QueueFileAnswer(path);
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        run->OnCommand(ID_FILE_EXPORT);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(FileBytes(path).size(), 100);  // the device line is cut
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10149));
+        QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
+        QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
     }
 
     // Labels and buttons show their whole text in either language, at their
