@@ -24,7 +24,7 @@ jobs=${JOBS:-2}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench >/dev/null
+cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench >/dev/null
 
 bench=$(realpath "$dir/tools/bench/udp_bench")
 devsim=$(realpath "$dir/tools/devsim/devsim")
@@ -43,3 +43,6 @@ echo "== (b) analysis throughput beside a bare receive loop (loopback) =="
 
 echo "== (c) editable grid beside a bare QTreeWidget (offscreen) =="
 QT_QPA_PLATFORM=offscreen "$dir/tools/bench/grid_bench" --rounds "$grid_rounds"
+
+echo "== (d) the Camera page (112 rows as the main window adds them, sorted by IP address) beside a bare QTreeWidget =="
+QT_QPA_PLATFORM=offscreen "$dir/tools/bench/page_bench" --rounds "$grid_rounds"
