@@ -476,6 +476,24 @@ private Q_SLOTS:
             }
             QCOMPARE(page->ApplyButton()->x(), page->width() - 100);
             QCOMPARE(page->Grid()->geometry().top(), label->geometry().bottom() + 1);
+
+            // Columns: titles and widths; the Controller page names column 1 with its own string.
+            CCfgCameraTourList& grid = *page->Grid();
+            QCOMPARE(grid.GridColumnCount(), 8);
+            const int titles[] = {0, page->Kind() == PageKind::Camera ? 10041 : 10046, 10042, 10043, 10044, 10049,
+                                  10050, 10045};
+            const int widths[] = {25, 110, 130, 110, 110, 110, 50};
+            for (int column = 0; column < 8; ++column) {
+                QCOMPARE(grid.headerItem()->text(column), titles[column] == 0 ? QString() : mwtest::Utf8(titles[column]));
+                if (column < 7) {
+                    QCOMPARE(grid.columnWidth(column), widths[column]);
+                }
+            }
+            // Only the Controller grid hides its selection without the focus.
+            const QPalette palette = grid.palette();
+            QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight) ==
+                         palette.color(QPalette::Active, QPalette::Base),
+                     page->Kind() == PageKind::Controller);
         }
         QCOMPARE(qobject_cast<QLabel*>(run->ControllerPage()->Control(IDC_CONTROLLER_LABEL))->text(),
                  mwtest::Utf8(10053));
