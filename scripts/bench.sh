@@ -14,6 +14,8 @@
 #       found by each. Private network namespaces (needs root).
 #   (d) the editable grid filling, sorting by IP address and painting 112
 #       camera rows beside a bare QTreeWidget (offscreen), and their ratio.
+#   (e) the same for the Camera page, its rows added as the main window
+#       adds them, beside a bare QTreeWidget, and their ratio.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
 # default 40), RATES (junk rates of (c), default 0,5000,20000), FLOOD_SECONDS
@@ -33,7 +35,7 @@ jobs=${JOBS:-2}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench >/dev/null
+cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench >/dev/null
 
 bench=$(realpath "$dir/tools/bench/udp_bench")
 devsim=$(realpath "$dir/tools/devsim/devsim")
@@ -57,3 +59,6 @@ rm -rf "$(dirname "$bench")/log"
 
 echo "== (d) editable grid beside a bare QTreeWidget (offscreen) =="
 QT_QPA_PLATFORM=offscreen "$dir/tools/bench/grid_bench" --rounds "$grid_rounds"
+
+echo "== (e) the Camera page (112 rows as the main window adds them, sorted by IP address) beside a bare QTreeWidget =="
+QT_QPA_PLATFORM=offscreen "$dir/tools/bench/page_bench" --rounds "$grid_rounds"

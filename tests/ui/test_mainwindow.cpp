@@ -546,14 +546,17 @@ private Q_SLOTS:
         }
     }
 
-    void importAndExportOnlyLogForNow()
+    void importOnlyLogsForNowAndExportAsksForAFile()
     {
         mwtest::LogCapture log;
+        korvotest::ScopedScriptedDialogs dialogs;  // the save dialog is cancelled
         WindowRun run(Settings{});
         run->OnCommand(ID_FILE_IMPORT);
         run->OnCommand(ID_FILE_EXPORT);
         QCOMPARE(log.Count("Import is not available in this build.", CRLog::kSymptom), std::size_t{1});
-        QCOMPARE(log.Count("Export is not available in this build.", CRLog::kSymptom), std::size_t{1});
+        QCOMPARE(log.Count("Export is not available in this build.", CRLog::kSymptom), std::size_t{0});
+        QCOMPARE(dialogs->FileRequests().size(), std::size_t{1});
+        QVERIFY(dialogs->FileRequests()[0].save);
         QVERIFY(run->isVisible());
     }
 

@@ -4,6 +4,7 @@
 // Replies are fed through the UDP client's reply analysis on the UI thread,
 // the way the simulation does it; every frame the tool sends goes to a
 // loopback receiver.
+#include "tests/support/GridDriver.h"
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
@@ -385,12 +386,12 @@ private Q_SLOTS:
         QVERIFY(!page->ApplyButton()->isEnabled());
 
         // An edit ticks its row and enables Apply.
-        page->Grid()->topLevelItem(0)->setText(CDeviceListDlg::kColName, QStringLiteral("newname"));
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, CDeviceListDlg::kColName, QStringLiteral("newname")));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
         page->SetRowChecked(1, true);
-        page->Grid()->topLevelItem(2)->setText(CDeviceListDlg::kColIp, QStringLiteral("999.1.1.1"));
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 2, CDeviceListDlg::kColIp, QStringLiteral("999.1.1.1")));
         QVERIFY(page->IsRowChecked(2));
         QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
 
