@@ -21,7 +21,8 @@
 
 extern char** environ;
 
-namespace korvo::e2e {
+namespace korvotest {
+using namespace korvo;
 
 bool InToolNamespace(std::string& why)
 {
@@ -416,4 +417,4 @@ void JunkSender::Stop()
         m_thread.join();
 }
 
-}  // namespace korvo::e2e
+}  // namespace korvotest

@@ -20,7 +20,8 @@
 #include "platform/Sync.h"
 #include "protocol/UdpClient.h"
 
-namespace korvo::e2e {
+namespace korvotest {
+using namespace korvo;
 
 // True only inside the tool namespace that scripts/netns.sh created for this
 // run (KORVO_TOOL_NS names it and this process's network namespace is that
@@ -144,4 +145,4 @@ struct Station {
     CUdpClient client{&target, &store, &lock};
 };
 
-}  // namespace korvo::e2e
+}  // namespace korvotest

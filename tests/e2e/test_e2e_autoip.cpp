@@ -70,7 +70,7 @@ private Q_SLOTS:
 void TestE2eAutoIp::initTestCase()
 {
     std::string why;
-    if (!korvo::e2e::InToolNamespace(why)) {
+    if (!korvotest::InToolNamespace(why)) {
         QFAIL(why.c_str());
     }
 }

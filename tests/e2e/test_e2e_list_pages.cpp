@@ -64,14 +64,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         std::string why;
-        if (!e2e::InToolNamespace(why)) {
+        if (!korvotest::InToolNamespace(why)) {
             QSKIP(why.c_str());
         }
         std::string fleet;
         for (int n = 1; n <= kFleetCameras; ++n) {
             fleet += n == kRefusing ? "camera refuse=yes\n" : "camera\n";
         }
-        QVERIFY2(m_devsim.Start({"--fleet", e2e::WriteTempFile(fleet)}, why), why.c_str());
+        QVERIFY2(m_devsim.Start({"--fleet", korvotest::WriteTempFile(fleet)}, why), why.c_str());
     }
 
     void refreshApplyAndExportAgainstDevsim()
@@ -105,7 +105,7 @@ private Q_SLOTS:
         for (const auto& [n, ip] : wanted) {
             const int row = RowOfMac(*page, CameraMac(n));
             QVERIFY(row >= 0);
-            QVERIFY(gridtest::TypeIntoCell(*page->Grid(), row, CDeviceListDlg::kColIp, QString::fromStdString(ip)));
+            QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, CDeviceListDlg::kColIp, QString::fromStdString(ip)));
             QVERIFY(page->IsRowChecked(row));
         }
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
@@ -130,7 +130,7 @@ private Q_SLOTS:
                  std::string("192.168.1.12"));
 
         // Export after a sort by address: the file holds the rows on screen.
-        gridtest::ClickHeader(*page->Grid(), CDeviceListDlg::kColIp);
+        korvotest::ClickHeader(*page->Grid(), CDeviceListDlg::kColIp);
         const QString path = dir.filePath(QStringLiteral("cameras.CSV"));
         dialogs->QueueFileAnswer(path);
         window->OnCommand(ID_FILE_EXPORT);
@@ -167,7 +167,7 @@ private Q_SLOTS:
     }
 
 private:
-    e2e::DevsimProcess m_devsim;
+    korvotest::DevsimProcess m_devsim;
 };
 
 QTEST_MAIN(TestE2eListPages)

@@ -151,7 +151,7 @@ private Q_SLOTS:
 void TestE2eShell::initTestCase()
 {
     std::string why;
-    if (!korvo::e2e::InToolNamespace(why)) {
+    if (!korvotest::InToolNamespace(why)) {
         QFAIL(why.c_str());
     }
     QVERIFY(QFile::exists(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup")));
@@ -259,7 +259,7 @@ void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(1), QStringLiteral("Controller:%1").arg(kFleetControllers), 5000);
 
-    korvo::e2e::JunkSender junk;
+    korvotest::JunkSender junk;
     std::string why;
     QVERIFY2(junk.Start(qEnvironmentVariable("KORVO_TOOL_IP", QStringLiteral("10.231.0.1")).toStdString(),
                         window->UdpClient()->LocalPort(), 20000, why),

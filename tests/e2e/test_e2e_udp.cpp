@@ -16,7 +16,8 @@
 
 using namespace std::chrono_literals;
 
-namespace korvo::e2e {
+namespace korvotest {
+using namespace korvo;
 namespace {
 
 constexpr std::size_t kDefaultFleet = 117;  // 112 cameras, 5 controllers
@@ -361,16 +362,16 @@ TEST(ByHand, DevsimAnswersABroadcastInquiryWith117WellFormedReplies)
 }
 
 }  // namespace
-}  // namespace korvo::e2e
+}  // namespace korvotest
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     std::string why;
-    if (!korvo::e2e::InToolNamespace(why)) {
+    if (!korvotest::InToolNamespace(why)) {
         std::fprintf(stderr, "e2e: not started: %s\n", why.c_str());
         return 1;
     }
-    korvo::e2e::LogCapture::Instance();  // listener registered before any thread
+    korvotest::LogCapture::Instance();  // listener registered before any thread
     return RUN_ALL_TESTS();
 }

@@ -13,9 +13,9 @@
 #include "tests/support/TempFolder.h"
 
 using korvo::CFileOperation;
-using korvo::testing::ReadBytes;
-using korvo::testing::TempFolder;
-using korvo::testing::WriteBytes;
+using korvotest::ReadBytes;
+using korvotest::TempFolder;
+using korvotest::WriteBytes;
 
 namespace {
 

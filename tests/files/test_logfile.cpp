@@ -23,9 +23,9 @@
 
 using korvo::CFileOperation;
 using korvo::CLogFile;
-using korvo::testing::ReadBytes;
-using korvo::testing::TempFolder;
-using korvo::testing::WriteBytes;
+using korvotest::ReadBytes;
+using korvotest::TempFolder;
+using korvotest::WriteBytes;
 
 namespace {
 

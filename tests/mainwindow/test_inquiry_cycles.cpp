@@ -626,7 +626,7 @@ TEST_F(Cycles, StoredRecordsAndRowStates)
 // negative (and so into waits that end at once).
 TEST(TimingSettings, LargeValuesAreCutToTheLargestTimerInterval)
 {
-    korvo::testing::TempFolder folder;
+    korvotest::TempFolder folder;
     const std::string path = folder.Path() + "KorvoIPSetup.ini";
     const struct {
         const char* text;

@@ -36,7 +36,7 @@ std::vector<DeviceRecord> TwoCameras()
 // The bytes the export command writes: each line through the file layer.
 std::string WrittenBytes(const std::vector<std::string>& lines)
 {
-    korvo::testing::TempFolder folder;
+    korvotest::TempFolder folder;
     CFileOperation file;
     file.SetPath(folder.Path() + "list.CSV");
     EXPECT_TRUE(file.Open(CFileOperation::OpenMode::Truncate));
@@ -45,14 +45,14 @@ std::string WrittenBytes(const std::vector<std::string>& lines)
         EXPECT_EQ(file.WriteText(line), 0);
     }
     file.Close();
-    return korvo::testing::ReadBytes(file.Path());
+    return korvotest::ReadBytes(file.Path());
 }
 
 // The lines the import command reads from those bytes.
 std::vector<std::string> ReadBack(const std::string& bytes)
 {
-    korvo::testing::TempFolder folder;
-    korvo::testing::WriteBytes(folder.Path() + "plan.CSV", bytes);
+    korvotest::TempFolder folder;
+    korvotest::WriteBytes(folder.Path() + "plan.CSV", bytes);
     CFileOperation file;
     file.SetPath(folder.Path() + "plan.CSV");
     EXPECT_TRUE(file.Open(CFileOperation::OpenMode::Keep));

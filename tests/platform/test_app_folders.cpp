@@ -82,7 +82,7 @@ TEST(AppFoldersTest, SettingsFileBesideExecutableIsNamedAfterIt)
 
 TEST(AppFoldersTest, WritableFolders)
 {
-    korvo::testing::TempFolder temp;
+    korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     std::ofstream(temp.Path() + "file") << "x";
     EXPECT_TRUE(platform::FolderWritableForProgram(temp.Path()));
@@ -101,7 +101,7 @@ TEST(AppFoldersTest, WritableFolders)
 
 TEST(AppFoldersTest, CreatesTheUserFoldersPrivately)
 {
-    korvo::testing::TempFolder temp;
+    korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     const AppFolders folders = platform::ChooseAppFolders(
         Sources("/usr/bin/", false, "", (temp.Path() + "state").c_str(), (temp.Path() + "home").c_str()));
@@ -118,7 +118,7 @@ TEST(AppFoldersTest, CreatesTheUserFoldersPrivately)
 
 TEST(AppFoldersTest, CreationFailsWhereAFileBlocksTheWay)
 {
-    korvo::testing::TempFolder temp;
+    korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     std::ofstream(temp.Path() + "state") << "not a folder";
     const AppFolders folders = platform::ChooseAppFolders(
@@ -129,7 +129,7 @@ TEST(AppFoldersTest, CreationFailsWhereAFileBlocksTheWay)
 
 TEST(AppFoldersTest, BesideTheExecutableNothingIsCreated)
 {
-    korvo::testing::TempFolder temp;
+    korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     const AppFolders folders =
         platform::ChooseAppFolders(Sources(temp.Path().c_str(), true, "", "", (temp.Path() + "home").c_str()));

@@ -21,8 +21,8 @@
 namespace korvo {
 namespace {
 
-using fuzz::AnalysisRig;
-using fuzz::QueueFill;
+using korvotest::AnalysisRig;
+using korvotest::QueueFill;
 
 // Rigs (each with a fresh store) and datagrams per rig.
 constexpr int kRigs = 600;
@@ -103,8 +103,8 @@ private:
 
 TEST(AnalysisRobustness, SeedFramesKeepEveryInvariant)
 {
-    const std::vector<std::string> seeds = fuzz::AnalysisSeedFrames();
-    for (int fill = 0; fill < fuzz::kQueueFills; ++fill) {
+    const std::vector<std::string> seeds = korvotest::AnalysisSeedFrames();
+    for (int fill = 0; fill < korvotest::kQueueFills; ++fill) {
         AnalysisRig rig(static_cast<QueueFill>(fill));
         for (const std::string& seed : seeds)
             ASSERT_EQ(rig.Deliver(seed, fill % 2 == 1), "") << Show(seed);
@@ -115,20 +115,20 @@ TEST(AnalysisRobustness, SeedFramesKeepEveryInvariant)
     for (const std::string& seed : seeds)
         rig.Deliver(seed);
     EXPECT_GT(rig.Store().ReplyQueueCount(), 0u);
-    EXPECT_EQ(rig.Tables()[4].controllerMac, fuzz::DirectoryControllerMac(4));
+    EXPECT_EQ(rig.Tables()[4].controllerMac, korvotest::DirectoryControllerMac(4));
     EXPECT_EQ(rig.Tables()[4].rows[111].flag, 1);
     EXPECT_EQ(rig.Owner().answers.size(), 3u);
 }
 
 TEST(AnalysisRobustness, MutatedDatagramsKeepEveryInvariant)
 {
-    const std::vector<std::string> seeds = fuzz::AnalysisSeedFrames();
+    const std::vector<std::string> seeds = korvotest::AnalysisSeedFrames();
     Mutator mutator(kSeed);
     std::size_t stored = 0;
     std::size_t unpacked = 0;
     for (int r = 0; r < kRigs; ++r) {
-        AnalysisRig rig(static_cast<QueueFill>(r % fuzz::kQueueFills));
-        const bool direct = (r / fuzz::kQueueFills) % 2 == 1;
+        AnalysisRig rig(static_cast<QueueFill>(r % korvotest::kQueueFills));
+        const bool direct = (r / korvotest::kQueueFills) % 2 == 1;
         for (int d = 0; d < kDatagramsPerRig; ++d) {
             const std::string datagram = mutator.Mutate(seeds);
             const std::string broken = rig.Deliver(datagram, direct);
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                          row.mac = "02-00-C0-A8-00-0";
                      }},
         PlantedFault{"table of an unlisted controller",
-                     [](AnalysisRig& rig) { rig.Tables()[3].controllerMac = fuzz::DirectoryControllerMac(4); }},
+                     [](AnalysisRig& rig) { rig.Tables()[3].controllerMac = korvotest::DirectoryControllerMac(4); }},
         PlantedFault{"record without announcement",
                      [](AnalysisRig& rig) { rig.Store().AppendToReplyQueue(ValidRecord()); }},
         PlantedFault{"directory changed", [](AnalysisRig& rig) { rig.Store().FilterDirectory(DirectoryFilter::Cameras); }}));

@@ -40,7 +40,7 @@ TEST_P(FleetVersions, AreTakenOnlyWhenEveryReplyStaysWhole)
     }
     // Each network reply of the fleet is stored by the tool.
     devsim::Emulator emulator(fleet, 1);
-    korvo::test::Harness h;
+    korvotest::Harness h;
     for (const devsim::Answer& answer : emulator.Handle(korvo::BuildNetworkInquiry()))
         EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(answer.frame), korvo::kReplyAccepted) << c.what;
     EXPECT_EQ(h.store.ReplyQueueCount(), 2u);

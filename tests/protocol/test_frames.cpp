@@ -162,7 +162,7 @@ TEST(ReplyFrames, CameraTableReply)
 // The reply builders produce what the analysis accepts.
 TEST(ReplyFrames, AcceptedByTheAnalysis)
 {
-    test::Harness h;
+    korvotest::Harness h;
     h.AddDirectoryDevice(2, "CONTROLLER", "02-00-C0-A8-03-00");
     NetworkInfoFields f{"02-00-C0-A8-03-00", "CONTROLLER", "2.10", "10.0.0.3", "255.0.0.0", "ctl", "off",
                         std::string("10.0.0.254")};

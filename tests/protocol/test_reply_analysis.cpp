@@ -14,8 +14,8 @@
 namespace korvo {
 namespace {
 
-using test::Harness;
-using test::LogLine;
+using korvotest::Harness;
+using korvotest::LogLine;
 
 const std::string kFF(1, '\xFF');
 

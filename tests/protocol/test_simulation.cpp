@@ -26,7 +26,7 @@ TEST(SimulatedNetwork, FirstCameraReplyIsTheKnownFrameWithAGateway)
 
 TEST(SimulatedNetwork, SixtyOneRepliesAreAllAccepted)
 {
-    test::Harness h;
+    korvotest::Harness h;
     CSimulationResponder responder(&h.analysis);
     responder.SimulateNetworkReplies();
 
@@ -71,7 +71,7 @@ class SimulatedDevices : public ::testing::TestWithParam<DeviceCase> {};
 TEST_P(SimulatedDevices, CarryTheirValues)
 {
     const DeviceCase& c = GetParam();
-    test::Harness h;
+    korvotest::Harness h;
     ASSERT_EQ(h.analysis.AnalyzeNetworkInfo(BuildSimulatedNetworkReply(c.a)), 0);
     std::vector<DeviceRecord> queue;
     h.store.CopyReplyQueue(queue);
@@ -130,7 +130,7 @@ TEST(SimulatedCameraTable, SecondRowOfEveryPageIsEmptyAndControllerShapesTheAddr
 
 TEST(SimulatedCameraTable, CounterContinuesAcrossReadsAndWraps)
 {
-    test::Harness h;
+    korvotest::Harness h;
     h.AddDirectoryDevice(0, "CONTROLLER", "02-00-C0-A8-01-00");
     h.AddDirectoryDevice(1, "CONTROLLER", "02-00-C0-A8-02-00");
     CSimulationResponder responder(&h.analysis);
@@ -171,7 +171,7 @@ TEST(SimulatedCameraTable, CounterContinuesAcrossReadsAndWraps)
 
 TEST(SimulatedCameraTable, UnlistedControllerIsRefused)
 {
-    test::Harness h;
+    korvotest::Harness h;
     CSimulationResponder responder(&h.analysis);
     EXPECT_EQ(responder.SimulateCameraTablePage(0), 10);
     EXPECT_EQ(responder.PageCounter(), 29);
@@ -182,7 +182,7 @@ TEST(SimulatedCameraTable, NetworkHalfListsTheControllersTheTableHalfAnswersFor)
 {
     // After the simulated inquiry, the controllers enter the directory in
     // order; the table page for each of the first five is then accepted.
-    test::Harness h;
+    korvotest::Harness h;
     CSimulationResponder responder(&h.analysis);
     responder.SimulateNetworkReplies();
     std::vector<DeviceRecord> queue;

@@ -18,7 +18,8 @@
 #include "platform/Sync.h"
 #include "protocol/ReplyAnalysis.h"
 
-namespace korvo::test {
+namespace korvotest {
+using namespace korvo;
 
 struct Delivered {
     unsigned message = 0;
@@ -115,4 +116,4 @@ struct Harness {
     std::vector<LogLine> lines;
 };
 
-}  // namespace korvo::test
+}  // namespace korvotest

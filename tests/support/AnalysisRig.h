@@ -29,7 +29,8 @@
 #include "protocol/UdpClient.h"
 #include "tests/support/AnalysisHarness.h"
 
-namespace korvo::fuzz {
+namespace korvotest {
+using namespace korvo;
 
 // Directory indexes 0 to 6 of the controllers; 0 to 4 are the simulated
 // controllers, 5 and 6 have no reception table.
@@ -90,7 +91,7 @@ public:
     explicit AnalysisRig(QueueFill fill) : m_owner(&m_store, &m_lock), m_analysis(&m_owner, &m_store, &m_lock, &m_tables.live)
     {
         CRLog::ClearListeners();
-        CRLog::AddListener(std::make_unique<test::CapturingListener>(&m_lines));
+        CRLog::AddListener(std::make_unique<korvotest::CapturingListener>(&m_lines));
         for (int i = 0; i < kDirectoryControllers; ++i)
             AddDirectoryDevice(i, i % 2 ? "ST-HUB80" : "CONTROLLER", DirectoryControllerMac(i));
         for (int i = 0; i < kDirectoryCameras; ++i)
@@ -163,7 +164,7 @@ public:
 
     CDataCommon& Store() { return m_store; }
     std::array<ReceptionTable, kTableControllers>& Tables() { return m_tables.live; }
-    const test::RecordingOwner& Owner() const { return m_owner; }
+    const korvotest::RecordingOwner& Owner() const { return m_owner; }
 
     // What is wrong with a record appended to the reply queue at position,
     // or with row r of reception table k; empty when nothing is.
@@ -300,7 +301,7 @@ private:
 
         // Notifications.
         for (std::size_t i = mark.messages; i < m_owner.log.size(); ++i) {
-            const test::Delivered& d = m_owner.log[i];
+            const korvotest::Delivered& d = m_owner.log[i];
             switch (d.message) {
             case UWM_GET_REPLY_QUEUE:
                 if (d.posted || d.lParam != 0)
@@ -329,7 +330,7 @@ private:
             }
         }
         for (std::size_t i = mark.answers; i < m_owner.answers.size(); ++i) {
-            const test::Answer& a = m_owner.answers[i];
+            const korvotest::Answer& a = m_owner.answers[i];
             if (std::find(m_directory.begin(), m_directory.end(), a.entry) == m_directory.end())
                 return std::string("answer with an entry that is not in the directory");
             if (HasByte(a.text, '"') || HasByte(a.text, '\0'))
@@ -366,8 +367,8 @@ private:
     CDataCommon m_store;
     platform::SemaphoreLock m_lock;
     TableBlock m_tables;
-    std::vector<test::LogLine> m_lines;
-    test::RecordingOwner m_owner;
+    std::vector<korvotest::LogLine> m_lines;
+    korvotest::RecordingOwner m_owner;
     CReplyAnalysis m_analysis;
     std::vector<DeviceDirectoryEntry> m_directory;
     std::size_t m_checkedRecords = 0;
@@ -410,4 +411,4 @@ inline std::vector<std::string> AnalysisSeedFrames()
     return seeds;
 }
 
-}  // namespace korvo::fuzz
+}  // namespace korvotest

@@ -11,7 +11,7 @@
 #include "grid/CfgCameraTourList.h"
 #include "grid/GenericInPlaceEdit.h"
 
-namespace gridtest {
+namespace korvotest {
 
 inline QPoint CellCentre(const korvo::CCfgCameraTourList& grid, int row, int column)
 {
@@ -84,4 +84,4 @@ inline bool TypeIntoCell(korvo::CCfgCameraTourList& grid, int row, int column, c
     return true;
 }
 
-}  // namespace gridtest
+}  // namespace korvotest

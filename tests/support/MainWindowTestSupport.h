@@ -36,14 +36,10 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "protocol/UdpClient.h"
 
-namespace mwtest {
+namespace korvotest {
 
-using korvotest::EnterPrivateNetworkNamespace;
 
-using korvotest::LoopbackReceiver;
 
-using korvotest::LogCapture;
-using korvotest::LogEntry;
 
 // Settings of one test run.
 struct Settings {
@@ -248,13 +244,13 @@ inline QString Utf8(int id)
     return QString::fromUtf8(korvo::LoadText(id));
 }
 
-}  // namespace mwtest
+}  // namespace korvotest
 
 // Qt Test entry point that first moves into a private network namespace.
 #define MAINWINDOW_TEST_MAIN(TestObject)                                            \
     int main(int argc, char** argv)                                                 \
     {                                                                               \
-        const bool isolated = mwtest::EnterPrivateNetworkNamespace();               \
+        const bool isolated = korvotest::EnterPrivateNetworkNamespace();               \
         QApplication app(argc, argv);                                               \
         if (!isolated) {                                                            \
             qWarning("no private network namespace; tests send to 127.0.0.1 only"); \

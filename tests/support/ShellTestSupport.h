@@ -8,9 +8,8 @@
 #include <QFile>
 #include <QString>
 
-namespace shelltest {
+namespace korvotest {
 
-using korvotest::EnterPrivateNetworkNamespace;
 
 inline bool WriteFile(const QString& path, const QByteArray& content)
 {
@@ -41,13 +40,13 @@ inline QStringList ConnectionLogs(const QString& programFolder)
     return names;
 }
 
-}  // namespace shelltest
+}  // namespace korvotest
 
 // Qt Test entry point that first enters a private network namespace.
 #define SHELL_TEST_MAIN(TestObject)                                              \
     int main(int argc, char** argv)                                              \
     {                                                                            \
-        const bool isolated = shelltest::EnterPrivateNetworkNamespace();         \
+        const bool isolated = korvotest::EnterPrivateNetworkNamespace();         \
         QApplication app(argc, argv);                                            \
         if (!isolated) {                                                         \
             qWarning("no private network namespace; tests share the user's lock"); \

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-namespace korvo::testing {
+namespace korvotest {
 
 class TempFolder {
 public:
@@ -45,4 +45,4 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-}  // namespace korvo::testing
+}  // namespace korvotest

@@ -41,7 +41,7 @@ public:
         m_program = m_dir.filePath(QStringLiteral("KorvoIPSetup"));
         m_ok = m_dir.isValid() &&
                QFile::copy(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup"), m_program) &&
-               (ini.isNull() || shelltest::WriteFile(m_dir.filePath(QStringLiteral("KorvoIPSetup.ini")), ini));
+               (ini.isNull() || korvotest::WriteFile(m_dir.filePath(QStringLiteral("KorvoIPSetup.ini")), ini));
         m_process.setProgram(m_program);
         m_process.setWorkingDirectory(m_dir.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -68,8 +68,8 @@ public:
     QByteArray Log() const
     {
         QByteArray all;
-        for (const QString& file : shelltest::ConnectionLogs(m_dir.path())) {
-            all += shelltest::ReadFile(file);
+        for (const QString& file : korvotest::ConnectionLogs(m_dir.path())) {
+            all += korvotest::ReadFile(file);
         }
         return all;
     }
@@ -137,7 +137,7 @@ void TestAppProcess::connectionLogBeginsWithSuccessAndSigtermEndsCleanly()
     const QByteArray log = program.Log();
     static const QRegularExpression first(QStringLiteral("^\\[SUCCESS\\] \\d{12}\r\nSuccess!!\r\n\r\n"));
     QVERIFY2(first.match(QString::fromLatin1(log)).hasMatch(), log.constData());
-    QCOMPARE(shelltest::ConnectionLogs(program.Folder()).size(), 1);
+    QCOMPARE(korvotest::ConnectionLogs(program.Folder()).size(), 1);
 
     QElapsedTimer clock;
     clock.start();
@@ -147,7 +147,7 @@ void TestAppProcess::connectionLogBeginsWithSuccessAndSigtermEndsCleanly()
     QCOMPARE(program.Process().exitCode(), 0);
     QVERIFY2(clock.elapsed() < korvotest::Slack(5000), "closing took too long");
     // The program wrote no settings file (only the language commands write).
-    QCOMPARE(shelltest::ReadFile(program.Folder() + QStringLiteral("/KorvoIPSetup.ini")), kSimulation);
+    QCOMPARE(korvotest::ReadFile(program.Folder() + QStringLiteral("/KorvoIPSetup.ini")), kSimulation);
 }
 
 void TestAppProcess::secondLaunchEndsAtOnce()
@@ -268,7 +268,7 @@ void TestAppProcess::simulationOnlyForExactlyOne()
     QFETCH(int, simulation);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
-    QVERIFY(shelltest::WriteFile(path, "[DebugUdp]\r\nDebugUdpFlg=" + value + "\r\n"));
+    QVERIFY(korvotest::WriteFile(path, "[DebugUdp]\r\nDebugUdpFlg=" + value + "\r\n"));
     korvo::CKorvoIPSetupApp app;
     app.SetSettingsPathForTesting(path.toStdString());
     app.LoadLanguageSetting();

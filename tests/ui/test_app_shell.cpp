@@ -127,8 +127,8 @@ korvo::MainWindowParts TestAppShell::MakeStandIn(std::function<void(StandInWindo
     m_observed.constructed = true;
     m_observed.languageAtConstruction = CKorvoIPSetupApp::Instance().Language();
     m_observed.listenersAtConstruction = CRLog::ListenerCount();
-    const QStringList logs = shelltest::ConnectionLogs(m_dir->path());
-    m_observed.logAtConstruction = logs.isEmpty() ? QByteArray() : shelltest::ReadFile(logs.front());
+    const QStringList logs = korvotest::ConnectionLogs(m_dir->path());
+    m_observed.logAtConstruction = logs.isEmpty() ? QByteArray() : korvotest::ReadFile(logs.front());
     auto window = std::make_unique<StandInWindow>(&m_observed);
     StandInWindow* raw = window.get();
     korvo::MainWindowParts parts;
@@ -169,7 +169,7 @@ void TestAppShell::settingsDefaultsWithoutFile()
 
     // The same reads go to the file once it exists; section and key names
     // match without regard to case.
-    QVERIFY(shelltest::WriteFile(m_dir->filePath(QStringLiteral("missing.ini")),
+    QVERIFY(korvotest::WriteFile(m_dir->filePath(QStringLiteral("missing.ini")),
                                  "[networkinq]\r\nresponstime=abc\r\n[CameraTableSet]\r\nWaitTime=-5\r\n"
                                  "ResponsTime=7000\r\n[DebugUdp]\r\nDebugUdpFlg=2\r\n"));
     QCOMPARE(app.GetProfileInt("NetworkInq", "ResponsTime", 5000), 0u);
@@ -216,7 +216,7 @@ void TestAppShell::languageSettingReadAtStartUp()
     QFETCH(int, uiLanguage);
     const QString path = m_dir->filePath(QStringLiteral("KorvoIPSetup.ini"));
     if (!ini.isEmpty()) {
-        QVERIFY(shelltest::WriteFile(path, ini));
+        QVERIFY(korvotest::WriteFile(path, ini));
     }
     CKorvoIPSetupApp app;
     app.SetSettingsPathForTesting(path.toStdString());
@@ -230,7 +230,7 @@ void TestAppShell::languageSettingReadAtStartUp()
     QCOMPARE(int(korvo::LanguageFromSetting(app.Language())), uiLanguage);
 
     // Read once: a later change of the file does not change it.
-    QVERIFY(shelltest::WriteFile(path, "[Language]\r\nLanguage=cn\r\n"));
+    QVERIFY(korvotest::WriteFile(path, "[Language]\r\nLanguage=cn\r\n"));
     QCOMPARE(app.Language(), language.toStdString());
 }
 
@@ -342,7 +342,7 @@ void TestAppShell::languageCommands()
     const auto language = static_cast<UiLanguage>(uiLanguage);
     const QString path = m_dir->filePath(QStringLiteral("KorvoIPSetup.ini"));
     if (!before.isEmpty()) {
-        QVERIFY(shelltest::WriteFile(path, before));
+        QVERIFY(korvotest::WriteFile(path, before));
     }
     CKorvoIPSetupApp app;
     app.SetSettingsPathForTesting(path.toStdString());
@@ -354,7 +354,7 @@ void TestAppShell::languageCommands()
     QWidget parent;
     QVERIFY(app.OnLanguageCommand(command, &parent));
 
-    QCOMPARE(shelltest::ReadFile(path), after);
+    QCOMPARE(korvotest::ReadFile(path), after);
     QCOMPARE(app.GetProfileString("Language", "Language", "?"), written.toStdString());
     // The information box, in the language in force.
     QCOMPARE(dialogs->DialogRuns().size(), std::size_t(1));

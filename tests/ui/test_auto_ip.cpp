@@ -15,9 +15,9 @@
 #include "pages/ControllerListDlg.h"
 
 using namespace korvo;
-using mwtest::NetworkReply;
-using mwtest::Settings;
-using mwtest::WindowRun;
+using korvotest::NetworkReply;
+using korvotest::Settings;
+using korvotest::WindowRun;
 
 namespace {
 
@@ -78,7 +78,7 @@ QString S(const char* text)
 
 QString Text(int id)
 {
-    return mwtest::Utf8(id);
+    return korvotest::Utf8(id);
 }
 
 }  // namespace
@@ -217,9 +217,9 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         QVERIFY(run.initialized);
         run->DataStore()->SetHostAddress(Address4{10, 99, 0, 1});
-        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.1"), NetworkReply(mwtest::Mac(2), "192.168.0.11"),
-                               NetworkReply(mwtest::Mac(3), "10.0.0.3"), NetworkReply(mwtest::Mac(4), "10.0.0.4"),
-                               NetworkReply(mwtest::Mac(5), "10.0.0.5")});
+        korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "192.168.0.11"),
+                               NetworkReply(korvotest::Mac(3), "10.0.0.3"), NetworkReply(korvotest::Mac(4), "10.0.0.4"),
+                               NetworkReply(korvotest::Mac(5), "10.0.0.5")});
         CCameraListDlg* page = run->CameraPage();
         QCOMPARE(page->RowCount(), 5);
         // An earlier outcome in row 4's Message column stays as it is.
@@ -253,14 +253,14 @@ private Q_SLOTS:
         QCOMPARE(page->GetRowStatus(3), 0);
         QCOMPARE(page->GetRowStatus(4), int(kStatusSetupFailed));
         // Nothing reaches the stored records before Apply.
-        QCOMPARE(mwtest::AddressText(mwtest::Cameras(*run)[0].ip), std::string("10.0.0.1"));
+        QCOMPARE(korvotest::AddressText(korvotest::Cameras(*run)[0].ip), std::string("10.0.0.1"));
     }
 
     void tickedRowsStartFromACleanStatus()
     {
         WindowRun run(Settings{});
         run->DataStore()->SetHostAddress(Address4{10, 99, 0, 1});
-        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.1"), NetworkReply(mwtest::Mac(2), "10.0.0.2")});
+        korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "10.0.0.2")});
         CCameraListDlg* page = run->CameraPage();
         for (int index : {0, 1}) {
             DeviceRecord failed;
@@ -270,24 +270,24 @@ private Q_SLOTS:
             Send<msg::NetworkInfo>(page->Target(), failed, DeviceRowUpdate::RenewMessage);
         }
         page->SetRowChecked(0, true);
-        mwtest::SendState(*run, PageState::Edited);  // Apply already enabled: no further state
+        korvotest::SendState(*run, PageState::Edited);  // Apply already enabled: no further state
 
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.7.7"), S("10.0.7.7")));
         Post<msg::CmdIpAssign>(page->Target());
-        mwtest::Settle();
+        korvotest::Settle();
 
         QCOMPARE(Column(page, CDeviceListDlg::kColIp), (Texts{"10.0.7.7", "10.0.0.2"}));
         QCOMPARE(run->StatusText(2), Text(10129));
-        QCOMPARE(mwtest::Cameras(*run)[0].state, kStatusNone);
+        QCOMPARE(korvotest::Cameras(*run)[0].state, kStatusNone);
         QCOMPARE(QString::fromUtf8(page->CellText(0, CDeviceListDlg::kColMessage)), QString());
-        QCOMPARE(mwtest::Cameras(*run)[1].state, kStatusSetupFailed);  // unticked: untouched
+        QCOMPARE(korvotest::Cameras(*run)[1].state, kStatusSetupFailed);  // unticked: untouched
         QCOMPARE(QString::fromUtf8(page->CellText(1, CDeviceListDlg::kColMessage)), Text(10111));
     }
 
     void rangeRuleAndCancel()
     {
         WindowRun run(Settings{});
-        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.1")});
+        korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1")});
         CCameraListDlg* page = run->CameraPage();
         page->SetRowChecked(0, true);
 
@@ -318,7 +318,7 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         run->DataStore()->SetHostAddress(Address4{10, 99, 0, 1});
-        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.1"), NetworkReply(mwtest::Mac(2), "10.0.0.5")});
+        korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "10.0.0.5")});
         CCameraListDlg* page = run->CameraPage();
         page->SetRowChecked(0, true);
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.5"), S("10.0.0.5")));
@@ -336,8 +336,8 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         run->DataStore()->SetHostAddress(Address4{192, 168, 5, 2});
-        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.1"), NetworkReply(mwtest::Mac(2), "10.0.0.2"),
-                               NetworkReply(mwtest::Mac(1, 1), "192.168.5.1", "CONTROLLER")});
+        korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "10.0.0.2"),
+                               NetworkReply(korvotest::Mac(1, 1), "192.168.5.1", "CONTROLLER")});
         CCameraListDlg* page = run->CameraPage();
         QCOMPARE(page->RowCount(), 2);
         page->SetRowChecked(0, true);
@@ -353,14 +353,14 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         run->DataStore()->SetHostAddress(Address4{10, 99, 0, 1});
-        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1), "172.16.0.1"), NetworkReply(mwtest::Mac(2), "172.16.0.3")});
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{2});
-        mwtest::SendState(*run, PageState::Settled);
+        korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "172.16.0.1"), NetworkReply(korvotest::Mac(2), "172.16.0.3")});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{2});
+        korvotest::SendState(*run, PageState::Settled);
         run->TabBar()->setCurrentIndex(1);  // the Controller page's Refresh
         QCOMPARE(run->ActivePageIndex(), 1);
-        mwtest::FeedAll(*run, {NetworkReply(mwtest::Mac(1, 1), "10.0.0.1", "CONTROLLER"),
-                               NetworkReply(mwtest::Mac(2, 1), "172.16.0.2", "ST-HUB80")});
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{2});
+        korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1, 1), "10.0.0.1", "CONTROLLER"),
+                               NetworkReply(korvotest::Mac(2, 1), "172.16.0.2", "ST-HUB80")});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{2});
         CControllerListDlg* page = run->ControllerPage();
         QCOMPARE(page->RowCount(), 2);
         page->SetRowChecked(0, true);
@@ -372,7 +372,7 @@ private Q_SLOTS:
     }
 
 private:
-    mwtest::TestDialogs m_dialogs;
+    korvotest::TestDialogs m_dialogs;
 };
 
 MAINWINDOW_TEST_MAIN(AutoIpTest)

@@ -27,10 +27,10 @@
 #include "protocol/Frames.h"
 
 using namespace korvo;
-using mwtest::FeedAll;
-using mwtest::NetworkReply;
-using mwtest::Settings;
-using mwtest::WindowRun;
+using korvotest::FeedAll;
+using korvotest::NetworkReply;
+using korvotest::Settings;
+using korvotest::WindowRun;
 
 namespace {
 
@@ -69,7 +69,7 @@ QByteArray FileBytes(const QString& path)
 
 std::size_t BoxesWith(const korvotest::ScriptedDialogService& dialogs, int textId)
 {
-    const QString text = mwtest::Utf8(textId);
+    const QString text = korvotest::Utf8(textId);
     return static_cast<std::size_t>(std::count_if(dialogs.Messages().begin(), dialogs.Messages().end(),
                                                   [&](const auto& m) { return m.text == text; }));
 }
@@ -93,7 +93,7 @@ class ListPagesTest : public QObject {
     Q_OBJECT
 
 private:
-    mwtest::TestDialogs m_dialogs;
+    korvotest::TestDialogs m_dialogs;
     QTemporaryDir m_folder;
 
 private Q_SLOTS:
@@ -119,46 +119,46 @@ private Q_SLOTS:
         CCfgCameraTourList& grid = *page->Grid();
 
         // The header box of an empty grid does not change.
-        gridtest::ClickHeader(grid, Col::kColCheck);
+        korvotest::ClickHeader(grid, Col::kColCheck);
         QCOMPARE(page->CheckAllState(), 0);
         QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
 
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "a"),
-                       NetworkReply(mwtest::Mac(2), "10.1.0.2", "IPCARD", "ro", "off"),
-                       NetworkReply(mwtest::Mac(3), "10.1.0.3", "IPCARD", "c")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "a"),
+                       NetworkReply(korvotest::Mac(2), "10.1.0.2", "IPCARD", "ro", "off"),
+                       NetworkReply(korvotest::Mac(3), "10.1.0.3", "IPCARD", "c")});
         QCOMPARE(page->RowCount(), 3);
-        const int writable = RowOfMac(*page, mwtest::Mac(1));
-        const int readOnly = RowOfMac(*page, mwtest::Mac(2));
-        QCOMPARE(MessageCell(*page, readOnly), mwtest::Utf8(10108));
+        const int writable = RowOfMac(*page, korvotest::Mac(1));
+        const int readOnly = RowOfMac(*page, korvotest::Mac(2));
+        QCOMPARE(MessageCell(*page, readOnly), korvotest::Utf8(10108));
 
-        gridtest::ClickCheckBox(grid, readOnly);
+        korvotest::ClickCheckBox(grid, readOnly);
         QVERIFY(!page->IsRowChecked(readOnly));
         QVERIFY(!page->AnyChecked());
         QCOMPARE(page->CheckedWithAddressCount(), 0);
         QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
         QVERIFY(!page->IpAssignButton()->isEnabled());
 
-        gridtest::ClickCheckBox(grid, writable);
+        korvotest::ClickCheckBox(grid, writable);
         QVERIFY(page->IsRowChecked(writable));
         QVERIFY(page->AnyChecked());
         QCOMPARE(page->CheckedWithAddressCount(), 1);
         QCOMPARE(grid.HeaderImageOf(0), HeaderImage::TickedBox);
         QVERIFY(page->IpAssignButton()->isEnabled());
 
-        gridtest::ClickCheckBox(grid, writable);
+        korvotest::ClickCheckBox(grid, writable);
         QVERIFY(!page->AnyChecked());
         QCOMPARE(page->CheckedWithAddressCount(), 0);
         QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
         QVERIFY(!page->IpAssignButton()->isEnabled());
 
         // The header box ticks every row the device allows, then none.
-        gridtest::ClickHeader(grid, Col::kColCheck);
+        korvotest::ClickHeader(grid, Col::kColCheck);
         QCOMPARE(page->CheckAllState(), 1);
         QVERIFY(page->IsRowChecked(writable));
-        QVERIFY(page->IsRowChecked(RowOfMac(*page, mwtest::Mac(3))));
+        QVERIFY(page->IsRowChecked(RowOfMac(*page, korvotest::Mac(3))));
         QVERIFY(!page->IsRowChecked(readOnly));
         QCOMPARE(page->CheckedWithAddressCount(), 2);
-        gridtest::ClickHeader(grid, Col::kColCheck);
+        korvotest::ClickHeader(grid, Col::kColCheck);
         QCOMPARE(page->CheckAllState(), 0);
         QVERIFY(!page->AnyChecked());
         QCOMPARE(page->CheckedWithAddressCount(), 0);
@@ -195,11 +195,11 @@ private Q_SLOTS:
 
         WindowRun run(Settings{});
         CCameraListDlg* page = run->CameraPage();
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
         QCOMPARE(page->RowCount(), 1);
         QVERIFY(!page->ApplyButton()->isEnabled());
 
-        CGenericInPlaceEdit* edit = gridtest::OpenEditor(*page->Grid(), 0, column);
+        CGenericInPlaceEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, column);
         QVERIFY(edit != nullptr);
         QTest::keyClick(edit, Qt::Key_End);
         for (qsizetype i = edit->text().size(); i > 0; --i) {
@@ -226,8 +226,8 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         CCameraListDlg* page = run->CameraPage();
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
-        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
         m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
         QCOMPARE(BoxesWith(*m_dialogs.get(), 10121), std::size_t{1});
@@ -244,17 +244,17 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         CCameraListDlg* page = run->CameraPage();
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "w"),
-                       NetworkReply(mwtest::Mac(2), "10.1.0.2", "IPCARD", "r", "off")});
-        const int writable = RowOfMac(*page, mwtest::Mac(1));
-        const int readOnly = RowOfMac(*page, mwtest::Mac(2));
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "w"),
+                       NetworkReply(korvotest::Mac(2), "10.1.0.2", "IPCARD", "r", "off")});
+        const int writable = RowOfMac(*page, korvotest::Mac(1));
+        const int readOnly = RowOfMac(*page, korvotest::Mac(2));
         for (int column : {int(Col::kColMac), int(Col::kColVersion), int(Col::kColMessage)}) {
-            QVERIFY2(gridtest::OpenEditor(*page->Grid(), writable, column) == nullptr, qPrintable(QString::number(column)));
+            QVERIFY2(korvotest::OpenEditor(*page->Grid(), writable, column) == nullptr, qPrintable(QString::number(column)));
         }
         for (int column : {int(Col::kColName), int(Col::kColIp), int(Col::kColMask), int(Col::kColGateway)}) {
-            QVERIFY(gridtest::OpenEditor(*page->Grid(), readOnly, column) == nullptr);
+            QVERIFY(korvotest::OpenEditor(*page->Grid(), readOnly, column) == nullptr);
         }
-        QVERIFY(gridtest::OpenEditor(*page->Grid(), writable, Col::kColName) != nullptr);
+        QVERIFY(korvotest::OpenEditor(*page->Grid(), writable, Col::kColName) != nullptr);
     }
 
     // A header click sorts (addresses by number) and shows the arrow of the
@@ -264,22 +264,22 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         CCameraListDlg* page = run->CameraPage();
         CCfgCameraTourList& grid = *page->Grid();
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b"),
-                       NetworkReply(mwtest::Mac(2), "10.0.0.9", "IPCARD", "c"),
-                       NetworkReply(mwtest::Mac(3), "10.0.0.100", "IPCARD", "a")});
-        gridtest::ClickHeader(grid, Col::kColIp);
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b"),
+                       NetworkReply(korvotest::Mac(2), "10.0.0.9", "IPCARD", "c"),
+                       NetworkReply(korvotest::Mac(3), "10.0.0.100", "IPCARD", "a")});
+        korvotest::ClickHeader(grid, Col::kColIp);
         QCOMPARE(ColumnTexts(*page, Col::kColIp), (std::vector<std::string>{"10.0.0.9", "10.0.0.10", "10.0.0.100"}));
         QCOMPARE(grid.HeaderImageOf(Col::kColIp), HeaderImage::UpArrow);
-        gridtest::ClickHeader(grid, Col::kColIp);
+        korvotest::ClickHeader(grid, Col::kColIp);
         QCOMPARE(ColumnTexts(*page, Col::kColIp), (std::vector<std::string>{"10.0.0.100", "10.0.0.10", "10.0.0.9"}));
         QCOMPARE(grid.HeaderImageOf(Col::kColIp), HeaderImage::DownArrow);
-        gridtest::ClickHeader(grid, Col::kColName);
+        korvotest::ClickHeader(grid, Col::kColName);
         QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"a", "b", "c"}));
         QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::UpArrow);
         QCOMPARE(grid.HeaderImageOf(Col::kColIp), HeaderImage::None);
         QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
         // A column that does not sort changes neither order nor arrows.
-        gridtest::ClickHeader(grid, Col::kColVersion);
+        korvotest::ClickHeader(grid, Col::kColVersion);
         QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"a", "b", "c"}));
         QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::UpArrow);
         QCOMPARE(grid.HeaderImageOf(Col::kColVersion), HeaderImage::None);
@@ -301,18 +301,18 @@ private Q_SLOTS:
         WindowRun run(settings);
         CCameraListDlg* page = run->CameraPage();
         CCfgCameraTourList& grid = *page->Grid();
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.7.0.1", "IPCARD", "comma"),
-                       NetworkReply(mwtest::Mac(2), "10.7.0.2", "IPCARD", "host"),
-                       NetworkReply(mwtest::Mac(3), "10.7.0.3", "IPCARD", "twin1"),
-                       NetworkReply(mwtest::Mac(4), "10.7.0.4", "IPCARD", "twin2"),
-                       NetworkReply(mwtest::Mac(5), "10.7.0.5", "IPCARD", "valid")});
-        auto row = [&](int n) { return RowOfMac(*page, mwtest::Mac(n)); };
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "comma"),
+                       NetworkReply(korvotest::Mac(2), "10.7.0.2", "IPCARD", "host"),
+                       NetworkReply(korvotest::Mac(3), "10.7.0.3", "IPCARD", "twin1"),
+                       NetworkReply(korvotest::Mac(4), "10.7.0.4", "IPCARD", "twin2"),
+                       NetworkReply(korvotest::Mac(5), "10.7.0.5", "IPCARD", "valid")});
+        auto row = [&](int n) { return RowOfMac(*page, korvotest::Mac(n)); };
 
-        QVERIFY(gridtest::TypeIntoCell(grid, row(1), Col::kColName, QStringLiteral("a,b")));
-        QVERIFY(gridtest::TypeIntoCell(grid, row(2), Col::kColIp, QStringLiteral("10.7.0.255")));
-        QVERIFY(gridtest::TypeIntoCell(grid, row(3), Col::kColIp, QStringLiteral("10.7.0.50")));
-        QVERIFY(gridtest::TypeIntoCell(grid, row(4), Col::kColIp, QStringLiteral("10.7.0.50")));
-        QVERIFY(gridtest::TypeIntoCell(grid, row(5), Col::kColName, QStringLiteral("renamed")));
+        QVERIFY(korvotest::TypeIntoCell(grid, row(1), Col::kColName, QStringLiteral("a,b")));
+        QVERIFY(korvotest::TypeIntoCell(grid, row(2), Col::kColIp, QStringLiteral("10.7.0.255")));
+        QVERIFY(korvotest::TypeIntoCell(grid, row(3), Col::kColIp, QStringLiteral("10.7.0.50")));
+        QVERIFY(korvotest::TypeIntoCell(grid, row(4), Col::kColIp, QStringLiteral("10.7.0.50")));
+        QVERIFY(korvotest::TypeIntoCell(grid, row(5), Col::kColName, QStringLiteral("renamed")));
         for (int n = 1; n <= 5; ++n) {
             QVERIFY(page->IsRowChecked(row(n)));
         }
@@ -320,14 +320,14 @@ private Q_SLOTS:
 
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
 
-        const auto cameras = mwtest::Cameras(*run);
+        const auto cameras = korvotest::Cameras(*run);
         QCOMPARE(cameras[0].state, DeviceStatus{7});
-        QCOMPARE(MessageCell(*page, row(1)), mwtest::Utf8(10141));
+        QCOMPARE(MessageCell(*page, row(1)), korvotest::Utf8(10141));
         QCOMPARE(cameras[1].state, DeviceStatus{8});  // the broadcast address of its subnet
-        QCOMPARE(MessageCell(*page, row(2)), mwtest::Utf8(10138));
+        QCOMPARE(MessageCell(*page, row(2)), korvotest::Utf8(10138));
         QCOMPARE(cameras[2].state, DeviceStatus{1});
         QCOMPARE(cameras[3].state, DeviceStatus{1});
-        QCOMPARE(MessageCell(*page, row(3)), mwtest::Utf8(10109));
+        QCOMPARE(MessageCell(*page, row(3)), korvotest::Utf8(10109));
         QCOMPARE(BoxesWith(*m_dialogs.get(), 10122), std::size_t{1});
         for (int n = 1; n <= 4; ++n) {
             QVERIFY2(!page->IsRowChecked(row(n)), qPrintable(QString::number(n)));
@@ -337,9 +337,9 @@ private Q_SLOTS:
         std::vector<std::string> sent = run.receiver.Drain();
         std::erase(sent, BuildNetworkInquiry());  // the start-up inquiry
         QCOMPARE(sent.size(), std::size_t{1});
-        QCOMPARE(sent[0], BuildNetworkSetting(mwtest::Mac(5), "10.7.0.5", "255.255.255.0", "0.0.0.0", "renamed"));
-        QCOMPARE(mwtest::Cameras(*run)[4].state, DeviceStatus{5});
-        QCOMPARE(MessageCell(*page, row(5)), mwtest::Utf8(10111));
+        QCOMPARE(sent[0], BuildNetworkSetting(korvotest::Mac(5), "10.7.0.5", "255.255.255.0", "0.0.0.0", "renamed"));
+        QCOMPARE(korvotest::Cameras(*run)[4].state, DeviceStatus{5});
+        QCOMPARE(MessageCell(*page, row(5)), korvotest::Utf8(10111));
         QVERIFY(page->IsRowChecked(row(5)));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
@@ -351,13 +351,13 @@ private Q_SLOTS:
     // with unapplied edits, the log entries and the outcome text.
     void exportWritesTheRowsAsShown()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Settings{});
         CCameraListDlg* page = run->CameraPage();
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b"),
-                       NetworkReply(mwtest::Mac(2), "10.0.0.9", "IPCARD", "c")});
-        gridtest::ClickHeader(*page->Grid(), Col::kColIp);
-        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b"),
+                       NetworkReply(korvotest::Mac(2), "10.0.0.9", "IPCARD", "c")});
+        korvotest::ClickHeader(*page->Grid(), Col::kColIp);
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
 
         const QString path = m_folder.filePath(QStringLiteral("out.CSV"));
         QFile old(path);
@@ -378,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(path), QByteArray("Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"
                                              "edited,02-00-00-00-00-02,10.0.0.9,255.255.255.0,0.0.0.0,9.87\r\n"
                                              "b,02-00-00-00-00-01,10.0.0.10,255.255.255.0,0.0.0.0,9.87\r\n"));
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10148));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10148));
         QCOMPARE(log.Count("[FileExport]FileName=" + path.toStdString() + "\n", CRLog::kSymptom), std::size_t{1});
         QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
         QVERIFY(page->ApplyButton()->isEnabled());  // exporting applies nothing
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->FileRequests().at(0).request.initialPath, proposed);
         QCOMPARE(FileBytes(proposed),
                  QByteArray("Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"));
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10148));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10148));
     }
 
     // A file that cannot be created: box 10147, pane 10149, and the page
@@ -412,13 +412,13 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         CCameraListDlg* page = run->CameraPage();
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b")});
-        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("kept")));
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b")});
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("kept")));
         m_dialogs->QueueFileAnswer(m_folder.filePath(QStringLiteral("no/such/folder/x.CSV")));
         run->OnCommand(ID_FILE_EXPORT);
         QCOMPARE(BoxesWith(*m_dialogs.get(), 10147), std::size_t{1});
         QCOMPARE(m_dialogs->Messages().back().icon, platform::MsgBoxIcon::Exclamation);
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10149));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10149));
         QCOMPARE(page->CellText(0, Col::kColName), std::string("kept"));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->ApplyButton()->isEnabled());
@@ -429,9 +429,9 @@ private Q_SLOTS:
     // visibly instead of reporting success.
     void exportThatCannotWriteItsLines()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b")});
         const QString path = m_folder.filePath(QStringLiteral("small.CSV"));
         m_dialogs->QueueFileAnswer(path);
         rlimit old{};
@@ -444,7 +444,7 @@ private Q_SLOTS:
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         QCOMPARE(FileBytes(path).size(), 100);  // the device line is cut
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10149));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10149));
         QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
         QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
     }
@@ -460,7 +460,7 @@ private Q_SLOTS:
     void noTextIsCutOff()
     {
         QFETCH(QString, language);
-        WindowRun run(mwtest::Simulated(language.toStdString()));
+        WindowRun run(korvotest::Simulated(language.toStdString()));
         for (int tab : {0, 1}) {
             run->TabBar()->setCurrentIndex(tab);
             auto* page = static_cast<CDeviceListDlg*>(run->ActivePage());
@@ -485,7 +485,7 @@ private Q_SLOTS:
                                   10050, 10045};
             const int widths[] = {25, 110, 130, 110, 110, 110, 50};
             for (int column = 0; column < 8; ++column) {
-                QCOMPARE(grid.headerItem()->text(column), titles[column] == 0 ? QString() : mwtest::Utf8(titles[column]));
+                QCOMPARE(grid.headerItem()->text(column), titles[column] == 0 ? QString() : korvotest::Utf8(titles[column]));
                 if (column < 7) {
                     QCOMPARE(grid.columnWidth(column), widths[column]);
                 }
@@ -497,7 +497,7 @@ private Q_SLOTS:
                      page->Kind() == PageKind::Controller);
         }
         QCOMPARE(qobject_cast<QLabel*>(run->ControllerPage()->Control(IDC_CONTROLLER_LABEL))->text(),
-                 mwtest::Utf8(10053));
+                 korvotest::Utf8(10053));
     }
 };
 

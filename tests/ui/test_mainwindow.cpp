@@ -27,10 +27,10 @@
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace korvo;
-using mwtest::Settings;
-using mwtest::WindowRun;
-using mwtest::Simulated;
-using mwtest::SendState;
+using korvotest::Settings;
+using korvotest::WindowRun;
+using korvotest::Simulated;
+using korvotest::SendState;
 
 namespace {
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
                  QString::fromUtf8(LoadText(10012, lang)));
         // Message cells show UI texts of the same language: the simulated
         // camera at 192.168.0.10 shares its address with a controller.
-        QVERIFY(mwtest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
         QCOMPARE(run->CameraPage()->CellText(5, CDeviceListDlg::kColIp), std::string("192.168.0.10"));
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(5)->text(CDeviceListDlg::kColMessage),
                  QString::fromUtf8(LoadText(10109, lang)));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(int, shownPane);
         QFETCH(QString, shown);
         QFETCH(bool, logged);
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Settings{});
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:0"));
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:0"));
@@ -246,14 +246,14 @@ private Q_SLOTS:
     void menuCommandsGoToTheActivePage()
     {
         WindowRun run(Settings{});
-        QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
         run->OnCommand(ID_EDIT_COPY);  // the Camera page has no Copy
-        mwtest::Settle(100);
+        korvotest::Settle(100);
         QCOMPARE(run.receiver.Drain().size(), std::size_t{1});
 
         run->OnCommand(ID_EDIT_REFRESH);  // posted: runs with the event loop
         QCOMPARE(run.receiver.Drain().size(), std::size_t{1});
-        QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 2; }));
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 2; }));
         QCOMPARE(run.receiver.Drain().back(), BuildNetworkInquiry());
         QVERIFY(!run->AcceptAllDeviceKinds());  // a page inquiry
     }
@@ -287,13 +287,13 @@ private Q_SLOTS:
         };
 
         WindowRun run(Simulated());
-        QVERIFY(mwtest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
         for (int pageIndex : {0, 1}) {
             if (pageIndex == 1) {
                 SendState(*run, PageState::Settled);  // nothing pending: no question
                 run->TabBar()->setCurrentIndex(1);  // runs the Controller page's Refresh
                 QCOMPARE(run->ActivePageIndex(), 1);
-                QVERIFY(mwtest::WaitUntil([&] { return run->ControllerPage()->RowCount() == 5; }));
+                QVERIFY(korvotest::WaitUntil([&] { return run->ControllerPage()->RowCount() == 5; }));
             }
             auto* page = static_cast<CDeviceListDlg*>(run->ActivePage());
             const std::vector<int> ids = {page->Traits().applyId, page->Traits().ipAssignId};
@@ -372,14 +372,14 @@ private Q_SLOTS:
         };
 
         WindowRun run(Simulated());
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);  // reads controller 0's table
         QCOMPARE(run->ActivePageIndex(), 2);
         CControllerSettingDlg* page = run->TablePage();
         QCOMPARE(page->RowCount(), 112);
         QVERIFY(!page->CellText(0, CControllerSettingDlg::kColMac).empty());
         QVERIFY(page->CellText(1, CControllerSettingDlg::kColMac).empty());
-        std::vector<DeviceRecord> controllers = mwtest::Controllers(*run);
+        std::vector<DeviceRecord> controllers = korvotest::Controllers(*run);
         controllers.resize(5);
 
         for (const Case& c : cases) {
@@ -424,7 +424,7 @@ private Q_SLOTS:
     {
         korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Simulated());
-        QVERIFY(mwtest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
 
         // Nothing pending: no question.
         run->TabBar()->setCurrentIndex(1);
@@ -439,7 +439,7 @@ private Q_SLOTS:
         dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         run->TabBar()->setCurrentIndex(0);
         QCOMPARE(dialogs->Messages().size(), std::size_t{1});
-        QCOMPARE(dialogs->Messages()[0].text, mwtest::Utf8(10123));
+        QCOMPARE(dialogs->Messages()[0].text, korvotest::Utf8(10123));
         QCOMPARE(dialogs->Messages()[0].buttons, platform::MsgBoxButtons::OkCancel);
         QCOMPARE(dialogs->Messages()[0].icon, platform::MsgBoxIcon::Exclamation);
         QCOMPARE(run->TabBar()->currentIndex(), 1);
@@ -462,7 +462,7 @@ private Q_SLOTS:
     {
         korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Simulated());
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         SendState(*run, PageState::Edited);
 
         // Cancel: tab 0 stays, nothing re-read.
@@ -478,7 +478,7 @@ private Q_SLOTS:
         dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(dialogs->Messages().size(), std::size_t{2});
-        QCOMPARE(dialogs->Messages()[1].text, mwtest::Utf8(10123));
+        QCOMPARE(dialogs->Messages()[1].text, korvotest::Utf8(10123));
         QVERIFY(!run->AcceptAllDeviceKinds());  // the Camera page's inquiry ran
         QVERIFY(!run->CameraPage()->UpdatesPending());
         QCOMPARE(run->ActivePageIndex(), 2);
@@ -486,7 +486,7 @@ private Q_SLOTS:
         QCOMPARE(run->TablePage()->ControllerChoiceTexts().size(), 5);
         QCOMPARE(run->TablePage()->ControllerChoiceTexts().front(), QStringLiteral("CTL001 (192.168.0.10)"));
         QCOMPARE(run->TablePage()->MacField(), std::string("02-00-C0-A8-01-00"));
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         QVERIFY(run->TablePage()->Control(IDC_TABLE_REFRESH)->isEnabled());
 
         // Table edits pending, back to the Camera tab: Cancel keeps tab 2,
@@ -512,7 +512,7 @@ private Q_SLOTS:
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(run->ActivePageIndex(), 2);
         CControllerSettingDlg* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10136));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10136));
         QCOMPARE(page->RowCount(), 100);  // empty grid of the 100-entry layout
         QCOMPARE(page->CellText(99, CControllerSettingDlg::kColGroup), std::string("Group10-10"));
         for (int id : {IDC_TABLE_CONTROLLER, IDC_TABLE_REFRESH, IDC_TABLE_APPLY, IDC_GRID, IDC_TABLE_NAME}) {
@@ -536,7 +536,7 @@ private Q_SLOTS:
             dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
             run->OnCommand(ID_APP_EXIT);
             QCOMPARE(dialogs->Messages().size(), std::size_t{1});
-            QCOMPARE(dialogs->Messages()[0].text, mwtest::Utf8(10120));
+            QCOMPARE(dialogs->Messages()[0].text, korvotest::Utf8(10120));
             QCOMPARE(dialogs->Messages()[0].icon, platform::MsgBoxIcon::Exclamation);
             QVERIFY(run->isVisible());
             dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
@@ -548,7 +548,7 @@ private Q_SLOTS:
 
     void importOnlyLogsForNowAndExportAsksForAFile()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         korvotest::ScopedScriptedDialogs dialogs;  // the save dialog is cancelled
         WindowRun run(Settings{});
         run->OnCommand(ID_FILE_IMPORT);
@@ -566,9 +566,9 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         const QString path = QString::fromStdString(CKorvoIPSetupApp::Instance().SettingsPath());
         run->OnCommand(ID_LANGUAGE_CHINESE);
-        QVERIFY(mwtest::ReadText(path).contains(QStringLiteral("Language=cn")));
+        QVERIFY(korvotest::ReadText(path).contains(QStringLiteral("Language=cn")));
         run->OnCommand(ID_LANGUAGE_ENGLISH);
-        QVERIFY(mwtest::ReadText(path).contains(QStringLiteral("Language=en")));
+        QVERIFY(korvotest::ReadText(path).contains(QStringLiteral("Language=en")));
         QCOMPARE(dialogs->DialogRuns().size(), std::size_t{2});
         QCOMPARE(dialogs->DialogRuns()[0].className, QStringLiteral("korvo::CMsgBoxDialog"));
         // The running program keeps its language.
@@ -587,7 +587,7 @@ private Q_SLOTS:
     }
 
 private:
-    mwtest::TestDialogs m_dialogs;
+    korvotest::TestDialogs m_dialogs;
 };
 
 MAINWINDOW_TEST_MAIN(MainWindowTest)

@@ -26,11 +26,11 @@
 #include "platform/qt/DialogService.h"
 
 using namespace korvo;
-using mwtest::NetworkReply;
-using mwtest::Settings;
-using mwtest::WindowRun;
-using mwtest::Feed;
-using mwtest::FeedAll;
+using korvotest::NetworkReply;
+using korvotest::Settings;
+using korvotest::WindowRun;
+using korvotest::Feed;
+using korvotest::FeedAll;
 
 namespace {
 
@@ -73,38 +73,38 @@ private Q_SLOTS:
     void conflictWithThisComputersAddress()
     {
         WindowRun run(Settings{});
-        const std::string host = mwtest::AddressText(run->DataStore()->HostAddress());
+        const std::string host = korvotest::AddressText(run->DataStore()->HostAddress());
         QCOMPARE(host, run->UdpClient()->HostAddress().empty() ? std::string("0.0.0.0")
                                                                 : run->UdpClient()->HostAddress());
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), host), NetworkReply(mwtest::Mac(2), "10.9.9.9")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), host), NetworkReply(korvotest::Mac(2), "10.9.9.9")});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{0});
         QCOMPARE(run->CameraPage()->RowCount(), 2);
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage),
-                 mwtest::Utf8(10109));
+                 korvotest::Utf8(10109));
         QCOMPARE(run->CameraPage()->CellText(1, CDeviceListDlg::kColMessage), std::string());
     }
 
     void twoCamerasOnOneAddressBothGetState1()
     {
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.5", "IPCARD", "first")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.5", "IPCARD", "first")});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{0});
         QCOMPARE(run->CameraPage()->CellText(0, CDeviceListDlg::kColMessage), std::string());
 
-        FeedAll(*run, {NetworkReply(mwtest::Mac(2), "10.0.0.5"),
+        FeedAll(*run, {NetworkReply(korvotest::Mac(2), "10.0.0.5"),
                        // the first device again, other values: discarded
-                       NetworkReply(mwtest::Mac(1), "10.0.0.99", "IPCARD", "again")});
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{2});
+                       NetworkReply(korvotest::Mac(1), "10.0.0.99", "IPCARD", "again")});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{2});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 0).name, std::string("first"));
-        QCOMPARE(mwtest::AddressText(CameraAt(*run, 0).ip), std::string("10.0.0.5"));
+        QCOMPARE(korvotest::AddressText(CameraAt(*run, 0).ip), std::string("10.0.0.5"));
         // The Message cell of the row shown first is renewed.
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage),
-                 mwtest::Utf8(10109));
+                 korvotest::Utf8(10109));
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage),
-                 mwtest::Utf8(10109));
+                 korvotest::Utf8(10109));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{2});
     }
 
@@ -112,15 +112,15 @@ private Q_SLOTS:
     {
         // One camera repeats its reply a thousand times, before and after it
         // is listed; then a second camera answers and is listed too.
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Settings{});
-        FeedAll(*run, std::vector<std::string>(500, NetworkReply(mwtest::Mac(1), "10.0.0.7", "IPCARD", "chatty")));
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{1});
-        std::vector<std::string> frames(500, NetworkReply(mwtest::Mac(1), "10.0.0.7", "IPCARD", "chatty"));
-        frames.push_back(NetworkReply(mwtest::Mac(2), "10.0.0.8", "IPCARD", "new"));
+        FeedAll(*run, std::vector<std::string>(500, NetworkReply(korvotest::Mac(1), "10.0.0.7", "IPCARD", "chatty")));
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{1});
+        std::vector<std::string> frames(500, NetworkReply(korvotest::Mac(1), "10.0.0.7", "IPCARD", "chatty"));
+        frames.push_back(NetworkReply(korvotest::Mac(2), "10.0.0.8", "IPCARD", "new"));
         FeedAll(*run, frames);
 
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{2});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{2});
         QCOMPARE(CameraAt(*run, 1).name, std::string("new"));
         QCOMPARE(run->CameraPage()->RowCount(), 2);
         QCOMPARE(log.Count("[RCV]Network inquiry recieve error:1", CRLog::kSymptom), std::size_t{0});
@@ -131,13 +131,13 @@ private Q_SLOTS:
     void readOnlyCameraKeepsState2()
     {
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.7")});
-        std::vector<DeviceRecord> cameras = mwtest::Cameras(*run);
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.7")});
+        std::vector<DeviceRecord> cameras = korvotest::Cameras(*run);
         cameras[0].state = kStatusReadOnly;
         Send<msg::StoreCameras>(run->Target(), cameras);
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{2});
 
-        FeedAll(*run, {NetworkReply(mwtest::Mac(2), "10.0.0.7")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(2), "10.0.0.7")});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{2});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{1});
     }
@@ -147,21 +147,21 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         std::vector<std::string> frames;
         for (int i = 0; i < 113; ++i) {
-            frames.push_back(NetworkReply(mwtest::Mac(i), "10.1." + std::to_string(i / 200) + "." +
+            frames.push_back(NetworkReply(korvotest::Mac(i), "10.1." + std::to_string(i / 200) + "." +
                                                               std::to_string(i % 200 + 1)));
         }
         // Six controllers while the Camera page is shown: stored, not reported.
         for (int i = 0; i < 6; ++i) {
-            frames.push_back(NetworkReply(mwtest::Mac(i, 1), "10.2.0." + std::to_string(i + 1), "CONTROLLER"));
+            frames.push_back(NetworkReply(korvotest::Mac(i, 1), "10.2.0." + std::to_string(i + 1), "CONTROLLER"));
         }
         FeedAll(*run, frames);
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Cameras(*run).size() == 113; }));
-        mwtest::Settle(50);
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Cameras(*run).size() == 113; }));
+        korvotest::Settle(50);
         QCOMPARE(run->StatusText(2), QString::fromStdString(Formatted(10102, 113)));
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:113"));
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:6"));
         QCOMPARE(run->CameraPage()->RowCount(), 112);
-        QCOMPARE(mwtest::Controllers(*run).size(), std::size_t{6});
+        QCOMPARE(korvotest::Controllers(*run).size(), std::size_t{6});
         // 112 cameras and 5 controllers are in the directory.
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{117});
     }
@@ -169,9 +169,9 @@ private Q_SLOTS:
     void controllerRepliesIgnoredDuringACameraPageInquiry()
     {
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1, 1), "10.3.0.1", "CONTROLLER", "C1"),
-                       NetworkReply(mwtest::Mac(1), "10.3.0.2")});
-        QCOMPARE(mwtest::Controllers(*run).size(), std::size_t{1});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1, 1), "10.3.0.1", "CONTROLLER", "C1"),
+                       NetworkReply(korvotest::Mac(1), "10.3.0.2")});
+        QCOMPARE(korvotest::Controllers(*run).size(), std::size_t{1});
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:1"));
         QCOMPARE(run->ControllerPage()->RowCount(), 0);  // no rows until its tab is opened
 
@@ -179,19 +179,19 @@ private Q_SLOTS:
         Send<msg::SendNetworkInquiry>(run->Target(), frame);
         QVERIFY(!run->AcceptAllDeviceKinds());
         QVERIFY(run->ControllerChoiceStale());
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{0});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{0});
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{1});  // the controller stays
 
-        FeedAll(*run, {NetworkReply(mwtest::Mac(2, 1), "10.3.0.3", "ST-HUB80", "C2"),
-                       NetworkReply(mwtest::Mac(2), "10.3.0.4")});
-        const auto controllers = mwtest::Controllers(*run);
+        FeedAll(*run, {NetworkReply(korvotest::Mac(2, 1), "10.3.0.3", "ST-HUB80", "C2"),
+                       NetworkReply(korvotest::Mac(2), "10.3.0.4")});
+        const auto controllers = korvotest::Controllers(*run);
         QCOMPARE(controllers.size(), std::size_t{1});
         QCOMPARE(controllers[0].name, std::string("C1"));
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{1});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{1});
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:1"));
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:1"));
         // The inquiry went out (to the loopback receiver): start-up and page.
-        QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 2; }));
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 2; }));
     }
 
     void tableRepliesCountOnlyForTheTargetController()
@@ -210,7 +210,7 @@ private Q_SLOTS:
         CControllerSettingDlg* page = run->TablePage();
         QCOMPARE(run->ActivePageIndex(), 2);
         QCOMPARE(page->TargetControllerIndex(), 0);
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
         QVERIFY(page->Control(IDC_TABLE_REFRESH)->isEnabled());
         QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
         QVERIFY(!page->Control(IDC_TABLE_NAME)->isEnabled());
@@ -272,11 +272,11 @@ private Q_SLOTS:
 
     void answersToSettingRequests()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Settings{});
-        const std::string ma = mwtest::Mac(1);
-        const std::string mb = mwtest::Mac(2);
-        const std::string mc = mwtest::Mac(1, 1);
+        const std::string ma = korvotest::Mac(1);
+        const std::string mb = korvotest::Mac(2);
+        const std::string mc = korvotest::Mac(1, 1);
         FeedAll(*run, {NetworkReply(ma, "10.5.0.1"), NetworkReply(mb, "10.5.0.2"),
                        NetworkReply(mc, "10.5.0.3", "CONTROLLER")});
         QCOMPARE(run->PendingSettingKind(), 0);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         const std::string setting = BuildNetworkSetting(ma, "10.5.0.11", "255.255.255.0", "0.0.0.0", "cam");
         Send<msg::SendNetworkSetting>(run->Target(), setting);
         QCOMPARE(run->PendingSettingKind(), 1);
-        QVERIFY(mwtest::WaitUntil([&] {
+        QVERIFY(korvotest::WaitUntil([&] {
             const auto got = run.receiver.Drain();
             return std::find(got.begin(), got.end(), setting) != got.end();
         }));
@@ -293,7 +293,7 @@ private Q_SLOTS:
         // An answer of the controller marks no camera (same index 0).
         Feed(*run, BuildAcknowledgement(mc, std::string("ctl")));
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{0});
-        QCOMPARE(mwtest::Controllers(*run)[0].message, std::string("ctl"));
+        QCOMPARE(korvotest::Controllers(*run)[0].message, std::string("ctl"));
 
         Feed(*run, BuildAcknowledgement(ma, std::string("done")));
         Feed(*run, BuildRefusal(mb, std::string("refused")));
@@ -307,18 +307,18 @@ private Q_SLOTS:
         QCOMPARE(run->PendingSettingKind(), 2);
         Feed(*run, BuildAcknowledgement(mc, std::string("stored")));
         QCOMPARE(run->DataStore()->CameraTableMessage(0), std::string("stored"));
-        QCOMPARE(mwtest::Controllers(*run)[0].message, std::string("ctl"));
-        mwtest::Settle(50);  // the posted forward reaches the Camera page, which ignores it
+        QCOMPARE(korvotest::Controllers(*run)[0].message, std::string("ctl"));
+        korvotest::Settle(50);  // the posted forward reaches the Camera page, which ignores it
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{4});
     }
 
     void dataRequestsOfThePages()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.6.0.1"), NetworkReply(mwtest::Mac(2), "10.6.0.20"),
-                       NetworkReply(mwtest::Mac(3), "10.6.1.5", "IPCARD", "ro", "off"),
-                       NetworkReply(mwtest::Mac(1, 1), "10.6.0.1", "CONTROLLER")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.6.0.1"), NetworkReply(korvotest::Mac(2), "10.6.0.20"),
+                       NetworkReply(korvotest::Mac(3), "10.6.1.5", "IPCARD", "ro", "off"),
+                       NetworkReply(korvotest::Mac(1, 1), "10.6.0.1", "CONTROLLER")});
 
         DeviceRecord untouched;
         untouched.name = "keep";
@@ -326,10 +326,10 @@ private Q_SLOTS:
         QCOMPARE(untouched.name, std::string("keep"));
         QCOMPARE(log.Count("Camera no is not found", CRLog::kSymptom), std::size_t{1});
         Send<msg::GetCamera>(run->Target(), 1, &untouched);
-        QCOMPARE(mwtest::AddressText(untouched.ip), std::string("10.6.0.20"));
+        QCOMPARE(korvotest::AddressText(untouched.ip), std::string("10.6.0.20"));
 
         // Used addresses: no device address twice, the own address always.
-        const std::string host = mwtest::AddressText(run->DataStore()->HostAddress());
+        const std::string host = korvotest::AddressText(run->DataStore()->HostAddress());
         std::vector<std::string> used = {"10.6.0.1", host};
         Send<msg::GetUsedAddresses>(run->Target(), &used, PageKind::Controller);
         QCOMPARE(used, (std::vector<std::string>{"10.6.0.1", host, "10.6.0.20", "10.6.1.5", host}));
@@ -358,14 +358,14 @@ private Q_SLOTS:
         QCOMPARE(inRange.size(), std::size_t{2});
 
         // Stored records beyond the list are ignored; conflict results per record.
-        std::vector<DeviceRecord> cameras = mwtest::Cameras(*run);
+        std::vector<DeviceRecord> cameras = korvotest::Cameras(*run);
         DeviceRecord extra = cameras[1];
         extra.index = 3;
         cameras.push_back(extra);
         cameras[1].ip = {10, 6, 1, 5};
         cameras[1].state = kStatusNone;
         Send<msg::StoreCameras>(run->Target(), cameras);
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{3});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{3});
         std::int32_t results[112] = {};
         Send<msg::CheckAddressConflicts>(run->Target(), cameras, results);
         QCOMPARE(results[0], 2);  // shares its address with the controller
@@ -378,47 +378,47 @@ private Q_SLOTS:
     void cameraPageApplySendsValidRowsAndShowsTheAnswers()
     {
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.7.0.1", "IPCARD", "a"),
-                       NetworkReply(mwtest::Mac(2), "10.7.0.2", "IPCARD", "b"),
-                       NetworkReply(mwtest::Mac(3), "10.7.0.3", "IPCARD", "c")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "a"),
+                       NetworkReply(korvotest::Mac(2), "10.7.0.2", "IPCARD", "b"),
+                       NetworkReply(korvotest::Mac(3), "10.7.0.3", "IPCARD", "c")});
         CCameraListDlg* page = run->CameraPage();
         QCOMPARE(page->RowCount(), 3);
         QVERIFY(!page->ApplyButton()->isEnabled());
 
         // An edit ticks its row and enables Apply.
-        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, CDeviceListDlg::kColName, QStringLiteral("newname")));
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, CDeviceListDlg::kColName, QStringLiteral("newname")));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
         page->SetRowChecked(1, true);
-        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 2, CDeviceListDlg::kColIp, QStringLiteral("999.1.1.1")));
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 2, CDeviceListDlg::kColIp, QStringLiteral("999.1.1.1")));
         QVERIFY(page->IsRowChecked(2));
-        QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
 
         // The first camera answers while the wait runs; the second does not.
-        QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(mwtest::Mac(1), std::string("ok"))); });
+        QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(korvotest::Mac(1), std::string("ok"))); });
         page->ApplyButton()->click();
 
         const auto sent = run.receiver.Drain();
         QCOMPARE(sent.size(), std::size_t{3});
-        QCOMPARE(sent[1], BuildNetworkSetting(mwtest::Mac(1), "10.7.0.1", "255.255.255.0", "0.0.0.0", "newname"));
-        QCOMPARE(sent[2], BuildNetworkSetting(mwtest::Mac(2), "10.7.0.2", "255.255.255.0", "0.0.0.0", "b"));
+        QCOMPARE(sent[1], BuildNetworkSetting(korvotest::Mac(1), "10.7.0.1", "255.255.255.0", "0.0.0.0", "newname"));
+        QCOMPARE(sent[2], BuildNetworkSetting(korvotest::Mac(2), "10.7.0.2", "255.255.255.0", "0.0.0.0", "b"));
         QCOMPARE(run->PendingSettingKind(), 1);
 
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{4});
         QCOMPARE(CameraAt(*run, 0).name, std::string("newname"));
         QCOMPARE(CameraAt(*run, 0).message, std::string("ok"));
         QVERIFY(!page->IsRowChecked(0));
-        QCOMPARE(page->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage), mwtest::Utf8(10110));
+        QCOMPARE(page->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10110));
 
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{5});
         QVERIFY(page->IsRowChecked(1));
-        QCOMPARE(page->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage), mwtest::Utf8(10111));
+        QCOMPARE(page->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10111));
 
         // The invalid row was not sent; it shows its check result.
         QCOMPARE(CameraAt(*run, 2).state, DeviceStatus{8});
         QVERIFY(!page->IsRowChecked(2));
-        QCOMPARE(page->Grid()->topLevelItem(2)->text(CDeviceListDlg::kColMessage), mwtest::Utf8(10138));
+        QCOMPARE(page->Grid()->topLevelItem(2)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10138));
         QCOMPARE(page->CellText(2, CDeviceListDlg::kColIp), std::string("10.7.0.3"));  // rewritten from the store
 
         // Not every device answered: the edits stay pending.
@@ -432,9 +432,9 @@ private Q_SLOTS:
     void cameraPageApplyWithoutTickedRows()
     {
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.17.0.1"), NetworkReply(mwtest::Mac(2), "10.17.0.2")});
-        QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
-        std::vector<DeviceRecord> cameras = mwtest::Cameras(*run);
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.17.0.1"), NetworkReply(korvotest::Mac(2), "10.17.0.2")});
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
+        std::vector<DeviceRecord> cameras = korvotest::Cameras(*run);
         cameras[1].ip = {10, 17, 0, 1};
         Send<msg::StoreCameras>(run->Target(), cameras);
         CCameraListDlg* page = run->CameraPage();
@@ -447,8 +447,8 @@ private Q_SLOTS:
         QCOMPARE(run.receiver.Drain().size(), std::size_t{1});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{1});
-        QCOMPARE(page->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage), mwtest::Utf8(10109));
-        QCOMPARE(page->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage), mwtest::Utf8(10109));
+        QCOMPARE(page->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10109));
+        QCOMPARE(page->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10109));
         QVERIFY(selected->isSelected());
         QCOMPARE(page->Grid()->currentItem(), selected);
     }
@@ -458,10 +458,10 @@ private Q_SLOTS:
         Settings settings;
         settings.debugUdp = 1;
         WindowRun run(settings);
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CControllerSettingDlg* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         QCOMPARE(page->RowCount(), 112);
         const std::string controllerMac = SimulatedControllerMac(0);
 
@@ -487,7 +487,7 @@ private Q_SLOTS:
         const auto sent = run.receiver.Drain();
         QCOMPARE(sent.size(), std::size_t{1});
         QCOMPARE(sent[0], BuildCameraTableSettings(controllerMac, {{0, "", "", ""}, {3, "", "", ""}}).front());
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10139));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10139));
         QCOMPARE(run->DataStore()->CameraTableMessage(0), std::string("stored"));
         QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
         QVERIFY(!page->UpdatesPending());
@@ -498,7 +498,7 @@ private Q_SLOTS:
         page->Clear();
         QTimer::singleShot(100, this, [&] { Feed(*run, BuildRefusal(controllerMac, std::string("no"))); });
         page->Apply();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10140));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10140));
         QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
         QVERIFY(page->UpdatesPending());
         QVERIFY(page->IsRowChecked(5));
@@ -509,7 +509,7 @@ private Q_SLOTS:
         Settings settings;
         settings.debugUdp = 1;
         WindowRun run(settings);
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CControllerSettingDlg* page = run->TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(IDC_TABLE_CONTROLLER));
@@ -520,7 +520,7 @@ private Q_SLOTS:
         choice->setCurrentIndex(1);
         QCOMPARE(page->TargetControllerIndex(), 1);
         QCOMPARE(page->MacField(), SimulatedControllerMac(1));
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10108));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10108));
         QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
         QVERIFY(!page->Control(IDC_TABLE_NAME)->isEnabled());
         QVERIFY(run->IsMenuFlagSet(kFlagExport));
@@ -536,7 +536,7 @@ private Q_SLOTS:
         m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         choice->setCurrentIndex(3);
         QCOMPARE(m_dialogs->Messages().size(), std::size_t{1});
-        QCOMPARE(m_dialogs->Messages()[0].text, mwtest::Utf8(10121));
+        QCOMPARE(m_dialogs->Messages()[0].text, korvotest::Utf8(10121));
         QCOMPARE(choice->currentIndex(), 1);
         QCOMPARE(page->TargetControllerIndex(), 1);
         QCOMPARE(page->MacField(), SimulatedControllerMac(1));
@@ -546,23 +546,23 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->Messages().size(), std::size_t{2});
         QCOMPARE(page->TargetControllerIndex(), 3);
         QCOMPARE(page->MacField(), SimulatedControllerMac(3));
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         QVERIFY(!page->UpdatesPending());
         QCOMPARE(run->DataStore()->CameraTableRowCount(3), std::size_t{112});
     }
 
     void simulatedStartSendsNothingAndListsSixAndSix()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         Settings settings;
         settings.debugUdp = 1;
         WindowRun run(settings);
         QCOMPARE(run->UdpClient()->SimulationFlag(), 1);
-        QVERIFY(mwtest::WaitUntil(
-            [&] { return mwtest::Cameras(*run).size() == 6 && mwtest::Controllers(*run).size() == 6; }));
-        mwtest::Settle(200);
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{6});
-        QCOMPARE(mwtest::Controllers(*run).size(), std::size_t{6});
+        QVERIFY(korvotest::WaitUntil(
+            [&] { return korvotest::Cameras(*run).size() == 6 && korvotest::Controllers(*run).size() == 6; }));
+        korvotest::Settle(200);
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{6});
+        QCOMPARE(korvotest::Controllers(*run).size(), std::size_t{6});
         {
             std::lock_guard<platform::SemaphoreLock> guard(run->ReplyQueueLock());
             // 61 replies of 12 devices: one record per device.
@@ -591,7 +591,7 @@ private Q_SLOTS:
         FeedAll(*run, {NetworkReply(controllerMac, "10.14.0.1", "CONTROLLER", "C0")});
         run->TabBar()->setCurrentIndex(2);  // the first read: nobody answers
         CControllerSettingDlg* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
 
         QTimer acknowledgements;
         connect(&acknowledgements, &QTimer::timeout, this,
@@ -599,7 +599,7 @@ private Q_SLOTS:
         acknowledgements.start(20);
         page->Refresh();
         acknowledgements.stop();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
         QCOMPARE(run->DataStore()->CameraTableRowCount(0), std::size_t{0});
     }
 
@@ -612,10 +612,10 @@ private Q_SLOTS:
         settings.debugUdp = 1;
         settings.tableSettingResponse = 400;
         WindowRun run(settings);
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CControllerSettingDlg* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         const std::string controllerMac = SimulatedControllerMac(0);
 
         page->SetRowChecked(0, true);
@@ -624,7 +624,7 @@ private Q_SLOTS:
         const auto rowFor = [](int n) -> CameraTableReplyRow { return {n, "", "", ""}; };
         QTimer::singleShot(100, this, [&] { Feed(*run, TablePage(controllerMac, 1, rowFor)); });
         page->Apply();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10140));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10140));
         QVERIFY(page->UpdatesPending());
         QVERIFY(page->IsRowChecked(0));
     }
@@ -639,10 +639,10 @@ private Q_SLOTS:
         settings.tableSettingResponse = 600;
         settings.tableSettingWait = 0;
         WindowRun run(settings);
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CControllerSettingDlg* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         const std::string controllerMac = SimulatedControllerMac(0);
 
         for (int row = 0; row < 30; ++row) {
@@ -653,7 +653,7 @@ private Q_SLOTS:
         QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("first"))); });
         page->Apply();
         QCOMPARE(run.receiver.Drain().size(), std::size_t{2});  // both frames went out
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10140));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10140));
         QVERIFY(page->UpdatesPending());
     }
 
@@ -677,7 +677,7 @@ private Q_SLOTS:
     }
 
 private:
-    mwtest::TestDialogs m_dialogs;
+    korvotest::TestDialogs m_dialogs;
 };
 
 MAINWINDOW_TEST_MAIN(MainWindowCyclesTest)

@@ -27,13 +27,13 @@
 #include "protocol/Simulation.h"
 
 using namespace korvo;
-using mwtest::NetworkReply;
-using mwtest::Settings;
-using mwtest::WindowRun;
-using mwtest::Feed;
-using mwtest::FeedAll;
-using mwtest::Simulated;
-using mwtest::SendState;
+using korvotest::NetworkReply;
+using korvotest::Settings;
+using korvotest::WindowRun;
+using korvotest::Feed;
+using korvotest::FeedAll;
+using korvotest::Simulated;
+using korvotest::SendState;
 
 namespace {
 
@@ -72,12 +72,12 @@ private Q_SLOTS:
     // and 5, the refusal's detail line, the posted forward to the page.
     void answersOnTheControllerPage()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Simulated());
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(1);
         QCOMPARE(run->ActivePageIndex(), 1);
-        QVERIFY(mwtest::WaitUntil([&] { return run->ControllerPage()->RowCount() == 5; }));
+        QVERIFY(korvotest::WaitUntil([&] { return run->ControllerPage()->RowCount() == 5; }));
 
         const std::string setting = BuildNetworkSetting(SimulatedControllerMac(0), "192.168.0.10", "255.255.255.0",
                                                         "0.0.0.0", "CTL001");
@@ -87,7 +87,7 @@ private Q_SLOTS:
         log.Clear();
         Feed(*run, BuildAcknowledgement(SimulatedControllerMac(0), std::string("fine")));
         Feed(*run, BuildRefusal(SimulatedControllerMac(3), std::string("refused here")));
-        const auto controllers = mwtest::Controllers(*run);
+        const auto controllers = korvotest::Controllers(*run);
         QCOMPARE(controllers[0].state, DeviceStatus{4});
         QCOMPARE(controllers[0].message, std::string("fine"));
         QCOMPARE(controllers[3].state, DeviceStatus{5});
@@ -103,7 +103,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(details, std::size_t{1});
-        mwtest::Settle(50);
+        korvotest::Settle(50);
 
         // The forwards to the page: an acknowledgement is sent at once (with
         // its text) and posted; a refusal is only posted. The page looks the
@@ -112,12 +112,12 @@ private Q_SLOTS:
         log.Clear();
         Feed(*run, BuildAcknowledgement(SimulatedControllerMac(0), std::string("again")));
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{1});
-        mwtest::Settle(50);
+        korvotest::Settle(50);
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{2});
         log.Clear();
         Feed(*run, BuildRefusal(SimulatedControllerMac(0), std::string("no")));
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{0});
-        mwtest::Settle(50);
+        korvotest::Settle(50);
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{1});
     }
 
@@ -142,15 +142,15 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(bool, ack);
         QFETCH(QString, releases);
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Simulated());
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(run->ActivePageIndex(), 2);
         CControllerSettingDlg* page = run->TablePage();
 
         const std::string mac = SimulatedControllerMac(0);
-        const DeviceStatus stateBefore = mwtest::Controllers(*run)[0].state;
+        const DeviceStatus stateBefore = korvotest::Controllers(*run)[0].state;
         std::string frame;
         if (kind == 1) {
             frame = BuildNetworkSetting(mac, "192.168.0.10", "255.255.255.0", "0.0.0.0", "n");
@@ -177,13 +177,13 @@ private Q_SLOTS:
         const std::string answer = ack ? BuildAcknowledgement(mac, answerText) : BuildRefusal(mac, answerText);
         Feed(*run, answer);
         const QString atOnce = wParams();
-        mwtest::Settle(50);
+        korvotest::Settle(50);
         QCOMPARE(atOnce + QStringLiteral("|") + wParams().mid(atOnce.size()), releases);
         Send<msg::WaitOpened>(page->Target(), nullptr);
 
         // Kind 1 marks no record while the table page is shown; the text is
         // kept. Kind 2 keeps it as the controller's reply text.
-        const auto controllers = mwtest::Controllers(*run);
+        const auto controllers = korvotest::Controllers(*run);
         QCOMPARE(controllers[0].state, stateBefore);
         QCOMPARE(controllers[0].message, std::string(kind == 1 ? "text" : ""));
         QCOMPARE(run->DataStore()->CameraTableMessage(0), std::string(kind == 2 ? "text" : ""));
@@ -201,9 +201,9 @@ private Q_SLOTS:
         Settings settings;
         settings.tableInquiryResponse = 100;
         WindowRun run(settings);
-        QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.8.0.1"),
-                       NetworkReply(mwtest::Mac(1, 1), "10.8.0.2", "CONTROLLER")});
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.8.0.1"),
+                       NetworkReply(korvotest::Mac(1, 1), "10.8.0.2", "CONTROLLER")});
         run->TabBar()->setCurrentIndex(2);  // nobody answers the table inquiry
         QCOMPARE(run->ActivePageIndex(), 2);
         const std::size_t sentBefore = run.receiver.Drain().size();
@@ -211,12 +211,12 @@ private Q_SLOTS:
 
         const std::string frame = BuildNetworkInquiry();
         Send<msg::SendNetworkInquiry>(run->Target(), frame);
-        mwtest::Settle(100);
+        korvotest::Settle(100);
         QCOMPARE(run.receiver.Drain().size(), sentBefore);
         QVERIFY(run->AcceptAllDeviceKinds());
         QCOMPARE(run->ControllerChoiceStale(), staleBefore);
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{1});
-        QCOMPARE(mwtest::Controllers(*run).size(), std::size_t{1});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{1});
+        QCOMPARE(korvotest::Controllers(*run).size(), std::size_t{1});
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{2});
     }
 
@@ -225,7 +225,7 @@ private Q_SLOTS:
     void mergeWhileTheControllerPageIsShown()
     {
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.9.0.1")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.9.0.1")});
         // The Controller page's inquiry: nobody answers within the second.
         run->TabBar()->setCurrentIndex(1);
         QCOMPARE(run->ActivePageIndex(), 1);
@@ -234,12 +234,12 @@ private Q_SLOTS:
 
         std::vector<std::string> frames;
         for (int i = 0; i < 6; ++i) {
-            frames.push_back(NetworkReply(mwtest::Mac(i, 1), "10.9.1." + std::to_string(i + 1), "CONTROLLER"));
+            frames.push_back(NetworkReply(korvotest::Mac(i, 1), "10.9.1." + std::to_string(i + 1), "CONTROLLER"));
         }
-        frames.push_back(NetworkReply(mwtest::Mac(2), "10.9.0.2"));
+        frames.push_back(NetworkReply(korvotest::Mac(2), "10.9.0.2"));
         FeedAll(*run, frames);
-        QCOMPARE(mwtest::Controllers(*run).size(), std::size_t{6});
-        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{1});  // the earlier one, the new one ignored
+        QCOMPARE(korvotest::Controllers(*run).size(), std::size_t{6});
+        QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{1});  // the earlier one, the new one ignored
         QCOMPARE(run->ControllerPage()->RowCount(), 5);
         QCOMPARE(run->StatusText(2), QString::fromStdString(Formatted(10103, 6)));
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:6"));
@@ -253,17 +253,17 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         run->TabBar()->setCurrentIndex(2);
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10136));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10136));
         std::vector<std::string> frames;
         for (int i = 0; i < 113; ++i) {
-            frames.push_back(NetworkReply(mwtest::Mac(i), "10.10.0." + std::to_string(i % 2 + 1)));
+            frames.push_back(NetworkReply(korvotest::Mac(i), "10.10.0." + std::to_string(i % 2 + 1)));
         }
         FeedAll(*run, frames);
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Cameras(*run).size() == 113; }));
-        mwtest::Settle(50);
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10136));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Cameras(*run).size() == 113; }));
+        korvotest::Settle(50);
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10136));
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:113"));
-        const auto cameras = mwtest::Cameras(*run);
+        const auto cameras = korvotest::Cameras(*run);
         QVERIFY(std::all_of(cameras.begin(), cameras.end(), [](const DeviceRecord& r) { return r.state == 0; }));
         QCOMPARE(run->CameraPage()->RowCount(), 0);
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{112});
@@ -276,8 +276,8 @@ private Q_SLOTS:
         settings.tableInquiryResponse = 200;
         WindowRun run(settings);
         QCOMPARE(RowStatus(*run, 0), 0);  // empty camera list
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.11.0.1", "IPCARD", "w", "on"),
-                       NetworkReply(mwtest::Mac(2), "10.11.0.2", "IPCARD", "r", "off")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.11.0.1", "IPCARD", "w", "on"),
+                       NetworkReply(korvotest::Mac(2), "10.11.0.2", "IPCARD", "r", "off")});
         CCameraListDlg* cameraPage = run->CameraPage();
         QCOMPARE(cameraPage->RowCount(), 2);
         QCOMPARE(RowStatus(*run, 0), 0);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         FeedAll(*run, {NetworkReply(m0, "10.12.0.1", "CONTROLLER", "C0"), NetworkReply(known, "10.12.1.1")});
         run->TabBar()->setCurrentIndex(2);  // the read fails: no stored table
         CControllerSettingDlg* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10127));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
         QCOMPARE(RowStatus(*run, 0), 12);
         QCOMPARE(page->GetRowStatus(5), 12);
 
@@ -404,15 +404,15 @@ private Q_SLOTS:
     // The pages' address requests and look-ups.
     void addressRequests()
     {
-        mwtest::LogCapture log;
+        korvotest::LogCapture log;
         WindowRun run(Settings{});
         std::vector<std::string> frames;
         for (int i = 0; i < 6; ++i) {
-            frames.push_back(NetworkReply(mwtest::Mac(i, 1), "10.14.1." + std::to_string(i % 5 + 1), "CONTROLLER"));
+            frames.push_back(NetworkReply(korvotest::Mac(i, 1), "10.14.1." + std::to_string(i % 5 + 1), "CONTROLLER"));
         }
-        frames.push_back(NetworkReply(mwtest::Mac(1), "10.14.0.1"));
+        frames.push_back(NetworkReply(korvotest::Mac(1), "10.14.0.1"));
         FeedAll(*run, frames);
-        const std::string host = mwtest::AddressText(run->DataStore()->HostAddress());
+        const std::string host = korvotest::AddressText(run->DataStore()->HostAddress());
 
         // Camera page: the first five controllers, each address once.
         std::vector<std::string> used = {"10.14.1.2"};
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(untouched.name, std::string("keep"));
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{1});
         Send<msg::GetController>(run->Target(), 5, &untouched);
-        QCOMPARE(mwtest::AddressText(untouched.ip), std::string("10.14.1.1"));
+        QCOMPARE(korvotest::AddressText(untouched.ip), std::string("10.14.1.1"));
         QCOMPARE(log.Count("Camera no is not found"), std::size_t{0});
     }
 
@@ -435,20 +435,20 @@ private Q_SLOTS:
     void cameraChoices()
     {
         WindowRun run(Settings{});
-        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.15.0.10", "IPCARD", "cam2"),
-                       NetworkReply(mwtest::Mac(2), "10.15.0.9", "IPCARD", ""),
-                       NetworkReply(mwtest::Mac(3), "10.15.0.200", "IPCARD", "Cam10")});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.15.0.10", "IPCARD", "cam2"),
+                       NetworkReply(korvotest::Mac(2), "10.15.0.9", "IPCARD", ""),
+                       NetworkReply(korvotest::Mac(3), "10.15.0.200", "IPCARD", "Cam10")});
         const auto choices = [&](int column) {
             std::vector<CameraChoiceItem> out;
             Send<msg::GetCameraChoices>(run->Target(), column, &out);
             return out;
         };
-        QCOMPARE(choices(2), (std::vector<CameraChoiceItem>{{3, "Cam10", mwtest::Mac(3)}, {1, "cam2", mwtest::Mac(1)}}));
-        QCOMPARE(choices(3), (std::vector<CameraChoiceItem>{{3, mwtest::Mac(3), mwtest::Mac(3)},
-                                                            {1, mwtest::Mac(1), mwtest::Mac(1)}}));
-        QCOMPARE(choices(4), (std::vector<CameraChoiceItem>{{2, "10.15.0.9", mwtest::Mac(2)},
-                                                            {1, "10.15.0.10", mwtest::Mac(1)},
-                                                            {3, "10.15.0.200", mwtest::Mac(3)}}));
+        QCOMPARE(choices(2), (std::vector<CameraChoiceItem>{{3, "Cam10", korvotest::Mac(3)}, {1, "cam2", korvotest::Mac(1)}}));
+        QCOMPARE(choices(3), (std::vector<CameraChoiceItem>{{3, korvotest::Mac(3), korvotest::Mac(3)},
+                                                            {1, korvotest::Mac(1), korvotest::Mac(1)}}));
+        QCOMPARE(choices(4), (std::vector<CameraChoiceItem>{{2, "10.15.0.9", korvotest::Mac(2)},
+                                                            {1, "10.15.0.10", korvotest::Mac(1)},
+                                                            {3, "10.15.0.200", korvotest::Mac(3)}}));
     }
 
     // Switching from the Camera Table page to the Controller page with table
@@ -457,7 +457,7 @@ private Q_SLOTS:
     {
         korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Simulated());
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CControllerSettingDlg* table = run->TablePage();
         SendState(*run, PageState::Edited);
@@ -473,7 +473,7 @@ private Q_SLOTS:
         dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
         run->TabBar()->setCurrentIndex(1);
         QCOMPARE(dialogs->Messages().size(), std::size_t{2});
-        QCOMPARE(dialogs->Messages()[1].text, mwtest::Utf8(10123));
+        QCOMPARE(dialogs->Messages()[1].text, korvotest::Utf8(10123));
         QCOMPARE(run->ActivePageIndex(), 1);
         QVERIFY(!table->UpdatesPending());
         QVERIFY(!table->Control(IDC_TABLE_APPLY)->isEnabled());  // settled while it was still shown
@@ -498,7 +498,7 @@ private Q_SLOTS:
         QVERIFY(!run->ControllerPage()->UpdatesPending());
         QVERIFY(!run->ControllerChoiceStale());
         QCOMPARE(table->ControllerChoiceTexts().size(), 5);
-        QCOMPARE(run->StatusText(2), mwtest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
     }
 
     // Seven controllers: the choice offers the first five; a return to the
@@ -510,7 +510,7 @@ private Q_SLOTS:
         WindowRun run(settings);
         std::vector<std::string> frames;
         for (int i = 0; i < 7; ++i) {
-            frames.push_back(NetworkReply(mwtest::Mac(i, 1), "10.16.0." + std::to_string(i + 1), "CONTROLLER",
+            frames.push_back(NetworkReply(korvotest::Mac(i, 1), "10.16.0." + std::to_string(i + 1), "CONTROLLER",
                                           "C" + std::to_string(i)));
         }
         FeedAll(*run, frames);
@@ -520,12 +520,12 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("C0 (10.16.0.1)"), QStringLiteral("C1 (10.16.0.2)"),
                               QStringLiteral("C2 (10.16.0.3)"), QStringLiteral("C3 (10.16.0.4)"),
                               QStringLiteral("C4 (10.16.0.5)")}));
-        QCOMPARE(page->MacField(), mwtest::Mac(0, 1));
+        QCOMPARE(page->MacField(), korvotest::Mac(0, 1));
         QCOMPARE(page->SelectedControllerIndex(), 0);
     }
 
 private:
-    mwtest::TestDialogs m_dialogs;
+    korvotest::TestDialogs m_dialogs;
 };
 
 MAINWINDOW_TEST_MAIN(MainWindowMessagesTest)

@@ -97,7 +97,7 @@ struct Tool {
                 return e.index;
         return -1;
     }
-    korvo::test::Harness rig;
+    korvotest::Harness rig;
     std::vector<korvo::DeviceDirectoryEntry> directory;
 };
 
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!tool || anyMalformed || !sender)
                 continue;
 
-            korvo::test::Harness& h = tool->rig;
+            korvotest::Harness& h = tool->rig;
             const std::size_t messages = h.owner.log.size();
             if (kind == devsim::RequestKind::kNetworkInquiry) {
                 const int result = h.analysis.AnalyzeNetworkInfo(frame);

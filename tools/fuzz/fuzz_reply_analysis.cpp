@@ -19,6 +19,7 @@ constexpr std::size_t kMaxDatagrams = 32;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace korvo::fuzz;
+    using namespace korvotest;
     if (size == 0)
         return 0;
     const std::uint8_t control = data[0];

@@ -40,6 +40,7 @@ bool WriteSeeds(const std::filesystem::path& folder, const std::vector<std::stri
 std::vector<std::string> AnalysisSeeds()
 {
     using namespace korvo::fuzz;
+    using namespace korvotest;
     const std::vector<std::string> frames = AnalysisSeedFrames();
     std::vector<std::string> seeds;
     for (std::size_t i = 0; i < frames.size(); ++i)

@@ -90,18 +90,18 @@ int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
 void Stage(CKorvoIPSetupDlg& window, CDeviceListDlg& page, int kind, const std::string& net)
 {
     CCfgCameraTourList& grid = *page.Grid();
-    gridtest::TypeIntoCell(grid, RowOfMac(page, Mac(1, kind)), CDeviceListDlg::kColName, QStringLiteral("NEW01"));
-    gridtest::TypeIntoCell(grid, RowOfMac(page, Mac(2, kind)), CDeviceListDlg::kColIp,
+    korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(1, kind)), CDeviceListDlg::kColName, QStringLiteral("NEW01"));
+    korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(2, kind)), CDeviceListDlg::kColIp,
                            QString::fromStdString(net + "52"));
     if (kind == 0) {
-        gridtest::TypeIntoCell(grid, RowOfMac(page, Mac(6, kind)), CDeviceListDlg::kColName, QStringLiteral("a,b"));
+        korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(6, kind)), CDeviceListDlg::kColName, QStringLiteral("a,b"));
     }
     const std::string ack = BuildAcknowledgement(Mac(1, kind), std::string("Network settings changed"));
     QTimer::singleShot(100, &window, [&window, ack] { window.UdpClient()->Analysis().AnalyzeReply(ack); });
     QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
     Settle(100);
     const int editRow = RowOfMac(page, Mac(kind == 0 ? 8 : 1, kind));
-    if (CGenericInPlaceEdit* edit = gridtest::OpenEditor(grid, editRow, CDeviceListDlg::kColIp)) {
+    if (CGenericInPlaceEdit* edit = korvotest::OpenEditor(grid, editRow, CDeviceListDlg::kColIp)) {
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, QStringLiteral("9"));
     }
