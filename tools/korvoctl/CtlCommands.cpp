@@ -18,8 +18,10 @@
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 #include "platform/AppFolders.h"
+#include "platform/Profile.h"
 #include "platform/Socket.h"
 #include "protocol/Frames.h"
+#include "protocol/WaitMode.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlPlan.h"
 #include "tools/korvoctl/CtlStation.h"
@@ -31,11 +33,27 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int kDefaultListenMs = 2000;         // a network inquiry's replies
-constexpr int kDefaultAnswerMs = 5000;         // answers to network settings
-constexpr int kDefaultTableReadMs = 2000;      // the four table pages
-constexpr int kDefaultTableAnswerMs = 10000;   // answer to a table frame
-constexpr int kDefaultTablePauseMs = 5000;     // between table frames
+constexpr int kDefaultListenMs = 2000;  // a network inquiry's replies
+
+// The response and wait times of the window tool's settings file (the same
+// keys and defaults), read once: the defaults of the options.
+const WaitTimings& Timings()
+{
+    static const WaitTimings timings = [] {
+        WaitTimings t;
+        const std::string path = platform::ProgramAppFolders().settingsPath;
+        auto read = [&](const char* section, const char* key, unsigned fallback) {
+            return TimingFromSetting(path.empty() ? fallback : platform::GetProfileInt(path, section, key, fallback));
+        };
+        t.networkSettingResponse = read("NetworkInq", "ResponsTime", 5000);
+        t.tableInquiryResponse = read("CameraTableInq", "ResponsTime", 2000);
+        t.tableInquiryWait = read("CameraTableInq", "WaitTime", 0);
+        t.tableSettingResponse = read("CameraTableSet", "ResponsTime", 10000);
+        t.tableSettingWait = read("CameraTableSet", "WaitTime", 5000);
+        return t;
+    }();
+    return timings;
+}
 
 const char* const kOverview =
     "Usage: korvoctl [--log[=DIR]] COMMAND [OPTIONS]\n"
@@ -54,7 +72,9 @@ const char* const kOverview =
     "\n"
     "Every command takes --help. --log writes the connection log into DIR\n"
     "(an existing folder given as --log=DIR or --log DIR), else into the\n"
-    "tool's own log folder.\n"
+    "tool's own log folder. Response and wait times default to those of the\n"
+    "settings file (korvoctl.ini beside the program, or the window tool's\n"
+    "KorvoIPSetup.ini when installed).\n"
     "\n"
     "Exit codes:\n"
     "  0  done (diff: no differences)\n"
@@ -86,7 +106,8 @@ const std::map<std::string, std::string> kHelp = {
      "other rows or this PC). When a check fails nothing is sent and the exit code\n"
      "is 2, unless --skip-bad-rows leaves those rows out. Only rows that differ\n"
      "from what the device reports are sent; the answers are awaited for MS\n"
-     "milliseconds (--answer-timeout, default 5000); a second discovery verifies\n"
+     "milliseconds (--answer-timeout, default [NetworkInq] ResponsTime of the\n"
+     "settings file, 5000); a second discovery verifies\n"
      "that each device reports the planned values. Exit code 0 only when every\n"
      "planned device is verified.\n"
      "  --dry-run        send nothing; show the requests that would be sent\n"
@@ -103,10 +124,12 @@ const std::map<std::string, std::string> kHelp = {
      "written in the camera table CSV format (to standard output without --out).\n"
      "write: the file is checked as Import checks it; the rows that differ from\n"
      "the controller's table are sent in frames of at most 28 rows, each frame\n"
-     "acknowledged before the next, with --pause MS between frames (default 5000);\n"
+     "acknowledged before the next, with --pause MS between frames (default\n"
+     "[CameraTableSet] WaitTime of the settings file, 5000);\n"
      "then the table is read back and compared.\n"
      "  --dry-run        send nothing; show the rows that would be sent\n"
-     "  --answer-timeout MS  wait for each frame's answer (default 10000)\n"},
+     "  --answer-timeout MS  wait for each frame's answer (default [CameraTableSet]\n"
+     "                   ResponsTime, 10000)\n"},
     {"diff",
      "Usage: korvoctl diff OLD.csv NEW.csv [--timeout MS] [--interface NAME]\n"
      "\n"
@@ -352,7 +375,7 @@ int Apply(const Options& options, std::ostream& out, std::ostream& err)
     milliseconds listen{};
     milliseconds answerWait{};
     if (options.positional.size() != 1 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
-        !Milliseconds(options, "--answer-timeout", kDefaultAnswerMs, answerWait, error)) {
+        !Milliseconds(options, "--answer-timeout", Timings().networkSettingResponse, answerWait, error)) {
         err << "korvoctl apply: " << (error.empty() ? "needs one PLAN.csv" : error) << "\n";
         return kExitBadInput;
     }
@@ -481,7 +504,7 @@ bool FindController(CCtlStation& station, const std::string& which, DeviceRecord
 bool ReadTableOf(CCtlStation& station, const DeviceRecord& controller, milliseconds limit,
                  std::vector<CameraTableEntry>& table, std::ostream& err)
 {
-    if (!station.ReadTable(controller.index, limit, table)) {
+    if (!station.ReadTable(controller.index, limit, milliseconds(Timings().tableInquiryWait), table)) {
         err << "korvoctl table: the camera table of " << Latin1ToUtf8(controller.mac) << " did not arrive\n";
         return false;
     }
@@ -521,7 +544,7 @@ int TableRead(const Options& options, std::ostream& out, std::ostream& err)
     DeviceRecord controller;
     std::vector<CameraTableEntry> table;
     if (!station.Discover(listen) || !FindController(station, options.positional[1], controller, err) ||
-        !ReadTableOf(station, controller, milliseconds(kDefaultTableReadMs) + listen, table, err)) {
+        !ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, table, err)) {
         return kExitNetwork;
     }
     const std::string text = JoinCrLf(CameraTableExportLines(table, LayoutForModel(controller.model)));
@@ -542,8 +565,8 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
     milliseconds pause{};
     milliseconds response{};
     if (options.positional.size() != 3 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
-        !Milliseconds(options, "--pause", kDefaultTablePauseMs, pause, error) ||
-        !Milliseconds(options, "--answer-timeout", kDefaultTableAnswerMs, response, error)) {
+        !Milliseconds(options, "--pause", Timings().tableSettingWait, pause, error) ||
+        !Milliseconds(options, "--answer-timeout", Timings().tableSettingResponse, response, error)) {
         err << "korvoctl table write: " << (error.empty() ? "needs CONTROLLER and FILE.csv" : error) << "\n";
         return kExitBadInput;
     }
@@ -576,7 +599,7 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
     DeviceRecord controller;
     std::vector<CameraTableEntry> current;
     if (!station.Discover(listen) || !FindController(station, options.positional[1], controller, err) ||
-        !ReadTableOf(station, controller, milliseconds(kDefaultTableReadMs) + listen, current, err)) {
+        !ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, current, err)) {
         return kExitNetwork;
     }
     if (controller.writable != 1) {
@@ -615,7 +638,7 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
         return answer.kind == AnswerKind::None ? kExitNetwork : kExitIncomplete;
     }
     std::vector<CameraTableEntry> after;
-    if (!ReadTableOf(station, controller, milliseconds(kDefaultTableReadMs) + listen, after, err)) {
+    if (!ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, after, err)) {
         return kExitNetwork;
     }
     int mismatches = 0;

@@ -124,7 +124,8 @@ std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<s
     }
 }
 
-bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::vector<CameraTableEntry>& rows)
+bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
+                            std::vector<CameraTableEntry>& rows)
 {
     if (slot < 0 || slot >= static_cast<int>(kTableControllers)) {
         return false;
@@ -140,6 +141,9 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::vect
     m_cycles.StartTableInquiry();
     m_store.ClearCameraTable(slot);
     for (int page = 1; page <= 4; ++page) {
+        if (page > 1 && pause.count() > 0) {
+            Pump(pause);
+        }
         if (m_client.SendCameraTableInquiry(BuildCameraTableInquiry(page)) != 0) {
             return false;
         }

@@ -68,8 +68,10 @@ public:
 
     // The four-page camera table inquiry of controller `slot` (its index in
     // the controller list, 0 to 4). True with the 112 rows when all pages
-    // arrived within `limit`.
-    bool ReadTable(int slot, std::chrono::milliseconds limit, std::vector<CameraTableEntry>& rows);
+    // arrived within `limit` after the last page's request; `pause` passes
+    // between the page requests.
+    bool ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
+                   std::vector<CameraTableEntry>& rows);
     // Sends the camera table setting frames one by one: each waits for the
     // controller's answer (at most `response`), then `pause` passes before the
     // next. Stops at the first frame not acknowledged; its answer is returned
