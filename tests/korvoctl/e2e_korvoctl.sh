@@ -117,8 +117,10 @@ fi
 verified=$(grep -c ',yes,' "$work/report.csv")
 refused=$(grep -c '^52,.*,send,refused,Refused,no,' "$work/report.csv")
 silent=$(grep -c '^53,.*,send,no answer,,' "$work/report.csv")
-if [ $rc = 1 ] && [ "$(grep -c ',send,acknowledged,' "$work/report.csv")" = 50 ] && [ "$refused" = 1 ] && [ "$silent" = 1 ]; then
-    pass "apply: 50 acknowledged, the refusing and the silent device reported, exit 1 ($verified verified)"
+acked_verified=$(grep -c ',send,acknowledged,[^,]*,yes,' "$work/report.csv")
+if [ $rc = 1 ] && [ "$acked_verified" = 50 ] && [ "$refused" = 1 ] && [ "$silent" = 1 ] &&
+    grep -q '^111 of 112 planned devices verified' "$work/apply.txt"; then
+    pass "apply: 50 acknowledged and verified, the refusing and the silent device reported, exit 1"
 else
     fail "apply: rc $rc verified $verified refused $refused silent $silent"; cat "$work/apply.txt"; cat "$work/report.csv"
 fi
