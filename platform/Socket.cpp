@@ -153,6 +153,19 @@ bool BindAny(SocketHandle socket, std::uint16_t port)
     return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
+bool BindToInterface(SocketHandle socket, const std::string& interfaceName)
+{
+    if (interfaceName.empty() || interfaceName.size() >= IF_NAMESIZE || !InterfaceExists(interfaceName))
+        return false;
+    return ::setsockopt(socket, SOL_SOCKET, SO_BINDTODEVICE, interfaceName.c_str(),
+                        static_cast<socklen_t>(interfaceName.size() + 1)) == 0;
+}
+
+bool InterfaceExists(const std::string& interfaceName)
+{
+    return !interfaceName.empty() && interfaceName.size() < IF_NAMESIZE && ::if_nametoindex(interfaceName.c_str()) != 0;
+}
+
 bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint)
 {
     sockaddr_in address{};

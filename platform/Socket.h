@@ -44,6 +44,12 @@ bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout);
 bool SetTimeToLive(SocketHandle socket, int hops);
 // Binds to any local interface and the given port (0: the system picks one).
 bool BindAny(SocketHandle socket, std::uint16_t port);
+// Sends and receives through the named network card only (broadcasts leave
+// through it whatever the routes say). False when the card is unknown or the
+// option is refused.
+bool BindToInterface(SocketHandle socket, const std::string& interfaceName);
+// True when a network card of that name exists.
+bool InterfaceExists(const std::string& interfaceName);
 // The address and port the socket is bound to.
 bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint);
 

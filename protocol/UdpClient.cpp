@@ -76,6 +76,10 @@ void CUdpClient::Open()
         FailOpen("Error : Set Socket Option TTL", kExitTimeToLive);
         return;
     }
+    if (!m_interface.empty() && !platform::BindToInterface(socket, m_interface)) {
+        FailOpen("Error : Set Socket Option Interface", kExitSocketOption);
+        return;
+    }
     m_localAddress = platform::Ipv4Endpoint{platform::Ipv4Endpoint::kAny, 0};
     if (!platform::BindAny(socket, 0)) {
         FailOpen("Error : Bind", kExitBindOrReceive);

@@ -78,6 +78,11 @@ public:
     // Does nothing when the socket is open already.
     void Open();
     bool IsOpen() const;
+    // The network card the socket sends and receives through (set before
+    // Open; empty, the default: the system's choice). Open fails with
+    // kExitSocketOption when the card cannot be used.
+    void SetInterface(const std::string& interfaceName) { m_interface = interfaceName; }
+    const std::string& Interface() const { return m_interface; }
 
     // Sends one frame (its bytes up to the first 0x00) to the destination
     // (255.255.255.255:52380). 0 on success. On failure logs
@@ -179,6 +184,7 @@ private:
     std::array<ReceptionTable, kTableControllers> m_receptionTables{};
     std::mutex m_receptionTablesMutex;  // guards the reception tables
     std::string m_hostAddress;
+    std::string m_interface;
     int m_simulation = 0;
     mutable std::mutex m_socketMutex;  // guards the handle against close while sending
     std::atomic<platform::SocketHandle> m_socket{platform::kInvalidSocket};

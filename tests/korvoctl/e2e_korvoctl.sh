@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# korvoctl end to end against devsim. Runs as the tool command of
+# scripts/netns.sh (inside the tool namespace); starts its own devsim
+# instances in the device namespace so each case sees a fresh fleet and
+# devsim's counts tell what reached it.
+#   e2e_korvoctl.sh KORVOCTL DEVSIM
+set -uo pipefail
+ctl=$1
+devsim=$2
+: "${KORVO_DEVICE_NS:?run me through scripts/netns.sh}"
+: "${KORVO_TOOL_NS:?run me through scripts/netns.sh}"
+work=$(mktemp -d)
+failures=0
+dev_pid=
+second_ns=
+
+cleanup() {
+    stop_devsim
+    if [ -n "$second_ns" ]; then
+        ip netns pids "$second_ns" 2>/dev/null | xargs -r kill 2>/dev/null
+        ip netns del "$second_ns" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "PASS: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# start_devsim NAMESPACE ARGS...: devsim in the background; waits for its line.
+start_devsim() {
+    local ns=$1
+    shift
+    : >"$work/devsim.out"
+    ip netns exec "$ns" "$devsim" --verbose "$@" >"$work/devsim.out" 2>"$work/devsim.err" &
+    dev_pid=$!
+    for _ in $(seq 100); do
+        grep -q "listening" "$work/devsim.out" && return 0
+        sleep 0.1
+    done
+    echo "devsim did not come up" >&2
+    cat "$work/devsim.err" >&2
+    exit 1
+}
+stop_devsim() {
+    if [ -n "$dev_pid" ]; then
+        kill "$dev_pid" 2>/dev/null
+        wait "$dev_pid" 2>/dev/null
+        dev_pid=
+    fi
+}
+# Frames devsim received from the tool with this key (verbose output: "<-"
+# received, "->" sent).
+received() { grep '^<- ' "$work/devsim.out" | grep -c "$1" || true; }
+
+fleet_with_faults() {
+    # 112 cameras and 5 controllers as the generated fleet; camera 51 refuses
+    # every setting, camera 52 answers too late for the answer timeout.
+    : >"$work/fleet.txt"
+    for n in $(seq 112); do
+        case $n in
+        51) echo "camera refuse=yes" ;;
+        52) echo "camera delay=1500" ;;
+        *) echo "camera" ;;
+        esac >>"$work/fleet.txt"
+    done
+    for _ in $(seq 5); do echo "controller" >>"$work/fleet.txt"; done
+}
+
+# ---- discover: three formats, the list file format ----
+start_devsim "$KORVO_DEVICE_NS"
+"$ctl" discover --timeout 1000 --format csv >"$work/d.csv"; rc_csv=$?
+"$ctl" discover --timeout 1000 --format json >"$work/d.json"; rc_json=$?
+"$ctl" discover --timeout 1000 >"$work/d.txt"; rc_table=$?
+cams_csv=$(grep -c '^CAM[0-9]*,02-4B-56-00-' "$work/d.csv")
+ctls_csv=$(grep -c '^CTL[0-9]*,02-4B-56-01-' "$work/d.csv")
+cams_json=$(grep -c '"mac": "02-4B-56-00-' "$work/d.json")
+ctls_json=$(grep -c '"mac": "02-4B-56-01-' "$work/d.json")
+cams_table=$(grep -c '^CAM[0-9]* *02-4B-56-00-' "$work/d.txt")
+ctls_table=$(grep -c '^CTL[0-9]* *02-4B-56-01-' "$work/d.txt")
+if [ "$rc_csv$rc_json$rc_table" = 000 ] && [ "$cams_csv $ctls_csv $cams_json $ctls_json $cams_table $ctls_table" = "112 5 112 5 112 5" ]; then
+    pass "discover lists 112 cameras and 5 controllers as csv, json and table"
+else
+    fail "discover: rc $rc_csv/$rc_json/$rc_table counts $cams_csv $ctls_csv $cams_json $ctls_json $cams_table $ctls_table"
+fi
+# The list files: header, CR LF line ends, six fields; every line.
+if [ "$(sed -n 1p "$work/d.csv")" = $'Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r' ] &&
+    [ "$(sed -n 114p "$work/d.csv")" = $'Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r' ] &&
+    [ "$(grep -vc $'\r$' "$work/d.csv")" = 0 ] &&
+    [ "$(sed -n 2p "$work/d.csv")" = $'CAM001,02-4B-56-00-00-01,192.168.1.10,255.255.0.0,192.168.0.1,2.10\r' ] &&
+    [ "$(sed -n 5p "$work/d.csv")" = $'CAM004,02-4B-56-00-00-04,192.168.1.13,255.255.0.0,0.0.0.0,2.01\r' ]; then
+    pass "discover csv is the camera list file followed by the controller list file"
+else
+    fail "discover csv format"; head -3 "$work/d.csv" | od -c | head
+fi
+"$ctl" discover --timeout 1000 --format csv --bogus >/dev/null 2>&1; rc=$?
+[ $rc = 2 ] && pass "unknown option: exit 2" || fail "unknown option: exit $rc"
+stop_devsim
+
+# ---- apply: 52 rows, one refusing and one late device; dry run; diff ----
+fleet_with_faults
+start_devsim "$KORVO_DEVICE_NS" --fleet "$work/fleet.txt"
+"$ctl" discover --timeout 2500 --format csv >"$work/before.csv"
+# The camera list in MAC order; its rows 1-52 (cameras 1-52: camera 51
+# refuses, camera 52 answers late) get a new name and address.
+{ sed -n 1p "$work/before.csv"; sed -n '2,113p' "$work/before.csv" | sort -t, -k2,2; } >"$work/sorted.csv"
+awk -F, 'BEGIN { OFS = "," } NR == 1 { print; next } NR <= 53 { $1 = sprintf("NEW%03d", NR - 1); $3 = sprintf("192.168.50.%d", NR + 8); print; next } { print }' \
+    "$work/sorted.csv" >"$work/plan.csv"
+"$ctl" apply "$work/plan.csv" --timeout 2500 --dry-run >"$work/dry.txt" 2>&1; rc=$?
+sets=$(received "IPADR:")
+if [ $rc = 0 ] && [ "$sets" = 0 ] && [ "$(grep -c '^would send' "$work/dry.txt")" = 52 ]; then
+    pass "apply --dry-run shows 52 requests and devsim received no setting"
+else
+    fail "apply --dry-run: rc $rc, devsim received $sets settings"; cat "$work/dry.txt"
+fi
+"$ctl" apply "$work/plan.csv" --timeout 2500 --answer-timeout 800 --report "$work/report.csv" >"$work/apply.txt" 2>&1; rc=$?
+verified=$(grep -c ',yes,' "$work/report.csv")
+refused=$(grep -c '^52,.*,send,refused,Refused,no,' "$work/report.csv")
+silent=$(grep -c '^53,.*,send,no answer,,' "$work/report.csv")
+acked_verified=$(grep -c ',send,acknowledged,[^,]*,yes,' "$work/report.csv")
+if [ $rc = 1 ] && [ "$acked_verified" = 50 ] && [ "$refused" = 1 ] && [ "$silent" = 1 ] &&
+    grep -q '^111 of 112 planned devices verified' "$work/apply.txt"; then
+    pass "apply: 50 acknowledged and verified, the refusing and the silent device reported, exit 1"
+else
+    fail "apply: rc $rc verified $verified refused $refused silent $silent"; cat "$work/apply.txt"; cat "$work/report.csv"
+fi
+"$ctl" apply "$work/plan.csv" --timeout 2500 --answer-timeout 800 --report "$work/report.json" >/dev/null 2>&1
+grep -q '"answer": "refused", "reason": "Refused", "verified": false' "$work/report.json" &&
+    pass "apply --report FILE.json writes JSON" || fail "apply JSON report"; 
+"$ctl" discover --timeout 2500 --format csv >"$work/after.csv"
+"$ctl" diff "$work/before.csv" "$work/after.csv" >"$work/diff.txt"; rc=$?
+changed_names=$(grep -c 'Name: CAM0[0-9][0-9] -> NEW0' "$work/diff.txt")
+changed_ips=$(grep -c 'IP Address: 192.168.1.[0-9]* -> 192.168.50.' "$work/diff.txt")
+if [ $rc = 1 ] && [ "$(wc -l <"$work/diff.txt")" = 102 ] && [ "$changed_names" = 51 ] && [ "$changed_ips" = 51 ] &&
+    ! grep -q '02-4B-56-00-00-33 ' "$work/diff.txt"; then
+    pass "diff around the apply: exactly the 51 devices' names and addresses changed"
+else
+    fail "diff: rc $rc names $changed_names ips $changed_ips"; cat "$work/diff.txt"
+fi
+"$ctl" diff "$work/after.csv" - --timeout 2500 >"$work/diff2.txt"; rc=$?
+[ $rc = 0 ] && [ ! -s "$work/diff2.txt" ] && pass "diff against a live discovery: no differences" ||
+    fail "diff live: rc $rc"
+stop_devsim
+
+# ---- bad plan files: message, exit 2, nothing sent ----
+start_devsim "$KORVO_DEVICE_NS" --count-cameras 4 --count-controllers 1
+h='Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version'
+ok1='CAM001,02-4B-56-00-00-01,192.168.1.50,255.255.0.0,192.168.0.1,2.10'
+ok2='CAM002,02-4B-56-00-00-02,192.168.1.51,255.255.0.0,192.168.0.1,2.10'
+while IFS='|' read -r label expect content; do
+    printf '%b' "$content" >"$work/bad.csv"
+    "$ctl" apply "$work/bad.csv" --timeout 800 >"$work/bad.out" 2>"$work/bad.err"; rc=$?
+    if [ $rc = 2 ] && grep -q -- "$expect" "$work/bad.err" && grep -q "bad.csv" "$work/bad.err"; then
+        pass "bad plan ($label): exit 2, \"$(head -1 "$work/bad.err")\""
+    else
+        fail "bad plan ($label): rc $rc"; cat "$work/bad.err"
+    fi
+done <<CASES
+wrong header|line 1|Name,MAC,IP,Mask,Gateway,Version\r\n$ok1\r\n
+short line|line 3|$h\r\n$ok1\r\nCAM002,02-4B-56-00-00-02,192.168.1.51\r\n
+bad address|line 2, IP Address|$h\r\nCAM001,02-4B-56-00-00-01,192.168.1,255.255.0.0,192.168.0.1,2.10\r\n
+duplicate MAC|line 3|$h\r\n$ok1\r\nCAM009,02-4b-56-00-00-01,192.168.1.60,255.255.0.0,192.168.0.1,2.10\r\n
+conflicting addresses|line 3, IP Address: 192.168.1.50 is also planned on line 2|$h\r\n$ok1\r\nCAM002,02-4B-56-00-00-02,192.168.1.50,255.255.0.0,192.168.0.1,2.10\r\n
+address of another device|line 2, IP Address: 192.168.1.11 is used by camera 02-4B-56-00-00-02|$h\r\nCAM001,02-4B-56-00-00-01,192.168.1.11,255.255.0.0,192.168.0.1,2.10\r\n
+unknown MAC|line 3, MAC Address: no camera with MAC address 02-4B-56-00-09-99 answered|$h\r\n$ok1\r\nCAM099,02-4B-56-00-09-99,192.168.1.70,255.255.0.0,192.168.0.1,2.10\r\n
+version rule|line 2, Gateway address: software version 2.01|$h\r\nCAM004,02-4B-56-00-00-04,192.168.1.13,255.255.0.0,192.168.0.1,2.01\r\n
+CASES
+sets=$(received "IPADR:")
+[ "$sets" = 0 ] && pass "devsim received no setting from the bad plans" || fail "devsim received $sets settings"
+# --skip-bad-rows: the good row goes out, exit 1 (a planned device is not verified).
+printf '%s\r\n%s\r\n%s\r\n' "$h" "$ok2" 'CAM099,02-4B-56-00-09-99,192.168.1.70,255.255.0.0,192.168.0.1,2.10' >"$work/skip.csv"
+"$ctl" apply "$work/skip.csv" --timeout 800 --skip-bad-rows >"$work/skip.out" 2>&1; rc=$?
+sets=$(received "IPADR:")
+[ $rc = 1 ] && [ "$sets" = 1 ] && pass "apply --skip-bad-rows sends the good row only" ||
+    fail "skip bad rows: rc $rc, $sets settings"; 
+stop_devsim
+
+# ---- camera table read and write ----
+start_devsim "$KORVO_DEVICE_NS"
+"$ctl" table read CTL01 --out "$work/t1-before.csv"
+"$ctl" table read CTL02 --out "$work/t.csv"; rc=$?
+"$ctl" table read 02-4b-56-01-00-02 >"$work/t2.csv"; rc2=$?
+if [ $rc = 0 ] && [ $rc2 = 0 ] && cmp -s "$work/t.csv" "$work/t2.csv" && [ "$(wc -l <"$work/t.csv")" -ge 101 ] &&
+    grep -q ',CAM001,02-4B-56-00-00-01,192.168.1.10,255.255.255.0' "$work/t.csv"; then
+    pass "table read by name and by MAC address gives the camera table file"
+else
+    fail "table read: rc $rc/$rc2"; head -3 "$work/t.csv"
+fi
+# Edit two rows: a new name, and an emptied position.
+sed -e 's/,CAM005,02-4B-56-00-00-05,/,EDITED,02-4B-56-00-00-05,/' \
+    -e 's/^\([^,]*\),CAM009,02-4B-56-00-00-09,192.168.1.18,255.255.255.0/\1,,,,/' "$work/t.csv" >"$work/t-edit.csv"
+before_sets=$(received "CAM[0-9][0-9][0-9]:")
+"$ctl" table write CTL02 "$work/t-edit.csv" --dry-run >"$work/tw-dry.txt" 2>&1; rc=$?
+[ $rc = 0 ] && [ "$(received 'CAM[0-9][0-9][0-9]:')" = "$before_sets" ] && grep -q "2 rows differ" "$work/tw-dry.txt" &&
+    pass "table write --dry-run: 2 rows would be written, nothing sent" || { fail "table write dry run rc $rc"; cat "$work/tw-dry.txt"; }
+"$ctl" table write CTL02 "$work/t-edit.csv" --pause 0 >"$work/tw.txt" 2>&1; rc=$?
+"$ctl" table read CTL02 --out "$work/t-after.csv"
+changed=$(diff "$work/t.csv" "$work/t-after.csv" | grep -c '^>')
+if [ $rc = 0 ] && cmp -s "$work/t-edit.csv" "$work/t-after.csv" && [ "$changed" = 2 ] && grep -q '^verified' "$work/tw.txt"; then
+    pass "table write of the edited file changes exactly the 2 edited rows, verified"
+else
+    fail "table write: rc $rc, $changed rows changed"; cat "$work/tw.txt"; diff "$work/t-edit.csv" "$work/t-after.csv" | head
+fi
+"$ctl" table read CTL01 --out "$work/t1.csv"
+cmp -s "$work/t1.csv" "$work/t1-before.csv" && pass "table write left the other controller's table alone" || fail "CTL01 table changed"
+# Bad table files: Import's message naming the line, exit 2, nothing sent.
+sets=$(received "CAM[0-9][0-9][0-9]:")
+while IFS='|' read -r label expect script; do
+    sed -e "$script" "$work/t.csv" >"$work/tbad.csv"
+    "$ctl" table write CTL02 "$work/tbad.csv" --pause 0 >/dev/null 2>"$work/tbad.err"; rc=$?
+    if [ $rc = 2 ] && grep -q -- "$expect" "$work/tbad.err"; then
+        pass "bad table ($label): exit 2, \"$(head -1 "$work/tbad.err")\""
+    else
+        fail "bad table ($label): rc $rc"; cat "$work/tbad.err"
+    fi
+done <<CASES
+short line|tbad.csv: line 3: Invalid file format.|3s/,255.255.255.0//
+bad address|tbad.csv: line 4: Import was failed. Text format of "IP address", 3, is incorrect.|4s/192.168.1.12/192.168.1/
+bad MAC|line 2: Import was failed. Text format of "MAC address", 1, is incorrect.|2s/02-4B-56-00-00-01/02-4B-56-00-00/
+too few lines|Lower than 100 cameras|20,\$d
+CASES
+[ "$(received 'CAM[0-9][0-9][0-9]:')" = "$sets" ] && pass "devsim received no table setting from the bad files" ||
+    fail "a bad table file was sent"
+"$ctl" table read NOSUCH >/dev/null 2>"$work/nosuch.err"; rc=$?
+[ $rc = 3 ] && grep -q 'no controller "NOSUCH" answered' "$work/nosuch.err" && pass "table read of an unknown controller: exit 3" ||
+    fail "unknown controller: rc $rc"
+stop_devsim
+
+# ---- --interface: a second card with its own devices ----
+second_ns="korvo-dev2-$$"
+ip netns add "$second_ns"
+ip link add ktool2 type veth peer name kdev2 netns "$second_ns"
+ip addr add 10.232.0.1/24 dev ktool2
+ip link set ktool2 up
+ip -n "$second_ns" addr add 10.232.0.2/24 dev kdev2
+ip -n "$second_ns" link set kdev2 up
+ip -n "$second_ns" link set lo up
+ip -n "$second_ns" route add default via 10.232.0.1
+printf 'camera mac=02-00-00-00-20-01 name=B1 ip=10.232.0.11\ncamera mac=02-00-00-00-20-02 name=B2 ip=10.232.0.12\n' >"$work/fleet2.txt"
+ip netns exec "$second_ns" "$devsim" --fleet "$work/fleet2.txt" >"$work/devsim2.out" 2>&1 &
+dev2_pid=$!
+start_devsim "$KORVO_DEVICE_NS" --count-cameras 3 --count-controllers 1
+for _ in $(seq 100); do grep -q listening "$work/devsim2.out" && break; sleep 0.1; done
+"$ctl" discover --timeout 800 --format csv --interface ktool2 >"$work/i2.csv"; rc2=$?
+"$ctl" discover --timeout 800 --format csv --interface ktool >"$work/i1.csv"; rc1=$?
+"$ctl" discover --timeout 800 --format csv >"$work/i0.csv"; rc0=$?
+if [ "$rc2$rc1$rc0" = 000 ] && [ "$(grep -c '^B[12],' "$work/i2.csv")" = 2 ] && ! grep -q '02-4B-56' "$work/i2.csv" &&
+    [ "$(grep -c '02-4B-56' "$work/i1.csv")" = 4 ] && ! grep -q '^B[12],' "$work/i1.csv" &&
+    [ "$(grep -c '02-4B-56' "$work/i0.csv")" = 4 ]; then
+    pass "--interface reaches only the devices behind the chosen card"
+else
+    fail "--interface: rc $rc2/$rc1/$rc0"; cat "$work/i2.csv" "$work/i1.csv"
+fi
+"$ctl" discover --interface nosuch0 >/dev/null 2>"$work/if.err"; rc=$?
+[ $rc = 2 ] && grep -q 'no network card named "nosuch0"' "$work/if.err" && pass "--interface with an unknown card: exit 2" ||
+    fail "unknown card: rc $rc"
+kill "$dev2_pid" 2>/dev/null; wait "$dev2_pid" 2>/dev/null
+
+# ---- --log DIR: the connection log ----
+"$ctl" --log "$work" discover --timeout 500 >/dev/null
+if grep -rqs "SND/NETINQ" "$work"/*.log "$work"/*/*.log 2>/dev/null || grep -rqs "SND/NETINQ" "$work" --include='*'; then
+    pass "--log DIR writes the connection log"
+else
+    fail "--log DIR: no log"; ls -R "$work" | head
+fi
+stop_devsim
+
+echo "$failures failures"
+[ "$failures" = 0 ]

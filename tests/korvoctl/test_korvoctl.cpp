@@ -1,0 +1,349 @@
+// korvoctl's rules without a network: list file output, diff, plan checks,
+// verification, reports and the command line's refusals (exit code 2 before
+// anything is opened).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/FileOperation.h"
+#include "model/DottedAddress.h"
+#include "tools/korvoctl/CtlCommands.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlPlan.h"
+
+namespace korvo::ctl {
+namespace {
+
+DeviceRecord Device(const std::string& name, const std::string& mac, const std::string& ip,
+                    const std::string& version = "2.10", std::uint8_t writable = 1,
+                    const std::string& model = "IPCARD")
+{
+    DeviceRecord r;
+    r.name = name;
+    r.mac = mac;
+    r.ip = AddressFromText(ip);
+    r.mask = AddressFromText("255.255.0.0");
+    r.gateway = AddressFromText(version == "2.01" ? "0.0.0.0" : "192.168.0.1");
+    r.version = version;
+    r.model = model;
+    r.writable = writable;
+    return r;
+}
+
+std::string TempPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("korvoctl_test_" + std::to_string(::getpid()) + "_" + name))
+        .string();
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The export path of the window tool: the list lines written through
+// CFileOperation.
+std::string ExportedFile(DeviceListKind kind, const std::vector<DeviceRecord>& records)
+{
+    const std::string path = TempPath("export.csv");
+    CFileOperation file;
+    file.SetPath(path);
+    EXPECT_TRUE(file.Open(CFileOperation::OpenMode::Truncate));
+    for (const std::string& line : DeviceListExportLines(kind, records)) {
+        file.WriteText(line);
+    }
+    file.Close();
+    const std::string bytes = Slurp(path);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+TEST(KorvoctlFormat, CsvIsTheExportFilesByteForByteAndReadsBack)
+{
+    const std::vector<DeviceRecord> cameras{Device("CAM001", "02-4B-56-00-00-01", "192.168.1.10"),
+                                            Device("Gr\xE9t", "02-4B-56-00-00-02", "192.168.1.11", "2.01")};
+    const std::vector<DeviceRecord> controllers{
+        Device("CTL01", "02-4B-56-01-00-01", "192.168.100.10", "2.10", 0, "CONTROLLER")};
+    const std::string csv = DiscoveryCsv(cameras, controllers);
+    EXPECT_EQ(csv, ExportedFile(DeviceListKind::Camera, cameras) + ExportedFile(DeviceListKind::Controller, controllers));
+    EXPECT_EQ(DiscoveryCsv({}, {}), ExportedFile(DeviceListKind::Camera, {}) +
+                                        ExportedFile(DeviceListKind::Controller, {}));
+
+    std::vector<ListedDevice> read;
+    std::string error;
+    ASSERT_TRUE(ReadListedDevices(csv, read, error)) << error;
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1].row.name, "Gr\xE9t");
+    EXPECT_EQ(read[1].row.gateway, "0.0.0.0");
+    EXPECT_EQ(read[2].kind, DeviceListKind::Controller);
+    EXPECT_EQ(read[2].line, 5);
+    EXPECT_TRUE(DiffDevices(ListedFromRecords(cameras, controllers), read).empty());
+}
+
+TEST(KorvoctlFormat, ListReaderNamesTheBadLine)
+{
+    struct Case {
+        const char* content;
+        const char* error;
+    } cases[] = {
+        {"", "line 1: not a camera list or controller list header"},
+        {"Name,MAC\r\n", "line 1: not a camera list or controller list header"},
+        {"Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\nA,B,C\r\n",
+         "line 2: 3 fields instead of 6"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ListedDevice> read;
+        std::string error;
+        EXPECT_FALSE(ReadListedDevices(c.content, read, error)) << c.content;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(KorvoctlFormat, JsonAndTableShowDeviceBytesAsLatin1)
+{
+    EXPECT_EQ(JsonString("a\"b\\c\x01\xE9"), "\"a\\\"b\\\\c\\u0001\xC3\xA9\"");
+    const std::string json = DiscoveryJson({Device("Gr\xE9t", "02-4B-56-00-00-02", "192.168.1.11")}, {});
+    EXPECT_NE(json.find("\"name\": \"Gr\xC3\xA9t\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"controllers\": []"), std::string::npos) << json;
+    const std::string table = DiscoveryTable({Device("Gr\xE9t", "02-4B-56-00-00-02", "192.168.1.11")}, {});
+    // Columns line up by characters, not bytes: the name's one two-byte
+    // character puts the MAC address one byte further than the header's.
+    std::istringstream lines(table);
+    std::string header, title, row;
+    std::getline(lines, title);
+    std::getline(lines, header);
+    std::getline(lines, row);
+    EXPECT_EQ(header.find("MAC Address") + 1, row.find("02-4B"));
+}
+
+TEST(KorvoctlDiff, AddedVanishedAndChangedFieldsMatchedByMac)
+{
+    std::vector<ListedDevice> before{{DeviceListKind::Camera, 2, {"A", "02-00-00-00-00-01", "10.0.0.1", "255.0.0.0", "10.0.0.254", "2.10"}},
+                                     {DeviceListKind::Camera, 3, {"B", "02-00-00-00-00-02", "10.0.0.2", "255.0.0.0", "10.0.0.254", "2.10"}},
+                                     {DeviceListKind::Controller, 5, {"C", "02-00-00-00-00-03", "10.0.0.3", "255.0.0.0", "10.0.0.254", "2.10"}}};
+    std::vector<ListedDevice> after{{DeviceListKind::Camera, 2, {"A2", "02-00-00-00-00-01", "10.0.0.9", "255.0.0.0", "10.0.0.254", "2.10"}},
+                                    {DeviceListKind::Controller, 4, {"C", "02-00-00-00-00-03", "10.0.0.3", "255.0.0.0", "10.0.0.254", "2.10"}},
+                                    {DeviceListKind::Camera, 3, {"D", "02-00-00-00-00-04", "10.0.0.4", "255.0.0.0", "10.0.0.254", "2.10"}}};
+    // Letter case of the MAC address does not make a device new.
+    after[1].row.mac = "02-00-00-00-00-03";
+    before[2].row.mac = "02-00-00-00-00-03";
+    const auto changes = DiffDevices(before, after);
+    EXPECT_EQ(DiffText(changes),
+              "changed camera 02-00-00-00-00-01 (A2) Name: A -> A2\n"
+              "changed camera 02-00-00-00-00-01 (A2) IP Address: 10.0.0.1 -> 10.0.0.9\n"
+              "added camera 02-00-00-00-00-04 (D)\n"
+              "vanished camera 02-00-00-00-00-02 (B)\n");
+    std::vector<ListedDevice> lower = before;
+    lower[0].row.mac = "02-00-00-00-00-01";
+    for (char& c : lower[1].row.mac) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(DiffDevices(before, lower).empty());
+}
+
+// ---- plan checks ----
+
+const char* const kHeader = "Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version";
+
+Fleet TestFleet()
+{
+    Fleet fleet;
+    fleet.cameras = {Device("CAM001", "02-4B-56-00-00-01", "192.168.1.10"),
+                     Device("CAM002", "02-4B-56-00-00-02", "192.168.1.11"),
+                     Device("CAM003", "02-4B-56-00-00-03", "192.168.1.12", "2.01"),
+                     Device("CAM004", "02-4B-56-00-00-04", "192.168.1.13", "2.10", 0)};
+    fleet.controllers = {Device("CTL01", "02-4B-56-01-00-01", "192.168.100.10", "2.10", 1, "CONTROLLER")};
+    fleet.usedByOthers = {"192.168.100.10", "10.231.0.1"};
+    fleet.hostAddress = "10.231.0.1";
+    return fleet;
+}
+
+TEST(KorvoctlPlan, EachFleetRuleNamesLineAndField)
+{
+    struct Case {
+        const char* row;
+        const char* problem;  // "" when the row passes
+    } cases[] = {
+        {"NEW1,02-4B-56-00-00-01,192.168.1.50,255.255.0.0,192.168.0.1,x", ""},
+        {"NEW1,02-4B-56-00-00-99,192.168.1.50,255.255.0.0,192.168.0.1,x",
+         "p.csv: line 2, MAC Address: no camera with MAC address 02-4B-56-00-00-99 answered"},
+        {"NEW1,02-4B-56-01-00-01,192.168.1.50,255.255.0.0,192.168.0.1,x",
+         "p.csv: line 2, MAC Address: device 02-4B-56-01-00-01 is a controller, not a camera"},
+        {"NEW1,02-4B-56-00-00-04,192.168.1.50,255.255.0.0,192.168.0.1,x",
+         "p.csv: line 2, MAC Address: device 02-4B-56-00-00-04 is write protected"},
+        {"NEW1,02-4B-56-00-00-03,192.168.1.50,255.255.255.0,0.0.0.0,x",
+         "p.csv: line 2, Subnet Mask: software version 2.01 takes no subnet mask setting (device reports 255.255.0.0)"},
+        {"NEW1,02-4B-56-00-00-03,192.168.1.50,255.255.0.0,0.0.0.0,x", ""},
+        {"NEW1,02-4B-56-00-00-01,10.231.0.1,255.255.0.0,192.168.0.1,x",
+         "p.csv: line 2, IP Address: 10.231.0.1 is this PC's address"},
+        {"NEW1,02-4B-56-00-00-01,192.168.100.10,255.255.0.0,192.168.0.1,x",
+         "p.csv: line 2, IP Address: 192.168.100.10 is used by a controller 02-4B-56-01-00-01 (CTL01)"},
+        {"NEW1,02-4B-56-00-00-01,192.168.1.11,255.255.0.0,192.168.0.1,x",
+         "p.csv: line 2, IP Address: 192.168.1.11 is used by camera 02-4B-56-00-00-02 (CAM002)"},
+        {"NEW1,02-4B-56-00-00-01,192.168.1.255,255.255.255.0,192.168.0.1,x",
+         "p.csv: line 2, IP Address: IP address is the network or broadcast address"},  // the reader's host part rule
+    };
+    for (const Case& c : cases) {
+        const CheckedPlan plan = CheckPlan({kHeader, c.row}, TestFleet());
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(plan.problems.empty()) << c.row << ": " << DescribePlanProblem("p.csv", plan.problems[0]);
+            ASSERT_EQ(plan.rows.size(), 1u);
+            EXPECT_EQ(plan.rows[0].action, PlanAction::Send);
+        } else {
+            ASSERT_EQ(plan.problems.size(), 1u) << c.row;
+            EXPECT_EQ(DescribePlanProblem("p.csv", plan.problems[0]).rfind(c.problem, 0), 0u)
+                << DescribePlanProblem("p.csv", plan.problems[0]);
+            for (const PlanRow& row : plan.rows) {
+                EXPECT_EQ(row.action, PlanAction::Skipped);
+            }
+        }
+    }
+}
+
+TEST(KorvoctlPlan, PlannedDevicesMayTradeAddressesButNotShareOne)
+{
+    // Two cameras swap their addresses: each new address is the other's old
+    // one, which the plan frees.
+    const CheckedPlan swap = CheckPlan({kHeader, "CAM001,02-4B-56-00-00-01,192.168.1.11,255.255.0.0,192.168.0.1,",
+                                        "CAM002,02-4B-56-00-00-02,192.168.1.10,255.255.0.0,192.168.0.1,"},
+                                       TestFleet());
+    EXPECT_TRUE(swap.problems.empty());
+    const CheckedPlan same = CheckPlan({kHeader, "CAM001,02-4B-56-00-00-01,192.168.1.60,255.255.0.0,192.168.0.1,",
+                                        "CAM002,02-4B-56-00-00-02,192.168.1.60,255.255.0.0,192.168.0.1,"},
+                                       TestFleet());
+    ASSERT_EQ(same.problems.size(), 2u);
+    EXPECT_EQ(DescribePlanProblem("p.csv", same.problems[0]),
+              "p.csv: line 2, IP Address: 192.168.1.60 is also planned on line 3");
+    EXPECT_EQ(DescribePlanProblem("p.csv", same.problems[1]),
+              "p.csv: line 3, IP Address: 192.168.1.60 is also planned on line 2");
+}
+
+TEST(KorvoctlPlan, OnlyDifferingRowsAreSentAndVerificationComparesAllFour)
+{
+    CheckedPlan plan = CheckPlan({kHeader, "CAM001,02-4b-56-00-00-01,192.168.1.10,255.255.0.0,192.168.0.1,9.99",
+                                  "NEW2,02-4B-56-00-00-02,192.168.1.11,255.255.0.0,192.168.0.1,",
+                                  "CAM003,02-4B-56-00-00-03,192.168.1.70,255.255.0.0,0.0.0.0,"},
+                                 TestFleet());
+    ASSERT_TRUE(plan.problems.empty());
+    ASSERT_EQ(plan.rows.size(), 3u);
+    EXPECT_EQ(plan.rows[0].action, PlanAction::Unchanged);  // version ignored, MAC case ignored
+    EXPECT_EQ(plan.rows[1].action, PlanAction::Send);
+    EXPECT_EQ(plan.rows[1].frame, std::string("\x02MAC:02-4B-56-00-00-02\xFFIPADR:192.168.1.11\xFFMASK:255.255.0.0\xFF"
+                                              "GATEWAY:192.168.0.1\xFFNAME:NEW2\xFF\x03"));
+    EXPECT_EQ(plan.rows[2].action, PlanAction::Send);
+
+    std::vector<DeviceRecord> after = TestFleet().cameras;
+    after[1].name = "NEW2";
+    after.erase(after.begin() + 2);  // camera 3 does not answer
+    VerifyPlan(plan, after);
+    EXPECT_TRUE(plan.rows[0].verified);
+    EXPECT_TRUE(plan.rows[1].verified);
+    EXPECT_FALSE(plan.rows[2].verified);
+    EXPECT_EQ(plan.rows[2].verifyNote, "did not answer the second inquiry");
+    after[1].gateway = AddressFromText("192.168.0.2");
+    VerifyPlan(plan, after);
+    EXPECT_FALSE(plan.rows[1].verified);
+    EXPECT_EQ(plan.rows[1].verifyNote, "reports gateway 192.168.0.2");
+
+    plan.rows[1].sent = true;
+    plan.rows[1].answer = {AnswerKind::Refused, "Write, protected"};
+    const std::string csv = PlanReportCsv(plan);
+    EXPECT_NE(csv.find("\r\n3,02-4B-56-00-00-02,CAM002,192.168.1.11,255.255.0.0,192.168.0.1,NEW2,192.168.1.11,"
+                       "255.255.0.0,192.168.0.1,send,refused,Write; protected,no,reports gateway 192.168.0.2\r\n"),
+              std::string::npos)
+        << csv;
+    const std::string json = PlanReportJson(plan);
+    EXPECT_NE(json.find("\"answer\": \"refused\", \"reason\": \"Write, protected\", \"verified\": false"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"answer\": \"not sent\""), std::string::npos) << json;
+}
+
+// ---- command line ----
+
+int RunCtl(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    std::ostringstream o, e;
+    const int code = RunKorvoctl(args, o, e);
+    out = o.str();
+    err = e.str();
+    return code;
+}
+
+TEST(KorvoctlCommandLine, HelpAndRefusalsBeforeAnythingIsSent)
+{
+    std::string out, err;
+    EXPECT_EQ(RunCtl({"--help"}, out, err), kExitOk);
+    EXPECT_NE(out.find("Exit codes:"), std::string::npos);
+    for (const char* command : {"discover", "apply", "table", "diff"}) {
+        EXPECT_EQ(RunCtl({command, "--help"}, out, err), kExitOk) << command;
+        EXPECT_EQ(out.rfind("Usage: korvoctl " + std::string(command), 0), 0u) << out;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{}, ""},
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"discover", "--timeout", "soon"}, "--timeout: \"soon\" is no number"},
+        {{"discover", "--format", "xml"}, "--format: \"xml\" is not table, csv or json"},
+        {{"discover", "--interface", "no-such-card9"}, "no network card named \"no-such-card9\""},
+        {{"discover", "--bogus"}, "unknown option --bogus"},
+        {{"table"}, "read or write?"},
+        {{"table", "read"}, "needs CONTROLLER"},
+        {{"apply"}, "needs one PLAN.csv"},
+        {{"apply", "/nonexistent/plan.csv"}, "/nonexistent/plan.csv: cannot be read"},
+        {{"diff", "a.csv"}, "needs OLD.csv and NEW.csv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunCtl(c.args, out, err), kExitBadInput) << c.message;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+TEST(KorvoctlCommandLine, BadFilesFailWithFileLineAndFieldBeforeTheNetwork)
+{
+    const std::string plan = TempPath("plan.csv");
+    std::ofstream(plan, std::ios::binary) << kHeader << "\r\nCAM001,02-4B-56-00-00-01,192.168.1.300,255.255.0.0,"
+                                                        "192.168.0.1,2.10\r\n";
+    std::string out, err;
+    EXPECT_EQ(RunCtl({"apply", plan}, out, err), kExitBadInput);
+    EXPECT_NE(err.find(plan + ": line 2, IP Address: bad IP address \"192.168.1.300\""), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing was sent"), std::string::npos);
+
+    const std::string table = TempPath("table.csv");
+    std::ofstream(table, std::ios::binary) << "comment\r\nGroup1-1,CAM001,02-4B-56-00-00-01\r\n";
+    EXPECT_EQ(RunCtl({"table", "write", "CTL01", table}, out, err), kExitBadInput);
+    EXPECT_NE(err.find(table + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing was sent"), std::string::npos);
+    std::filesystem::remove(plan);
+    std::filesystem::remove(table);
+}
+
+TEST(KorvoctlCommandLine, DiffOfTwoFiles)
+{
+    const std::string a = TempPath("a.csv");
+    const std::string b = TempPath("b.csv");
+    const std::vector<DeviceRecord> cams{Device("CAM001", "02-4B-56-00-00-01", "192.168.1.10")};
+    std::vector<DeviceRecord> changed = cams;
+    changed[0].mask = AddressFromText("255.255.255.0");
+    std::ofstream(a, std::ios::binary) << DiscoveryCsv(cams, {});
+    std::ofstream(b, std::ios::binary) << DiscoveryCsv(changed, {});
+    std::string out, err;
+    EXPECT_EQ(RunCtl({"diff", a, a}, out, err), kExitOk);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(RunCtl({"diff", a, b}, out, err), kExitIncomplete);
+    EXPECT_EQ(out, "changed camera 02-4B-56-00-00-01 (CAM001) Subnet Mask: 255.255.0.0 -> 255.255.255.0\n");
+    std::ofstream(b, std::ios::binary) << "junk\r\n";
+    EXPECT_EQ(RunCtl({"diff", a, b}, out, err), kExitBadInput);
+    EXPECT_NE(err.find(b + ": line 1: not a camera list or controller list header"), std::string::npos) << err;
+    std::filesystem::remove(a);
+    std::filesystem::remove(b);
+}
+
+}  // namespace
+}  // namespace korvo::ctl

@@ -1,0 +1,299 @@
+#include "tools/korvoctl/CtlFormat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+#include "files/CsvText.h"
+
+namespace korvo::ctl {
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::vector<std::string> Cells(const DeviceListRow& row)
+{
+    return {row.name, row.mac, row.ip, row.mask, row.gateway, row.version};
+}
+
+const char* const kFieldNames[6] = {"Name", "MAC Address", "IP Address", "Subnet Mask", "Gateway address", "Version"};
+
+void JsonList(std::string& out, const char* key, const std::vector<DeviceRecord>& records)
+{
+    out += "  \"";
+    out += key;
+    out += "\": [";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const DeviceListRow row = DeviceListRowFromRecord(records[i]);
+        out += i == 0 ? "\n" : ",\n";
+        out += "    {\"name\": " + JsonString(row.name) + ", \"mac\": " + JsonString(row.mac) +
+               ", \"ip\": " + JsonString(row.ip) + ", \"mask\": " + JsonString(row.mask) +
+               ", \"gateway\": " + JsonString(row.gateway) + ", \"version\": " + JsonString(row.version) +
+               ", \"model\": " + JsonString(records[i].model) +
+               ", \"writable\": " + (records[i].writable == 1 ? "true" : "false") +
+               ", \"state\": " + std::to_string(static_cast<int>(records[i].state)) + "}";
+    }
+    out += records.empty() ? "]" : "\n  ]";
+}
+
+}  // namespace
+
+std::optional<OutputFormat> ParseOutputFormat(const std::string& text)
+{
+    if (text == "table")
+        return OutputFormat::Table;
+    if (text == "csv")
+        return OutputFormat::Csv;
+    if (text == "json")
+        return OutputFormat::Json;
+    return std::nullopt;
+}
+
+std::string Latin1ToUtf8(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string JsonString(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += Latin1ToUtf8(std::string(1, static_cast<char>(c)));
+        }
+    }
+    return out + "\"";
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines) {
+        if (!line.empty() && line.back() == '\n') {
+            out.append(line, 0, line.size() - 1);
+            out += "\r\n";
+        } else {
+            out += line;
+        }
+    }
+    return out;
+}
+
+std::string DiscoveryCsv(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers)
+{
+    return JoinCrLf(DeviceListExportLines(DeviceListKind::Camera, cameras)) +
+           JoinCrLf(DeviceListExportLines(DeviceListKind::Controller, controllers));
+}
+
+std::string TextTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::size_t> widths(header.size(), 0);
+    auto width = [](const std::string& utf8) {
+        std::size_t n = 0;
+        for (unsigned char c : utf8) {
+            n += (c & 0xC0) != 0x80 ? 1 : 0;
+        }
+        return n;
+    };
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        widths[i] = width(header[i]);
+    }
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
+            widths[i] = std::max(widths[i], width(row[i]));
+        }
+    }
+    auto line = [&](const std::vector<std::string>& cells) {
+        std::string out;
+        for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+            out += cells[i];
+            if (i + 1 < cells.size()) {
+                out.append(widths[i] - width(cells[i]) + 2, ' ');
+            }
+        }
+        return out + "\n";
+    };
+    std::string out = line(header);
+    for (const auto& row : rows) {
+        out += line(row);
+    }
+    return out;
+}
+
+std::string DiscoveryTable(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers)
+{
+    std::string out;
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto& records = pass == 0 ? cameras : controllers;
+        out += pass == 0 ? "Cameras: " : "\nControllers: ";
+        out += std::to_string(records.size()) + "\n";
+        std::vector<std::vector<std::string>> rows;
+        for (const DeviceRecord& record : records) {
+            std::vector<std::string> cells = Cells(DeviceListRowFromRecord(record));
+            for (std::string& cell : cells) {
+                cell = Latin1ToUtf8(cell);
+            }
+            cells.push_back(Latin1ToUtf8(record.model));
+            cells.push_back(record.writable == 1 ? "yes" : "no");
+            rows.push_back(std::move(cells));
+        }
+        out += TextTable({"Name", "MAC Address", "IP Address", "Subnet Mask", "Gateway", "Version", "Model", "Writable"},
+                         rows);
+    }
+    return out;
+}
+
+std::string DiscoveryJson(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers)
+{
+    std::string out = "{\n";
+    JsonList(out, "cameras", cameras);
+    out += ",\n";
+    JsonList(out, "controllers", controllers);
+    out += "\n}\n";
+    return out;
+}
+
+bool ReadListedDevices(const std::string& content, std::vector<ListedDevice>& out, std::string& error)
+{
+    const std::vector<std::string> lines = csv::StripLineEnds(csv::SplitLines(content));
+    std::optional<DeviceListKind> kind;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lineNumber = static_cast<int>(i) + 1;
+        const std::string& line = lines[i];
+        if (line == DeviceListHeader(DeviceListKind::Camera)) {
+            kind = DeviceListKind::Camera;
+            continue;
+        }
+        if (line == DeviceListHeader(DeviceListKind::Controller)) {
+            kind = DeviceListKind::Controller;
+            continue;
+        }
+        if (!kind) {
+            error = "line " + std::to_string(lineNumber) + ": not a camera list or controller list header";
+            return false;
+        }
+        if (line.empty()) {
+            continue;
+        }
+        const std::vector<std::string> fields = csv::SplitFields(line);
+        if (fields.size() != 6) {
+            error = "line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
+                    " fields instead of 6";
+            return false;
+        }
+        out.push_back({*kind, lineNumber, {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]}});
+    }
+    if (!kind) {
+        error = "line 1: not a camera list or controller list header";
+        return false;
+    }
+    return true;
+}
+
+std::vector<ListedDevice> ListedFromRecords(const std::vector<DeviceRecord>& cameras,
+                                            const std::vector<DeviceRecord>& controllers)
+{
+    std::vector<ListedDevice> out;
+    for (const DeviceRecord& record : cameras) {
+        out.push_back({DeviceListKind::Camera, 0, DeviceListRowFromRecord(record)});
+    }
+    for (const DeviceRecord& record : controllers) {
+        out.push_back({DeviceListKind::Controller, 0, DeviceListRowFromRecord(record)});
+    }
+    return out;
+}
+
+const char* KindText(DeviceListKind kind)
+{
+    return kind == DeviceListKind::Camera ? "camera" : "controller";
+}
+
+std::vector<DeviceChange> DiffDevices(const std::vector<ListedDevice>& before, const std::vector<ListedDevice>& after)
+{
+    std::map<std::string, const ListedDevice*> old;
+    for (const ListedDevice& device : before) {
+        old.emplace(Lower(device.row.mac), &device);
+    }
+    std::map<std::string, bool> seen;
+    std::vector<DeviceChange> out;
+    for (const ListedDevice& device : after) {
+        const std::string key = Lower(device.row.mac);
+        if (seen.count(key) != 0) {
+            continue;
+        }
+        seen[key] = true;
+        const auto found = old.find(key);
+        if (found == old.end()) {
+            out.push_back({ChangeKind::Added, device.kind, device.row.mac, device.row.name, {}});
+            continue;
+        }
+        const std::vector<std::string> a = Cells(found->second->row);
+        const std::vector<std::string> b = Cells(device.row);
+        DeviceChange change{ChangeKind::Changed, device.kind, device.row.mac, device.row.name, {}};
+        if (found->second->kind != device.kind) {
+            change.fields.push_back({"Kind", KindText(found->second->kind), KindText(device.kind)});
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (i == 1 ? Lower(a[i]) != Lower(b[i]) : a[i] != b[i]) {
+                change.fields.push_back({kFieldNames[i], a[i], b[i]});
+            }
+        }
+        if (!change.fields.empty()) {
+            out.push_back(std::move(change));
+        }
+    }
+    for (const ListedDevice& device : before) {
+        const std::string key = Lower(device.row.mac);
+        if (seen.count(key) == 0) {
+            seen[key] = true;
+            out.push_back({ChangeKind::Vanished, device.kind, device.row.mac, device.row.name, {}});
+        }
+    }
+    return out;
+}
+
+std::string DiffText(const std::vector<DeviceChange>& changes)
+{
+    std::string out;
+    for (const DeviceChange& change : changes) {
+        const char* what = change.change == ChangeKind::Added      ? "added"
+                           : change.change == ChangeKind::Vanished ? "vanished"
+                                                                   : "changed";
+        const std::string head = std::string(what) + " " + KindText(change.kind) + " " + Latin1ToUtf8(change.mac) +
+                                 " (" + Latin1ToUtf8(change.name) + ")";
+        if (change.fields.empty()) {
+            out += head + "\n";
+        }
+        for (const FieldChange& field : change.fields) {
+            out += head + " " + field.field + ": " + Latin1ToUtf8(field.before) + " -> " + Latin1ToUtf8(field.after) +
+                   "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace korvo::ctl

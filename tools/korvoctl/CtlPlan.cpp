@@ -1,0 +1,294 @@
+#include "tools/korvoctl/CtlPlan.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "model/DottedAddress.h"
+#include "protocol/Frames.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "validation/Judge.h"
+
+namespace korvo::ctl {
+
+namespace {
+
+bool SameMac(const CJudge& judge, const std::string& a, const std::string& b)
+{
+    return judge.IsSameMacAddress(a, b) == kJudgeSameMacAddress;
+}
+
+bool SameIp(const CJudge& judge, const Address4& a, const Address4& b)
+{
+    return judge.IsSameIpAddress(a, b) == kJudgeSameIpAddress;
+}
+
+const char* ActionText(PlanAction action)
+{
+    switch (action) {
+    case PlanAction::Send:
+        return "send";
+    case PlanAction::Unchanged:
+        return "unchanged";
+    case PlanAction::Skipped:
+        break;
+    }
+    return "skipped";
+}
+
+std::string Csv(const std::vector<std::string>& cells)
+{
+    std::string out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::string cell = cells[i];
+        // Refusal texts come from devices: keep the report's columns apart.
+        std::replace(cell.begin(), cell.end(), ',', ';');
+        std::replace(cell.begin(), cell.end(), '\r', ' ');
+        std::replace(cell.begin(), cell.end(), '\n', ' ');
+        out += (i == 0 ? "" : ",") + cell;
+    }
+    return out + "\r\n";
+}
+
+std::string AnswerText(const PlanRow& row)
+{
+    if (!row.sent) {
+        return row.action == PlanAction::Send ? "not sent" : "";
+    }
+    return AnswerKindText(row.answer.kind);
+}
+
+}  // namespace
+
+std::string DescribePlanProblem(const std::string& file, const PlanProblem& problem)
+{
+    if (!problem.described.empty()) {
+        return file + ": " + problem.described;
+    }
+    std::string out = file + ": line " + std::to_string(problem.line);
+    if (!problem.field.empty()) {
+        out += ", " + problem.field;
+    }
+    return out + ": " + problem.text;
+}
+
+CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
+{
+    CheckedPlan out;
+    const DeviceListPlan plan = ReadDeviceListPlan(lines);
+    out.kind = plan.kind;
+    for (const DeviceListProblem& problem : plan.problems) {
+        out.problems.push_back({problem.line, problem.field, {}, DescribeProblem(problem)});
+    }
+    const CJudge judge;
+    const bool cameras = plan.kind == DeviceListKind::Camera;
+    const std::vector<DeviceRecord>& same = cameras ? fleet.cameras : fleet.controllers;
+    const std::vector<DeviceRecord>& other = cameras ? fleet.controllers : fleet.cameras;
+    const Address4 host = AddressFromText(fleet.hostAddress);
+
+    for (const DevicePlanEntry& entry : plan.entries) {
+        PlanRow row;
+        row.entry = entry;
+        auto problem = [&](const std::string& field, const std::string& text) {
+            out.problems.push_back({entry.line, field, text, {}});
+        };
+        const std::size_t before = out.problems.size();
+        const auto device = std::find_if(same.begin(), same.end(),
+                                         [&](const DeviceRecord& r) { return SameMac(judge, r.mac, entry.mac); });
+        if (device == same.end()) {
+            const bool otherKind = std::any_of(other.begin(), other.end(), [&](const DeviceRecord& r) {
+                return SameMac(judge, r.mac, entry.mac);
+            });
+            problem("MAC Address", otherKind ? "device " + entry.mac + " is a " +
+                                                   KindText(cameras ? DeviceListKind::Controller
+                                                                    : DeviceListKind::Camera) +
+                                                   ", not a " + KindText(plan.kind)
+                                             : "no " + std::string(KindText(plan.kind)) + " with MAC address " +
+                                                   entry.mac + " answered");
+        } else {
+            row.found = true;
+            row.before = *device;
+            if (device->writable != 1) {
+                problem("MAC Address", "device " + entry.mac + " is write protected");
+            }
+            if (judge.SupportsNetworkSettings(device->version) == 0) {
+                if (!SameIp(judge, entry.mask, device->mask)) {
+                    problem("Subnet Mask", "software version " + device->version +
+                                               " takes no subnet mask setting (device reports " +
+                                               AddressText(device->mask) + ")");
+                } else if (!SameIp(judge, entry.gateway, device->gateway)) {
+                    problem("Gateway address", "software version " + device->version +
+                                                   " takes no gateway setting (device reports " +
+                                                   AddressText(device->gateway) + ")");
+                }
+            }
+        }
+        // Address conflicts: the PC, the other kind, devices of this kind not
+        // in the plan (their address stays), other plan rows (planned address).
+        std::string conflict;
+        if (SameIp(judge, entry.ip, host)) {
+            conflict = "is this PC's address";
+        }
+        if (conflict.empty()) {
+            for (const std::string& used : fleet.usedByOthers) {
+                if (SameIp(judge, entry.ip, AddressFromText(used))) {
+                    conflict = "is used by a " +
+                               std::string(KindText(cameras ? DeviceListKind::Controller : DeviceListKind::Camera));
+                    for (const DeviceRecord& r : other) {
+                        if (SameIp(judge, r.ip, entry.ip)) {
+                            conflict += " " + r.mac + " (" + r.name + ")";
+                            break;
+                        }
+                    }
+                    break;
+                }
+            }
+        }
+        if (conflict.empty()) {
+            for (const DeviceRecord& r : same) {
+                if (SameMac(judge, r.mac, entry.mac) || !SameIp(judge, r.ip, entry.ip)) {
+                    continue;
+                }
+                const bool planned = std::any_of(plan.entries.begin(), plan.entries.end(), [&](const DevicePlanEntry& e) {
+                    return SameMac(judge, e.mac, r.mac);
+                });
+                if (!planned) {
+                    conflict = "is used by " + std::string(KindText(plan.kind)) + " " + r.mac + " (" + r.name + ")";
+                    break;
+                }
+            }
+        }
+        if (conflict.empty()) {
+            for (const DevicePlanEntry& e : plan.entries) {
+                if (e.line != entry.line && SameIp(judge, e.ip, entry.ip)) {
+                    conflict = "is also planned on line " + std::to_string(e.line);
+                    break;
+                }
+            }
+        }
+        if (!conflict.empty()) {
+            problem("IP Address", entry.ipText + " " + conflict);
+        }
+        if (out.problems.size() == before) {
+            const DeviceRecord& d = row.before;
+            const bool differs = d.name != entry.name || !SameIp(judge, d.ip, entry.ip) ||
+                                 !SameIp(judge, d.mask, entry.mask) || !SameIp(judge, d.gateway, entry.gateway);
+            row.action = differs ? PlanAction::Send : PlanAction::Unchanged;
+            if (differs) {
+                row.frame = BuildNetworkSetting(d.mac, AddressText(entry.ip), AddressText(entry.mask),
+                                                AddressText(entry.gateway), entry.name);
+            }
+        }
+        out.rows.push_back(std::move(row));
+    }
+    std::stable_sort(out.problems.begin(), out.problems.end(),
+                     [](const PlanProblem& a, const PlanProblem& b) { return a.line < b.line; });
+    return out;
+}
+
+void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& devicesAfter)
+{
+    const CJudge judge;
+    for (PlanRow& row : plan.rows) {
+        row.verified = false;
+        row.verifyNote.clear();
+        if (row.action == PlanAction::Skipped) {
+            continue;
+        }
+        const auto device = std::find_if(devicesAfter.begin(), devicesAfter.end(), [&](const DeviceRecord& r) {
+            return SameMac(judge, r.mac, row.entry.mac);
+        });
+        if (device == devicesAfter.end()) {
+            row.verifyNote = "did not answer the second inquiry";
+            continue;
+        }
+        std::vector<std::string> differs;
+        if (device->name != row.entry.name)
+            differs.push_back("name " + device->name);
+        if (!SameIp(judge, device->ip, row.entry.ip))
+            differs.push_back("IP address " + AddressText(device->ip));
+        if (!SameIp(judge, device->mask, row.entry.mask))
+            differs.push_back("subnet mask " + AddressText(device->mask));
+        if (!SameIp(judge, device->gateway, row.entry.gateway))
+            differs.push_back("gateway " + AddressText(device->gateway));
+        row.verified = differs.empty();
+        for (const std::string& d : differs) {
+            row.verifyNote += (row.verifyNote.empty() ? "reports " : ", ") + d;
+        }
+    }
+}
+
+std::string PlanReportCsv(const CheckedPlan& plan)
+{
+    std::string out = Csv({"Line", "MAC Address", "Before Name", "Before IP Address", "Before Subnet Mask",
+                           "Before Gateway address", "Planned Name", "Planned IP Address", "Planned Subnet Mask",
+                           "Planned Gateway address", "Action", "Answer", "Reason", "Verified", "Note"});
+    for (const PlanRow& row : plan.rows) {
+        const DevicePlanEntry& e = row.entry;
+        out += Csv({std::to_string(e.line), e.mac, row.found ? row.before.name : "",
+                    row.found ? AddressText(row.before.ip) : "", row.found ? AddressText(row.before.mask) : "",
+                    row.found ? AddressText(row.before.gateway) : "", e.name, AddressText(e.ip), AddressText(e.mask),
+                    AddressText(e.gateway), ActionText(row.action), AnswerText(row), row.answer.text,
+                    row.verified ? "yes" : "no", row.verifyNote});
+    }
+    return out;
+}
+
+std::string PlanReportJson(const CheckedPlan& plan)
+{
+    std::string out = "{\n  \"kind\": \"" + std::string(KindText(plan.kind)) + "\",\n  \"devices\": [";
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        const PlanRow& row = plan.rows[i];
+        const DevicePlanEntry& e = row.entry;
+        auto settings = [](const std::string& name, const Address4& ip, const Address4& mask, const Address4& gw) {
+            return "{\"name\": " + JsonString(name) + ", \"ip\": \"" + AddressText(ip) + "\", \"mask\": \"" +
+                   AddressText(mask) + "\", \"gateway\": \"" + AddressText(gw) + "\"}";
+        };
+        out += i == 0 ? "\n" : ",\n";
+        out += "    {\"line\": " + std::to_string(e.line) + ", \"mac\": " + JsonString(e.mac) + ", \"before\": " +
+               (row.found ? settings(row.before.name, row.before.ip, row.before.mask, row.before.gateway) : "null") +
+               ", \"planned\": " + settings(e.name, e.ip, e.mask, e.gateway) + ", \"action\": \"" +
+               ActionText(row.action) + "\", \"answer\": " + JsonString(AnswerText(row)) +
+               ", \"reason\": " + JsonString(row.answer.text) + ", \"verified\": " +
+               (row.verified ? "true" : "false") + ", \"note\": " + JsonString(row.verifyNote) + "}";
+    }
+    out += plan.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const PlanRow& row : plan.rows) {
+        const DevicePlanEntry& e = row.entry;
+        std::string change;
+        if (row.found) {
+            const DeviceRecord& d = row.before;
+            auto add = [&](const std::string& what, const std::string& a, const std::string& b) {
+                if (a != b)
+                    change += (change.empty() ? "" : ", ") + what + " " + a + " -> " + b;
+            };
+            add("name", d.name, e.name);
+            add("ip", AddressText(d.ip), AddressText(e.ip));
+            add("mask", AddressText(d.mask), AddressText(e.mask));
+            add("gateway", AddressText(d.gateway), AddressText(e.gateway));
+        }
+        std::vector<std::string> cells{std::to_string(e.line), Latin1ToUtf8(e.mac), ActionText(row.action),
+                                       Latin1ToUtf8(change)};
+        if (!dryRun) {
+            std::string answer = AnswerText(row);
+            if (!row.answer.text.empty())
+                answer += " \"" + Latin1ToUtf8(row.answer.text) + "\"";
+            cells.push_back(answer);
+            cells.push_back(row.action == PlanAction::Skipped ? "" : row.verified ? "yes" : "no " + row.verifyNote);
+        }
+        rows.push_back(std::move(cells));
+    }
+    std::vector<std::string> header{"Line", "MAC Address", "Action", "Change"};
+    if (!dryRun) {
+        header.push_back("Answer");
+        header.push_back("Verified");
+    }
+    return TextTable(header, rows);
+}
+
+}  // namespace korvo::ctl

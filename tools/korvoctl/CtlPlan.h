@@ -1,0 +1,76 @@
+// Checking a plan (a camera or controller list file of wanted settings)
+// against the devices found, with the rules the window tool's Apply uses,
+// and the report of what became of each planned device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/DeviceRecord.h"
+#include "pages/DeviceListCsv.h"
+#include "tools/korvoctl/CtlStation.h"
+
+namespace korvo::ctl {
+
+enum class PlanAction {
+    Send,       // differs from what the device reports: a setting request goes out
+    Unchanged,  // the device reports the planned values already
+    Skipped,    // left out: a problem was found and bad rows are skipped
+};
+
+struct PlanRow {
+    DevicePlanEntry entry;
+    bool found = false;
+    DeviceRecord before;  // the device as discovered (found only)
+    PlanAction action = PlanAction::Skipped;
+    std::string frame;    // the request (Send only)
+    DeviceAnswer answer;
+    bool sent = false;
+    bool verified = false;
+    std::string verifyNote;  // what differs after the second discovery
+};
+
+// One problem of a plan, named by file line and field.
+struct PlanProblem {
+    int line = 0;
+    std::string field;
+    std::string text;
+    std::string described;  // the reader's own description ("line N, Field: ..."), when it found the problem
+};
+std::string DescribePlanProblem(const std::string& file, const PlanProblem& problem);
+
+struct CheckedPlan {
+    DeviceListKind kind = DeviceListKind::Camera;
+    std::vector<PlanRow> rows;             // the plan's rows without reader problems, in file order
+    std::vector<PlanProblem> problems;     // reader and fleet problems, in line order
+};
+
+// The devices discovered and the PC's own address as the checks see them.
+struct Fleet {
+    std::vector<DeviceRecord> cameras;
+    std::vector<DeviceRecord> controllers;
+    // Addresses the plan's kind must not take: the other kind's devices and
+    // the PC (CInquiryCycles::UsedAddresses), as dotted texts.
+    std::vector<std::string> usedByOthers;
+    std::string hostAddress;
+};
+
+// Reads the plan lines and checks every row: the reader's rules, then the
+// device must have answered (with a MAC address of the plan's kind) and be
+// writable, the version rule (a device that takes no mask and gateway
+// settings keeps its mask and gateway), and the planned address must not be
+// the PC's, another device's (not planned) or another plan row's. Rows with
+// a problem are Skipped; the others Send or Unchanged.
+CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet);
+
+// After the second discovery: verified when the device reports the planned
+// name, IP address, subnet mask and gateway.
+void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& devicesAfter);
+
+// The report as CSV (CR LF) or JSON.
+std::string PlanReportCsv(const CheckedPlan& plan);
+std::string PlanReportJson(const CheckedPlan& plan);
+// The per-device lines shown on the terminal.
+std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun);
+
+}  // namespace korvo::ctl

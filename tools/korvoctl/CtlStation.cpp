@@ -1,0 +1,235 @@
+#include "tools/korvoctl/CtlStation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "mainwindow/MessageArgs.h"
+#include "model/DottedAddress.h"
+#include "protocol/Frames.h"
+
+namespace korvo::ctl {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPumpStep{5};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+}  // namespace
+
+const char* AnswerKindText(AnswerKind kind)
+{
+    switch (kind) {
+    case AnswerKind::Acknowledged:
+        return "acknowledged";
+    case AnswerKind::Refused:
+        return "refused";
+    case AnswerKind::None:
+        break;
+    }
+    return "no answer";
+}
+
+CCtlStation::CCtlStation() = default;
+
+CCtlStation::~CCtlStation()
+{
+    m_client.StopReceiving();
+    m_target.Close();
+}
+
+void CCtlStation::Open()
+{
+    m_client.Open();
+    m_store.SetHostAddress(AddressFromText(m_client.HostAddress()));
+    m_client.StartReceiving();
+}
+
+void CCtlStation::Pump(std::chrono::milliseconds span)
+{
+    const auto end = std::chrono::steady_clock::now() + span;
+    do {
+        m_target.DrainPosted();
+        std::this_thread::sleep_for(kPumpStep);
+    } while (std::chrono::steady_clock::now() < end);
+    m_target.DrainPosted();
+}
+
+bool CCtlStation::Discover(std::chrono::milliseconds listen)
+{
+    m_page = PageKind::Camera;
+    m_cycles.StartStartupInquiry();
+    const bool sent = m_client.SendNetworkInquiry(BuildNetworkInquiry()) == 0;
+    Pump(listen);
+    return sent;
+}
+
+std::vector<DeviceRecord> CCtlStation::Cameras() const
+{
+    std::vector<DeviceRecord> out;
+    m_store.CopyCameras(out);
+    return out;
+}
+
+std::vector<DeviceRecord> CCtlStation::Controllers() const
+{
+    std::vector<DeviceRecord> out;
+    m_store.CopyControllers(out);
+    return out;
+}
+
+bool CCtlStation::SendSetting(const std::string& frame)
+{
+    m_cycles.SettingSent(PendingSetting::Network);
+    return m_client.SendNetworkSetting(frame) == 0;
+}
+
+void CCtlStation::ClearAnswers()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_answers.clear();
+}
+
+std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<std::string>& macs,
+                                                             std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::map<std::string, DeviceAnswer> out;
+    for (;;) {
+        m_target.DrainPosted();
+        bool all = true;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            for (const std::string& mac : macs) {
+                const auto found = m_answers.find(Lower(mac));
+                if (found == m_answers.end()) {
+                    all = false;
+                    out[mac] = DeviceAnswer{};
+                } else {
+                    out[mac] = found->second;
+                }
+            }
+        }
+        if (all || std::chrono::steady_clock::now() >= end) {
+            return out;
+        }
+        std::this_thread::sleep_for(kPumpStep);
+    }
+}
+
+bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
+                            std::vector<CameraTableEntry>& rows)
+{
+    if (slot < 0 || slot >= static_cast<int>(kTableControllers)) {
+        return false;
+    }
+    m_page = PageKind::CameraTable;
+    m_targetSlot = slot;
+    m_client.ClearReceptionTables();
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_tableSeen[static_cast<std::size_t>(slot)] = false;
+        m_tables[static_cast<std::size_t>(slot)].Clear();
+    }
+    m_cycles.StartTableInquiry();
+    m_store.ClearCameraTable(slot);
+    for (int page = 1; page <= 4; ++page) {
+        if (page > 1 && pause.count() > 0) {
+            Pump(pause);
+        }
+        if (m_client.SendCameraTableInquiry(BuildCameraTableInquiry(page)) != 0) {
+            return false;
+        }
+    }
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool complete = false;
+    while (!complete && std::chrono::steady_clock::now() < end) {
+        m_target.DrainPosted();
+        ReceptionTable copy;
+        bool seen = false;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            seen = m_tableSeen[static_cast<std::size_t>(slot)];
+            copy = m_tables[static_cast<std::size_t>(slot)];
+        }
+        if (seen && std::all_of(copy.rows.begin(), copy.rows.end(),
+                                [](const CameraTableEntry& row) { return row.flag == 1; })) {
+            m_cycles.HandleTableReply(slot, &copy);
+            complete = true;
+        } else {
+            std::this_thread::sleep_for(kPumpStep);
+        }
+    }
+    m_page = PageKind::Camera;
+    if (!complete) {
+        return false;
+    }
+    m_store.CopyCameraTable(slot, rows);
+    return rows.size() == kCameraTableRows;
+}
+
+DeviceAnswer CCtlStation::WriteTable(const std::string& controllerMac, const std::vector<std::string>& frames,
+                                     std::chrono::milliseconds response, std::chrono::milliseconds pause)
+{
+    DeviceAnswer last{AnswerKind::Acknowledged, {}};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i > 0 && pause.count() > 0) {
+            Pump(pause);
+        }
+        ClearAnswers();
+        m_cycles.SettingSent(PendingSetting::CameraTable);
+        if (m_client.SendCameraTableSetting(frames[i]) != 0) {
+            return DeviceAnswer{};
+        }
+        last = WaitAnswers({controllerMac}, response)[controllerMac];
+        if (last.kind != AnswerKind::Acknowledged) {
+            return last;
+        }
+    }
+    return last;
+}
+
+platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)
+{
+    switch (message) {
+    case msg::GetReplyQueue::kNumber: {
+        std::vector<DeviceRecord>* queue = DecodeW<msg::GetReplyQueue>(wParam);
+        std::lock_guard<platform::SemaphoreLock> guard(m_lock);
+        m_store.CopyReplyQueue(*queue);
+        break;
+    }
+    case msg::NetworkInfoQueued::kNumber:
+        m_cycles.MergeReplies();
+        break;
+    case msg::CamTableReply::kNumber: {
+        const int k = DecodeW<msg::CamTableReply>(wParam);
+        const ReceptionTable* table = m_client.GetReceptionTable(k);
+        if (table != nullptr) {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_tables[static_cast<std::size_t>(k)] = *table;
+            m_tableSeen[static_cast<std::size_t>(k)] = true;
+        }
+        break;
+    }
+    case msg::Ack::kNumber:
+    case msg::Nak::kNumber: {
+        const auto [entry, text] = Decode<msg::Ack>(wParam, lParam);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_answers[Lower(entry->mac)] =
+            DeviceAnswer{message == msg::Ack::kNumber ? AnswerKind::Acknowledged : AnswerKind::Refused, *text};
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace korvo::ctl

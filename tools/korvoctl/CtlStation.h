@@ -1,0 +1,112 @@
+// korvoctl's connection to the devices: the tool's UDP client with a small
+// owner of its own (no window, no event loop). Posted notifications are
+// delivered while the station waits; notifications sent from the analysis
+// thread are handled there and kept under a mutex. Replies are merged and
+// conflict-checked by the same cycles the window tool uses.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "mainwindow/InquiryCycles.h"
+#include "model/DataCommon.h"
+#include "platform/DirectMessageTarget.h"
+#include "platform/Sync.h"
+#include "protocol/UdpClient.h"
+
+namespace korvo::ctl {
+
+// A device's answer to a setting request.
+enum class AnswerKind { None, Acknowledged, Refused };
+
+struct DeviceAnswer {
+    AnswerKind kind = AnswerKind::None;
+    std::string text;  // the device's note (refusal reason), as received
+};
+
+const char* AnswerKindText(AnswerKind kind);  // "no answer", "acknowledged", "refused"
+
+class CCtlStation : private platform::MessageHandler, private CycleWindow {
+public:
+    CCtlStation();
+    ~CCtlStation() override;
+    CCtlStation(const CCtlStation&) = delete;
+    CCtlStation& operator=(const CCtlStation&) = delete;
+
+    // Sends out of this network card only (before Open); empty: the system's choice.
+    void SetInterface(const std::string& name) { m_client.SetInterface(name); }
+    // Opens the socket and starts receiving; the PC's own address becomes
+    // the store's host address.
+    void Open();
+    // Tests only: where the requests go instead of the broadcast address.
+    bool SetDestinationForTesting(const std::string& ip, std::uint16_t port)
+    {
+        return m_client.SetDestinationForTesting(ip, port);
+    }
+
+    // One network inquiry: both lists emptied, the inquiry sent, replies
+    // merged until `listen` has passed. False when the frame could not be sent.
+    bool Discover(std::chrono::milliseconds listen);
+    std::vector<DeviceRecord> Cameras() const;
+    std::vector<DeviceRecord> Controllers() const;
+    Address4 HostAddress() const { return m_store.HostAddress(); }
+    const std::string& HostAddressText() const { return m_client.HostAddress(); }
+
+    // Sends a network setting request; false when it could not be sent.
+    bool SendSetting(const std::string& frame);
+    // Forgets the answers received so far.
+    void ClearAnswers();
+    // Waits until each MAC address (any case) has an answer or `limit` has
+    // passed; the answers by MAC address as given.
+    std::map<std::string, DeviceAnswer> WaitAnswers(const std::vector<std::string>& macs,
+                                                    std::chrono::milliseconds limit);
+
+    // The four-page camera table inquiry of controller `slot` (its index in
+    // the controller list, 0 to 4). True with the 112 rows when all pages
+    // arrived within `limit` after the last page's request; `pause` passes
+    // between the page requests.
+    bool ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
+                   std::vector<CameraTableEntry>& rows);
+    // Sends the camera table setting frames one by one: each waits for the
+    // controller's answer (at most `response`), then `pause` passes before the
+    // next. Stops at the first frame not acknowledged; its answer is returned
+    // (kind Acknowledged when every frame was).
+    DeviceAnswer WriteTable(const std::string& controllerMac, const std::vector<std::string>& frames,
+                            std::chrono::milliseconds response, std::chrono::milliseconds pause);
+
+    CDataCommon& Store() { return m_store; }
+    CInquiryCycles& Cycles() { return m_cycles; }
+
+private:
+    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
+    // CycleWindow: a list page is "shown" so that merging checks conflicts.
+    PageKind ShownPage() const override { return m_page; }
+    int TargetControllerIndex() const override { return m_targetSlot; }
+    void ShowDevice(PageKind, const DeviceRecord&, DeviceRowUpdate) override {}
+    void SetStatusText(int, const std::string&) override {}
+    void PostAnswer(bool, int) override {}
+    void SendAcknowledgement(int, const std::string&) override {}
+    void TableReplyHandled() override {}
+
+    void Pump(std::chrono::milliseconds span);
+
+    CDataCommon m_store;
+    platform::SemaphoreLock m_lock;
+    platform::DirectMessageTarget m_target{this};
+    CInquiryCycles m_cycles{m_store, m_lock, *this};
+    CUdpClient m_client{&m_target, &m_store, &m_lock};
+    PageKind m_page = PageKind::Camera;
+    int m_targetSlot = -1;
+
+    mutable std::mutex m_mutex;  // guards what the analysis thread hands over
+    std::map<std::string, DeviceAnswer> m_answers;  // by MAC address in lower case
+    std::array<ReceptionTable, kTableControllers> m_tables{};
+    std::array<bool, kTableControllers> m_tableSeen{};
+};
+
+}  // namespace korvo::ctl
