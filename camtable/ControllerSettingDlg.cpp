@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "app/StringTable.h"
+#include "camtable/CameraTableCsv.h"
+#include "grid/CfgCameraTourList.h"
 #include "files/DiagLog.h"
 #include "mainwindow/MessageArgs.h"
 #include "model/CameraTableLayout.h"
@@ -38,6 +40,11 @@ QString Latin1(const std::string& text)
 CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow, QWidget* parent)
     : CBaseListDialog(IDD_CONTROLLER_SETTING, mainWindow, parent)
 {
+    m_table = new CCfgCameraTourList(this);
+    InstallGrid(m_table);
+    m_table->SetControlId(IDC_GRID);
+    m_table->SetOwner(Target());
+    m_table->SetEditable(true);
     const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
     const auto named = [](QWidget* w, int id) {
         w->setObjectName(QString::number(id));
@@ -95,16 +102,27 @@ CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow
 
 void CControllerSettingDlg::InitGridColumns()
 {
-    QTreeWidget* grid = Grid();
-    grid->setColumnCount(kColumnCount);
-    grid->setHeaderLabels({QString(), QString::fromUtf8(LoadText(10047)), QString::fromUtf8(LoadText(10048)),
-                           QString::fromUtf8(LoadText(10042)), QString::fromUtf8(LoadText(10043)),
-                           QString::fromUtf8(LoadText(10045))});
-    const int widths[] = {25, 95, 110, 130, 110};
-    for (int column = 0; column < kColMessage; ++column) {
-        grid->setColumnWidth(column, widths[column]);
+    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
+    m_table->InsertGridColumn(kColCheck, QString(), 25);
+    m_table->InsertGridColumn(kColGroup, text(10047), 95);
+    m_table->InsertGridColumn(kColName, text(10048), 110);
+    m_table->InsertGridColumn(kColMac, text(10042), 130);
+    m_table->InsertGridColumn(kColIp, text(10043), 110);
+    m_table->InsertGridColumn(kColMessage, text(10045), std::max(50, m_table->viewport()->width() - 488));
+    for (int column : {kColCheck, kColGroup, kColMessage}) {
+        m_table->AddReadOnlyColumn(column);
     }
-    grid->setColumnWidth(kColMessage, std::max(50, grid->viewport()->width() - 488));
+    for (int column : {kColName, kColMac, kColIp}) {
+        m_table->AddComboColumn(column);
+    }
+    const std::pair<int, SortKind> sorts[] = {{kColGroup, SortKind::GroupNumber},
+                                              {kColName, SortKind::Text},
+                                              {kColMac, SortKind::Text},
+                                              {kColIp, SortKind::IpAddress}};
+    for (const auto& [column, kind] : sorts) {
+        m_table->AddSortColumn(column);
+        m_table->SetSortKind(column, kind);
+    }
 }
 
 void CControllerSettingDlg::LayoutControls()
@@ -246,15 +264,67 @@ void CControllerSettingDlg::OnFilterModeChanged()
 void CControllerSettingDlg::CheckLastOctet()
 {
     const std::string text = m_ipEnd->text().toLatin1().toStdString();
-    bool valid = !text.empty() && text.size() <= 3 &&
-                 std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (valid) {
-        const int value = std::stoi(text);
-        valid = value >= 1 && value <= 254;
+    const std::string checked = CheckedLastOctet(text);
+    if (checked != text) {
+        m_ipEnd->setText(Latin1(checked));
     }
-    if (!valid) {
-        m_ipEnd->setText(QStringLiteral("1"));
+}
+
+CameraFilter CControllerSettingDlg::FilterSettings() const
+{
+    CameraFilter filter;
+    filter.mode = Filter();
+    filter.nameText = m_nameFilter->text().toLatin1().toStdString();
+    filter.rangeStart = m_ipStart->text().toLatin1().toStdString();
+    filter.lastOctet = m_ipEnd->text().toLatin1().toStdString();
+    return filter;
+}
+
+std::vector<CameraChoiceItem> CControllerSettingDlg::FillChoices(int column)
+{
+    std::vector<CameraChoiceItem> items;
+    Send<msg::GetCameraChoices>(MainWindow(), column, &items);
+    return FilterChoices(items, column, FilterSettings());
+}
+
+void CControllerSettingDlg::ApplyChosenCamera(int row, int cameraNumber)
+{
+    if (cameraNumber == 0 || row < 0 || row >= RowCount()) {
+        return;
     }
+    DeviceRecord camera;
+    Send<msg::GetCamera>(MainWindow(), cameraNumber - 1, &camera);
+    const int k = ItemDataOfRow(row);
+    const std::string name = camera.name.substr(0, kNameMax);
+    const std::string mac = camera.mac.substr(0, kMacLength);
+    const std::string ip = AddressText(camera.ip);
+    if (CellText(row, kColName) == name && CellText(row, kColMac) == mac && CellText(row, kColIp) == ip) {
+        return;
+    }
+    CameraTableEntry entry;
+    entry.name = name;
+    entry.tableIndex = k;
+    entry.mac = mac;
+    entry.ip = camera.ip;
+    entry.state = kStatusNone;
+    Send<msg::StoreCamTableEntry>(MainWindow(), entry, SelectedControllerIndex());
+    SetCellText(row, kColGroup, GroupText(k));
+    SetCellText(row, kColName, name);
+    SetCellText(row, kColMac, mac);
+    SetCellText(row, kColIp, ip);
+    SetCellText(row, kColMessage, {});
+    RecolourRow(row);
+    if (IsRowChecked(row)) {
+        RecountChecks();
+    } else {
+        SetRowChecked(row, true);
+    }
+    ReportPageState(PageState::Edited);
+}
+
+bool CControllerSettingDlg::IsRowLocked(int row) const
+{
+    return StatusInfo(GetRowStatus(row)).locksRow;
 }
 
 // ---- grid ----
@@ -346,18 +416,7 @@ int CControllerSettingDlg::CountCheckedWithMac()
 
 void CControllerSettingDlg::OrderCameras(std::vector<DeviceRecord>& cameras, bool byIp) const
 {
-    if (cameras.size() > static_cast<std::size_t>(m_tableSize)) {
-        cameras.resize(static_cast<std::size_t>(m_tableSize));
-    }
-    if (byIp) {
-        std::stable_sort(cameras.begin(), cameras.end(),
-                         [](const DeviceRecord& a, const DeviceRecord& b) { return a.ip < b.ip; });
-    } else {
-        std::stable_sort(cameras.begin(), cameras.end(), [](const DeviceRecord& a, const DeviceRecord& b) {
-            return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;
-        });
-        std::erase_if(cameras, [](const DeviceRecord& r) { return r.name.empty(); });
-    }
+    korvo::OrderCameras(cameras, byIp ? CameraOrderKey::IpAddress : CameraOrderKey::Name, m_tableSize);
 }
 
 // ---- messages ----
@@ -394,6 +453,49 @@ platform::LResult CControllerSettingDlg::HandlePageMessage(unsigned message, pla
         }
         return 0;
     }
+    case UWM_GRID_CAN_EDIT_CELL: {
+        const auto [cell, answer] = Decode<msg::GridCanEditCell>(wParam, lParam);
+        if (answer != nullptr) {
+            *answer = m_table->IsComboColumn(cell.column) && !IsRowLocked(cell.row) ? 1 : 0;
+        }
+        return 0;
+    }
+    case UWM_GRID_ROW_LOCKED: {
+        const auto [row, answer] = Decode<msg::GridRowLocked>(wParam, lParam);
+        if (answer != nullptr) {
+            *answer = IsRowLocked(row) ? 1 : 0;
+        }
+        return 0;
+    }
+    case UWM_GRID_FILL_CHOICES: {
+        const auto [column, out] = Decode<msg::GridFillChoices>(wParam, lParam);
+        if (out != nullptr) {
+            *out = FillChoices(column);
+        }
+        return 0;
+    }
+    case UWM_GRID_EDIT_DONE:
+        return 0;
+    case UWM_GRID_CHOICE_MADE: {
+        const auto [row, pick] = Decode<msg::GridChoiceMade>(wParam, lParam);
+        if (pick != nullptr) {
+            ApplyChosenCamera(row, pick->value);
+        }
+        return 0;
+    }
+    case UWM_IMPORT_LINES: {
+        const auto [lines, result] = Decode<msg::ImportLines>(wParam, lParam);
+        if (lines != nullptr && result != nullptr) {
+            *result = ImportLines(*lines);
+        }
+        return 0;
+    }
+    case UWM_EXPORT_LINES:
+        if (auto* out = DecodeW<msg::ExportLines>(wParam)) {
+            const std::vector<std::string> lines = ExportLines();
+            out->insert(out->end(), lines.begin(), lines.end());
+        }
+        return 0;
     case UWM_REBUILD_TABLE_GRID:
         RebuildGrid(DecodeW<msg::RebuildTableGrid>(wParam) == TableGridSource::Empty ? GridMode::Empty
                                                                                     : GridMode::Stored);
@@ -531,16 +633,11 @@ void CControllerSettingDlg::Apply()
     }
     m_targetIndex = controller.index;
     std::vector<CameraTableSettingRow> rows;
-    for (int k = 0; k < m_tableSize; ++k) {
-        for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
-            if (ItemDataOfRow(row) != k) {
-                continue;
-            }
-            if (IsRowChecked(row)) {
-                rows.push_back({k, CellText(row, kColMac), CellText(row, kColIp), CellText(row, kColName)});
-            }
-            break;
-        }
+    if (!CollectSettingRows(rows)) {
+        // A refused row keeps its check mark and shows why; nothing is sent.
+        SetStatusText(2, LoadText(10140));
+        ClearSelection();
+        return;
     }
     if (rows.empty()) {
         ClearSelection();
@@ -560,6 +657,59 @@ void CControllerSettingDlg::Apply()
         SetStatusText(2, LoadText(outcome));
     }
     ClearSelection();
+}
+
+bool CControllerSettingDlg::CollectSettingRows(std::vector<CameraTableSettingRow>& rows)
+{
+    bool refused = false;
+    for (int k = 0; k < m_tableSize; ++k) {
+        for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
+            if (ItemDataOfRow(row) != k) {
+                continue;
+            }
+            if (IsRowChecked(row)) {
+                CameraTableSettingRow item{k, CellText(row, kColMac), CellText(row, kColIp), CellText(row, kColName)};
+                const SettingRowProblem problem = CheckSettingRow(item);
+                if (problem != SettingRowProblem::None) {
+                    refused = true;
+                    SetUiCellText(row, kColMessage, LoadText(SettingRowProblemTextId(problem)));
+                    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "Camera table row %d is not sent: %s", k + 1,
+                                    LoadText(SettingRowProblemTextId(problem), UiLanguage::English).c_str());
+                } else {
+                    rows.push_back(std::move(item));
+                }
+            }
+            break;
+        }
+    }
+    return !refused;
+}
+
+std::vector<std::string> CControllerSettingDlg::ExportLines() const
+{
+    std::vector<CameraTableCsvRow> rows;
+    rows.reserve(static_cast<std::size_t>(m_tableSize));
+    for (int k = 0; k < m_tableSize; ++k) {
+        const int row = RowOfItemData(k);
+        rows.push_back({GroupText(k), CellText(row, kColName), CellText(row, kColMac), CellText(row, kColIp)});
+    }
+    return CameraTableExportLines(rows);
+}
+
+ImportResult CControllerSettingDlg::ImportLines(const std::vector<std::string>& lines)
+{
+    const TableLayout layout = m_tableSize == kCameraTableRows ? TableLayout::Entries112 : TableLayout::Entries100;
+    std::vector<CameraTableEntry> table;
+    const CameraTableImportOutcome outcome = ImportCameraTableLines(lines, layout, table);
+    if (!outcome.Succeeded()) {
+        return {outcome.messageId, outcome.number};
+    }
+    table.resize(kCameraTableRows);
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        table[k].tableIndex = static_cast<std::int32_t>(k);
+    }
+    Send<msg::StoreCamTable>(MainWindow(), table, SelectedControllerIndex());
+    return {};
 }
 
 void CControllerSettingDlg::WriteRowsBack(bool resetStatus)

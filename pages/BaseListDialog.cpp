@@ -59,6 +59,19 @@ CBaseListDialog::CBaseListDialog(int templateId, platform::MessageTarget* mainWi
     connect(m_grid->header(), &QHeaderView::sectionClicked, this, &CBaseListDialog::OnHeaderClicked);
 }
 
+void CBaseListDialog::InstallGrid(QTreeWidget* grid)
+{
+    if (grid == nullptr || grid == m_grid) {
+        return;
+    }
+    delete m_grid;
+    m_grid = grid;
+    m_grid->setParent(this);
+    m_grid->setObjectName(QString::number(IDC_GRID));
+    connect(m_grid, &QTreeWidget::itemChanged, this, &CBaseListDialog::OnItemChanged);
+    connect(m_grid->header(), &QHeaderView::sectionClicked, this, &CBaseListDialog::OnHeaderClicked);
+}
+
 CBaseListDialog::~CBaseListDialog()
 {
     // No message may reach the page while it is being taken apart.

@@ -122,6 +122,10 @@ protected:
     virtual void LayoutControls() = 0;
 
     void FinishInitialisation();
+    // Puts another grid in the place of the page's own: it takes the grid's
+    // control id and the page's check bookkeeping; the previous grid is
+    // deleted. Call before FinishInitialisation.
+    void InstallGrid(QTreeWidget* grid);
 
     // The main window's address; nullptr when the page has none.
     platform::MessageTarget* MainWindow() const { return m_mainWindow; }
