@@ -354,6 +354,13 @@ void CControllerSettingDlg::ShowEntry(int row, const CameraTableEntry& entry)
     RecolourRow(row);
 }
 
+void CControllerSettingDlg::AppendTableRow(int tableIndex)
+{
+    // Grid rows sort by the grid's sort kinds.
+    FillGuard guard(*this);
+    m_table->AppendRow(tableIndex, {GroupText(tableIndex), {}, {}, {}, {}});
+}
+
 bool CControllerSettingDlg::RebuildGrid(GridMode mode)
 {
     bool clearedAny = false;
@@ -361,7 +368,7 @@ bool CControllerSettingDlg::RebuildGrid(GridMode mode)
     case GridMode::Empty:
         ClearRows();
         for (int k = 0; k < m_tableSize; ++k) {
-            AppendRow(k, {GroupText(k), {}, {}, {}, {}});
+            AppendTableRow(k);
         }
         RecountChecks();
         break;
@@ -377,7 +384,7 @@ bool CControllerSettingDlg::RebuildGrid(GridMode mode)
         }
         ClearRows();
         for (int k = 0; k < m_tableSize; ++k) {
-            AppendRow(k, {GroupText(k), {}, {}, {}, {}});
+            AppendTableRow(k);
             if (static_cast<std::size_t>(k) < checks.size() && checks[static_cast<std::size_t>(k)]) {
                 SetRowCheckedSilently(k, true);
             }
@@ -602,6 +609,13 @@ void CControllerSettingDlg::RefreshWithoutQuestion()
     }
     const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
                                 Timings().tableInquiryResponse, Timings().tableInquiryWait, frames);
+    // Back to table order, without sort marks.
+    m_table->ResetSortDirections();
+    m_table->SortByColumn(kColGroup);
+    m_table->ResetSortDirections();
+    for (int column = kColGroup; column <= kColIp; ++column) {
+        m_table->SetHeaderImage(column, HeaderImage::None);
+    }
     int outcome = 0;
     if (failed) {
         RebuildGrid(GridMode::Empty);

@@ -131,6 +131,7 @@ private:
     bool CanClear();
     void SetTableShape(const std::string& model);
     bool IsRowLocked(int row) const;
+    void AppendTableRow(int tableIndex);
     // The checked rows in table order; refused rows get their reason in the
     // Message column. False when a row was refused.
     bool CollectSettingRows(std::vector<CameraTableSettingRow>& rows);
