@@ -281,11 +281,10 @@ void CKorvoIPSetupDlg::OnCommand(int commandId)
     }
     switch (commandId) {
     case ID_FILE_IMPORT:
+        OnFileImport();
+        return;
     case ID_FILE_EXPORT:
-        // CSV import and export are not part of this build yet.
-        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s",
-                        commandId == ID_FILE_IMPORT ? "Import is not available in this build."
-                                                    : "Export is not available in this build.");
+        OnFileExport();
         return;
     case ID_APP_EXIT:
         close();

@@ -6,12 +6,16 @@
 #include "MainWindowTestSupport.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 
+#include "app/MenuTexts.h"
 #include "camtable/ControllerSettingDlg.h"
 #include "grid/CfgCameraTourList.h"
 #include "grid/GenericInPlaceCombox.h"
@@ -395,6 +399,56 @@ private Q_SLOTS:
         Send<msg::ImportLines>(page->Target(), lines, &result);
         QCOMPARE(result.messageId, 10154);
         QCOMPARE(result.number, 104);
+    }
+
+    void importAndExportCommands()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.CSV"));
+
+        // Export proposes the controller's name as prefix and writes CR LF lines.
+        m_dialogs->QueueFileAnswer(path);
+        (*run)->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10148));
+        const auto& requests = m_dialogs->FileRequests();
+        QVERIFY(!requests.empty() && requests.back().save);
+        QVERIFY(QFileInfo(requests.back().request.initialPath).fileName().startsWith(QStringLiteral("CTL001_")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray content = file.readAll();
+        file.close();
+        QVERIFY(content.startsWith(";Group No-Camera No,Camera Name,MAC Address,IP Address,Subnet Mask\r\n"));
+        QCOMPARE(content.count("\r\n"), 113);
+
+        // Row Group1-2 (empty) gets a camera in the file; import stores it as
+        // a pending edit without a frame.
+        content.replace("\r\nGroup1-2,,,,\r\n", "\r\nGroup1-2,NEWCAM,00-AA-BB-CC-DD-EE,192.168.0.77,255.255.255.0\r\n");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        const std::size_t sentBefore = run->receiver.Drain().size();
+        m_dialogs->QueueFileAnswer(path);
+        (*run)->OnCommand(ID_FILE_IMPORT);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10104));
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(1), Page::kColName), std::string("NEWCAM"));
+        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->UpdatesPending());
+        QCOMPARE(run->receiver.Drain().size(), sentBefore);
+        std::vector<CameraTableEntry> table;
+        (*run)->DataStore()->CopyCameraTable(0, table);
+        QCOMPARE(table[1].mac, std::string("00-AA-BB-CC-DD-EE"));
+
+        // A name that does not exist: an empty file, refused with its message.
+        const std::size_t shown = m_dialogs->Messages().size();
+        m_dialogs->QueueFileAnswer(dir.filePath(QStringLiteral("missing.CSV")));
+        (*run)->OnCommand(ID_FILE_IMPORT);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10105));
+        QCOMPARE(m_dialogs->Messages().size(), shown + 1);
+        QCOMPARE(m_dialogs->Messages().back().text, mwtest::Utf8(10145));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("missing.CSV"))));
     }
 };
 

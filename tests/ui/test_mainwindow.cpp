@@ -545,14 +545,21 @@ private Q_SLOTS:
         }
     }
 
-    void importAndExportOnlyLogForNow()
+    void importOnlyOnTheTablePageAndCancelledDialogsDoNothing()
     {
+        platform::ScriptedDialogService* dialogs = m_dialogs.get();
         mwtest::LogCapture log;
         WindowRun run(Settings{});
+        // Import belongs to the Camera Table page: no file dialog elsewhere.
         run->OnCommand(ID_FILE_IMPORT);
+        QVERIFY(dialogs->FileRequests().empty());
+        // A cancelled export dialog writes no file and no log entry.
         run->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE(log.Count("Import is not available in this build.", CRLog::kSymptom), std::size_t{1});
-        QCOMPARE(log.Count("Export is not available in this build.", CRLog::kSymptom), std::size_t{1});
+        QCOMPARE(dialogs->FileRequests().size(), std::size_t{1});
+        QVERIFY(dialogs->FileRequests()[0].save);
+        for (const mwtest::LogEntry& entry : log.Entries()) {
+            QVERIFY(entry.text.find("[FileExport]") == std::string::npos);
+        }
         QVERIFY(run->isVisible());
     }
 
