@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "app/StringTable.h"
+#include "camtable/CameraAssignDialog.h"
 #include "camtable/CameraTableCsv.h"
 #include "grid/CfgCameraTourList.h"
 #include "files/DiagLog.h"
@@ -22,6 +23,7 @@
 #include "model/CameraTableLayout.h"
 #include "model/DeviceModel.h"
 #include "model/DottedAddress.h"
+#include "platform/qt/DialogService.h"
 #include "protocol/Frames.h"
 
 namespace korvo {
@@ -774,8 +776,72 @@ void CControllerSettingDlg::Clear()
 
 void CControllerSettingDlg::AutoAssign()
 {
-    // Automatic camera assignment is not part of this build yet.
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "Auto assign is not available in this build.");
+    std::vector<CameraChoiceItem> addressItems;
+    Send<msg::GetCameraChoices>(MainWindow(), kColIp, &addressItems);
+    std::vector<std::string> addresses;
+    for (const CameraChoiceItem& item : addressItems) {
+        addresses.push_back(item.text);
+    }
+    SetStatusText(2, "");
+    CCameraAssignDialog dialog(addresses, window());
+    if (platform::Dialogs().ExecDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    std::vector<DeviceRecord> cameras;
+    int outcome = 0;
+    if (dialog.ChosenMode() == CCameraAssignDialog::Mode::NameOrder) {
+        Send<msg::GetCameras>(MainWindow(), &cameras);
+        if (cameras.empty()) {
+            return;
+        }
+        korvo::OrderCameras(cameras, CameraOrderKey::Name, m_tableSize);
+        if (cameras.empty()) {
+            return;  // no camera has a name
+        }
+        outcome = 10146;
+    } else {
+        outcome = 10134;
+        if (IsValidAssignRange(dialog.StartText(), dialog.EndText())) {
+            const Address4 start = dialog.Start();
+            CameraAddressRange range;
+            range.start = static_cast<std::uint32_t>(start[0]) << 24 | static_cast<std::uint32_t>(start[1]) << 16 |
+                          static_cast<std::uint32_t>(start[2]) << 8 | start[3];
+            range.endOctet = dialog.End()[3];
+            Send<msg::GetCamerasInRange>(MainWindow(), range, &cameras);
+            if (!cameras.empty()) {
+                korvo::OrderCameras(cameras, CameraOrderKey::IpAddress, m_tableSize);
+                outcome = 10135;
+            }
+        }
+    }
+    if (outcome != 10134) {
+        FillCheckedRows(cameras);
+    }
+    SetStatusText(2, LoadText(outcome));
+}
+
+void CControllerSettingDlg::FillCheckedRows(const std::vector<DeviceRecord>& cameras)
+{
+    std::vector<int> checked;
+    for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
+        if (IsRowChecked(row)) {
+            checked.push_back(row);
+        }
+    }
+    const std::vector<std::size_t> order = AssignmentOrder(checked.size(), cameras.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int row = checked[i];
+        const DeviceRecord& camera = cameras[order[i]];
+        SetCellText(row, kColGroup, GroupText(ItemDataOfRow(row)));
+        SetCellText(row, kColName, camera.name.substr(0, kNameMax));
+        SetCellText(row, kColMac, camera.mac.substr(0, kMacLength));
+        SetCellText(row, kColIp, AddressText(camera.ip));
+        SetCellText(row, kColMessage, {});
+    }
+    RecountChecks();
+    Grid()->viewport()->update();
+    WriteRowsBack(true);
+    ReportPageState(PageState::Edited);
 }
 
 void CControllerSettingDlg::Copy()

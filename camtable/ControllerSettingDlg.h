@@ -132,6 +132,9 @@ private:
     void SetTableShape(const std::string& model);
     bool IsRowLocked(int row) const;
     void AppendTableRow(int tableIndex);
+    // Auto Assign: the checked rows in display order take the cameras in
+    // turn, from the first again when they run out.
+    void FillCheckedRows(const std::vector<DeviceRecord>& cameras);
     // The checked rows in table order; refused rows get their reason in the
     // Message column. False when a row was refused.
     bool CollectSettingRows(std::vector<CameraTableSettingRow>& rows);

@@ -450,6 +450,91 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->Messages().back().text, mwtest::Utf8(10145));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("missing.CSV"))));
     }
+
+    void autoAssignByNameAndByRange()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        std::vector<DeviceRecord> cameras;
+        const char* names[] = {"Cam3", "Cam1", "Cam2"};
+        for (int i = 0; i < 3; ++i) {
+            DeviceRecord camera;
+            camera.index = i;
+            camera.name = names[i];
+            camera.mac = "00-AA-00-00-00-0" + std::to_string(i + 1);
+            camera.ip = {10, 0, 0, static_cast<std::uint8_t>(i == 0 ? 200 : i == 1 ? 5 : 99)};
+            camera.model = "IPCARD";
+            cameras.push_back(camera);
+        }
+        (*run)->DataStore()->ClearCameras();
+        for (const DeviceRecord& camera : cameras) {
+            (*run)->DataStore()->AppendCamera(camera);
+        }
+        QCOMPARE(mwtest::Cameras(**run).size(), std::size_t{3});
+        // Sorted by name descending: the rows are filled in display order.
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        for (int k = 0; k < 5; ++k) {
+            page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
+        }
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        QCOMPARE(page->ItemDataOfRow(0), 0);
+
+        QStringList proposed;
+        bool rangeEnabled = true;
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
+            proposed << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->text()
+                     << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->text();
+            rangeEnabled = dialog.findChild<QWidget*>(QStringLiteral("1401"))->isEnabled();
+            return platform::ScriptedDialogService::PressOk(dialog);
+        });
+        page->AutoAssign();
+        QCOMPARE(proposed, (QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.200")}));
+        QVERIFY(!rangeEnabled);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10146));
+        std::vector<std::string> assigned;
+        for (int k = 0; k < 5; ++k) {
+            const int row = page->TableGrid()->RowOfItemData(k);
+            assigned.push_back(page->CellText(row, Page::kColName));
+            QCOMPARE(page->CellText(row, Page::kColGroup), "Group1-" + std::to_string(k + 1));
+        }
+        QCOMPARE(assigned, (std::vector<std::string>{"Cam1", "Cam2", "Cam3", "Cam1", "Cam2"}));
+        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        std::vector<CameraTableEntry> table;
+        (*run)->DataStore()->CopyCameraTable(0, table);
+        QCOMPARE(table[3].name, std::string("Cam1"));
+        QCOMPARE(table[3].state, kStatusNone);
+
+        // Address range: rejected ranges change nothing.
+        const auto byRange = [&](const QString& from, const QString& to) {
+            m_dialogs->QueueDialogAnswer([=](QDialog& dialog) -> int {
+                static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
+                static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->setText(from);
+                static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->setText(to);
+                return platform::ScriptedDialogService::PressOk(dialog);
+            });
+            page->AutoAssign();
+        };
+        byRange(QStringLiteral("10.0.0.99"), QStringLiteral("10.0.0.5"));
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10134));
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColName), std::string("Cam1"));
+        byRange(QStringLiteral("10.0.0.5"), QStringLiteral("10.0.1.200"));
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10134));
+        byRange(QStringLiteral("10.0.0.6"), QStringLiteral("10.0.0.200"));
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10135));
+        assigned.clear();
+        for (int k = 0; k < 5; ++k) {
+            assigned.push_back(page->CellText(page->TableGrid()->RowOfItemData(k), Page::kColIp));
+        }
+        QCOMPARE(assigned, (std::vector<std::string>{"10.0.0.99", "10.0.0.200", "10.0.0.99", "10.0.0.200", "10.0.0.99"}));
+
+        // Cancel changes nothing.
+        m_dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressCancel);
+        page->SetRowChecked(page->TableGrid()->RowOfItemData(6), true);
+        page->AutoAssign();
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColIp), std::string("10.0.0.99"));
+    }
 };
 
 QTEST_MAIN(TestCameraTablePage)
