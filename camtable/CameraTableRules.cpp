@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 #include "validation/Judge.h"
 
@@ -152,6 +153,24 @@ std::vector<std::size_t> AssignmentOrder(std::size_t count, std::size_t n)
         order.push_back(i % n);
     }
     return order;
+}
+
+std::vector<CameraTableEntry> SourceTableForCopy(const std::vector<CameraTableEntry>& source,
+                                                 const std::string& sourceModel, const std::string& destinationModel)
+{
+    std::vector<CameraTableEntry> table = source;
+    if (destinationModel.compare(0, sourceModel.size(), sourceModel) != 0) {
+        const TableLayout from = LayoutForModel(sourceModel);
+        const TableLayout to = from == TableLayout::Entries112 ? TableLayout::Entries100 : TableLayout::Entries112;
+        table = ConvertLayout(source, from, to);
+    }
+    if (table.size() < static_cast<std::size_t>(kCameraTableRows)) {
+        table.resize(static_cast<std::size_t>(kCameraTableRows));
+    }
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        table[k].tableIndex = static_cast<std::int32_t>(k);
+    }
+    return table;
 }
 
 SettingRowProblem CheckSettingRow(const CameraTableSettingRow& row)

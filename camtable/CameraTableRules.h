@@ -76,6 +76,17 @@ bool IsValidAssignRange(const std::string& start, const std::string& end);
 // cameras (n >= 1): 0, 1, ..., n-1, 0, 1, ... Empty for n == 0.
 std::vector<std::size_t> AssignmentOrder(std::size_t count, std::size_t n);
 
+// ---- copy ----
+
+// The source table of a copy as the destination takes it: when the models
+// differ (compared over the source model's length), converted from the
+// 112-entry layout to the 100-entry one if the source model is a
+// "CONTROLLER" model, else from the 100-entry layout to the 112-entry one;
+// otherwise unchanged. The result holds at least 112 entries, entry k at
+// table index k.
+std::vector<CameraTableEntry> SourceTableForCopy(const std::vector<CameraTableEntry>& source,
+                                                 const std::string& sourceModel, const std::string& destinationModel);
+
 // ---- setting rows ----
 
 // Why a row cannot go into a camera table setting frame.

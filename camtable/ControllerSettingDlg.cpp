@@ -16,6 +16,7 @@
 
 #include "app/StringTable.h"
 #include "camtable/CameraAssignDialog.h"
+#include "camtable/CameraTableCopyDialog.h"
 #include "camtable/CameraTableCsv.h"
 #include "grid/CfgCameraTourList.h"
 #include "files/DiagLog.h"
@@ -846,8 +847,65 @@ void CControllerSettingDlg::FillCheckedRows(const std::vector<DeviceRecord>& cam
 
 void CControllerSettingDlg::Copy()
 {
-    // Table information copy is not part of this build yet.
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "Copy is not available in this build.");
+    Send<msg::ClearCamTableBuffers>(MainWindow());
+    SetStatusText(2, "");
+    DeviceRecord destination;
+    if (!SelectedController(destination)) {
+        return;
+    }
+    const int destinationSlot = m_controller->currentIndex();
+    std::vector<DeviceRecord> controllers;
+    Send<msg::GetControllers>(MainWindow(), &controllers);
+    std::vector<std::pair<int, std::string>> sources;
+    std::vector<DeviceRecord> sourceRecords;
+    for (std::size_t i = 0; i < controllers.size() && i < static_cast<std::size_t>(kTableControllers); ++i) {
+        if (controllers[i].index == destinationSlot) {
+            continue;
+        }
+        sources.emplace_back(controllers[i].index, controllers[i].name + " (" + AddressText(controllers[i].ip) + ")");
+        sourceRecords.push_back(controllers[i]);
+    }
+    CCameraTableCopyDialog dialog(sources, m_controller->currentText().toLatin1().toStdString(), window());
+    if (platform::Dialogs().ExecDialog(dialog) != QDialog::Accepted || dialog.SourceText().empty()) {
+        return;
+    }
+    const int sourceIndex = dialog.SourceIndex();
+    std::string sourceModel;
+    for (const DeviceRecord& record : sourceRecords) {
+        if (record.index == sourceIndex) {
+            sourceModel = record.model;
+        }
+    }
+    m_targetIndex = sourceIndex;
+    std::vector<std::string> frames;
+    for (int page = 1; page <= kCameraTablePages; ++page) {
+        frames.push_back(BuildCameraTableInquiry(page));
+    }
+    const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
+                                Timings().tableInquiryResponse, Timings().tableInquiryWait, frames);
+    if (failed) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kFailure), "%s", "[COPY]No controller.");
+        return;
+    }
+    std::vector<CameraTableEntry> source;
+    std::vector<CameraTableEntry> table;
+    Send<msg::GetCamTable>(MainWindow(), &source, sourceIndex);
+    Send<msg::GetCamTable>(MainWindow(), &table, destinationSlot);
+    if (!source.empty() && !table.empty()) {
+        const std::vector<CameraTableEntry> converted = SourceTableForCopy(source, sourceModel, destination.model);
+        for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
+            const int k = ItemDataOfRow(row);
+            if (IsRowChecked(row) && k >= 0 && static_cast<std::size_t>(k) < table.size() &&
+                static_cast<std::size_t>(k) < converted.size()) {
+                table[static_cast<std::size_t>(k)] = converted[static_cast<std::size_t>(k)];
+                table[static_cast<std::size_t>(k)].tableIndex = k;
+            }
+        }
+    }
+    table.resize(kCameraTableRows);
+    Send<msg::StoreCamTable>(MainWindow(), table, destinationSlot);
+    RebuildGrid(GridMode::Stored);
+    ReportPageState(PageState::Edited);
 }
 
 }  // namespace korvo

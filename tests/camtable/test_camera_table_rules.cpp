@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camtable/CameraTableRules.h"
+#include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 
 namespace korvo {
@@ -198,6 +199,43 @@ TEST(SettingRow, BytesThatWouldSplitAFieldAreRefused)
         EXPECT_EQ(CheckSettingRow(c.row), c.expected) << c.row.mac << " " << c.row.ip << " " << c.row.name;
         EXPECT_EQ(SettingRowProblemTextId(c.expected) == 0, c.expected == SettingRowProblem::None);
     }
+}
+
+std::vector<CameraTableEntry> NumberedTable(int size)
+{
+    std::vector<CameraTableEntry> table(static_cast<std::size_t>(kCameraTableRows));
+    for (int k = 0; k < kCameraTableRows; ++k) {
+        table[static_cast<std::size_t>(k)].tableIndex = k;
+    }
+    for (int k = 0; k < size; ++k) {
+        table[static_cast<std::size_t>(k)].mac = "00-00-00-00-00-" + std::to_string(100 + k).substr(1);
+        table[static_cast<std::size_t>(k)].name = "cam" + std::to_string(k);
+    }
+    return table;
+}
+
+TEST(Copy, LayoutsAreConvertedBetweenModels)
+{
+    // CONTROLLER (16 x 7) to ST-HUB80 (10 x 10): Group3-2 keeps its source,
+    // Group3-9 has none.
+    const auto big = NumberedTable(112);
+    const auto toSmall = SourceTableForCopy(big, "CONTROLLER", "ST-HUB80");
+    ASSERT_EQ(toSmall.size(), 112u);
+    EXPECT_EQ(toSmall[TableIndexOf(3, 2, TableLayout::Entries100)].name,
+              big[TableIndexOf(3, 2, TableLayout::Entries112)].name);
+    EXPECT_TRUE(toSmall[TableIndexOf(3, 9, TableLayout::Entries100)].mac.empty());
+    EXPECT_EQ(toSmall[37].tableIndex, 37);
+
+    // ST-HUB80 to CONTROLLER: Group12-1 has no source, Group2-7 keeps its own.
+    const auto small = NumberedTable(100);
+    const auto toBig = SourceTableForCopy(small, "ST-HUB80", "CONTROLLER");
+    EXPECT_TRUE(toBig[TableIndexOf(12, 1, TableLayout::Entries112)].mac.empty());
+    EXPECT_EQ(toBig[TableIndexOf(2, 7, TableLayout::Entries112)].name,
+              small[TableIndexOf(2, 7, TableLayout::Entries100)].name);
+
+    // Same model, or a destination model that starts with the source's: as it is.
+    EXPECT_EQ(SourceTableForCopy(big, "CONTROLLER", "CONTROLLER"), big);
+    EXPECT_EQ(SourceTableForCopy(small, "ST-HUB", "ST-HUB80"), small);
 }
 
 }  // namespace

@@ -535,6 +535,59 @@ private Q_SLOTS:
         page->AutoAssign();
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColIp), std::string("10.0.0.99"));
     }
+
+    void copyFillsTheCheckedRowsFromAnotherController()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        std::vector<CameraTableEntry> before;
+        (*run)->DataStore()->CopyCameraTable(0, before);
+        for (int k : {1, 5, 9}) {
+            page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
+        }
+        QStringList offered;
+        QString destination;
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
+            auto* list = static_cast<QComboBox*>(dialog.findChild<QWidget*>(QStringLiteral("1503")));
+            for (int i = 0; i < list->count(); ++i) {
+                offered << list->itemText(i);
+            }
+            destination = static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1502")))->text();
+            list->setCurrentIndex(list->findData(2));
+            return platform::ScriptedDialogService::PressOk(dialog);
+        });
+        page->Copy();
+        // Four sources at most, never the destination itself.
+        QCOMPARE(offered.size(), 4);
+        QVERIFY(!offered.contains(destination));
+        QCOMPARE(destination, page->ControllerChoiceTexts().front());
+        QCOMPARE(page->TargetControllerIndex(), 2);
+
+        std::vector<CameraTableEntry> source;
+        std::vector<CameraTableEntry> after;
+        (*run)->DataStore()->CopyCameraTable(2, source);
+        (*run)->DataStore()->CopyCameraTable(0, after);
+        QCOMPARE(after.size(), std::size_t{112});
+        QVERIFY(!source.empty());
+        for (int k = 0; k < 112; ++k) {
+            const bool copied = k == 1 || k == 5 || k == 9;
+            const CameraTableEntry& expected = copied ? source[static_cast<std::size_t>(k)] : before[static_cast<std::size_t>(k)];
+            QCOMPARE(after[static_cast<std::size_t>(k)].mac, expected.mac);
+            QCOMPARE(after[static_cast<std::size_t>(k)].name, expected.name);
+        }
+        QVERIFY(source[5].mac != before[5].mac || source[5].ip != before[5].ip);
+        QVERIFY(page->IsRowChecked(page->TableGrid()->RowOfItemData(5)));
+        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(5), Page::kColMac), source[5].mac);
+
+        // Cancel: nothing changes.
+        m_dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressCancel);
+        page->Copy();
+        std::vector<CameraTableEntry> again;
+        (*run)->DataStore()->CopyCameraTable(0, again);
+        QCOMPARE(again, after);
+    }
 };
 
 QTEST_MAIN(TestCameraTablePage)
