@@ -4,7 +4,9 @@
 // table, rows are changed by choice, by Auto Assign and by Import, Apply
 // writes them (57 checked rows go out as three frames), and the next
 // Refresh shows exactly the new rows. A read-only controller's table is
-// shown grey and protected.
+// shown grey and protected. With KORVO_E2E_REFUSING set the fleet is three
+// cameras and a controller that refuses every setting (see CMakeLists.txt):
+// the apply fails and the edits stay pending.
 #include "tests/e2e/E2eSupport.h"
 
 #include "app/KorvoIPSetup.h"
@@ -67,6 +69,11 @@ int SettingFramesFor(const std::string& controllerMac)
     return n;
 }
 
+bool Refusing()
+{
+    return qEnvironmentVariableIsSet("KORVO_E2E_REFUSING");
+}
+
 }  // namespace
 
 class TestE2eCameraTable : public QObject {
@@ -98,8 +105,9 @@ private Q_SLOTS:
         m_app->RegisterMainWindow(m_window.get(), m_window->Target());
         QVERIFY(m_window->Initialize());
         m_window->show();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(0), QStringLiteral("Camera:112"), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(1), QStringLiteral("Controller:5"), 5000);
+        const bool refusing = Refusing();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(0), QStringLiteral("Camera:%1").arg(refusing ? 3 : 112), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(1), QStringLiteral("Controller:%1").arg(refusing ? 1 : 5), 5000);
     }
 
     void cleanupTestCase()
@@ -114,6 +122,9 @@ private Q_SLOTS:
 
     void changedRowsAreWrittenAndReadBack()
     {
+        if (Refusing()) {
+            QSKIP("default fleet only");
+        }
         CControllerSettingDlg* page = m_window->TablePage();
         m_window->TabBar()->setCurrentIndex(2);
         QCOMPARE(m_window->StatusText(2), Utf8(10126));
@@ -176,6 +187,9 @@ private Q_SLOTS:
 
     void fiftySevenRowsGoOutInThreeFrames()
     {
+        if (Refusing()) {
+            QSKIP("default fleet only");
+        }
         CControllerSettingDlg* page = m_window->TablePage();
         korvo::DeviceRecord controller;
         QVERIFY(page->SelectedController(controller));
@@ -200,6 +214,9 @@ private Q_SLOTS:
 
     void readOnlyControllerIsProtected()
     {
+        if (Refusing()) {
+            QSKIP("default fleet only");
+        }
         CControllerSettingDlg* page = m_window->TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(korvo::IDC_TABLE_CONTROLLER));
         choice->setCurrentIndex(3);  // CTL04 reports WRITE:off
@@ -209,6 +226,29 @@ private Q_SLOTS:
         page->SetRowChecked(0, true);
         QVERIFY(!page->IsRowChecked(0));
         QVERIFY(!page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
+    }
+
+    void refusedApplyLeavesTheEditsPending()
+    {
+        if (!Refusing()) {
+            QSKIP("refusing fleet only");
+        }
+        CControllerSettingDlg* page = m_window->TablePage();
+        m_window->TabBar()->setCurrentIndex(2);
+        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        const std::vector<RowTexts> read = TableRows(*page);
+        page->SetRowChecked(0, true);
+        page->Clear();
+        page->Apply();
+        QCOMPARE(m_window->StatusText(2), Utf8(10140));
+        QVERIFY(page->UpdatesPending());
+        QVERIFY(page->IsRowChecked(0));
+        QVERIFY(page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
+        // The controller kept its table.
+        m_dialogs.QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
+        page->Refresh();
+        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        QVERIFY(TableRows(*page) == read);
     }
 };
 
