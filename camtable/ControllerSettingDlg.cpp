@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -145,6 +146,12 @@ void CControllerSettingDlg::LayoutControls()
     m_dash->setGeometry(395, 50, 10, 22);
     m_ipEnd->setGeometry(410, 50, 40, 22);
     Grid()->setGeometry(20, 140, std::max(0, w - 40), std::max(0, h - 190));
+    // The Message column takes the width the other columns leave.
+    if (m_table->GridColumnCount() == kColumnCount) {
+        const int client = m_table->width() - 2 * m_table->frameWidth() -
+                           m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+        m_table->setColumnWidth(kColMessage, std::max(50, client - 488));
+    }
     QPushButton* buttons[] = {m_refresh, m_autoAssign, m_copy, m_clear, m_apply};
     for (int i = 0; i < 5; ++i) {
         buttons[i]->setGeometry(w - 500 + 100 * i, h - 30, 80, 20);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the main window with simulated devices, in English and in
 # Chinese, saved as build/screenshots/mainwindow-en.png and
-# mainwindow-cn.png (not committed).
+# mainwindow-cn.png (not committed); then the Camera Table page with a loaded
+# table, the Name filter in use, an open choice list and the copy dialog
+# (camtable-loaded/-filter/-choices/-copy-<language>.png, from
+# camtable_screens).
 #
 # Each language runs in a temporary copy of the program folder with its own
 # settings file (Language=en or cn, DebugUdpFlg=1), on a virtual X server
@@ -14,7 +17,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup camtable_screens -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -68,6 +71,13 @@ for language in en cn; do
         echo "screenshots.sh: $shot"
     else
         echo "screenshots.sh: no screenshot for Language=$language" >&2
+        status=1
+    fi
+done
+
+for language in en cn; do
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/camtable_screens" "$language" "$shot_dir"); then
+        echo "screenshots.sh: Camera Table pictures incomplete for Language=$language" >&2
         status=1
     fi
 done
