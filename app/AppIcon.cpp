@@ -5,13 +5,11 @@
 
 namespace korvo {
 
-namespace {
-
-QPixmap DrawIcon(int size)
+QImage DrawAppIcon(int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
 
@@ -42,17 +40,16 @@ QPixmap DrawIcon(int size)
         const qreal r = s * 0.09 * i;
         painter.drawArc(QRectF(s * 0.43 - r, s * 0.24 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
     }
-    return pixmap;
+    painter.end();
+    return image;
 }
-
-}  // namespace
 
 const QIcon& AppIcon()
 {
     static const QIcon icon = []() {
         QIcon built;
         for (int size : {16, 24, 32, 48, 64, 128}) {
-            built.addPixmap(DrawIcon(size));
+            built.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
         }
         return built;
     }();

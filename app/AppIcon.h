@@ -3,10 +3,15 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 namespace korvo {
 
 inline constexpr int IDR_MAINFRAME = 131;
+
+// The icon drawn at one size (square, transparent corners). Needs no
+// application object; the desktop icons of the package come from it too.
+QImage DrawAppIcon(int size);
 
 // The icon, built once per process (UI thread).
 const QIcon& AppIcon();

@@ -4,7 +4,7 @@
 #include "app/SingleInstance.h"
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
-#include "platform/ExePath.h"
+#include "platform/AppFolders.h"
 #include "platform/Profile.h"
 #include "platform/qt/DialogService.h"
 
@@ -154,12 +154,9 @@ std::string CKorvoIPSetupApp::InstanceTitle()
 
 std::string CKorvoIPSetupApp::BuildSettingsPath()
 {
-    const std::string folder = platform::ExecutableFolder();
-    const std::string base = platform::ExecutableBaseName();
-    if (folder.empty() || base.empty()) {
-        return {};
-    }
-    return folder + base + ".ini";
+    // Beside the executable, named after it; for an installed program in
+    // the user's configuration folder (platform/AppFolders.h).
+    return platform::ProgramAppFolders().settingsPath;
 }
 
 void CKorvoIPSetupApp::SetSettingsPathForTesting(const std::string& path)
@@ -285,13 +282,19 @@ int CKorvoIPSetupApp::Run(int argc, char** argv, const MainWindowFactory& makeMa
     }
 
     // 6, 7. The connection log, registered until the process ends.
-    CRLog::AddListener(std::make_unique<CLogFile>());
+    auto connectionLog = std::make_unique<CLogFile>();
+    const std::string logFolder = connectionLog->LogFolder();
+    CRLog::AddListener(std::move(connectionLog));
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSuccess), "Success!!");
 
-    // 8, 9. Settings path and UI language.
+    // 8, 9. Settings path and UI language. Where the settings and the log
+    // are is logged: an installed program keeps them in the user's folders.
     if (!m_settingsPathFixed) {
         m_settingsPath = BuildSettingsPath();
     }
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSuccess), "Settings file: %s; log folder: %s",
+                    m_settingsPath.empty() ? "(none)" : m_settingsPath.c_str(),
+                    logFolder.empty() ? "(none)" : logFolder.c_str());
     LoadLanguageSetting();
 
     {

@@ -68,12 +68,14 @@ public:
                                  const std::string& defaultValue) const;
     // False when the file cannot be written (or no settings path is known).
     bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value);
-    // Full path of the settings file; empty when the executable's own path
-    // is unknown (every setting then takes its default).
+    // Full path of the settings file; empty when no folder for it is known
+    // (every setting then takes its default).
     const std::string& SettingsPath() const { return m_settingsPath; }
     // Uses another settings file; start-up keeps it instead of building one.
     void SetSettingsPathForTesting(const std::string& path);
-    // The executable's path with ".ini" (empty when the path is unknown).
+    // The executable's path with ".ini" when its folder is writable, else
+    // KorvoIPSetup/KorvoIPSetup.ini in the user's configuration folder
+    // (platform/AppFolders.h); empty when neither is known.
     static std::string BuildSettingsPath();
 
     // ---- language commands (menu items 32771 and 32772) ----

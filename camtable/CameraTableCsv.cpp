@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "files/CsvText.h"
+#include "model/DottedAddress.h"
 #include "files/DiagLog.h"
 #include "validation/Judge.h"
 
@@ -97,7 +98,7 @@ int ParseLine(const std::string& line, TableLayout layout, const CJudge& judge, 
     entry.tableIndex = tableIndex;
     entry.mac = mac;
     if (!ip.empty())
-        csv::ReadDottedAddress(ip, entry.ip);
+        SplitAddress(ip, entry.ip);
     if (!mask.empty())
         entry.mask = kImportedMask;
     return kImportSucceeded;
@@ -112,7 +113,7 @@ CameraTableCsvRow CameraTableRowFromEntry(const CameraTableEntry& entry, TableLa
     row.group = GroupText(entry.tableIndex, layout);
     row.name = hasMac ? entry.name : std::string();
     row.mac = entry.mac;
-    row.ip = hasMac ? csv::FormatAddress(entry.ip) : std::string();
+    row.ip = hasMac ? AddressText(entry.ip) : std::string();
     return row;
 }
 

@@ -44,10 +44,7 @@ QString Latin1(const std::string& text)
 CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow, QWidget* parent)
     : CBaseListDialog(IDD_CONTROLLER_SETTING, mainWindow, parent)
 {
-    m_table = new CCfgCameraTourList(this);
-    InstallGrid(m_table);
-    m_table->SetControlId(IDC_GRID);
-    m_table->SetOwner(Target());
+    m_table = Grid();
     m_table->SetEditable(true);
     const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
     const auto named = [](QWidget* w, int id) {

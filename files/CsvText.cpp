@@ -52,33 +52,4 @@ std::vector<std::string> SplitFields(std::string_view line)
     }
 }
 
-std::string FormatAddress(const Address4& address)
-{
-    char text[20];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
-    return text;
-}
-
-bool ReadDottedAddress(const std::string& text, Address4& address)
-{
-    address = Address4{};
-    Address4 value{};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        std::size_t end = text.find('.', start);
-        if (end == std::string::npos) {
-            if (i < 3)
-                return false;
-            end = text.size();
-        }
-        unsigned byte = 0;
-        for (std::size_t k = start; k < end && text[k] >= '0' && text[k] <= '9'; ++k)
-            byte = (byte * 10 + static_cast<unsigned>(text[k] - '0')) & 0xFFu;
-        value[i] = static_cast<std::uint8_t>(byte);
-        start = end + 1;
-    }
-    address = value;
-    return true;
-}
-
 }  // namespace korvo::csv

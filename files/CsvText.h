@@ -23,14 +23,5 @@ std::vector<std::string> StripLineEnds(const std::vector<std::string>& lines);
 // The fields of a line cut at every comma; n commas give n + 1 fields.
 std::vector<std::string> SplitFields(std::string_view line);
 
-// "%d.%d.%d.%d".
-std::string FormatAddress(const Address4& address);
-
-// The four parts of a dotted address as the address rules split it: parts
-// 1 to 3 end at the next ".", part 4 at the next "." or the end, an empty
-// part is 0, each part keeps the low 8 bits of its leading digits. False
-// (address zeroed) with fewer than four parts. Meant for texts that passed
-// CheckIpAddress, CheckSubnetMask or CheckGateway.
-bool ReadDottedAddress(const std::string& text, Address4& address);
 
 }  // namespace korvo::csv

@@ -82,6 +82,22 @@ void ClearListeners()
     // destroyed outside the lock
 }
 
+SeriesScope::SeriesScope()
+{
+    Registry& registry = TheRegistry();
+    std::shared_lock<std::shared_mutex> guard(registry.lock);
+    for (const auto& listener : registry.listeners)
+        listener->BeginSeries();
+}
+
+SeriesScope::~SeriesScope()
+{
+    Registry& registry = TheRegistry();
+    std::shared_lock<std::shared_mutex> guard(registry.lock);
+    for (const auto& listener : registry.listeners)
+        listener->EndSeries();
+}
+
 }  // namespace CRLog
 
 void WriteDiagnostic(const CRLog::SourceLocation& where, const char* format, ...)

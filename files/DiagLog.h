@@ -40,6 +40,22 @@ public:
     virtual void Log(int category, const std::string& text, const char* unit, int line) = 0;
     // Identity for duplicate checks; -1 means none.
     virtual int Id() const { return -1; }
+    // A thread is about to write many entries in a row (the analysis of a
+    // backlog of received datagrams). Until the matching EndSeries the
+    // listener may keep what it writes to open; every entry must still be
+    // handed on whole as soon as Log returns. Series of several threads may
+    // overlap. Default: nothing.
+    virtual void BeginSeries() {}
+    virtual void EndSeries() {}
+};
+
+// BeginSeries of every listener for the scope's life, EndSeries at its end.
+class SeriesScope {
+public:
+    SeriesScope();
+    ~SeriesScope();
+    SeriesScope(const SeriesScope&) = delete;
+    SeriesScope& operator=(const SeriesScope&) = delete;
 };
 
 // Appends the listener unless another with the same identity (not -1) is

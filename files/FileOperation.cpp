@@ -278,4 +278,10 @@ void CFileOperation::SetProgramFolderOverride(const std::string& folder)
     g_folderOverride = folder;
 }
 
+bool CFileOperation::ProgramFolderOverridden()
+{
+    std::lock_guard<std::mutex> guard(g_settingsMutex);
+    return !g_folderOverride.empty();
+}
+
 }  // namespace korvo

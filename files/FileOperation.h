@@ -67,6 +67,8 @@ public:
     // Program folder used by objects constructed afterwards (it should end
     // with '/'); an empty text restores the executable's folder. For tests.
     static void SetProgramFolderOverride(const std::string& folder);
+    // True while a program folder override is set.
+    static bool ProgramFolderOverridden();
 
     // Joins the executable's drive and folder. Neither part is cut: a cut
     // part would name a different folder, and the log folder must stay

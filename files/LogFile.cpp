@@ -1,8 +1,11 @@
 #include "files/LogFile.h"
 
+#include "platform/AppFolders.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -31,21 +34,47 @@ bool MakeFolder(const std::string& folder)
 
 CLogFile::CLogFile()
 {
+    // The log lives in the program's state folder: the executable's folder,
+    // or the user's state folder when the program is installed (where a
+    // test sets a program folder, that one).
+    if (!ProgramFolderOverridden())
+        m_programFolder = platform::ProgramAppFolders().stateFolder;
+    BuildPath();
+}
+
+CLogFile::CLogFile(const std::string& logFolder)
+{
+    m_programFolder = logFolder;
+    if (!m_programFolder.empty() && m_programFolder.back() != '/')
+        m_programFolder += '/';
+    m_folderAppended = true;
     BuildPath();
 }
 
 CLogFile::~CLogFile() = default;
 
-void CLogFile::BuildPath()
+std::string CLogFile::PathForNow() const
 {
-    if (!m_folderAppended) {
-        m_programFolder += "log/";
-        m_folderAppended = true;
-    }
     const std::string stamp = TimeStamp12();
     char name[64];
     std::snprintf(name, sizeof name, "connectlog_%.12s.log", stamp.c_str());
-    m_path = m_programFolder + name;
+    return m_programFolder + name;
+}
+
+void CLogFile::BuildPath()
+{
+    if (!m_folderAppended) {
+        // Without a known folder there is no log (never a path relative to
+        // the working folder).
+        if (!m_programFolder.empty())
+            m_programFolder += "log/";
+        m_folderAppended = true;
+    }
+    if (m_programFolder.empty()) {
+        m_path.clear();
+        return;
+    }
+    m_path = PathForNow();
     struct stat st {};
     if (::stat(m_programFolder.c_str(), &st) != 0)
         MakeFolder(m_programFolder);  // one level; the program folder exists
@@ -92,18 +121,55 @@ std::string CLogFile::BodyFor(int category, const std::string& text)
 
 bool CLogFile::OpenCurrent()
 {
-    if (Open(OpenMode::Keep))
-        return true;
+    m_endOffset = -1;
+    bool opened = Open(OpenMode::Keep);
     // The log folder may have been removed while the tool runs.
-    if (MakeFolder(m_programFolder))
-        return Open(OpenMode::Keep);
-    return false;
+    if (!opened && MakeFolder(m_programFolder))
+        opened = Open(OpenMode::Keep);
+    if (!opened)
+        return false;
+    struct stat st {};
+    if (::stat(m_path.c_str(), &st) == 0) {
+        m_openDevice = static_cast<unsigned long long>(st.st_dev);
+        m_openInode = static_cast<unsigned long long>(st.st_ino);
+    } else {
+        m_openDevice = m_openInode = 0;
+    }
+    return true;
+}
+
+bool CLogFile::EnsureOpen(long long& size)
+{
+    if (IsOpen() && m_endOffset >= 0 && std::chrono::steady_clock::now() < m_nextPathCheck) {
+        // Within a series, shortly after the last check: the file is the
+        // one this writer left, at the size it left it.
+        size = m_endOffset;
+        return true;
+    }
+    if (IsOpen()) {
+        m_nextPathCheck = std::chrono::steady_clock::now() + kPathCheckInterval;
+        struct stat st {};
+        if (::stat(m_path.c_str(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == m_openDevice &&
+            static_cast<unsigned long long>(st.st_ino) == m_openInode) {
+            size = static_cast<long long>(st.st_size);
+            return true;
+        }
+        Close();  // deleted or replaced while it was open
+    }
+    if (!OpenCurrent())
+        return false;
+    size = FileSize();
+    return true;
 }
 
 bool CLogFile::RotateIfNeeded(std::size_t length)
 {
     const long long size = FileSize();
     if (size < 0 || size + static_cast<long long>(length) <= kMaxFileSize)
+        return true;
+    // Within the same second the new name is the current one: the same file
+    // goes on, so the open file (in the folder that holds it) is kept.
+    if (IsOpen() && PathForNow() == m_path)
         return true;
     Close();
     BuildPath();
@@ -120,11 +186,45 @@ bool CLogFile::Append(const std::string& text)
 void CLogFile::Log(int category, const std::string& text, const char* /*unit*/, int /*line*/)
 {
     std::lock_guard<platform::SemaphoreLock> guard(m_lock);
-    if (!OpenCurrent())
+    long long size = -1;
+    if (!EnsureOpen(size))
         return;  // the entry is lost; the next one tries again
-    if (Append(HeaderFor(category, TimeStamp12())))
-        Append(BodyFor(category, text));
-    Close();
+    const std::string header = HeaderFor(category, TimeStamp12());
+    const std::string body = BodyFor(category, text);
+    const long long headerLength = DiskLength(header);
+    const long long bodyLength = DiskLength(body);
+    // When neither the header's nor the body's rotation check moves to
+    // another file (it fits, or the new name within the same second is the
+    // current one), the entry is written with one write.
+    const bool headerStays = size + headerLength <= kMaxFileSize || PathForNow() == m_path;
+    const bool bodyStays = size + headerLength + bodyLength <= kMaxFileSize || PathForNow() == m_path;
+    if (size >= 0 && headerStays && bodyStays) {
+        // The file offset is at the end already when nobody changed the
+        // file since this writer's last entry.
+        if ((m_endOffset == size || SeekToEnd() == 0) && WriteText(header + body) == 0)
+            m_endOffset = size + headerLength + bodyLength;
+        else
+            m_endOffset = -1;
+    } else {
+        m_endOffset = -1;
+        if (Append(header))
+            Append(body);
+    }
+    if (m_series == 0)
+        Close();
+}
+
+void CLogFile::BeginSeries()
+{
+    std::lock_guard<platform::SemaphoreLock> guard(m_lock);
+    ++m_series;
+}
+
+void CLogFile::EndSeries()
+{
+    std::lock_guard<platform::SemaphoreLock> guard(m_lock);
+    if (m_series > 0 && --m_series == 0)
+        Close();
 }
 
 }  // namespace korvo

@@ -1,7 +1,8 @@
 // The connection log: the listener of the diagnostic log that appends every
 // entry to "connectlog_<time stamp>.log" in the folder "log" beside the
-// executable, starting a new file when the current one would grow beyond
-// 1 MiB.
+// executable (for an installed program: in the user's state folder, see
+// platform/AppFolders.h), starting a new file when the current one would
+// grow beyond 1 MiB.
 //
 // Entry: a header line "<label> <TimeStamp12>", then the body: sent frames
 // (categories 0 to 3) and received datagrams (13) as one line of lower-case
@@ -10,6 +11,7 @@
 // and the single body line "Not supported log format.". Lines end in CR LF.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "files/DiagLog.h"
@@ -24,14 +26,29 @@ public:
 
     // Builds the first file path and creates the log folder when missing.
     CLogFile();
+    // A log in the given folder instead (created, one level, when missing);
+    // an empty folder gives no log: every entry is lost. For the
+    // command-line companion's log folder of its own choice.
+    explicit CLogFile(const std::string& logFolder);
     ~CLogFile() override;
 
     // Writes one entry; the source unit and line are not written. An entry
-    // that cannot be written is lost silently.
+    // that cannot be written is lost silently. The entry is handed to the
+    // operating system whole before Log returns.
     void Log(int category, const std::string& text, const char* unit, int line) override;
+
+    // While a series runs (a thread writes many entries in a row) the file
+    // stays open between entries instead of being opened and closed for
+    // each; every entry is still written at once. The path is checked every
+    // 20 ms: a file deleted or replaced meanwhile is opened (created) again.
+    // The file is closed when the last series ends.
+    void BeginSeries() override;
+    void EndSeries() override;
 
     // Path of the current log file.
     std::string CurrentPath();
+    // Folder of the log files, ending with '/'; empty when there is none.
+    const std::string& LogFolder() const { return m_programFolder; }
 
     // Header line and body of an entry as passed to WriteText.
     static std::string HeaderFor(int category, const std::string& stamp);
@@ -44,11 +61,25 @@ private:
     // file cannot be opened (the entry ends).
     bool RotateIfNeeded(std::size_t length);
     bool OpenCurrent();
+    // The file is open and still the one at the current path; opens it
+    // otherwise.
+    // size: the file's size.
+    bool EnsureOpen(long long& size);
+    // The path a new file would get now (the current time stamp).
+    std::string PathForNow() const;
     // Writes text at the end of the file, after a rotation check.
     bool Append(const std::string& text);
 
     bool m_folderAppended = false;
     platform::SemaphoreLock m_lock;
+    int m_series = 0;             // series running; the file stays open while > 0
+    unsigned long long m_openDevice = 0;  // identity of the open file
+    unsigned long long m_openInode = 0;
+    long long m_endOffset = -1;  // file offset after this writer's last entry; -1 unknown
+    // While a series keeps the file open, the path is checked (deleted or
+    // replaced file) at most this often.
+    static constexpr std::chrono::milliseconds kPathCheckInterval{20};
+    std::chrono::steady_clock::time_point m_nextPathCheck{};
 };
 
 }  // namespace korvo

@@ -97,7 +97,10 @@ public:
     {
         const QTreeWidget* view = treeWidget();
         const auto* grid = qobject_cast<const CCfgCameraTourList*>(view);
-        const int column = grid != nullptr ? grid->m_sortingColumn : (view != nullptr ? view->sortColumn() : 0);
+        // SortByColumn names its column; a plain sortItems call sorts by the
+        // column it was given.
+        const int column = grid != nullptr && grid->m_sortingColumn >= 0 ? grid->m_sortingColumn
+                                                                         : (view != nullptr ? view->sortColumn() : 0);
         const SortKind kind = grid != nullptr ? grid->SortKindOf(column) : SortKind::Text;
         // Cell texts hold one byte per character; compared as they stand.
         const QString a = text(column);
@@ -273,6 +276,7 @@ void CCfgCameraTourList::SortByColumn(int column)
     // equal keys keep their order either way.
     m_sortingColumn = column;
     sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_sortingColumn = -1;
 }
 
 void CCfgCameraTourList::OnSectionClicked(int section)

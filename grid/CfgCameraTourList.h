@@ -197,7 +197,7 @@ private:
     QPointer<CGenericInPlaceEdit> m_edit;
     QPointer<CGenericInPlaceCombox> m_combox;
     QPersistentModelIndex m_editCell;
-    int m_sortingColumn = 0;  // the column SortByColumn is sorting by
+    int m_sortingColumn = -1;  // the column SortByColumn is sorting by, -1 outside it
 };
 
 }  // namespace korvo

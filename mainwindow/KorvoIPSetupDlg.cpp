@@ -284,6 +284,11 @@ void CKorvoIPSetupDlg::OnCommand(int commandId)
         OnFileImport();
         return;
     case ID_FILE_EXPORT:
+        if (m_activePage != nullptr && m_activePage->Kind() != PageKind::CameraTable) {
+            ExportDeviceList(m_activePage->Kind() == PageKind::Camera ? DeviceListKind::Camera
+                                                                      : DeviceListKind::Controller);
+            return;
+        }
         OnFileExport();
         return;
     case ID_APP_EXIT:

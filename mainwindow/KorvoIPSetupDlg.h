@@ -25,6 +25,7 @@
 #include "mainwindow/Messages.h"
 #include "model/DeviceRecord.h"
 #include "pages/BaseListDialog.h"
+#include "pages/DeviceListCsv.h"
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
 #include "validation/Judge.h"
@@ -137,6 +138,8 @@ private:
     void SetMenuFlag(MenuFlag flag, bool on) { m_menuFlags[flag] = on; }
     void LayoutWindow();
     void ShowPage(CBaseListDialog* page);
+    // File > Export of the Camera or Controller page (KorvoIPSetupDlgExport.cpp).
+    void ExportDeviceList(DeviceListKind kind);
     void OnTabChanged(int index);
     void SwitchToListPage(int index);
     void SwitchToTablePage();

@@ -32,6 +32,19 @@ void FitEntry(CameraTableEntry& entry)
     Cut(entry.mac, kMacLength);
 }
 
+// The key of a MAC address in the reply queue's position map, written into
+// key (whose storage is reused): the comparison of SameMac ignores only the
+// case of A to Z.
+const std::string& LowerMac(const std::string& mac, std::string& key)
+{
+    key.assign(mac);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
 bool SameMac(const std::string& a, const std::string& b)
 {
     CJudge judge;
@@ -130,6 +143,7 @@ bool ValidTable(int k)
 CDataCommon::CDataCommon()
 {
     m_replyQueue.reserve(kListReserve);
+    m_replyQueuePositions.reserve(kListReserve);
     m_cameras.reserve(kListReserve);
     m_controllers.reserve(kListReserve);
     m_directory.reserve(kListReserve);
@@ -146,12 +160,33 @@ void CDataCommon::AppendToReplyQueue(const DeviceRecord& record)
     DeviceRecord copy = record;
     FitRecord(copy);
     copy.index = static_cast<std::int32_t>(m_replyQueue.size());
+    if (!copy.mac.empty())
+        m_replyQueuePositions.emplace(LowerMac(copy.mac, m_macKey), m_replyQueue.size());  // keeps the first
     m_replyQueue.push_back(std::move(copy));
+}
+
+void CDataCommon::PutToReplyQueue(const DeviceRecord& record)
+{
+    const auto found = record.mac.empty() ? m_replyQueuePositions.end()
+                                          : m_replyQueuePositions.find(LowerMac(record.mac, m_macKey));
+    if (found == m_replyQueuePositions.end()) {
+        AppendToReplyQueue(record);
+        return;
+    }
+    DeviceRecord& queued = m_replyQueue[found->second];
+    if (queued.pending == 0) {
+        const std::int32_t index = queued.index;
+        queued = record;
+        FitRecord(queued);
+        queued.index = index;
+        queued.pending = 1;
+    }
 }
 
 void CDataCommon::ClearReplyQueue()
 {
     m_replyQueue.clear();
+    m_replyQueuePositions.clear();
 }
 
 void CDataCommon::CopyReplyQueue(std::vector<DeviceRecord>& out) const

@@ -17,6 +17,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/DeviceRecord.h"
@@ -51,6 +52,16 @@ public:
     // ---- reply queue [lock] ----
     // Copies the record, sets its index to the current record count, appends.
     void AppendToReplyQueue(const DeviceRecord& record);
+    // Keeps one record per device (reply analysis stores with this). A
+    // record whose MAC address (any case) is not in the queue is appended as
+    // by AppendToReplyQueue. A repeat of a device whose record has been
+    // merged already (pending 0) replaces that record in place: same index,
+    // the repeat's values, pending 1 again. A repeat of a device whose record
+    // is still pending changes nothing, since merging takes only the first
+    // pending reply of a device. So the queue never holds two records of
+    // one device, and merging lists the same devices with the same values
+    // as if every repeat had been appended.
+    void PutToReplyQueue(const DeviceRecord& record);
     void ClearReplyQueue();
     // Replaces out's content by a copy of the reply queue.
     void CopyReplyQueue(std::vector<DeviceRecord>& out) const;
@@ -124,6 +135,10 @@ public:
 
 private:
     std::vector<DeviceRecord> m_replyQueue;
+    // Position of the first reply queue record of each MAC address (in lower
+    // case), so that a device's record is found without a walk.
+    std::unordered_map<std::string, std::size_t> m_replyQueuePositions;
+    std::string m_macKey;  // storage of the key looked up last
     std::vector<DeviceRecord> m_cameras;
     std::vector<DeviceRecord> m_controllers;
     std::array<std::vector<CameraTableEntry>, kTableControllers> m_cameraTables;

@@ -6,7 +6,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "app/StringTable.h"
 #include "mainwindow/MessageArgs.h"
@@ -19,9 +21,8 @@ namespace korvo {
 
 namespace {
 
-// Item data roles of column 0: the record or table index, and the check
+// Item data role of column 0 beside the grid's record index: the check
 // state last seen by the bookkeeping.
-constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kSeenCheckRole = Qt::UserRole + 1;
 
 }  // namespace
@@ -45,31 +46,19 @@ CBaseListDialog::CBaseListDialog(int templateId, platform::MessageTarget* mainWi
       m_receiver(std::make_unique<platform::QtMessageReceiver>(this))
 {
     setObjectName(QString::number(templateId));
-    m_grid = new QTreeWidget(this);
-    m_grid->setObjectName(QString::number(IDC_GRID));
-    m_grid->setRootIsDecorated(false);
-    m_grid->setItemsExpandable(false);
-    m_grid->setUniformRowHeights(true);
-    m_grid->setAllColumnsShowFocus(true);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->header()->setSectionsClickable(true);
+    m_grid = new CCfgCameraTourList(this);
+    m_grid->SetControlId(IDC_GRID);
+    m_grid->SetOwner(m_receiver.get());
     m_grid->header()->setStretchLastSection(true);
+    // Rows with a status show its colour; the others keep the grid's own.
+    m_grid->SetRowColourSource([this](int row) -> std::optional<CCfgCameraTourList::RowColours> {
+        if (!RowHasStatus(row)) {
+            return std::nullopt;
+        }
+        return CCfgCameraTourList::RowColours{GetStatusColor(GetRowStatus(row)), QColor()};
+    });
     connect(m_grid, &QTreeWidget::itemChanged, this, &CBaseListDialog::OnItemChanged);
-    connect(m_grid->header(), &QHeaderView::sectionClicked, this, &CBaseListDialog::OnHeaderClicked);
-}
-
-void CBaseListDialog::InstallGrid(QTreeWidget* grid)
-{
-    if (grid == nullptr || grid == m_grid) {
-        return;
-    }
-    delete m_grid;
-    m_grid = grid;
-    m_grid->setParent(this);
-    m_grid->setObjectName(QString::number(IDC_GRID));
-    connect(m_grid, &QTreeWidget::itemChanged, this, &CBaseListDialog::OnItemChanged);
-    connect(m_grid->header(), &QHeaderView::sectionClicked, this, &CBaseListDialog::OnHeaderClicked);
+    connect(m_grid, &CCfgCameraTourList::HeaderClicked, this, &CBaseListDialog::OnHeaderClicked);
 }
 
 CBaseListDialog::~CBaseListDialog()
@@ -108,6 +97,22 @@ platform::LResult CBaseListDialog::HandleMessage(unsigned message, platform::WPa
     case UWM_WAIT_OPENED:
         m_wait = DecodeW<msg::WaitOpened>(wParam);
         return 0;
+    case UWM_GRID_ROW_LOCKED:
+        if (std::int32_t* result = DecodeL<msg::GridRowLocked>(lParam)) {
+            *result = RowLockStatus(DecodeW<msg::GridRowLocked>(wParam));
+        }
+        return 0;
+    case UWM_GRID_CAN_EDIT_CELL: {
+        // The main window decides; the answer goes straight into the grid's result.
+        const auto [cell, result] = Decode<msg::GridCanEditCell>(wParam, lParam);
+        Send<msg::CanEditCell>(m_mainWindow, cell, result);
+        return 0;
+    }
+    case UWM_GRID_EDIT_DONE:
+        if (const EndEditRecord* record = DecodeL<msg::GridEditDone>(lParam)) {
+            OnGridEditDone(*record);
+        }
+        return 0;
     case UWM_CMD_REFRESH:
         Refresh();
         return 0;
@@ -125,7 +130,13 @@ platform::LResult CBaseListDialog::HandlePageMessage(unsigned, platform::WParam,
     return 0;
 }
 
-void CBaseListDialog::OnCellEdited(int, int) {}
+void CBaseListDialog::OnGridEditDone(const EndEditRecord&) {}
+
+std::int32_t CBaseListDialog::RowLockStatus(int row) const
+{
+    const int status = GetRowStatus(row);
+    return StatusInfo(status).locksRow ? status : 0;
+}
 
 void CBaseListDialog::SetStatusText(int pane, const std::string& text) const
 {
@@ -181,58 +192,38 @@ std::string CBaseListDialog::BuildSetRequest(int row) const
 
 int CBaseListDialog::RowCount() const
 {
-    return m_grid->topLevelItemCount();
+    return m_grid->RowCount();
 }
 
 int CBaseListDialog::ItemDataOfRow(int row) const
 {
-    if (row < 0 || row >= RowCount()) {
-        return -1;
-    }
-    return m_grid->topLevelItem(row)->data(0, kItemDataRole).toInt();
+    return m_grid->ItemDataOfRow(row);
 }
 
 int CBaseListDialog::RowOfItemData(int itemData) const
 {
-    for (int row = 0; row < RowCount(); ++row) {
-        if (ItemDataOfRow(row) == itemData) {
-            return row;
-        }
-    }
-    return -1;
+    return m_grid->RowOfItemData(itemData);
 }
 
 bool CBaseListDialog::IsRowChecked(int row) const
 {
-    if (row < 0 || row >= RowCount()) {
-        return false;
-    }
-    return m_grid->topLevelItem(row)->checkState(0) == Qt::Checked;
+    return m_grid->IsRowChecked(row);
 }
 
 void CBaseListDialog::SetRowChecked(int row, bool checked)
 {
-    if (row < 0 || row >= RowCount()) {
-        return;
-    }
-    m_grid->topLevelItem(row)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    m_grid->SetRowChecked(row, checked);
 }
 
 std::string CBaseListDialog::CellText(int row, int column) const
 {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= m_grid->columnCount()) {
-        return {};
-    }
-    return m_grid->topLevelItem(row)->text(column).toLatin1().toStdString();
+    return m_grid->CellText(row, column);
 }
 
 void CBaseListDialog::SetCellText(int row, int column, const std::string& text)
 {
-    if (row < 0 || row >= RowCount()) {
-        return;
-    }
     FillGuard guard(*this);
-    m_grid->topLevelItem(row)->setText(column, QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    m_grid->SetCellText(row, column, text);
 }
 
 void CBaseListDialog::SetUiCellText(int row, int column, const std::string& text)
@@ -247,17 +238,21 @@ void CBaseListDialog::SetUiCellText(int row, int column, const std::string& text
 QTreeWidgetItem* CBaseListDialog::AppendRow(int itemData, const std::vector<std::string>& texts)
 {
     FillGuard guard(*this);
-    auto* item = new QTreeWidgetItem();
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setData(0, kItemDataRole, itemData);
-    item->setCheckState(0, Qt::Unchecked);
+    QTreeWidgetItem* item = m_grid->topLevelItem(m_grid->AppendRow(itemData, texts));
     item->setData(0, kSeenCheckRole, false);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        item->setText(static_cast<int>(i) + 1,
-                      QString::fromLatin1(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
-    }
-    m_grid->addTopLevelItem(item);
     return item;
+}
+
+bool CBaseListDialog::AddRowTexts(int row, const std::vector<std::string>& texts)
+{
+    if (texts.empty()) {
+        return false;
+    }
+    FillGuard guard(*this);
+    std::vector<std::string> five(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(texts.size(), 5)));
+    const int at = m_grid->InsertRow(row, 0, five);
+    m_grid->topLevelItem(at)->setData(0, kSeenCheckRole, false);
+    return true;
 }
 
 void CBaseListDialog::SetRowCheckedSilently(int row, bool checked)
@@ -268,7 +263,7 @@ void CBaseListDialog::SetRowCheckedSilently(int row, bool checked)
     FillGuard guard(*this);
     QTreeWidgetItem* item = m_grid->topLevelItem(row);
     item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    item->setData(0, kSeenCheckRole, checked);
+    item->setData(0, kSeenCheckRole, item->checkState(0) == Qt::Checked);
 }
 
 void CBaseListDialog::RecountChecks()
@@ -288,6 +283,7 @@ void CBaseListDialog::RecountChecks()
 void CBaseListDialog::ClearRows()
 {
     FillGuard guard(*this);
+    m_grid->EndEdit();
     m_grid->clear();
     m_anyChecked = false;
     m_checkedWithAddress = 0;
@@ -304,19 +300,14 @@ void CBaseListDialog::RecolourRow(int row)
     if (row < 0 || row >= RowCount()) {
         return;
     }
-    FillGuard guard(*this);
-    QTreeWidgetItem* item = m_grid->topLevelItem(row);
-    const QBrush brush = RowHasStatus(row) ? QBrush(GetStatusColor(GetRowStatus(row))) : QBrush();
-    for (int column = 0; column < m_grid->columnCount(); ++column) {
-        item->setBackground(column, brush);
-    }
+    // One repaint of the viewport covers it; asking for the row's rectangle
+    // would lay the whole list out for every row.
+    m_grid->viewport()->update();
 }
 
 void CBaseListDialog::RecolourRows()
 {
-    for (int row = 0; row < RowCount(); ++row) {
-        RecolourRow(row);
-    }
+    m_grid->viewport()->update();
 }
 
 // ---- status ----
@@ -353,8 +344,7 @@ void CBaseListDialog::OnItemChanged(QTreeWidgetItem* item, int column)
         return;
     }
     if (column != 0) {
-        OnCellEdited(row, column);
-        return;
+        return;  // edits reach the page as UWM_GRID_EDIT_DONE
     }
     const bool checked = item->checkState(0) == Qt::Checked;
     const bool seen = item->data(0, kSeenCheckRole).toBool();
@@ -404,6 +394,9 @@ void CBaseListDialog::OnItemChanged(QTreeWidgetItem* item, int column)
 void CBaseListDialog::OnHeaderClicked(int section)
 {
     if (section != 0) {
+        if (m_grid->IsSortColumn(section)) {
+            ShowSortArrow(section);
+        }
         return;
     }
     if (RowCount() == 0) {
@@ -437,11 +430,22 @@ void CBaseListDialog::UncheckAll()
 
 void CBaseListDialog::UpdateHeaderCheck()
 {
-    if (m_grid->columnCount() == 0) {
-        return;
+    m_grid->SetHeaderImage(0, m_checkAllState == 1 ? HeaderImage::TickedBox : HeaderImage::EmptyBox);
+}
+
+void CBaseListDialog::ShowSortArrow(int column)
+{
+    ClearSortArrows();
+    // The grid has sorted and flipped the column's bit already: 0 after an
+    // ascending sort.
+    m_grid->SetHeaderImage(column, m_grid->SortDirection(column) == 0 ? HeaderImage::UpArrow : HeaderImage::DownArrow);
+}
+
+void CBaseListDialog::ClearSortArrows()
+{
+    for (int column = 1; column < m_grid->GridColumnCount(); ++column) {
+        m_grid->SetHeaderImage(column, HeaderImage::None);
     }
-    // The first header shows the check-all state as a box character.
-    m_grid->headerItem()->setText(0, m_checkAllState == 1 ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
 }
 
 // ---- layout and keys ----

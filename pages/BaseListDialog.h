@@ -11,10 +11,12 @@
 #include <QColor>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "grid/CfgCameraTourList.h"
 #include "mainwindow/MessageRecords.h"
 #include "mainwindow/Messages.h"
 #include "model/DeviceRecord.h"
@@ -22,7 +24,6 @@
 #include "protocol/WaitMode.h"
 #include "validation/Judge.h"
 
-class QTreeWidget;
 class QTreeWidgetItem;
 class QPushButton;
 
@@ -64,7 +65,7 @@ public:
 
     // The child control with a dialog id (its objectName), or nullptr.
     QWidget* Control(int id) const;
-    QTreeWidget* Grid() const { return m_grid; }
+    CCfgCameraTourList* Grid() const { return m_grid; }
 
     // Set and cleared by the main window with the page states Edited/Settled.
     bool UpdatesPending() const { return m_updatesPending; }
@@ -91,6 +92,12 @@ public:
     void ToggleCheckAll();
     void UncheckAll();
 
+    // Header images: the clicked sortable column gets the arrow of the sort
+    // it just had (up: ascending, down: descending); the others none. The
+    // first column keeps its check-all box.
+    void ShowSortArrow(int column);
+    void ClearSortArrows();
+
     // The response wait open for this page, or nullptr.
     platform::MessageTarget* OpenWait() const { return m_wait; }
 
@@ -116,16 +123,13 @@ protected:
     // Page messages beyond the common ones; set handled when consumed.
     virtual platform::LResult HandlePageMessage(unsigned message, platform::WParam wParam,
                                                 platform::LParam lParam, bool& handled);
-    // A cell text edited by the operator changed (not for column 0).
-    virtual void OnCellEdited(int row, int column);
+    // The grid's in-place editor closed (UWM_GRID_EDIT_DONE): row, column,
+    // the text and the result (200 unchanged or cancelled, 300 changed).
+    virtual void OnGridEditDone(const EndEditRecord& record);
     // Lays the page's controls out in its own rectangle.
     virtual void LayoutControls() = 0;
 
     void FinishInitialisation();
-    // Puts another grid in the place of the page's own: it takes the grid's
-    // control id and the page's check bookkeeping; the previous grid is
-    // deleted. Call before FinishInitialisation.
-    void InstallGrid(QTreeWidget* grid);
 
     // The main window's address; nullptr when the page has none.
     platform::MessageTarget* MainWindow() const { return m_mainWindow; }
@@ -140,6 +144,17 @@ protected:
     bool RunWait(int textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
                  const std::vector<std::string>& frames);
 
+    // Automatic IP assignment (pages/BaseListAutoIp.cpp). Appends the IP
+    // address text of every unticked row to the used list, skipping texts it
+    // holds already.
+    void CollectUsedAddresses(std::vector<std::string>& used) const;
+    // Writes free addresses of the range into the ticked rows' IP address
+    // cells and "Auto IP assign was failed." into the Message cell of each
+    // ticked row left without one. True when no ticked row was left without
+    // an address; anyAssigned tells whether one got an address.
+    bool AssignAddressRange(const Address4& from, const Address4& to, const std::vector<std::string>& used,
+                            bool& anyAssigned);
+
     std::string BuildInquiryRequest() const;
     // Set request from the row's cells: MAC 2, IP address 3, mask 4,
     // gateway 5, name 1, taken as they stand.
@@ -148,6 +163,9 @@ protected:
     // Grid rows: appends a row with item data and cell texts (bytes) from
     // column 1 on; no check mark.
     QTreeWidgetItem* AppendRow(int itemData, const std::vector<std::string>& texts);
+    // Inserts a row at position row with cells 1 to 5 from texts (at most
+    // five are used); false, inserting nothing, without texts.
+    bool AddRowTexts(int row, const std::vector<std::string>& texts);
     // Sets a check mark without the bookkeeping; call RecountChecks after.
     void SetRowCheckedSilently(int row, bool checked);
     // Recomputes the any-checked flag and the checked-with-address count
@@ -159,7 +177,8 @@ protected:
     int RowOfItemData(int itemData) const;
     void ClearRows();
     void ClearSelection();
-    // Renews the background colour of every row from its status.
+    // Repaints rows so they show their current status colour (the grid asks
+    // for the colour at every repaint).
     void RecolourRows();
     void RecolourRow(int row);
 
@@ -188,12 +207,13 @@ protected:
 private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void OnHeaderClicked(int section);
+    std::int32_t RowLockStatus(int row) const;
     void UpdateHeaderCheck();
 
     int m_templateId;
     platform::MessageTarget* m_mainWindow;
     std::unique_ptr<platform::QtMessageReceiver> m_receiver;
-    QTreeWidget* m_grid = nullptr;
+    CCfgCameraTourList* m_grid = nullptr;
     int m_checkAllState = 0;
     int m_checkedWithAddress = 0;
     bool m_anyChecked = false;

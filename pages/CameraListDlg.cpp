@@ -24,7 +24,7 @@ DeviceListTraits CameraTraits()
     t.getList = &Send<msg::GetCameras>;
     t.storeList = &Send<msg::StoreCameras>;
     t.getRecord = &Send<msg::GetCamera>;
-    t.csvHeader = "Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version";
+    t.listKind = DeviceListKind::Camera;
     t.refuseReadOnlyOnApply = false;
     return t;
 }

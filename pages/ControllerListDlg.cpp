@@ -21,7 +21,8 @@ DeviceListTraits ControllerTraits()
     t.getList = &Send<msg::GetControllers>;
     t.storeList = &Send<msg::StoreControllers>;
     t.getRecord = &Send<msg::GetController>;
-    t.csvHeader = "Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version";
+    t.listKind = DeviceListKind::Controller;
+    t.selectionOnlyWithFocus = true;
     t.refuseReadOnlyOnApply = true;
     return t;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "files/CsvText.h"
+#include "model/DottedAddress.h"
 #include "files/FileOperation.h"
 #include "validation/Judge.h"
 
@@ -83,9 +84,9 @@ DeviceListRow DeviceListRowFromRecord(const DeviceRecord& record)
 {
     return DeviceListRow{record.name,
                          record.mac,
-                         csv::FormatAddress(record.ip),
-                         csv::FormatAddress(record.mask),
-                         csv::FormatAddress(record.gateway),
+                         AddressText(record.ip),
+                         AddressText(record.mask),
+                         AddressText(record.gateway),
                          record.version};
 }
 
@@ -186,9 +187,9 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
         entry.ipText = fields[kIp];
         entry.maskText = fields[kMask];
         entry.gatewayText = fields[kGateway];
-        csv::ReadDottedAddress(entry.ipText, entry.ip);
-        csv::ReadDottedAddress(entry.maskText, entry.mask);
-        csv::ReadDottedAddress(entry.gatewayText, entry.gateway);
+        SplitAddress(entry.ipText, entry.ip);
+        SplitAddress(entry.maskText, entry.mask);
+        SplitAddress(entry.gatewayText, entry.gateway);
         plan.entries.push_back(std::move(entry));
     }
     return plan;

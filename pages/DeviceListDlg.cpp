@@ -1,9 +1,13 @@
 #include "pages/DeviceListDlg.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
-#include <QTreeWidget>
+
+#include <algorithm>
 
 #include "app/StringTable.h"
 #include "files/DiagLog.h"
@@ -29,34 +33,65 @@ CDeviceListDlg::CDeviceListDlg(const DeviceListTraits& traits, platform::Message
     connect(m_refresh, &QPushButton::clicked, this, [this] { Refresh(); });
     connect(m_ipAssign, &QPushButton::clicked, this, [this] { AutoIpSetup(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(Grid(), &QTreeWidget::itemDoubleClicked, this, &CDeviceListDlg::OnDoubleClicked);
     FinishInitialisation();
+    qApp->installEventFilter(this);
 }
 
 void CDeviceListDlg::InitGridColumns()
 {
-    QTreeWidget* grid = Grid();
-    grid->setColumnCount(kColumnCount);
-    grid->setHeaderLabels({QString(), QString::fromUtf8(LoadText(m_traits.nameTitleId)),
-                           QString::fromUtf8(LoadText(10042)), QString::fromUtf8(LoadText(10043)),
-                           QString::fromUtf8(LoadText(10044)), QString::fromUtf8(LoadText(10049)),
-                           QString::fromUtf8(LoadText(10050)), QString::fromUtf8(LoadText(10045))});
-    const int widths[] = {25, 110, 130, 110, 110, 110, 50};
+    CCfgCameraTourList* grid = Grid();
+    struct ColumnSetup {
+        int titleId;  // 0: no title
+        int width;
+    };
+    const ColumnSetup columns[kColMessage] = {{0, 25},     {m_traits.nameTitleId, 110}, {10042, 130}, {10043, 110},
+                                              {10044, 110}, {10049, 110},                {10050, 50}};
     for (int column = 0; column < kColMessage; ++column) {
-        grid->setColumnWidth(column, widths[column]);
+        const int id = columns[column].titleId;
+        grid->InsertGridColumn(column, id == 0 ? QString() : QString::fromUtf8(LoadText(id)), columns[column].width);
     }
-    grid->setColumnWidth(kColMessage, std::max(50, grid->viewport()->width() - 663));
+    // The Message column takes the rest of the width the grid has now.
+    grid->InsertGridColumn(kColMessage, QString::fromUtf8(LoadText(10045)),
+                           std::max(0, grid->viewport()->width() - 663));
+    for (int column : {kColCheck, kColMac, kColVersion, kColMessage}) {
+        grid->AddReadOnlyColumn(column);
+    }
+    for (int column : {kColName, kColIp, kColMask, kColGateway}) {
+        grid->AddEditColumn(column);
+    }
+    for (int column : {kColName, kColMac, kColIp}) {
+        grid->AddSortColumn(column);
+    }
+    grid->SetSortKind(kColName, SortKind::Text);
+    grid->SetSortKind(kColMac, SortKind::Text);
+    grid->SetSortKind(kColIp, SortKind::IpAddress);
+    if (m_traits.selectionOnlyWithFocus) {
+        // Without the focus the selected rows look like the others.
+        QPalette palette = grid->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Base));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+        grid->setPalette(palette);
+    }
+}
+
+void CDeviceListDlg::PlaceFitting(QWidget* control, int x, int y, int width, int height)
+{
+    const QSize hint = control->sizeHint();
+    control->setGeometry(x, y, std::max(width, hint.width()), std::max(height, hint.height()));
 }
 
 void CDeviceListDlg::LayoutControls()
 {
     const int w = width();
     const int h = height();
-    m_label->setGeometry(20, 10, 80, 20);
-    m_refresh->setGeometry(w - 300, h - 30, 80, 20);
-    m_ipAssign->setGeometry(w - 200, h - 30, 80, 20);
-    m_apply->setGeometry(w - 100, h - 30, 80, 20);
-    Grid()->setGeometry(20, 30, std::max(0, w - 40), std::max(0, h - 80));
+    PlaceFitting(m_label, 20, 10, 80, 20);
+    PlaceFitting(m_refresh, w - 300, h - 30, 80, 20);
+    PlaceFitting(m_ipAssign, w - 200, h - 30, 80, 20);
+    PlaceFitting(m_apply, w - 100, h - 30, 80, 20);
+    // From the label's bottom-left corner to 20 pixels from the right and
+    // 50 from the bottom.
+    const int top = m_label->geometry().bottom() + 1;
+    Grid()->setGeometry(20, top, std::max(0, w - 20 - 20), std::max(0, h - 50 - top));
 }
 
 platform::LResult CDeviceListDlg::HandlePageMessage(unsigned message, platform::WParam wParam, platform::LParam lParam,
@@ -146,32 +181,36 @@ void CDeviceListDlg::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
     RecolourRow(row);
 }
 
-void CDeviceListDlg::OnDoubleClicked(QTreeWidgetItem* item, int column)
+void CDeviceListDlg::OnGridEditDone(const EndEditRecord& record)
 {
-    if (column != kColName && column != kColIp && column != kColMask && column != kColGateway) {
-        return;
+    const bool editColumn = record.column == kColName || record.column == kColIp || record.column == kColMask ||
+                            record.column == kColGateway;
+    if (!editColumn || record.result != kEditChanged || record.row < 0) {
+        return;  // unchanged or cancelled
     }
-    const int row = Grid()->indexOfTopLevelItem(item);
-    if (StatusInfo(GetRowStatus(row)).locksRow) {
-        return;  // the device takes no settings
-    }
-    std::int32_t editable = 0;
-    Send<msg::CanEditCell>(MainWindow(), CellRef{column, row}, &editable);
-    if (editable != 0) {
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-        Grid()->editItem(item, column);
-    }
-}
-
-void CDeviceListDlg::OnCellEdited(int row, int column)
-{
-    if (column != kColName && column != kColIp && column != kColMask && column != kColGateway) {
-        return;
-    }
-    SetRowChecked(row, true);
+    SetRowChecked(record.row, true);
     if (!m_apply->isEnabled()) {
         ReportPageState(PageState::Edited);
     }
+}
+
+bool CDeviceListDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || (widget != this && !isAncestorOf(widget))) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Shift with the digit 5 never reaches a control of the page.
+    const bool shiftFive = (key->modifiers() & Qt::ShiftModifier) &&
+                           (key->key() == Qt::Key_5 || key->key() == Qt::Key_Percent || key->nativeVirtualKey() == 53);
+    if (shiftFive) {
+        return true;
+    }
+    return false;
 }
 
 void CDeviceListDlg::Refresh()
@@ -187,6 +226,10 @@ void CDeviceListDlg::Refresh()
     SetStatusText(m_traits.countPane, "0");
     SetStatusText(2, "");
     UncheckAll();
+    // The new list comes in discovery order: every column sorts ascending
+    // next, and no header shows an arrow.
+    Grid()->ResetSortDirections();
+    ClearSortArrows();
     const std::vector<std::string> frames{BuildInquiryRequest()};
     RunWait(10106, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
     ReportPageState(PageState::Settled);
@@ -323,28 +366,17 @@ void CDeviceListDlg::Apply()
     ClearSelection();
 }
 
-void CDeviceListDlg::AutoIpSetup()
-{
-    // The range dialog and the assignment are not part of this build yet.
-    WriteDiagnostic(KORVO_WHERE("DeviceListDlg", CRLog::kSymptom), "%s",
-                    "IP assign is not available in this build.");
-}
-
 std::vector<std::string> CDeviceListDlg::ExportLines() const
 {
-    std::vector<std::string> lines;
-    lines.push_back(std::string(m_traits.csvHeader) + "\n");
+    // The rows as they stand on screen: in display order, with edits not yet
+    // applied.
+    std::vector<DeviceListRow> rows;
+    rows.reserve(static_cast<std::size_t>(RowCount()));
     for (int row = 0; row < RowCount(); ++row) {
-        std::string line;
-        for (int column = kColName; column <= kColVersion; ++column) {
-            if (column != kColName) {
-                line += ',';
-            }
-            line += CellText(row, column);
-        }
-        lines.push_back(line + "\n");
+        rows.push_back(DeviceListRow{CellText(row, kColName), CellText(row, kColMac), CellText(row, kColIp),
+                                     CellText(row, kColMask), CellText(row, kColGateway), CellText(row, kColVersion)});
     }
-    return lines;
+    return DeviceListExportLines(m_traits.listKind, rows);
 }
 
 }  // namespace korvo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pages/BaseListDialog.h"
+#include "pages/DeviceListCsv.h"
 
 class QLabel;
 class QPushButton;
@@ -32,8 +33,9 @@ struct DeviceListTraits {
     platform::LResult (*getList)(platform::MessageTarget*, std::vector<DeviceRecord>*) = nullptr;
     platform::LResult (*storeList)(platform::MessageTarget*, const std::vector<DeviceRecord>&) = nullptr;
     platform::LResult (*getRecord)(platform::MessageTarget*, int, DeviceRecord*) = nullptr;
-    const char* csvHeader = "";
+    DeviceListKind listKind = DeviceListKind::Camera;  // the CSV file's header and name
     bool refuseReadOnlyOnApply = false;  // rows with status 2 are not sent
+    bool selectionOnlyWithFocus = false; // the grid hides its selection without the focus
 };
 
 class CDeviceListDlg : public CBaseListDialog {
@@ -48,7 +50,8 @@ public:
 
     void Refresh() override;
     void Apply() override;
-    // IP assign (Auto IP Setup).
+    // IP assign (Auto IP Setup): asks for a range and gives the ticked rows
+    // free addresses from it (pages/DeviceListAutoIp.cpp).
     void AutoIpSetup();
 
     // Fills grid rows from a record: appends a row, rewrites the record's
@@ -69,14 +72,19 @@ protected:
     platform::LResult HandlePageMessage(unsigned message, platform::WParam wParam, platform::LParam lParam,
                                         bool& handled) override;
     void ApplyPageState(PageState state, const PageStateFacts& facts) override;
-    void OnCellEdited(int row, int column) override;
+    void OnGridEditDone(const EndEditRecord& record) override;
+    // The page's keyboard filter, ahead of the focused control's own
+    // handling (installed on the application while the page lives).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Checks a ticked row's cells; sets the record's state (0 or 6 to 10).
     // 0 when every rule passes, else 1.
     int ValidateRow(int row, DeviceRecord& record) const;
 
 private:
-    void OnDoubleClicked(QTreeWidgetItem* item, int column);
+    // A control keeps its laid-out position and size but grows to fit its
+    // text in the current font.
+    static void PlaceFitting(QWidget* control, int x, int y, int width, int height);
     std::vector<std::string> RowTexts(const DeviceRecord& record) const;
     void GetList(std::vector<DeviceRecord>& out) const { m_traits.getList(MainWindow(), &out); }
     void StoreList(const std::vector<DeviceRecord>& records) const { m_traits.storeList(MainWindow(), records); }

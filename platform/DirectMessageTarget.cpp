@@ -67,41 +67,4 @@ bool DirectMessageTarget::IsClosed() const
     return m_closed;
 }
 
-LResult RecordingHandler::HandleMessage(unsigned message, WParam wParam, LParam lParam)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_received.push_back({message, wParam, lParam});
-    }
-    return m_answer ? m_answer(message, wParam, lParam) : 0;
-}
-
-std::vector<QueuedMessage> RecordingHandler::Received() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_received;
-}
-
-std::size_t RecordingHandler::Count() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_received.size();
-}
-
-std::vector<QueuedMessage> RecordingHandler::ReceivedOf(unsigned message) const
-{
-    std::lock_guard lock(m_mutex);
-    std::vector<QueuedMessage> out;
-    for (const auto& m : m_received)
-        if (m.message == message)
-            out.push_back(m);
-    return out;
-}
-
-void RecordingHandler::Clear()
-{
-    std::lock_guard lock(m_mutex);
-    m_received.clear();
-}
-
 }  // namespace platform

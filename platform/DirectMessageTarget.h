@@ -53,27 +53,4 @@ private:
     bool m_closed = false;
 };
 
-// A handler that remembers every message it receives (thread-safe) and
-// answers with the result of an optional function (0 without one).
-class RecordingHandler : public MessageHandler {
-public:
-    using Answer = std::function<LResult(unsigned, WParam, LParam)>;
-
-    RecordingHandler() = default;
-    explicit RecordingHandler(Answer answer) : m_answer(std::move(answer)) {}
-
-    LResult HandleMessage(unsigned message, WParam wParam, LParam lParam) override;
-
-    std::vector<QueuedMessage> Received() const;
-    std::size_t Count() const;
-    // Messages received with the given number, oldest first.
-    std::vector<QueuedMessage> ReceivedOf(unsigned message) const;
-    void Clear();
-
-private:
-    Answer m_answer;
-    mutable std::mutex m_mutex;
-    std::vector<QueuedMessage> m_received;
-};
-
 }  // namespace platform

@@ -170,6 +170,8 @@ long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv
         errno = EBADF;
         return -1;
     }
+    if (Faulted(SocketFault::kSend))
+        return -1;
     sockaddr_in address = ToSockaddr(to);
     ssize_t sent;
     do {

@@ -86,6 +86,7 @@ enum class SocketFault {
     kSetReceiveTimeout,
     kSetTimeToLive,
     kBind,
+    kSend,
     kReceive,
     kCloseSocket,
     kHostName,

@@ -155,8 +155,10 @@ private:
 
 CReplyAnalysis::CReplyAnalysis(platform::MessageTarget* owner, CDataCommon* store,
                                platform::SemaphoreLock* replyQueueLock,
-                               std::array<ReceptionTable, kTableControllers>* receptionTables)
-    : m_owner(owner), m_store(store), m_lock(replyQueueLock), m_tables(receptionTables)
+                               std::array<ReceptionTable, kTableControllers>* receptionTables,
+                               std::mutex* receptionTablesLock)
+    : m_owner(owner), m_store(store), m_lock(replyQueueLock), m_tables(receptionTables),
+      m_tablesLock(receptionTablesLock)
 {
 }
 
@@ -255,7 +257,7 @@ int CReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
     if (m_owner && m_store) {
         {
             QueueGuard guard(m_lock);
-            m_store->AppendToReplyQueue(record);
+            m_store->PutToReplyQueue(record);
         }
         Post<msg::NetworkInfoQueued>(m_owner);
     }
@@ -280,7 +282,23 @@ int CReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         return kReplyBadTableMac;
     }
     const int k = entry.index;
-    ReceptionTable& table = (*m_tables)[static_cast<std::size_t>(k)];
+    int result;
+    {
+        // Never held while a message is sent.
+        std::unique_lock<std::mutex> tablesGuard;
+        if (m_tablesLock)
+            tablesGuard = std::unique_lock<std::mutex>(*m_tablesLock);
+        result = UnpackRows(text, mac, (*m_tables)[static_cast<std::size_t>(k)]);
+    }
+    if (result != kReplyAccepted)
+        return result;
+
+    Send<msg::CamTableReply>(m_owner, k);
+    return kReplyAccepted;
+}
+
+int CReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, ReceptionTable& table)
+{
     table.controllerMac = mac;
 
     std::size_t pos = 0;
@@ -329,7 +347,6 @@ int CReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         pos = nameEnd;
     }
 
-    Send<msg::CamTableReply>(m_owner, k);
     return kReplyAccepted;
 }
 

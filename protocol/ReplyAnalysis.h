@@ -3,12 +3,13 @@
 // reception tables, acknowledgements and refusals are handed to the owner
 // window together with the device directory entry they concern.
 //
-// Runs on the receive thread (and, for simulated replies, on the owner's
+// Runs on the client's analysis thread (and, for simulated replies, on the owner's
 // thread). The owner is told only through messages:
 //   UWM_GET_REPLY_QUEUE  sent   wParam = std::vector<DeviceRecord>* to fill with a
 //                                copy of the reply queue, lParam = 0; sent at the
 //                                start of every network information analysis
-//   UWM_NETWORK_INFO     posted (0, 0) after a record was appended
+//   UWM_NETWORK_INFO     posted (0, 0) after a record was stored (the reply
+//                                queue keeps one record per device)
 //   UWM_CAMTABLE_REPLY   sent   wParam = controller index k (0 to 4), lParam = 0
 //   UWM_ACK / UWM_NAK    sent   wParam = const DeviceDirectoryEntry* (a copy),
 //                                lParam = const std::string* (the quoted message)
@@ -17,10 +18,14 @@
 // owner takes it itself while it copies the reply queue for
 // UWM_GET_REPLY_QUEUE. The owner must not wait for the receive thread while
 // handling the sent messages.
+// The reception tables are written under their own lock (when one is given),
+// which is released before UWM_CAMTABLE_REPLY is sent, so the owner may zero
+// the tables on its thread while a table page of another controller arrives.
 // Without an owner nothing is sent, posted or stored.
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -58,10 +63,12 @@ constexpr int kRowsPerPage = 28;
 class CReplyAnalysis {
 public:
     // Any pointer may be null: without an owner (or without a store) nothing
-    // is stored or sent; without a lock the store is used unguarded (tests);
-    // without reception tables camera table replies fail with result 1.
+    // is stored or sent; without a lock the store (or the reception tables)
+    // are used unguarded (tests); without reception tables camera table
+    // replies fail with result 1.
     CReplyAnalysis(platform::MessageTarget* owner, CDataCommon* store, platform::SemaphoreLock* replyQueueLock,
-                   std::array<ReceptionTable, kTableControllers>* receptionTables);
+                   std::array<ReceptionTable, kTableControllers>* receptionTables,
+                   std::mutex* receptionTablesLock = nullptr);
 
     // Entry point for every received text. The text is taken up to its first
     // 0x00 byte.
@@ -75,6 +82,9 @@ public:
 
 private:
     int AnalyzeAnswer(std::string_view text, unsigned message);
+    // Steps 4 and 5 of the camera table analysis: the controller's MAC
+    // address and up to 28 rows into table. A ReplyResult.
+    static int UnpackRows(std::string_view text, const std::string& mac, ReceptionTable& table);
     // Copy of the first directory entry with this MAC address, under the lock.
     bool FindDirectoryEntry(const std::string& mac, DeviceDirectoryEntry& entry);
 
@@ -82,6 +92,7 @@ private:
     CDataCommon* m_store;
     platform::SemaphoreLock* m_lock;
     std::array<ReceptionTable, kTableControllers>* m_tables;
+    std::mutex* m_tablesLock;
 };
 
 }  // namespace korvo

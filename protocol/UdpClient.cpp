@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "files/DiagLog.h"
 #include "mainwindow/Messages.h"
@@ -14,11 +15,13 @@ namespace korvo {
 namespace {
 
 constexpr const char* kUnit = "UdpClient";
+// The two receiving threads: receive and analysis.
+constexpr int kReceivingThreads = 2;
 
 }  // namespace
 
 CUdpClient::CUdpClient(platform::MessageTarget* owner, CDataCommon* store, platform::SemaphoreLock* replyQueueLock)
-    : m_owner(owner), m_analysis(owner, store, replyQueueLock, &m_receptionTables)
+    : m_owner(owner), m_analysis(owner, store, replyQueueLock, &m_receptionTables, &m_receptionTablesMutex)
 {
 }
 
@@ -153,31 +156,44 @@ int CUdpClient::SendCameraTableSetting(const std::string& frame) { return SendLo
 
 bool CUdpClient::StartReceiving()
 {
-    if (m_receiveThread.joinable() || !IsOpen())
+    if (m_receiveThread.joinable() || m_analysisThread.joinable() || !IsOpen())
         return false;
     {
         std::lock_guard<std::mutex> guard(m_endMutex);
-        m_threadEnded = false;
+        m_threadsEnded = 0;
     }
     m_stopRequest = 0;
+    m_backlog.Reset();
+    m_analysisThread = std::thread([this] { AnalysisLoop(); });
     m_receiveThread = std::thread([this] { ReceiveLoop(); });
     return true;
 }
 
-bool CUdpClient::IsReceiving() const { return m_receiveThread.joinable(); }
+bool CUdpClient::IsReceiving() const { return m_receiveThread.joinable() || m_analysisThread.joinable(); }
 
-void CUdpClient::HandleDatagram(char* buffer, std::size_t length)
+void CUdpClient::ThreadEnded()
+{
+    std::lock_guard<std::mutex> guard(m_endMutex);
+    ++m_threadsEnded;
+    m_endCv.notify_all();
+}
+
+bool CUdpClient::DatagramText(char* buffer, std::size_t length, std::string& text)
 {
     if (length == 0 || length > kMaxDatagramSize)
-        return;
+        return false;
     buffer[length] = '\0';
     // The datagram is a text that ends at its first 0x00 byte.
-    std::string text(buffer, ::strnlen(buffer, length));
+    text.assign(buffer, ::strnlen(buffer, length));
+    return true;
+}
+
+void CUdpClient::HandleText(const std::string& text)
+{
     if (text.find('%') == std::string::npos)
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kReceive), "%s", text.c_str());
     if (m_analysisSwitch == 1)
         m_analysis.AnalyzeReply(text);
-    std::memset(buffer, 0, length + 1);
 }
 
 void CUdpClient::HandleDatagramForTesting(const std::string& datagram)
@@ -186,7 +202,9 @@ void CUdpClient::HandleDatagramForTesting(const std::string& datagram)
         return;
     std::unique_ptr<char[]> buffer(new char[kMaxDatagramSize + 1]());
     std::memcpy(buffer.get(), datagram.data(), datagram.size());
-    HandleDatagram(buffer.get(), datagram.size());
+    std::string text;
+    if (DatagramText(buffer.get(), datagram.size(), text))
+        HandleText(text);
 }
 
 void CUdpClient::ReceiveLoop()
@@ -195,9 +213,10 @@ void CUdpClient::ReceiveLoop()
         CUdpClient* self;
         ~EndSignal()
         {
-            std::lock_guard<std::mutex> guard(self->m_endMutex);
-            self->m_threadEnded = true;
-            self->m_endCv.notify_all();
+            // Whatever ends the loop, the analysis thread finishes what was
+            // received and ends too.
+            self->m_backlog.Close();
+            self->ThreadEnded();
         }
     } endSignal{this};
 
@@ -215,9 +234,15 @@ void CUdpClient::ReceiveLoop()
         platform::ReceiveStatus status =
             platform::ReceiveFrom(m_socket.load(), buffer.get(), kMaxDatagramSize, received, m_localAddress);
         switch (status) {
-        case platform::ReceiveStatus::kData:
-            HandleDatagram(buffer.get(), received);
+        case platform::ReceiveStatus::kData: {
+            // Nothing else happens on this thread: logging and analysis run
+            // on the analysis thread, in the same order.
+            std::string text;
+            if (DatagramText(buffer.get(), received, text))
+                m_backlog.Push(std::move(text));
+            std::memset(buffer.get(), 0, received + 1);
             break;
+        }
         case platform::ReceiveStatus::kTimeout:
         case platform::ReceiveStatus::kShutDown:
             break;
@@ -253,9 +278,27 @@ void CUdpClient::ReceiveLoop()
     m_stopRequest = 0;
 }
 
+void CUdpClient::AnalysisLoop()
+{
+    std::vector<CReceiveBacklog::Item> batch;
+    while (m_backlog.Take(batch)) {
+        // The connection log stays open while this batch is written.
+        CRLog::SeriesScope series;
+        for (const CReceiveBacklog::Item& item : batch) {
+            if (item.droppedBefore > 0)
+                WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Receive backlog full, datagrams dropped:%zu",
+                                item.droppedBefore);
+            if (item.hasText)
+                HandleText(item.text);
+            m_backlog.Done(item);
+        }
+    }
+    ThreadEnded();
+}
+
 void CUdpClient::StopReceiving()
 {
-    if (!m_receiveThread.joinable())
+    if (!m_receiveThread.joinable() && !m_analysisThread.joinable())
         return;
     m_stopRequest = 1;
     {
@@ -266,15 +309,18 @@ void CUdpClient::StopReceiving()
     bool ended;
     {
         std::unique_lock<std::mutex> lock(m_endMutex);
-        ended = m_endCv.wait_for(lock, kStopReceivingWait, [this] { return m_threadEnded; });
+        ended = m_endCv.wait_for(lock, kStopReceivingWait, [this] { return m_threadsEnded >= kReceivingThreads; });
     }
     if (!ended) {
-        // There is no safe way to stop a thread from outside; it still uses
-        // this object and the data store, so it is waited for.
+        // There is no safe way to stop a thread from outside; they still use
+        // this object and the data store, so they are waited for.
         std::fputs("Wait TimeOut RcvThread\n", stderr);
         std::fflush(stderr);
     }
-    m_receiveThread.join();
+    if (m_receiveThread.joinable())
+        m_receiveThread.join();
+    if (m_analysisThread.joinable())
+        m_analysisThread.join();
 }
 
 const ReceptionTable* CUdpClient::GetReceptionTable(int k) const
@@ -286,6 +332,7 @@ const ReceptionTable* CUdpClient::GetReceptionTable(int k) const
 
 void CUdpClient::ClearReceptionTables()
 {
+    std::lock_guard<std::mutex> guard(m_receptionTablesMutex);
     for (ReceptionTable& table : m_receptionTables)
         table.Clear();
 }

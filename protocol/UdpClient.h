@@ -1,13 +1,22 @@
 // The tool's one UDP socket: sends request frames to the devices by
-// broadcast, runs the receive thread that logs every datagram and hands it to
-// reply analysis, and holds the five camera table reception tables.
+// broadcast, runs the receive thread that takes every datagram off the
+// socket, logs it and hands it to reply analysis, and holds the five camera
+// table reception tables.
+//
+// Receiving is split in two threads so that the socket is emptied as fast as
+// a bare receive loop empties it: the receive thread only takes datagrams off
+// the socket into a bounded backlog (CReceiveBacklog); the analysis thread
+// takes them out in arrival order, writes each to the diagnostic log and
+// analyses it, with every message reply analysis sends or posts to the
+// owner. Both belong to one receiving client: StartReceiving starts them,
+// StopReceiving ends them (the datagrams already received are still logged
+// and analysed).
 //
 // Threads: construction, Open, the send operations, StartReceiving,
 // StopReceiving, the reception table access and destruction belong to the
-// owner's thread. ReceiveLoop runs on the receive thread, and so does reply
-// analysis with every message it sends to the owner. The owner must stop the
-// receive thread before it destroys the data store, and must not wait for
-// the receive thread while it handles a message sent from it.
+// owner's thread. The owner must stop receiving before it destroys the data
+// store, and must not wait for the receiving threads while it handles a
+// message sent from them.
 #pragma once
 
 #include <array>
@@ -24,6 +33,7 @@
 #include "platform/MessageTransport.h"
 #include "platform/Socket.h"
 #include "platform/Sync.h"
+#include "protocol/ReceiveBacklog.h"
 #include "protocol/ReplyAnalysis.h"
 
 namespace korvo {
@@ -87,18 +97,26 @@ public:
     int SendCameraTableInquiry(const std::string& frame);
     int SendCameraTableSetting(const std::string& frame);
 
-    // Starts the receive thread (body: ReceiveLoop). False, and no thread,
-    // when the socket is not open or a thread exists already.
+    // Starts the receive thread (body: ReceiveLoop) and the analysis thread
+    // (body: AnalysisLoop). False, and no thread, when the socket is not
+    // open or receiving runs already.
     bool StartReceiving();
-    // The receive thread's body: takes every datagram off the socket, logs
-    // it (category 13, unless it contains "%") and analyses it, until a stop
-    // is requested; then closes the socket. Called by StartReceiving's thread.
+    // The receive thread's body: takes every datagram off the socket into
+    // the backlog until a stop is requested; then closes the socket and
+    // closes the backlog. Called by StartReceiving's thread.
     void ReceiveLoop();
+    // The analysis thread's body: takes the backlog's datagrams in arrival
+    // order, logs each (category 13, unless it contains "%") and analyses
+    // it, until the backlog is closed and empty. An overflow burst of the
+    // backlog is logged once, in its place, with category 11.
+    void AnalysisLoop();
     // Asks the receive thread to end, wakes a waiting receive by shutting
-    // the socket down, and waits up to 3000 ms. A thread that has not ended
-    // by then is reported on standard error ("Wait TimeOut RcvThread\n") and
-    // waited for until it ends, since it uses this object and the data
-    // store. Returns at once when no thread exists.
+    // the socket down, and waits up to 3000 ms for both threads (the
+    // analysis thread first finishes the datagrams received). Threads that
+    // have not ended by then are reported on standard error
+    // ("Wait TimeOut RcvThread\n") and waited for until they end, since they
+    // use this object and the data store. Returns at once when receiving
+    // does not run.
     void StopReceiving();
     bool IsReceiving() const;
 
@@ -109,10 +127,18 @@ public:
 
     // Reception table k (controller directory index 0 to 4); nullptr for
     // any other k. Read it only while handling UWM_CAMTABLE_REPLY for k, or
-    // while no camera table reply can arrive.
+    // while no camera table reply can arrive: reply analysis writes the
+    // tables under the reception table lock, which it never holds while it
+    // sends a message.
     const ReceptionTable* GetReceptionTable(int k) const;
-    // Zeroes all five reception tables (on UWM_CLEAR_CAMTABLE_BUFFERS).
+    // Zeroes all five reception tables (on UWM_CLEAR_CAMTABLE_BUFFERS),
+    // under the reception table lock, so it may overlap a camera table reply
+    // arriving for another controller.
     void ClearReceptionTables();
+
+    // The backlog between the receive and the analysis thread (counters for
+    // benchmarks and tests).
+    const CReceiveBacklog& Backlog() const { return m_backlog; }
 
     // The PC's own IPv4 address as dotted text, found by Open; empty when
     // the lookup failed.
@@ -127,6 +153,12 @@ public:
     // Tests only: sends to ip:port instead of the broadcast address (for
     // example "127.0.0.1"). False, and no change, for a malformed address.
     bool SetDestinationForTesting(const std::string& ip, std::uint16_t port);
+    // Tests only: the backlog takes at most this many datagrams. Call it
+    // before StartReceiving.
+    void SetBacklogLimitForTesting(std::size_t maxDatagrams)
+    {
+        m_backlog.SetBounds(maxDatagrams, CReceiveBacklog::kMaxBytes);
+    }
     // Tests only: runs one datagram through the same steps as a received one
     // (size check, zero termination, log, analysis) on the calling thread.
     // Datagrams too long for the receive buffer are dropped, as the receive
@@ -135,11 +167,17 @@ public:
 
 private:
     int SendLogged(const std::string& frame, int category, unsigned simulationMessage);
-    void HandleDatagram(char* buffer, std::size_t length);
+    // Size check and zero termination of a received datagram; its text, or
+    // false when the datagram is not taken.
+    static bool DatagramText(char* buffer, std::size_t length, std::string& text);
+    // Logs (unless it holds "%") and analyses one received text.
+    void HandleText(const std::string& text);
+    void ThreadEnded();
     void CloseSocketLocked();
     void FailOpen(const char* text, int exitCode);
 
     std::array<ReceptionTable, kTableControllers> m_receptionTables{};
+    std::mutex m_receptionTablesMutex;  // guards the reception tables
     std::string m_hostAddress;
     int m_simulation = 0;
     mutable std::mutex m_socketMutex;  // guards the handle against close while sending
@@ -148,12 +186,14 @@ private:
     platform::Ipv4Endpoint m_localAddress{};  // bind address; then the last sender
     platform::MessageTarget* m_owner;
     std::thread m_receiveThread;
+    std::thread m_analysisThread;
+    CReceiveBacklog m_backlog;
     int m_analysisSwitch = 1;
     std::atomic<int> m_stopRequest{0};
 
     std::mutex m_endMutex;
     std::condition_variable m_endCv;
-    bool m_threadEnded = false;
+    int m_threadsEnded = 0;  // of the two receiving threads
 
     CReplyAnalysis m_analysis;
 };

@@ -6,12 +6,21 @@
 #       (scripts/netns.sh; needs root).
 #   (b) analysis throughput on one thread beside a bare receive loop over the
 #       same datagrams (loopback only), and their ratio.
-#   (c) the editable grid filling, sorting by IP address and painting 112
+#   (c) discovery under a junk flood: devsim with 112 cameras and 5
+#       controllers, a junk sender in the device namespace at 0, 5,000 and
+#       20,000 datagrams per second; the real receive path (client, analysis,
+#       data store, connection log, an owner thread merging) beside a bare
+#       receive loop with the same socket options, in the same run; devices
+#       found by each. Private network namespaces (needs root).
+#   (d) the editable grid filling, sorting by IP address and painting 112
 #       camera rows beside a bare QTreeWidget (offscreen), and their ratio.
+#   (e) the same for the Camera page, its rows added as the main window
+#       adds them, beside a bare QTreeWidget, and their ratio.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
-# default 40), GRID_ROUNDS (grid rounds, default 300), JOBS (build jobs,
-# default 2).
+# default 40), RATES (junk rates of (c), default 0,5000,20000), FLOOD_SECONDS
+# (flood after the inquiry, default 2), GRID_ROUNDS (grid rounds of (d),
+# default 300), JOBS (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,12 +28,14 @@ dir=${1:-build}
 rounds=${ROUNDS:-20}
 cycles=${CYCLES:-40}
 grid_rounds=${GRID_ROUNDS:-300}
+rates=${RATES:-0,5000,20000}
+flood_seconds=${FLOOD_SECONDS:-2}
 jobs=${JOBS:-2}
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench >/dev/null
+cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench >/dev/null
 
 bench=$(realpath "$dir/tools/bench/udp_bench")
 devsim=$(realpath "$dir/tools/devsim/devsim")
@@ -41,5 +52,13 @@ rm -rf "$(dirname "$bench")/log"
 echo "== (b) analysis throughput beside a bare receive loop (loopback) =="
 "$bench" analysis --cycles "$cycles"
 
-echo "== (c) editable grid beside a bare QTreeWidget (offscreen) =="
+echo "== (c) discovery under a junk flood: 112 cameras + 5 controllers, real path beside a bare loop =="
+bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --count-controllers 5 -- \
+    "$bench" flood --devices 117 --rates "$rates" --seconds "$flood_seconds"
+rm -rf "$(dirname "$bench")/log"
+
+echo "== (d) editable grid beside a bare QTreeWidget (offscreen) =="
 QT_QPA_PLATFORM=offscreen "$dir/tools/bench/grid_bench" --rounds "$grid_rounds"
+
+echo "== (e) the Camera page (112 rows as the main window adds them, sorted by IP address) beside a bare QTreeWidget =="
+QT_QPA_PLATFORM=offscreen "$dir/tools/bench/page_bench" --rounds "$grid_rounds"

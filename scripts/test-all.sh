@@ -3,7 +3,8 @@
 # a plain build and a build with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer; then the concurrency tests under
 # ThreadSanitizer; then the core alone, configured as on a machine without
-# Qt. Warnings are errors in every build.
+# Qt; last the Debian package, installed on this machine, checked and removed.
+# Warnings are errors in every build.
 # Exits non-zero when any step or test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,4 +36,7 @@ echo "== thread sanitizer build (concurrency tests) =="
 bash scripts/tsan-tests.sh build-tsan
 echo "== core without Qt (KORVO_BUILD_UI=OFF) =="
 run_suite build-core -DKORVO_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
+echo "== Debian package (built, installed, checked, removed) =="
+bash scripts/package.sh
+ctest --test-dir build-pkg -L package --output-on-failure
 echo "all tests passed"

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <future>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "mainwindow/Messages.h"
@@ -340,6 +343,77 @@ std::size_t Station::Inquire(std::size_t expected, std::chrono::milliseconds lim
             return count;
         count = now;
     }
+}
+
+JunkSender::~JunkSender() { Stop(); }
+
+bool JunkSender::Start(const std::string& ip, std::uint16_t port, int rate, std::string& why)
+{
+    std::uint32_t address = 0;
+    const char* deviceNs = std::getenv("KORVO_DEVICE_NS");
+    if (!deviceNs || !platform::Ipv4Endpoint::ParseAddress(ip, address) || m_thread.joinable()) {
+        why = "no device namespace (KORVO_DEVICE_NS), a bad address, or started already";
+        return false;
+    }
+    const platform::Ipv4Endpoint to{address, port};
+    const std::string nsPath = std::string("/run/netns/") + deviceNs;
+    std::promise<std::string> started;
+    std::future<std::string> result = started.get_future();
+    m_stop = false;
+    m_thread = std::thread([this, to, rate, nsPath, &started] {
+        // A network namespace is a property of the thread: only this one
+        // moves, and its socket lives in the device namespace.
+        const int ns = ::open(nsPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (ns < 0 || ::setns(ns, CLONE_NEWNET) != 0) {
+            if (ns >= 0)
+                ::close(ns);
+            started.set_value("cannot enter " + nsPath);
+            return;
+        }
+        ::close(ns);
+        platform::SocketHandle s = platform::CreateDatagramSocket();
+        if (s == platform::kInvalidSocket || !platform::BindAny(s, 0)) {
+            started.set_value("no junk socket");
+            return;
+        }
+        started.set_value("");
+        std::mt19937 random(11);
+        std::vector<std::string> junk;
+        for (int i = 0; i < 256; ++i) {
+            std::string text(20 + random() % 381, ' ');
+            for (char& c : text) {
+                c = static_cast<char>(' ' + random() % 95);
+                if (c == '%')
+                    c = '#';
+            }
+            junk.push_back(std::move(text));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        long long done = 0;
+        while (!m_stop.load()) {
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            for (const long long due = static_cast<long long>(elapsed * rate); done < due; ++done) {
+                const std::string& j = junk[static_cast<std::size_t>(done) % junk.size()];
+                if (platform::SendTo(s, j.data(), j.size(), to) == static_cast<long>(j.size()))
+                    m_sent.fetch_add(1);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        platform::CloseSocket(s);
+    });
+    why = result.get();
+    if (!why.empty()) {
+        m_thread.join();
+        return false;
+    }
+    return true;
+}
+
+void JunkSender::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 }  // namespace korvo::e2e

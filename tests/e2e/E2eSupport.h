@@ -3,10 +3,13 @@
 // main window does with replies, and a diagnostic log capture.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/types.h>
@@ -96,6 +99,28 @@ private:
     std::vector<AnswerSeen> m_answers;
     std::vector<int> m_tableNotices;
     std::array<ReceptionTable, kTableControllers> m_tables{};
+};
+
+// Another host flooding a port with junk: a thread that moves itself into
+// the device namespace (KORVO_DEVICE_NS) and sends `rate` printable
+// datagrams of 20 to 400 bytes without "%" per second to ip:port, until
+// Stop or destruction.
+class JunkSender {
+public:
+    JunkSender() = default;
+    ~JunkSender();
+    JunkSender(const JunkSender&) = delete;
+    JunkSender& operator=(const JunkSender&) = delete;
+
+    // False with a reason when the namespace or the socket is not usable.
+    bool Start(const std::string& ip, std::uint16_t port, int rate, std::string& why);
+    void Stop();
+    long long Sent() const { return m_sent.load(); }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_sent{0};
 };
 
 // A client wired to an owner and a data store, open and receiving.

@@ -16,6 +16,7 @@
 #include "grid/CfgCameraTourList.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
 #include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,7 +84,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<korvo::CKorvoIPSetupApp> m_app;
     std::unique_ptr<korvo::CKorvoIPSetupDlg> m_window;
-    platform::ScriptedDialogService m_dialogs;
+    korvotest::ScriptedDialogService m_dialogs;
 
 private Q_SLOTS:
     void initTestCase()
@@ -146,7 +147,7 @@ private Q_SLOTS:
         for (int k = 2; k <= 4; ++k) {
             page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
         }
-        m_dialogs.QueueDialogAnswer(&platform::ScriptedDialogService::PressOk);
+        m_dialogs.QueueDialogAnswer(&korvotest::ScriptedDialogService::PressOk);
         page->AutoAssign();
         QCOMPARE(m_window->StatusText(2), Utf8(10146));
         QCOMPARE(TableRows(*page)[4].name, std::string("CAM003"));
@@ -222,7 +223,9 @@ private Q_SLOTS:
         choice->setCurrentIndex(3);  // CTL04 reports WRITE:off
         QCOMPARE(m_window->StatusText(2), Utf8(10108));
         QCOMPARE(page->RowCount(), 100);  // an ST-HUB80
-        QCOMPARE(page->TableGrid()->topLevelItem(0)->background(1).color(), QColor(128, 128, 128));
+        // Status 11: grey rows that cannot be checked.
+        QCOMPARE(page->GetRowStatus(0), 11);
+        QCOMPARE(CControllerSettingDlg::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
         page->SetRowChecked(0, true);
         QVERIFY(!page->IsRowChecked(0));
         QVERIFY(!page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());

@@ -6,21 +6,30 @@
 //   device, and SIGTERM (a close request) ends it with status 0;
 // - the main window on the same settings shows the counts in its status
 //   panes and the tool namespace's address in its title.
+// - the main window, with the connection log written, finds the whole fleet
+//   again on a Controller page and a Camera page Refresh while another host
+//   floods its port with 20,000 junk datagrams per second.
 // The program refuses to run outside that namespace, since the tool
 // broadcasts there.
 #include "tests/support/Timing.h"
 #include "tests/e2e/E2eSupport.h"
 
 #include "app/KorvoIPSetup.h"
+#include "files/DiagLog.h"
+#include "files/FileOperation.h"
+#include "files/LogFile.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
+#include "protocol/UdpClient.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,6 +145,7 @@ private Q_SLOTS:
     void initTestCase();
     void programDiscoversFleetAndEndsOnSigterm();
     void mainWindowShowsFleetCountsAndAddress();
+    void mainWindowFindsFleetUnderJunkFlood();
 };
 
 void TestE2eShell::initTestCase()
@@ -228,6 +238,82 @@ void TestE2eShell::mainWindowShowsFleetCountsAndAddress()
     QVERIFY(!window->isVisible());
     app.RegisterMainWindow(nullptr, nullptr);
     window.reset();
+}
+
+void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
+    QVERIFY(WriteFile(ini, kNetworkSettings));
+    // The connection log is written, as the program writes it.
+    korvo::CFileOperation::SetProgramFolderOverride(dir.path().toStdString() + "/");
+    CRLog::AddListener(std::make_unique<korvo::CLogFile>());
+    korvo::CKorvoIPSetupApp app;
+    app.SetSettingsPathForTesting(ini.toStdString());
+    app.LoadLanguageSetting();
+
+    auto window = std::make_unique<korvo::CKorvoIPSetupDlg>();
+    app.RegisterMainWindow(window.get(), window->Target());
+    QVERIFY(window->Initialize());
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(1), QStringLiteral("Controller:%1").arg(kFleetControllers), 5000);
+
+    korvo::e2e::JunkSender junk;
+    std::string why;
+    QVERIFY2(junk.Start(qEnvironmentVariable("KORVO_TOOL_IP", QStringLiteral("10.231.0.1")).toStdString(),
+                        window->UdpClient()->LocalPort(), 20000, why),
+             why.c_str());
+    QTest::qWait(500);
+
+    // The Controller page's Refresh empties the controller list and asks
+    // again; so does the Camera page's. The flood goes on through both.
+    const long long beforeControllers = junk.Sent();
+    window->TabBar()->setCurrentIndex(1);
+    QTest::qWait(1500);  // the wait of the Refresh ends
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(1), QStringLiteral("Controller:%1").arg(kFleetControllers), 15000);
+    const long long beforeCameras = junk.Sent();
+    QVERIFY2(beforeCameras - beforeControllers > 5000, "the flood did not go on during the Controller page's Refresh");
+    window->TabBar()->setCurrentIndex(0);
+    QTest::qWait(1500);
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
+    QVERIFY2(junk.Sent() - beforeCameras > 5000, "the flood did not go on during the Camera page's Refresh");
+    junk.Stop();
+    qInfo("junk datagrams sent: %lld, dropped by the backlog: %zu", junk.Sent(),
+          window->UdpClient()->Backlog().DroppedTotal());
+
+    // Three inquiries went out, and the reply of every device to each of
+    // them is in the connection log among the junk.
+    QTRY_VERIFY_WITH_TIMEOUT(window->UdpClient()->Backlog().Held() == 0, 30000);
+    const QList<Entry> entries = ParseLog(ConnectionLog(dir.path()));
+    int inquiries = 0;
+    int unknown = 0;
+    QMap<QByteArray, int> replies;  // network information replies by MAC address
+    for (const Entry& entry : entries) {
+        if (entry.label == "[SND/NETINQ]") {
+            ++inquiries;
+        } else if (entry.label == "[RCV/UNKNOWN]") {
+            ++unknown;
+        } else if (entry.label == "[RECIEVE]" && !entry.body.isEmpty()) {
+            const QByteArray frame = QByteArray::fromHex(entry.body.front());
+            if (Field(frame, "INFO:") == "network") {
+                ++replies[Field(frame, "MAC:")];
+            }
+        }
+    }
+    QCOMPARE(inquiries, 3);
+    QVERIFY(unknown > 10000);
+    QCOMPARE(replies.size(), kFleetCameras + kFleetControllers);
+    for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
+        QVERIFY2(it.value() == 3, it.key().constData());
+    }
+    QCOMPARE(Discovered(ConnectionLog(dir.path())).rejected, 0);
+
+    window->close();
+    app.RegisterMainWindow(nullptr, nullptr);
+    window.reset();
+    CRLog::ClearListeners();
+    korvo::CFileOperation::SetProgramFolderOverride("");
 }
 
 QTEST_MAIN(TestE2eShell)

@@ -296,10 +296,13 @@ TEST_F(E2eTest, InjectedFaultsShowAsLateMissingDuplicatedRejectedAndRefusedAnswe
     std::map<std::string, int> seen;
     for (const DeviceRecord& r : queue)
         seen[r.mac]++;
+    // The reply queue keeps one record per device, also for the duplicate.
     EXPECT_EQ(seen, (std::map<std::string, int>{{"02-00-00-00-00-01", 1},
-                                                {"02-00-00-00-00-03", 2},
+                                                {"02-00-00-00-00-03", 1},
                                                 {"02-00-00-00-00-05", 1},
                                                 {"02-00-00-00-01-01", 1}}));
+    // Both replies of the duplicate were analysed (5 accepted, 1 rejected).
+    EXPECT_EQ(LogCapture::Instance().Texts(CRLog::kRcvNetInq).size(), 6u);
     // The duplicate is listed once; the malformed reply was rejected (result 1).
     EXPECT_EQ(station.Directory().size(), 4u);
     auto symptoms = LogCapture::Instance().Texts(CRLog::kSymptom);

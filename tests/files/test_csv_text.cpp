@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/CsvText.h"
+#include "model/DottedAddress.h"
 
 namespace korvo::csv {
 namespace {
@@ -57,10 +58,10 @@ TEST(CsvTextTest, DottedAddresses)
     };
     for (const Case& c : cases) {
         Address4 value{9, 9, 9, 9};
-        EXPECT_EQ(ReadDottedAddress(c.text, value), c.ok) << c.text;
+        EXPECT_EQ(SplitAddress(c.text, value), c.ok) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
-    EXPECT_EQ(FormatAddress({255, 0, 7, 10}), "255.0.7.10");
+    EXPECT_EQ(AddressText({255, 0, 7, 10}), "255.0.7.10");
 }
 
 }  // namespace

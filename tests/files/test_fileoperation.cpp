@@ -10,7 +10,7 @@
 
 #include "files/FileOperation.h"
 #include "platform/ExePath.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using korvo::CFileOperation;
 using korvo::testing::ReadBytes;

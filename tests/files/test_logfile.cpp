@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -18,7 +19,7 @@
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "files/LogFile.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using korvo::CFileOperation;
 using korvo::CLogFile;
@@ -341,6 +342,27 @@ TEST_F(LogFileTest, EntriesAreLostQuietlyWhenTheFileCannotBeOpened)
     EXPECT_FALSE(std::filesystem::exists(temp.Path() + "missing"));
 }
 
+// A log folder named by the caller holds the files itself; without a folder
+// nothing is written anywhere (never beside the working folder).
+TEST_F(LogFileTest, LogInAFolderOfTheCallersChoice)
+{
+    CLogFile chosen(temp.Path() + "chosen");
+    EXPECT_EQ(chosen.LogFolder(), temp.Path() + "chosen/");
+    chosen.Log(CRLog::kSuccess, "here", "korvoctl", 1);
+    EXPECT_EQ(ReadBytes(temp.Path() + "chosen/connectlog_" + Stamp(kT) + ".log"),
+              "[SUCCESS] " + Stamp(kT) + "\r\nhere\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(LogFolder()));
+
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(temp.Path());
+    CLogFile none{std::string()};
+    EXPECT_EQ(none.LogFolder(), "");
+    none.Log(CRLog::kSuccess, "lost", "korvoctl", 1);
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "log"));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() + "connectlog_" + Stamp(kT) + ".log"));
+}
+
 // Entries of several threads never interleave: the file is a sequence of
 // whole entries, each thread's in its own order.
 TEST_F(LogFileTest, ConcurrentEntriesStayWhole)
@@ -408,3 +430,50 @@ TEST_F(LogFileTest, ConcurrentEntriesStayWhole)
 }
 
 }  // namespace
+
+// While a series runs the file stays open, yet every entry is in the file as
+// soon as Log returns; a file deleted meanwhile is created again once the
+// path is checked (at most every 20 ms); after the series the file is
+// closed, so another writer can open it again.
+TEST_F(LogFileTest, SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce)
+{
+    CLogFile log;
+    log.BeginSeries();
+    log.Log(CRLog::kSuccess, "one", "KorvoIPSetup", 1);
+    const std::string one = "[SUCCESS] 261208220509\r\none\r\n\r\n";
+    EXPECT_EQ(ReadBytes(LogPath(kT)), one);
+    log.Log(CRLog::kSndNetInq, kFrame, "UdpClient", 1);
+    const std::string frame = "[SND/NETINQ] 261208220509\r\n02454e513a6e6574776f726bff03\r\n\r\n";
+    EXPECT_EQ(ReadBytes(LogPath(kT)), one + frame);
+    {
+        CFileOperation other;  // the series holds the file
+        other.SetPath(LogPath(kT));
+        EXPECT_FALSE(other.Open(CFileOperation::OpenMode::Keep));
+    }
+
+    ASSERT_TRUE(std::filesystem::remove(LogPath(kT)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the path check interval
+    log.Log(CRLog::kSuccess, "two", "KorvoIPSetup", 1);
+    EXPECT_EQ(ReadBytes(LogPath(kT)), "[SUCCESS] 261208220509\r\ntwo\r\n\r\n");
+    log.EndSeries();
+
+    CFileOperation other;
+    other.SetPath(LogPath(kT));
+    EXPECT_TRUE(other.Open(CFileOperation::OpenMode::Keep)) << "the file is closed after the series";
+}
+
+// A series changes nothing in rotation: the header that still fits stays,
+// the body that would overflow the file starts the next one.
+TEST_F(LogFileTest, RotationInASeriesAsWithoutOne)
+{
+    const std::string body(600 * 1024, 'x');
+    CLogFile log;
+    log.BeginSeries();
+    log.Log(CRLog::kSymptom, body, "UdpClient", 1);
+    clock.Set(kT + 1);
+    log.Log(CRLog::kSymptom, body, "UdpClient", 1);
+    log.EndSeries();
+    EXPECT_TRUE(ReadBytes(LogPath(kT)) ==
+                "[SYMPTOM] 261208220509\r\n" + body + "\r\n\r\n[SYMPTOM] 261208220510\r\n");
+    EXPECT_TRUE(ReadBytes(LogPath(kT + 1)) == body + "\r\n\r\n");
+}

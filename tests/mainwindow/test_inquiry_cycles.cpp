@@ -16,7 +16,7 @@
 #include "model/DottedAddress.h"
 #include "platform/Profile.h"
 #include "protocol/WaitMode.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace korvo {
 namespace {

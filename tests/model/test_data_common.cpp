@@ -54,6 +54,46 @@ TEST(ReplyQueue, AppendSetsIndexAndKeepsEveryReply)
     EXPECT_EQ(store.ReplyQueueCount(), 0u);
 }
 
+TEST(ReplyQueue, PutKeepsOneRecordPerDevice)
+{
+    CDataCommon store;
+    store.PutToReplyQueue(Device("02-00-C0-A8-00-01", "IPCARD", {10, 0, 0, 1}));
+    store.PutToReplyQueue(Device("02-00-C0-A8-00-02", "IPCARD", {10, 0, 0, 2}));
+    // A repeat (any case) while the first reply still waits to be merged:
+    // the first reply stays, as merging would take it.
+    store.PutToReplyQueue(Device("02-00-c0-a8-00-01", "IPCARD", {10, 0, 0, 9}));
+    std::vector<DeviceRecord> queue;
+    store.CopyReplyQueue(queue);
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].ip, (Address4{10, 0, 0, 1}));
+    EXPECT_EQ(queue[0].mac, "02-00-C0-A8-00-01");
+
+    // Merged, then repeated: stored in place, pending again.
+    store.ClearPendingFlag(0);
+    store.PutToReplyQueue(Device("02-00-c0-a8-00-01", "IPCARD", {10, 0, 0, 9}));
+    store.CopyReplyQueue(queue);
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].index, 0);
+    EXPECT_EQ(queue[0].pending, 1);
+    EXPECT_EQ(queue[0].ip, (Address4{10, 0, 0, 9}));
+    EXPECT_EQ(queue[0].mac, "02-00-c0-a8-00-01");
+    EXPECT_EQ(queue[1].ip, (Address4{10, 0, 0, 2}));
+
+    // After clearing the queue starts afresh.
+    store.ClearReplyQueue();
+    store.PutToReplyQueue(Device("02-00-C0-A8-00-02"));
+    store.PutToReplyQueue(Device("02-00-C0-A8-00-01"));
+    store.CopyReplyQueue(queue);
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].mac, "02-00-C0-A8-00-02");
+    EXPECT_EQ(queue[1].index, 1);
+
+    // An empty MAC address matches nothing.
+    store.PutToReplyQueue(Device(""));
+    store.PutToReplyQueue(Device(""));
+    EXPECT_EQ(store.ReplyQueueCount(), 4u);
+}
+
 TEST(DeviceLists, SameMacInAnyCaseIsListedOnce)
 {
     CDataCommon store;

@@ -9,7 +9,7 @@
 #include "files/CsvText.h"
 #include "files/FileOperation.h"
 #include "pages/DeviceListCsv.h"
-#include "tests/files/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace korvo {
 namespace {

@@ -1,10 +1,11 @@
 #include "platform/DirectMessageTarget.h"
+#include "tests/support/RecordingHandler.h"
 
 #include <gtest/gtest.h>
 
 using platform::DirectMessageTarget;
 using platform::QueuedMessage;
-using platform::RecordingHandler;
+using korvotest::RecordingHandler;
 
 TEST(DirectMessageTarget, SendCallsHandlerAtOnceAndReturnsItsAnswer)
 {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/fuzz/AnalysisRig.h"
+#include "tests/support/AnalysisRig.h"
 
 namespace korvo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "protocol/Frames.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"
 

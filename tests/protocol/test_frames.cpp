@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "protocol/Frames.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 
 namespace korvo {
 namespace {

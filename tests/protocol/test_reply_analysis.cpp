@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "protocol/Frames.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 
 namespace korvo {
 namespace {
@@ -308,10 +308,16 @@ TEST(NetworkInfo, ReplyQueueTakes256DistinctDevices)
     // A new one is refused.
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", MacOf(256)}})), 1);
     EXPECT_EQ(h.store.ReplyQueueCount(), 256u);
-    // One of those 256, in another letter case, is stored again.
+    // One of those 256, in another letter case, is stored again: in its own
+    // record, so the queue still holds one record per device.
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", "0A-00-00-00-00-FF"}})), 0);
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", MacOf(0)}})), 0);
-    EXPECT_EQ(h.store.ReplyQueueCount(), 258u);
+    EXPECT_EQ(h.store.ReplyQueueCount(), 256u);
+    std::vector<DeviceRecord> queue;
+    h.store.CopyReplyQueue(queue);
+    EXPECT_EQ(queue[0].index, 0);
+    EXPECT_EQ(queue[0].pending, 1);  // merged before, so replaced and pending again
+    EXPECT_EQ(queue[0].model, "IPCARD");
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", MacOf(300)}})), 1);
 }
 

@@ -9,7 +9,7 @@
 
 #include "protocol/Frames.h"
 #include "protocol/Simulation.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 
 namespace korvo {
 namespace {
@@ -30,9 +30,10 @@ TEST(SimulatedNetwork, SixtyOneRepliesAreAllAccepted)
     CSimulationResponder responder(&h.analysis);
     responder.SimulateNetworkReplies();
 
+    // The queue keeps one record per device, the first reply of each.
     std::vector<DeviceRecord> queue;
     h.store.CopyReplyQueue(queue);
-    ASSERT_EQ(queue.size(), 61u);
+    ASSERT_EQ(queue.size(), 12u);
     std::set<std::string> macs;
     for (const DeviceRecord& r : queue) {
         std::string lower = r.mac;
@@ -44,6 +45,10 @@ TEST(SimulatedNetwork, SixtyOneRepliesAreAllAccepted)
         EXPECT_EQ(r.mask, (Address4{255, 255, 255, 255}));
     }
     EXPECT_EQ(macs.size(), 12u);  // six cameras and six controllers
+    // The sixth camera answers 26 times (replies 10, 12, ... 60); its record
+    // holds its first reply, the one merging takes.
+    EXPECT_EQ(queue[10].mac, "02-00-C0-A8-00-06");
+    EXPECT_EQ(queue[10].ip, (Address4{192, 168, 0, 10}));
 
     // Each reply asked for the queue and announced its record; nothing logged.
     EXPECT_EQ(h.owner.log.size(), 122u);

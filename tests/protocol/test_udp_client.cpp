@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -98,6 +101,30 @@ LogStore& Log()
     return *store;
 }
 
+// ---- a gate that holds a thread until the test opens it ----
+
+class Gate {
+public:
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_open; });
+    }
+    void Open()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_open = true;
+        }
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_open = false;
+};
+
 // ---- owner: answers the reply queue request, records what it is sent ----
 
 class Owner : public platform::MessageHandler {
@@ -107,6 +134,8 @@ public:
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam) override
     {
         if (message == UWM_GET_REPLY_QUEUE) {
+            if (replyQueueGate)
+                replyQueueGate->Wait();
             if (blockReplyQueueRequest.count() > 0)
                 std::this_thread::sleep_for(blockReplyQueueRequest);
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
@@ -128,7 +157,19 @@ public:
         return m_messages;
     }
 
+    std::size_t Count(unsigned message) const
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        std::size_t n = 0;
+        for (const Received& r : m_messages)
+            n += r.message == message ? 1 : 0;
+        return n;
+    }
+
     std::chrono::milliseconds blockReplyQueueRequest{0};
+    // Holds every reply queue request (a busy user-interface thread) until
+    // opened.
+    Gate* replyQueueGate = nullptr;
 
 private:
     CDataCommon* m_store;
@@ -467,6 +508,160 @@ TEST_F(UdpClientTest, CameraTableReplyFillsTheReceptionTableOfItsController)
     }
 }
 
+// A burst that arrives faster than it is analysed (the owner is busy and
+// holds the first reply's analysis) is taken off the socket into the
+// backlog; once the owner answers, every datagram is logged and analysed, in
+// arrival order, and nothing is dropped.
+TEST_F(UdpClientTest, BurstFasterThanTheAnalysisIsLoggedAndAnalysedCompletelyInOrder)
+{
+    Gate gate;
+    owner.replyQueueGate = &gate;
+    ASSERT_TRUE(client->StartReceiving());
+
+    // Network information replies of 31 cameras among unknown texts of 20
+    // to 400 bytes.
+    constexpr int kBurst = 3000;
+    std::vector<std::string> sent;
+    for (int i = 0; i <= kBurst; ++i) {
+        if (i % 100 == 0) {
+            char mac[32];
+            std::snprintf(mac, sizeof mac, "02-4B-56-00-01-%02X", i / 100);
+            sent.push_back(CameraReply(mac));
+        } else {
+            std::string junk = "junk " + std::to_string(i) + " ";
+            junk.resize(20 + static_cast<std::size_t>(i * 37) % 381, 'j');
+            sent.push_back(junk);
+        }
+    }
+    // The receive thread keeps up with the sender (so the kernel drops
+    // nothing), while the analysis waits for the owner.
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        ASSERT_TRUE(WaitUntil([&] { return client->Backlog().Held() + 64 > i; }, 10000ms)) << i;
+        ASSERT_TRUE(peer.SendTo(client->LocalPort(), sent[i]));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return client->Backlog().Held() == sent.size(); }, 10000ms));
+    EXPECT_EQ(Log().Texts(CRLog::kReceive).size(), 1u) << "only the first datagram is handled yet";
+
+    gate.Open();
+    ASSERT_TRUE(WaitUntil([&] { return client->Backlog().Held() == 0; }, 30000ms));
+    EXPECT_EQ(client->Backlog().DroppedTotal(), 0u);
+    EXPECT_EQ(client->Backlog().PeakHeld(), sent.size());
+    EXPECT_LE(client->Backlog().PeakHeld(), client->Backlog().MaxDatagrams());
+
+    // Every datagram is logged in arrival order, each followed by its own
+    // analysis entry.
+    EXPECT_EQ(Log().Texts(CRLog::kReceive), sent);
+    const std::vector<LogEntry> entries = Log().Entries();
+    std::size_t next = 0;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (entries[e].category != CRLog::kReceive)
+            continue;
+        ASSERT_LT(next, sent.size());
+        ASSERT_LT(e + 1, entries.size());
+        const bool reply = next % 100 == 0;
+        EXPECT_EQ(entries[e + 1].category, reply ? CRLog::kRcvNetInq : CRLog::kRcvUnknown) << next;
+        EXPECT_EQ(entries[e + 1].text, reply ? "Analyze start." : "Unknown message.") << next;
+        ++next;
+    }
+    EXPECT_EQ(next, sent.size());
+    EXPECT_EQ(QueueCount(), 31u);
+    EXPECT_EQ(owner.Count(UWM_GET_REPLY_QUEUE), 31u);
+    EXPECT_TRUE(Log().Texts(CRLog::kSymptom).empty());
+}
+
+// A burst beyond the backlog's bound: what does not fit is dropped, counted
+// and reported once, in its place before the next datagram taken after the
+// backlog has drained.
+TEST_F(UdpClientTest, BacklogOverflowIsCountedAndLoggedOncePerBurst)
+{
+    Gate gate;
+    owner.replyQueueGate = &gate;
+    client->SetBacklogLimitForTesting(16);
+    ASSERT_TRUE(client->StartReceiving());
+    std::vector<std::string> sent{CameraReply()};
+    for (int i = 1; i < 40; ++i)
+        sent.push_back("junk " + std::to_string(i));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        ASSERT_TRUE(peer.SendTo(client->LocalPort(), sent[i]));
+        // One at a time: each is taken or dropped before the next is sent.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return client->Backlog().Held() + client->Backlog().DroppedTotal() == i + 1; }, 10000ms))
+            << i;
+    }
+    EXPECT_EQ(client->Backlog().DroppedTotal(), 24u);
+    gate.Open();
+    ASSERT_TRUE(WaitUntil([&] { return client->Backlog().Held() == 0; }, 10000ms));
+    EXPECT_TRUE(Log().Texts(CRLog::kSymptom).empty()) << "the burst is reported when the next datagram comes";
+
+    ASSERT_TRUE(peer.SendTo(client->LocalPort(), "after the burst"));
+    ASSERT_TRUE(WaitUntil([&] { return Log().Texts(CRLog::kRcvUnknown).size() == 16; }));
+    std::vector<std::string> kept(sent.begin(), sent.begin() + 16);
+    kept.push_back("after the burst");
+    EXPECT_EQ(Log().Texts(CRLog::kReceive), kept);
+    EXPECT_EQ(Log().Texts(CRLog::kSymptom),
+              std::vector<std::string>{"[RCV]Receive backlog full, datagrams dropped:24"});
+    const std::vector<LogEntry> entries = Log().Entries();
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[entries.size() - 3].category, CRLog::kSymptom);
+    EXPECT_EQ(entries[entries.size() - 2].text, "after the burst");
+}
+
+// The owner zeroes the reception tables (before a camera table inquiry) on
+// its thread while table pages of another controller are being unpacked on
+// the analysis thread; the tables are guarded, so neither sees the other's
+// half-done work.
+TEST_F(UdpClientTest, ReceptionTablesMayBeClearedWhileAnotherControllersPagesArrive)
+{
+    const std::string controllerMac = "02-4B-56-01-00-02";
+    {
+        DeviceRecord controller;
+        controller.index = 1;
+        controller.model = "CONTROLLER";
+        controller.mac = controllerMac;
+        std::lock_guard<platform::SemaphoreLock> guard(lock);
+        store.AddToDirectory(controller);
+    }
+    std::vector<std::string> pages;
+    for (int page = 1; page <= kCameraTablePages; ++page) {
+        std::vector<CameraTableReplyRow> rows;
+        for (int n = 28 * (page - 1) + 1; n <= 28 * page; ++n)
+            rows.push_back({n, "02-4B-56-00-00-1F", "10.0.0." + std::to_string(n), "cam" + std::to_string(n)});
+        pages.push_back(BuildCameraTableReply(controllerMac, page, rows));
+    }
+    ASSERT_TRUE(client->StartReceiving());
+
+    constexpr std::size_t kPages = 200;
+    std::atomic<bool> sending{true};
+    std::atomic<bool> sendFailed{false};
+    std::thread sender([&] {
+        for (std::size_t p = 0; p < kPages && !sendFailed; ++p) {
+            if (!WaitUntil([&] { return owner.Count(UWM_CAMTABLE_REPLY) + 8 > p; }, 10000ms) ||
+                !peer.SendTo(client->LocalPort(), pages[p % pages.size()]))
+                sendFailed = true;
+        }
+        sending = false;
+    });
+    std::size_t clears = 0;
+    while (sending.load() || (owner.Count(UWM_CAMTABLE_REPLY) < kPages && clears < 5000000)) {
+        client->ClearReceptionTables();
+        ++clears;
+    }
+    sender.join();
+    ASSERT_FALSE(sendFailed);
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(UWM_CAMTABLE_REPLY) == kPages; }));
+    EXPECT_GT(clears, 0u);
+    EXPECT_TRUE(Log().Texts(CRLog::kSymptom).empty()) << "every page was accepted";
+
+    client->StopReceiving();
+    client->ClearReceptionTables();
+    for (int k = 0; k < kTableControllers; ++k) {
+        const ReceptionTable* table = client->GetReceptionTable(k);
+        EXPECT_EQ(table->controllerMac, "");
+        for (const CameraTableEntry& row : table->rows)
+            EXPECT_EQ(row, CameraTableEntry{});
+    }
+}
+
 // ---- stopping ----
 
 TEST_F(UdpClientTest, StopReceivingEndsTheThreadQuicklyAndClosesTheSocket)
@@ -635,6 +830,37 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+TEST_F(UdpClientTest, SendFailureWhileReceivingIsLoggedAndTheClientGoesOn)
+{
+    FatalFailures fatal;
+    ASSERT_TRUE(client->StartReceiving());
+    const std::string setting =
+        BuildNetworkSetting("02-4B-56-00-00-01", "192.168.1.50", "255.255.255.0", "192.168.1.1", "cam50");
+    Log().Clear();
+    platform::SetSocketFaultForTesting(platform::SocketFault::kSend);
+    EXPECT_EQ(client->SendNetworkSetting(setting), -1);
+    platform::SetSocketFaultForTesting(platform::SocketFault::kNone);
+
+    auto entries = Log().Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].category, CRLog::kNetworkErr);
+    EXPECT_EQ(entries[0].text, "Error : sendto\n");
+    EXPECT_EQ(entries[0].unit, "UdpClient");
+    EXPECT_EQ(entries[1].category, CRLog::kSndNetSet);
+    EXPECT_EQ(entries[1].text, setting);
+    EXPECT_EQ(peer.Receive(200ms), std::nullopt) << "the failed send went out";
+
+    // The program lives on and the socket stays usable: receiving goes on...
+    EXPECT_TRUE(client->IsOpen());
+    EXPECT_TRUE(client->IsReceiving());
+    ASSERT_TRUE(peer.SendTo(client->LocalPort(), CameraReply()));
+    EXPECT_TRUE(WaitUntil([&] { return QueueCount() == 1; }));
+    // ...and the next send succeeds.
+    EXPECT_EQ(client->SendNetworkSetting(setting), 0);
+    EXPECT_EQ(peer.Receive(2000ms), setting);
+    EXPECT_TRUE(fatal.Codes().empty());
+}
 
 TEST_F(UdpClientTest, ReceiveFailureOtherThanTimeoutClosesTheSocketAndEndsWithCode4)
 {

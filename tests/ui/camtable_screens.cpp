@@ -3,7 +3,7 @@
 // dialog. Run on an X server (xvfb-run) as
 //   camtable_screens <en|cn> <folder>
 // with simulated devices; every dialog is answered by the scripted service.
-#include "MainWindowTestSupport.h"
+#include "tests/support/MainWindowTestSupport.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     }
     const std::string language = argv[1];
     const QString folder = QString::fromLocal8Bit(argv[2]);
-    platform::ScriptedDialogService dialogs;
+    korvotest::ScriptedDialogService dialogs;
     platform::SetDialogService(&dialogs);
     bool ok = true;
     {
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
             dialog.show();
             Pump(300);
             ok &= Save(dialog.grab(), folder + QStringLiteral("/camtable-copy") + suffix);
-            return platform::ScriptedDialogService::PressCancel(dialog);
+            return korvotest::ScriptedDialogService::PressCancel(dialog);
         });
         page->Copy();
     }

@@ -8,7 +8,7 @@
 // Each program copy runs in a temporary folder of its own (the settings
 // file and log folder live beside the executable) with simulated devices,
 // in the test's private network namespace.
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "tests/support/LoopbackReceiver.h"
 #include "tests/support/Timing.h"
 #include "app/KorvoIPSetup.h"

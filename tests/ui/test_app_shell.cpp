@@ -4,7 +4,7 @@
 // single-instance lock with its raise requests.
 #include "app/KorvoIPSetup.h"
 
-#include "ShellTestSupport.h"
+#include "tests/support/ShellTestSupport.h"
 #include "app/MsgBoxDialog.h"
 #include "app/SingleInstance.h"
 #include "app/StringTable.h"
@@ -12,6 +12,8 @@
 #include "files/FileOperation.h"
 #include "platform/ExePath.h"
 #include "platform/qt/DialogService.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Timing.h"
 
 #include <QApplication>
@@ -31,23 +33,7 @@ using korvo::UiLanguage;
 
 namespace {
 
-// Collects diagnostic log entries.
-class CapturingListener : public CRLog::Listener {
-public:
-    struct Entry {
-        int category;
-        std::string text;
-        std::string unit;
-    };
-    explicit CapturingListener(std::vector<Entry>* sink) : m_sink(sink) {}
-    void Log(int category, const std::string& text, const char* unit, int) override
-    {
-        m_sink->push_back(Entry{category, text, unit != nullptr ? unit : ""});
-    }
-
-private:
-    std::vector<Entry>* m_sink;
-};
+using CapturingListener = korvotest::CollectingListener;
 
 // What the stand-in main window saw of the application at each step.
 struct Observed {
@@ -364,7 +350,7 @@ void TestAppShell::languageCommands()
     const std::string languageBefore = app.Language();
     korvo::SetUiLanguage(language);
 
-    platform::ScopedScriptedDialogs dialogs;
+    korvotest::ScopedScriptedDialogs dialogs;
     QWidget parent;
     QVERIFY(app.OnLanguageCommand(command, &parent));
 
@@ -387,11 +373,11 @@ void TestAppShell::languageCommands()
 
 void TestAppShell::languageCommandUnwritableShowsNoSuccess()
 {
-    std::vector<CapturingListener::Entry> entries;
+    std::vector<korvotest::LogEntry> entries;
     CRLog::AddListener(std::make_unique<CapturingListener>(&entries));
     CKorvoIPSetupApp app;
     app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("no-such-folder/KorvoIPSetup.ini")).toStdString());
-    platform::ScopedScriptedDialogs dialogs;
+    korvotest::ScopedScriptedDialogs dialogs;
     app.OnLanguageChinese(nullptr);
     QVERIFY(dialogs->DialogRuns().empty());
     // No success box, but a warning that names the file.

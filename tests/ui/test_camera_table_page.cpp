@@ -3,7 +3,7 @@
 // lists and their filters, choosing a camera, Apply split into frames in
 // table order, empty positions, read-only tables, rows that no frame can
 // carry, and the CSV lines of export and import.
-#include "MainWindowTestSupport.h"
+#include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -324,7 +324,9 @@ private Q_SLOTS:
         auto* choice = static_cast<QComboBox*>(page->Control(IDC_TABLE_CONTROLLER));
         choice->setCurrentIndex(1);  // simulated controller 1 is read-only
         QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10108));
-        QCOMPARE(page->TableGrid()->topLevelItem(0)->background(1).color(), QColor(128, 128, 128));
+        // Status 11: grey rows that cannot be checked.
+        QCOMPARE(page->GetRowStatus(0), 11);
+        QCOMPARE(Page::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
         page->SetRowChecked(0, true);
         QVERIFY(!page->IsRowChecked(0));
         for (int id : {IDC_TABLE_AUTO_ASSIGN, IDC_TABLE_COPY, IDC_TABLE_CLEAR, IDC_TABLE_APPLY}) {
@@ -487,7 +489,7 @@ private Q_SLOTS:
             proposed << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->text()
                      << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->text();
             rangeEnabled = dialog.findChild<QWidget*>(QStringLiteral("1401"))->isEnabled();
-            return platform::ScriptedDialogService::PressOk(dialog);
+            return korvotest::ScriptedDialogService::PressOk(dialog);
         });
         page->AutoAssign();
         QCOMPARE(proposed, (QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.200")}));
@@ -512,7 +514,7 @@ private Q_SLOTS:
                 static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
                 static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->setText(from);
                 static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->setText(to);
-                return platform::ScriptedDialogService::PressOk(dialog);
+                return korvotest::ScriptedDialogService::PressOk(dialog);
             });
             page->AutoAssign();
         };
@@ -530,7 +532,7 @@ private Q_SLOTS:
         QCOMPARE(assigned, (std::vector<std::string>{"10.0.0.99", "10.0.0.200", "10.0.0.99", "10.0.0.200", "10.0.0.99"}));
 
         // Cancel changes nothing.
-        m_dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressCancel);
+        m_dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);
         page->SetRowChecked(page->TableGrid()->RowOfItemData(6), true);
         page->AutoAssign();
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColIp), std::string("10.0.0.99"));
@@ -555,7 +557,7 @@ private Q_SLOTS:
             }
             destination = static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1502")))->text();
             list->setCurrentIndex(list->findData(2));
-            return platform::ScriptedDialogService::PressOk(dialog);
+            return korvotest::ScriptedDialogService::PressOk(dialog);
         });
         page->Copy();
         // Four sources at most, never the destination itself.
@@ -582,7 +584,7 @@ private Q_SLOTS:
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(5), Page::kColMac), source[5].mac);
 
         // Cancel: nothing changes.
-        m_dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressCancel);
+        m_dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);
         page->Copy();
         std::vector<CameraTableEntry> again;
         (*run)->DataStore()->CopyCameraTable(0, again);
@@ -590,5 +592,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCameraTablePage)
+MAINWINDOW_TEST_MAIN(TestCameraTablePage)
 #include "test_camera_table_page.moc"

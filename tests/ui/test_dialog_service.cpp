@@ -1,6 +1,7 @@
 // The dialog service: the real one shows standard message boxes and runs
 // dialogs modally; the scripted one answers without a person and records.
 #include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include "platform/ExePath.h"
 
@@ -135,7 +136,7 @@ void TestDialogService::realExecDialogRunsModally()
 
 void TestDialogService::scriptedMessageBoxesAnswerFromQueueThenOk()
 {
-    platform::ScopedScriptedDialogs dialogs;
+    korvotest::ScopedScriptedDialogs dialogs;
     dialogs->QueueMessageBoxAnswer(MsgBoxResult::Cancel);
     dialogs->QueueMessageBoxAnswer(MsgBoxResult::Cancel);  // consumed by an OK-only box
     auto& service = platform::Dialogs();
@@ -162,15 +163,15 @@ void TestDialogService::scriptedMessageBoxesAnswerFromQueueThenOk()
 
 void TestDialogService::scriptedDialogRunsRecordTitleLabelsAndResult()
 {
-    platform::ScopedScriptedDialogs dialogs;
+    korvotest::ScopedScriptedDialogs dialogs;
     CheckedDialog first;
     CheckedDialog second;
     second.valid = false;
     CheckedDialog third;
 
-    dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressOk);
-    dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressOk);
-    dialogs->QueueDialogAnswer(&platform::ScriptedDialogService::PressCancel);
+    dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressOk);
+    dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressOk);
+    dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);
     QCOMPARE(platform::Dialogs().ExecDialog(first), int(QDialog::Accepted));
     QCOMPARE(first.acceptCalls, 1);
     // Its own check refuses OK: the dialog stays rejected.
@@ -194,7 +195,7 @@ void TestDialogService::scriptedDialogRunsRecordTitleLabelsAndResult()
 
 void TestDialogService::scriptedFileDialogs()
 {
-    platform::ScopedScriptedDialogs dialogs;
+    korvotest::ScopedScriptedDialogs dialogs;
     dialogs->QueueFileAnswer(QStringLiteral("/tmp/x.CSV"));
     platform::FileDialogRequest request;
     request.initialPath = QStringLiteral("/tmp/camera_202601010000.CSV");
@@ -214,7 +215,7 @@ void TestDialogService::installedServiceIsUsedUntilRemoved()
 {
     platform::DialogService* real = &platform::Dialogs();
     {
-        platform::ScopedScriptedDialogs dialogs;
+        korvotest::ScopedScriptedDialogs dialogs;
         QVERIFY(&platform::Dialogs() == &*dialogs);
     }
     QVERIFY(&platform::Dialogs() == real);

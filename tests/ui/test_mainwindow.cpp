@@ -1,7 +1,7 @@
 // The main window: UI language of tabs and menu, status panes, placement,
 // keys, menu enabling, the page-state tables of both page kinds, the tab
 // switch questions and the close question.
-#include "MainWindowTestSupport.h"
+#include "tests/support/MainWindowTestSupport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +24,7 @@
 #include "pages/CameraListDlg.h"
 #include "pages/ControllerListDlg.h"
 #include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
 
 using namespace korvo;
 using mwtest::Settings;
@@ -421,7 +422,7 @@ private Q_SLOTS:
 
     void switchingTabsAsksOnlyWithUpdatesPending()
     {
-        platform::ScriptedDialogService* dialogs = m_dialogs.get();
+        korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Simulated());
         QVERIFY(mwtest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
 
@@ -459,7 +460,7 @@ private Q_SLOTS:
 
     void switchingToTheTableTabWithCameraEdits()
     {
-        platform::ScriptedDialogService* dialogs = m_dialogs.get();
+        korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Simulated());
         QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
         SendState(*run, PageState::Edited);
@@ -522,7 +523,7 @@ private Q_SLOTS:
 
     void closingAsksOnlyWithUpdatesPending()
     {
-        platform::ScriptedDialogService* dialogs = m_dialogs.get();
+        korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         {
             WindowRun run(Settings{});
             run->close();
@@ -545,19 +546,20 @@ private Q_SLOTS:
         }
     }
 
-    void importOnlyOnTheTablePageAndCancelledDialogsDoNothing()
+    void importOnlyOnTheTablePageAndExportAsksForAFile()
     {
-        platform::ScriptedDialogService* dialogs = m_dialogs.get();
         mwtest::LogCapture log;
+        korvotest::ScopedScriptedDialogs dialogs;  // the save dialog is cancelled
         WindowRun run(Settings{});
         // Import belongs to the Camera Table page: no file dialog elsewhere.
         run->OnCommand(ID_FILE_IMPORT);
         QVERIFY(dialogs->FileRequests().empty());
         // A cancelled export dialog writes no file and no log entry.
         run->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE(log.Count("Export is not available in this build.", CRLog::kSymptom), std::size_t{0});
         QCOMPARE(dialogs->FileRequests().size(), std::size_t{1});
         QVERIFY(dialogs->FileRequests()[0].save);
-        for (const mwtest::LogEntry& entry : log.Entries()) {
+        for (const auto& entry : log.Entries()) {
             QVERIFY(entry.text.find("[FileExport]") == std::string::npos);
         }
         QVERIFY(run->isVisible());
@@ -565,7 +567,7 @@ private Q_SLOTS:
 
     void languageCommandsWriteTheSetting()
     {
-        platform::ScriptedDialogService* dialogs = m_dialogs.get();
+        korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Settings{});
         const QString path = QString::fromStdString(CKorvoIPSetupApp::Instance().SettingsPath());
         run->OnCommand(ID_LANGUAGE_CHINESE);
@@ -580,7 +582,7 @@ private Q_SLOTS:
 
     void aboutBoxFromHelpAndSystemCommand()
     {
-        platform::ScriptedDialogService* dialogs = m_dialogs.get();
+        korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Settings{});
         run->OnCommand(ID_HELP_ABOUT);
         run->OnSysCommand(IDM_ABOUTBOX | 0x3);  // low four bits do not matter

@@ -4,7 +4,8 @@
 // Replies are fed through the UDP client's reply analysis on the UI thread,
 // the way the simulation does it; every frame the tool sends goes to a
 // loopback receiver.
-#include "MainWindowTestSupport.h"
+#include "tests/support/GridDriver.h"
+#include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "pages/CameraListDlg.h"
 #include "pages/ControllerListDlg.h"
 #include "platform/DirectMessageTarget.h"
+#include "tests/support/RecordingHandler.h"
 #include "protocol/Simulation.h"
 #include "platform/qt/DialogService.h"
 
@@ -104,6 +106,26 @@ private Q_SLOTS:
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage),
                  mwtest::Utf8(10109));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{2});
+    }
+
+    void chatteringCameraDoesNotLockOutNewOnes()
+    {
+        // One camera repeats its reply a thousand times, before and after it
+        // is listed; then a second camera answers and is listed too.
+        mwtest::LogCapture log;
+        WindowRun run(Settings{});
+        FeedAll(*run, std::vector<std::string>(500, NetworkReply(mwtest::Mac(1), "10.0.0.7", "IPCARD", "chatty")));
+        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{1});
+        std::vector<std::string> frames(500, NetworkReply(mwtest::Mac(1), "10.0.0.7", "IPCARD", "chatty"));
+        frames.push_back(NetworkReply(mwtest::Mac(2), "10.0.0.8", "IPCARD", "new"));
+        FeedAll(*run, frames);
+
+        QCOMPARE(mwtest::Cameras(*run).size(), std::size_t{2});
+        QCOMPARE(CameraAt(*run, 1).name, std::string("new"));
+        QCOMPARE(run->CameraPage()->RowCount(), 2);
+        QCOMPARE(log.Count("[RCV]Network inquiry recieve error:1", CRLog::kSymptom), std::size_t{0});
+        std::lock_guard<platform::SemaphoreLock> guard(run->ReplyQueueLock());
+        QCOMPARE(run->DataStore()->ReplyQueueCount(), std::size_t{2});  // one record per device
     }
 
     void readOnlyCameraKeepsState2()
@@ -195,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!run->IsMenuFlagSet(kFlagExport));
 
         // A stand-in for the open response wait records what the page passes on.
-        platform::RecordingHandler waitHandler;
+        korvotest::RecordingHandler waitHandler;
         platform::DirectMessageTarget wait(&waitHandler);
         Send<msg::WaitOpened>(page->Target(), &wait);
         Send<msg::ClearCamTableBuffers>(run->Target());
@@ -364,12 +386,12 @@ private Q_SLOTS:
         QVERIFY(!page->ApplyButton()->isEnabled());
 
         // An edit ticks its row and enables Apply.
-        page->Grid()->topLevelItem(0)->setText(CDeviceListDlg::kColName, QStringLiteral("newname"));
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, CDeviceListDlg::kColName, QStringLiteral("newname")));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
         page->SetRowChecked(1, true);
-        page->Grid()->topLevelItem(2)->setText(CDeviceListDlg::kColIp, QStringLiteral("999.1.1.1"));
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 2, CDeviceListDlg::kColIp, QStringLiteral("999.1.1.1")));
         QVERIFY(page->IsRowChecked(2));
         QVERIFY(mwtest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
 
@@ -543,7 +565,8 @@ private Q_SLOTS:
         QCOMPARE(mwtest::Controllers(*run).size(), std::size_t{6});
         {
             std::lock_guard<platform::SemaphoreLock> guard(run->ReplyQueueLock());
-            QCOMPARE(run->DataStore()->ReplyQueueCount(), std::size_t{61});
+            // 61 replies of 12 devices: one record per device.
+            QCOMPARE(run->DataStore()->ReplyQueueCount(), std::size_t{12});
         }
         QCOMPARE(run.receiver.Drain().size(), std::size_t{0});
         QCOMPARE(log.Count(BuildNetworkInquiry(), CRLog::kSndNetInq), std::size_t{1});

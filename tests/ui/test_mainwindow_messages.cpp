@@ -3,7 +3,7 @@
 // active page, the row status and edit permission per page kind, the pages'
 // table requests, and the tab switches that involve the Controller page.
 // Every frame the tool sends goes to a loopback receiver.
-#include "MainWindowTestSupport.h"
+#include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -21,7 +21,9 @@
 #include "pages/CameraListDlg.h"
 #include "pages/ControllerListDlg.h"
 #include "platform/DirectMessageTarget.h"
+#include "tests/support/RecordingHandler.h"
 #include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "protocol/Simulation.h"
 
 using namespace korvo;
@@ -160,7 +162,7 @@ private Q_SLOTS:
         kind == 1 ? Send<msg::SendNetworkSetting>(run->Target(), frame) : Send<msg::SendCamTableSetting>(run->Target(), frame);
         QCOMPARE(run->PendingSettingKind(), kind);
 
-        platform::RecordingHandler waitHandler;
+        korvotest::RecordingHandler waitHandler;
         platform::DirectMessageTarget wait(&waitHandler);
         page->SetOpenWaitMode(WaitMode::TableSetting);
         Send<msg::WaitOpened>(page->Target(), &wait);
@@ -453,7 +455,7 @@ private Q_SLOTS:
     // edits pending; switching to the table page with Controller edits.
     void tabSwitchesWithTheControllerPage()
     {
-        platform::ScriptedDialogService* dialogs = m_dialogs.get();
+        korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Simulated());
         QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);

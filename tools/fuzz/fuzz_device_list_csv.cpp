@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/CsvText.h"
+#include "model/DottedAddress.h"
 #include "files/DiagLog.h"
 #include "pages/DeviceListCsv.h"
 #include "tools/fuzz/FuzzSupport.h"
@@ -37,8 +38,8 @@ void CheckEntry(const DevicePlanEntry& e, const CJudge& judge)
     Address4 ip{};
     Address4 mask{};
     Address4 gateway{};
-    if (!csv::ReadDottedAddress(e.ipText, ip) || !csv::ReadDottedAddress(e.maskText, mask) ||
-        !csv::ReadDottedAddress(e.gatewayText, gateway) || ip != e.ip || mask != e.mask || gateway != e.gateway)
+    if (!SplitAddress(e.ipText, ip) || !SplitAddress(e.maskText, mask) ||
+        !SplitAddress(e.gatewayText, gateway) || ip != e.ip || mask != e.mask || gateway != e.gateway)
         InvariantBroken(kTarget, "plan entry addresses differ from their texts");
 }
 

@@ -22,7 +22,7 @@
 
 #include "mainwindow/Messages.h"
 #include "protocol/Frames.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"
 #include "tools/fuzz/FuzzSupport.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/fuzz/AnalysisRig.h"
+#include "tests/support/AnalysisRig.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "pages/DeviceListCsv.h"
 #include "protocol/Frames.h"
 #include "tools/devsim/Fleet.h"
-#include "tools/fuzz/AnalysisRig.h"
+#include "tests/support/AnalysisRig.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

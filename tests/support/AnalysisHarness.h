@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/DiagLog.h"
+#include "tests/support/LogCapture.h"
 #include "mainwindow/Messages.h"
 #include "model/DataCommon.h"
 #include "platform/MessageTransport.h"
@@ -85,24 +86,8 @@ private:
     platform::SemaphoreLock* m_lock;
 };
 
-struct LogLine {
-    int category = 0;
-    std::string text;
-    std::string unit;
-    bool operator==(const LogLine&) const = default;
-};
-
-class CapturingListener : public CRLog::Listener {
-public:
-    explicit CapturingListener(std::vector<LogLine>* lines) : m_lines(lines) {}
-    void Log(int category, const std::string& text, const char* unit, int) override
-    {
-        m_lines->push_back({category, text, unit ? unit : ""});
-    }
-
-private:
-    std::vector<LogLine>* m_lines;
-};
+using LogLine = korvotest::LogEntry;
+using CapturingListener = korvotest::CollectingListener;
 
 // Everything one analysis needs, wired together.
 struct Harness {

@@ -4,6 +4,7 @@
 // reply frames for the reply analysis.
 #pragma once
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackReceiver.h"
 #include "tests/support/PrivateNetwork.h"
 
@@ -32,6 +33,7 @@
 #include "model/DataCommon.h"
 #include "protocol/Frames.h"
 #include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "protocol/UdpClient.h"
 
 namespace mwtest {
@@ -40,58 +42,8 @@ using korvotest::EnterPrivateNetworkNamespace;
 
 using korvotest::LoopbackReceiver;
 
-struct LogEntry {
-    int category;
-    std::string text;
-    std::string unit;
-};
-
-// Diagnostic log entries of every thread.
-class LogCapture {
-public:
-    LogCapture() { CRLog::AddListener(std::make_unique<Listener>(this)); }
-    ~LogCapture() { CRLog::ClearListeners(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<LogEntry> Entries() const
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_entries;
-    }
-    std::size_t Count(const std::string& text, int category = -1) const
-    {
-        std::size_t n = 0;
-        for (const LogEntry& e : Entries()) {
-            if (e.text == text && (category < 0 || e.category == category)) {
-                ++n;
-            }
-        }
-        return n;
-    }
-    void Clear()
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_entries.clear();
-    }
-
-private:
-    class Listener : public CRLog::Listener {
-    public:
-        explicit Listener(LogCapture* owner) : m_owner(owner) {}
-        void Log(int category, const std::string& text, const char* unit, int) override
-        {
-            std::lock_guard<std::mutex> guard(m_owner->m_mutex);
-            m_owner->m_entries.push_back({category, text, unit != nullptr ? unit : ""});
-        }
-
-    private:
-        LogCapture* m_owner;
-    };
-
-    mutable std::mutex m_mutex;
-    std::vector<LogEntry> m_entries;
-};
+using korvotest::LogCapture;
+using korvotest::LogEntry;
 
 // Settings of one test run.
 struct Settings {
@@ -177,7 +129,7 @@ public:
     void Install()
     {
         korvo::SetUiLanguage(korvo::UiLanguage::English);
-        m_service = std::make_unique<platform::ScriptedDialogService>();
+        m_service = std::make_unique<korvotest::ScriptedDialogService>();
         platform::SetDialogService(m_service.get());
     }
     void Remove()
@@ -185,11 +137,11 @@ public:
         platform::SetDialogService(nullptr);
         m_service.reset();
     }
-    platform::ScriptedDialogService* get() const { return m_service.get(); }
-    platform::ScriptedDialogService* operator->() const { return m_service.get(); }
+    korvotest::ScriptedDialogService* get() const { return m_service.get(); }
+    korvotest::ScriptedDialogService* operator->() const { return m_service.get(); }
 
 private:
-    std::unique_ptr<platform::ScriptedDialogService> m_service;
+    std::unique_ptr<korvotest::ScriptedDialogService> m_service;
 };
 
 // Handles the events queued now (posted notifications included).

@@ -27,7 +27,7 @@
 #include "protocol/ReplyAnalysis.h"
 #include "protocol/Simulation.h"
 #include "protocol/UdpClient.h"
-#include "tests/protocol/AnalysisHarness.h"
+#include "tests/support/AnalysisHarness.h"
 
 namespace korvo::fuzz {
 
@@ -121,6 +121,7 @@ public:
             m_distinct.insert(Lower(record.mac));
         }
         m_checkedRecords = static_cast<std::size_t>(count);
+        m_filledRecords = m_checkedRecords;
     }
     ~AnalysisRig() { CRLog::ClearListeners(); }
     AnalysisRig(const AnalysisRig&) = delete;
@@ -252,23 +253,28 @@ private:
         if (m_owner.lockHeldDuringMessage)
             return std::string("a message was sent while the reply queue lock was held");
 
-        // Records are only ever appended, so only the new ones are copied
-        // and looked at.
+        // Records are appended, or a device's one record is stored again in
+        // its place; the queue is copied and looked at only when a reply was
+        // stored.
+        std::size_t announced = 0;
+        for (std::size_t i = mark.messages; i < m_owner.log.size(); ++i)
+            announced += m_owner.log[i].message == UWM_NETWORK_INFO ? 1 : 0;
         std::vector<DeviceRecord> queue;
         std::vector<DeviceDirectoryEntry> directory;
         std::size_t count = 0;
         {
             std::lock_guard<platform::SemaphoreLock> guard(m_lock);
             count = m_store.ReplyQueueCount();
-            if (count != m_checkedRecords)
+            if (count != m_checkedRecords || announced > 0)
                 m_store.CopyReplyQueue(queue);
             m_store.CopyDirectory(directory);
         }
         if (directory != m_directory)
             return std::string("the device directory changed");
 
-        // Reply queue: only appended to, at most once per analysed reply,
-        // each append announced; at most 256 distinct devices.
+        // Reply queue: never shrinks, at most one record stored per analysed
+        // reply (appended, or in place of the device's record), each stored
+        // record announced; one record per device, at most 256 devices.
         // Counted from the records checked last, so that nothing appended
         // between two datagrams goes unseen.
         if (count < m_checkedRecords)
@@ -276,17 +282,17 @@ private:
         const std::size_t appended = count - m_checkedRecords;
         if (appended > static_cast<std::size_t>(appendsAllowed))
             return std::string(std::to_string(appended) + " records appended for one datagram");
-        std::size_t announced = 0;
-        for (std::size_t i = mark.messages; i < m_owner.log.size(); ++i)
-            announced += m_owner.log[i].message == UWM_NETWORK_INFO ? 1 : 0;
-        if (announced != appended)
+        if (announced < appended || announced > static_cast<std::size_t>(appendsAllowed))
             return std::string(std::to_string(appended) + " records appended, " + std::to_string(announced) +
                           " announced");
-        for (std::size_t i = m_checkedRecords; i < queue.size(); ++i) {
+        // A record stored in place is looked at again (the analysis's own
+        // records, not the ones the rig filled in).
+        for (std::size_t i = announced > appended ? m_filledRecords : m_checkedRecords; i < queue.size(); ++i) {
             std::string broken = CheckRecord(queue[i], i);
             if (!broken.empty())
                 return broken;
-            m_distinct.insert(Lower(queue[i].mac));
+            if (i >= m_checkedRecords && !m_distinct.insert(Lower(queue[i].mac)).second)
+                return std::string("two reply queue records of one device");
         }
         m_checkedRecords = count;
         if (m_distinct.size() > kReplyQueueDevices)
@@ -366,6 +372,7 @@ private:
     std::vector<DeviceDirectoryEntry> m_directory;
     std::size_t m_checkedRecords = 0;
     std::set<std::string> m_distinct;
+    std::size_t m_filledRecords = 0;  // records the rig put into the queue itself
 };
 
 // Seed frames: what the devices send, built with the frame builders and the

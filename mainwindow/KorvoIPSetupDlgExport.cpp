@@ -1,0 +1,84 @@
+// File > Export for the Camera and Controller pages: the save-file dialog,
+// the file, and the outcome. The active page supplies the lines
+// (UWM_EXPORT_LINES); each line is written as the page made it, its line
+// feed becoming CR LF in the file.
+#include "mainwindow/KorvoIPSetupDlg.h"
+
+#include <QMenuBar>
+
+#include <string>
+#include <vector>
+
+#include "app/StringTable.h"
+#include "files/DiagLog.h"
+#include "files/FileOperation.h"
+#include "mainwindow/MessageArgs.h"
+#include "pages/BaseListDialog.h"
+#include "pages/DeviceListCsv.h"
+#include "platform/qt/DialogService.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr const char* kUnit = "KorvoIPSetupDlg";
+
+// The CSV file dialogs' filter ("CSV File (*.CSV)", "All File (*.*)") and
+// default extension.
+platform::FileDialogRequest CsvFileDialogRequest(const std::string& initialPath)
+{
+    platform::FileDialogRequest request;
+    request.initialPath = QString::fromLocal8Bit(initialPath.data(), static_cast<qsizetype>(initialPath.size()));
+    request.filters = {QStringLiteral("CSV File (*.CSV)"), QStringLiteral("All File (*.*)")};
+    request.defaultSuffix = QStringLiteral("CSV");
+    return request;
+}
+
+}  // namespace
+
+void CKorvoIPSetupDlg::ExportDeviceList(DeviceListKind kind)
+{
+    if (m_activePage == nullptr) {
+        return;
+    }
+    CFileOperation file;
+    const std::string defaultPath = DefaultExportPath(file.ProgramFolder(), DeviceListFilePrefix(kind));
+    const std::optional<QString> chosen = platform::Dialogs().GetSaveFileName(this, CsvFileDialogRequest(defaultPath));
+    if (m_menuBar != nullptr) {
+        m_menuBar->update();
+    }
+    if (!chosen) {
+        return;  // cancelled
+    }
+    SetStatusText(2, "");
+    const std::string path = chosen->isEmpty() ? defaultPath : chosen->toLocal8Bit().toStdString();
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileExport]FileName=%.255s\n", path.c_str());
+
+    file.SetPath(path);
+    if (!file.Open(CFileOperation::OpenMode::Truncate)) {
+        // Nothing in the tool changes; the operator may choose another file.
+        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(10147)), platform::MsgBoxButtons::Ok,
+                                       platform::MsgBoxIcon::Exclamation);
+        SetStatusText(2, LoadText(10149));
+        return;
+    }
+    std::vector<std::string> lines;
+    Send<msg::ExportLines>(m_activePage->Target(), &lines);
+    bool everyLineWritten = true;
+    for (const std::string& line : lines) {
+        if (file.SeekToEnd() != 0 || file.WriteText(line) != 0) {
+            everyLineWritten = false;
+        }
+    }
+    file.Close();
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "Export file close complete\n");
+    if (!everyLineWritten) {
+        // A file with lines missing is no export: say so.
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "[FileExport]A line could not be written.\n");
+        SetStatusText(2, LoadText(10149));
+        return;
+    }
+    SetStatusText(2, LoadText(10148));
+}
+
+}  // namespace korvo

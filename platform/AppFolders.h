@@ -1,0 +1,62 @@
+// Where the tool keeps its settings file and its connection log folder.
+//
+// Beside the executable when the executable's folder is writable (a build
+// or a copied program folder): "<exe folder><base name>.ini" and
+// "<exe folder>log/". Otherwise (an installed package) in the user's
+// folders of the XDG base directory rules:
+//   $XDG_CONFIG_HOME/KorvoIPSetup/KorvoIPSetup.ini   (default $HOME/.config)
+//   $XDG_STATE_HOME/KorvoIPSetup/log/                (default $HOME/.local/state)
+// A variable that is unset, empty or not an absolute path takes its
+// default; without HOME the home folder of the user's account is used.
+// When no folder can be found the paths are empty: the settings take their
+// defaults and connection log entries are lost.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Name of the folder under the XDG folders, and of the settings file there.
+inline constexpr const char* kAppFolderName = "KorvoIPSetup";
+
+struct AppFolders {
+    std::string settingsPath;  // full path of the settings file, or empty
+    std::string stateFolder;   // folder that holds "log/", ends with '/', or empty
+    bool besideExecutable = false;
+
+    // The connection log folder ("log/" in the state folder), or empty.
+    std::string LogFolder() const { return stateFolder.empty() ? std::string() : stateFolder + "log/"; }
+};
+
+// What the choice depends on; every text as found (empty = unset).
+struct AppFolderSources {
+    std::string executableFolder;  // ends with '/', empty if unknown
+    std::string executableBaseName;
+    bool executableFolderWritable = false;
+    std::string xdgConfigHome;
+    std::string xdgStateHome;
+    std::string home;         // $HOME
+    std::string accountHome;  // home folder of the user's account
+};
+
+// The choice itself; touches nothing.
+AppFolders ChooseAppFolders(const AppFolderSources& sources);
+
+// True when the program may keep its files in the folder: it exists and is
+// writable by this process, and it is not a system program folder (/usr,
+// /bin, /sbin: read-only by convention, also for root).
+bool FolderWritableForProgram(const std::string& folder);
+
+// The sources of this process: its executable, its environment, its user.
+AppFolderSources CurrentAppFolderSources();
+
+// Creates the folders of the choice that are missing (the XDG ones with
+// their parents, mode 0700 as the XDG rules ask). False when one could not
+// be made.
+bool CreateAppFolders(const AppFolders& folders);
+
+// The folders of this process: chosen and created on the first call, the
+// same afterwards.
+const AppFolders& ProgramAppFolders();
+
+}  // namespace platform

@@ -1,0 +1,153 @@
+// End to end, in the tool namespace of scripts/netns.sh with a devsim fleet
+// of four cameras and one controller in the device namespace: IP assign
+// hands three ticked cameras addresses from a range typed into the range
+// dialog, Apply writes them to the devices, and the next Refresh shows the
+// addresses the devices now hold.
+#include "tests/e2e/E2eSupport.h"
+
+#include "app/KorvoIPSetup.h"
+#include "mainwindow/AutoIpSetDialog.h"
+#include "mainwindow/IpAddressEdit.h"
+#include "mainwindow/KorvoIPSetupDlg.h"
+#include "model/DottedAddress.h"
+#include "pages/CameraListDlg.h"
+#include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+namespace {
+
+constexpr int kFleetCameras = 4;
+const QByteArray kSettings =
+    "[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=1000\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n";
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+void TypeInto(korvo::CIpAddressEdit* edit, const QString& keys)
+{
+    QLineEdit* first = edit->Field(0);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : keys) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClicks(target != nullptr ? target : first, QString(c));
+    }
+}
+
+std::map<std::string, std::string> AddressesByMac(korvo::CKorvoIPSetupDlg& window)
+{
+    std::vector<korvo::DeviceRecord> cameras;
+    window.DataStore()->CopyCameras(cameras);
+    std::map<std::string, std::string> out;
+    for (const korvo::DeviceRecord& camera : cameras) {
+        out[camera.mac] = korvo::AddressText(camera.ip);
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestE2eAutoIp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void assignedAddressesReachTheDevices();
+};
+
+void TestE2eAutoIp::initTestCase()
+{
+    std::string why;
+    if (!korvo::e2e::InToolNamespace(why)) {
+        QFAIL(why.c_str());
+    }
+}
+
+void TestE2eAutoIp::assignedAddressesReachTheDevices()
+{
+    korvotest::ScopedScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
+    QVERIFY(WriteFile(ini, kSettings));
+    korvo::CKorvoIPSetupApp app;
+    app.SetSettingsPathForTesting(ini.toStdString());
+    app.LoadLanguageSetting();
+
+    auto window = std::make_unique<korvo::CKorvoIPSetupDlg>();
+    app.RegisterMainWindow(window.get(), window->Target());
+    QVERIFY(window->Initialize());
+    window->show();
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
+
+    korvo::CCameraListDlg* page = window->CameraPage();
+    QCOMPARE(page->RowCount(), kFleetCameras);
+    // Tick the three cameras on current software (the fourth runs 2.01), in
+    // row order.
+    std::vector<std::string> tickedMacs;
+    for (int row = 0; row < page->RowCount(); ++row) {
+        if (page->CellText(row, korvo::CDeviceListDlg::kColVersion) == "2.01") {
+            continue;
+        }
+        page->SetRowChecked(row, true);
+        tickedMacs.push_back(page->CellText(row, korvo::CDeviceListDlg::kColMac));
+    }
+    QCOMPARE(tickedMacs.size(), std::size_t{3});
+    const std::map<std::string, std::string> before = AddressesByMac(*window);
+
+    dialogs->QueueDialogAnswer([](QDialog& dialog) {
+        auto& range = dynamic_cast<korvo::CAutoIpSetDialog&>(dialog);
+        range.show();
+        if (!QTest::qWaitForWindowExposed(&range)) {
+            return -1;
+        }
+        range.activateWindow();
+        if (!QTest::qWaitForWindowActive(&range)) {
+            return -1;
+        }
+        TypeInto(range.FromEdit(), QStringLiteral("192.168.1.50"));
+        TypeInto(range.ToEdit(), QStringLiteral("192.168.1.59"));
+        QTest::mouseClick(range.OkButton(), Qt::LeftButton);
+        return range.result();
+    });
+    QTest::mouseClick(page->IpAssignButton(), Qt::LeftButton);
+    QCOMPARE(dialogs->DialogRuns().size(), std::size_t{1});
+    QCOMPARE(window->StatusText(2), QStringLiteral("Auto IP assign was succeeded."));
+    QVERIFY(page->ApplyButton()->isEnabled());
+
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    for (int row = 0; row < page->RowCount(); ++row) {
+        QVERIFY2(!page->IsRowChecked(row), "every ticked camera acknowledged");
+    }
+    QVERIFY(!page->UpdatesPending());
+
+    QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 5000);
+    const std::map<std::string, std::string> after = AddressesByMac(*window);
+    QCOMPARE(after.at(tickedMacs[0]), std::string("192.168.1.50"));
+    QCOMPARE(after.at(tickedMacs[1]), std::string("192.168.1.51"));
+    QCOMPARE(after.at(tickedMacs[2]), std::string("192.168.1.52"));
+    for (const auto& [mac, address] : before) {
+        if (std::find(tickedMacs.begin(), tickedMacs.end(), mac) == tickedMacs.end()) {
+            QCOMPARE(after.at(mac), address);  // the unticked camera keeps its address
+        }
+    }
+
+    window->close();
+    app.RegisterMainWindow(nullptr, nullptr);
+    window.reset();
+}
+
+QTEST_MAIN(TestE2eAutoIp)
+#include "test_e2e_autoip.moc"

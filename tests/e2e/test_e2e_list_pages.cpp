@@ -1,0 +1,174 @@
+// End to end, in the tool namespace of scripts/netns.sh, against devsim in
+// the device namespace (112 cameras, the third of which refuses settings):
+// the Camera page's Refresh lists the fleet, Apply writes new addresses that
+// devsim reports on the next Refresh, the refusing camera ends as "Setup was
+// failed.", and the exported camera list holds what devsim reported.
+#include "tests/e2e/E2eSupport.h"
+
+#include "app/KorvoIPSetup.h"
+#include "app/MenuTexts.h"
+#include "app/StringTable.h"
+#include "files/FileOperation.h"
+#include "mainwindow/KorvoIPSetupDlg.h"
+#include "model/DataCommon.h"
+#include "pages/CameraListDlg.h"
+#include "pages/DeviceListCsv.h"
+#include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/GridDriver.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifndef KORVO_DEVSIM_PATH
+#error "KORVO_DEVSIM_PATH names the device emulator"
+#endif
+
+using namespace korvo;
+
+namespace {
+
+constexpr int kFleetCameras = 112;
+constexpr int kRefusing = 3;  // camera number in the fleet
+
+std::string CameraMac(int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "02-4B-56-00-%02X-%02X", (n >> 8) & 0xFF, n & 0xFF);
+    return text;
+}
+
+int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
+{
+    for (int row = 0; row < page.RowCount(); ++row) {
+        if (page.CellText(row, CDeviceListDlg::kColMac) == mac) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QString Text(int id)
+{
+    return QString::fromUtf8(LoadText(id));
+}
+
+}  // namespace
+
+class TestE2eListPages : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::string why;
+        if (!e2e::InToolNamespace(why)) {
+            QSKIP(why.c_str());
+        }
+        std::string fleet;
+        for (int n = 1; n <= kFleetCameras; ++n) {
+            fleet += n == kRefusing ? "camera refuse=yes\n" : "camera\n";
+        }
+        QVERIFY2(m_devsim.Start({"--fleet", e2e::WriteTempFile(fleet)}, why), why.c_str());
+    }
+
+    void refreshApplyAndExportAgainstDevsim()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=500\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
+        }
+        CFileOperation::SetProgramFolderOverride(dir.path().toStdString() + "/");
+        korvotest::ScopedScriptedDialogs dialogs;
+        CKorvoIPSetupApp app;
+        app.SetSettingsPathForTesting(ini.toStdString());
+        app.LoadLanguageSetting();
+        auto window = std::make_unique<CKorvoIPSetupDlg>();
+        app.RegisterMainWindow(window.get(), window->Target());
+        QVERIFY(window->Initialize());
+        window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
+
+        CCameraListDlg* page = window->CameraPage();
+        QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(page->RowCount(), kFleetCameras);
+        QCOMPARE(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras));
+
+        // New addresses for cameras 1 and 2 and for the refusing camera.
+        const std::vector<std::pair<int, std::string>> wanted{
+            {1, "192.168.50.1"}, {2, "192.168.50.2"}, {kRefusing, "192.168.50.3"}};
+        for (const auto& [n, ip] : wanted) {
+            const int row = RowOfMac(*page, CameraMac(n));
+            QVERIFY(row >= 0);
+            QVERIFY(gridtest::TypeIntoCell(*page->Grid(), row, CDeviceListDlg::kColIp, QString::fromStdString(ip)));
+            QVERIFY(page->IsRowChecked(row));
+        }
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+
+        for (int n : {1, 2}) {
+            const int row = RowOfMac(*page, CameraMac(n));
+            QCOMPARE(page->Grid()->topLevelItem(row)->text(CDeviceListDlg::kColMessage), Text(10110));
+            QVERIFY(!page->IsRowChecked(row));
+        }
+        const int refusing = RowOfMac(*page, CameraMac(kRefusing));
+        QCOMPARE(page->Grid()->topLevelItem(refusing)->text(CDeviceListDlg::kColMessage), Text(10111));
+        QVERIFY(page->IsRowChecked(refusing));
+        // Every device answered: nothing is pending, so Refresh asks nothing.
+        QVERIFY(!page->UpdatesPending());
+
+        // The next Refresh shows what devsim holds now.
+        QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(page->RowCount(), kFleetCameras);
+        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(1)), CDeviceListDlg::kColIp), std::string("192.168.50.1"));
+        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(2)), CDeviceListDlg::kColIp), std::string("192.168.50.2"));
+        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(kRefusing)), CDeviceListDlg::kColIp),
+                 std::string("192.168.1.12"));
+
+        // Export after a sort by address: the file holds the rows on screen.
+        gridtest::ClickHeader(*page->Grid(), CDeviceListDlg::kColIp);
+        const QString path = dir.filePath(QStringLiteral("cameras.CSV"));
+        dialogs->QueueFileAnswer(path);
+        window->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE(window->StatusText(2), Text(10148));
+        QVERIFY(dialogs->Messages().empty());
+
+        std::vector<DeviceRecord> records;
+        window->DataStore()->CopyCameras(records);
+        std::vector<DeviceRecord> shown;
+        for (int row = 0; row < page->RowCount(); ++row) {
+            shown.push_back(records.at(static_cast<std::size_t>(page->ItemDataOfRow(row))));
+        }
+        std::string expected;
+        for (const std::string& line : DeviceListExportLines(DeviceListKind::Camera, shown)) {
+            expected += line.substr(0, line.size() - 1) + "\r\n";
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QCOMPARE(written, QByteArray::fromStdString(expected));
+        // Spot checks against the fleet devsim plays.
+        QVERIFY(written.contains("CAM001,02-4B-56-00-00-01,192.168.50.1,255.255.0.0,192.168.0.1,2.10\r\n"));
+        QVERIFY(written.contains("CAM004,02-4B-56-00-00-04,192.168.1.13,255.255.0.0,0.0.0.0,2.01\r\n"));
+        QVERIFY(written.contains("CAM112,02-4B-56-00-00-70,192.168.1.121,255.255.0.0,0.0.0.0,2.01\r\n"));
+        QVERIFY(written.startsWith("Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"));
+        QCOMPARE(written.count('\n'), kFleetCameras + 1);
+        // The first data line is the lowest address (the refusing camera kept its own).
+        QVERIFY(written.split('\n').at(1).contains(",192.168.1.12,"));
+
+        window->close();
+        app.RegisterMainWindow(nullptr, nullptr);
+        window.reset();
+        CFileOperation::SetProgramFolderOverride("");
+    }
+
+private:
+    e2e::DevsimProcess m_devsim;
+};
+
+QTEST_MAIN(TestE2eListPages)
+#include "test_e2e_list_pages.moc"

@@ -1,0 +1,140 @@
+// Where the settings file and the connection log folder go: beside the
+// executable when its folder is writable, else in the user's XDG folders.
+#include "platform/AppFolders.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using platform::AppFolders;
+using platform::AppFolderSources;
+
+namespace {
+
+struct FolderCase {
+    const char* name;
+    AppFolderSources sources;
+    const char* settingsPath;
+    const char* logFolder;
+    bool besideExecutable;
+};
+
+AppFolderSources Sources(const char* exeFolder, bool writable, const char* config, const char* state,
+                         const char* home, const char* accountHome = "")
+{
+    AppFolderSources s;
+    s.executableFolder = exeFolder;
+    s.executableBaseName = "KorvoIPSetup";
+    s.executableFolderWritable = writable;
+    s.xdgConfigHome = config;
+    s.xdgStateHome = state;
+    s.home = home;
+    s.accountHome = accountHome;
+    return s;
+}
+
+class ChooseAppFoldersTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(ChooseAppFoldersTest, ChoosesTheFolders)
+{
+    const FolderCase& c = GetParam();
+    const AppFolders folders = platform::ChooseAppFolders(c.sources);
+    EXPECT_EQ(folders.settingsPath, c.settingsPath);
+    EXPECT_EQ(folders.LogFolder(), c.logFolder);
+    EXPECT_EQ(folders.besideExecutable, c.besideExecutable);
+}
+
+const FolderCase kFolderCases[] = {
+    {"WritableExeFolder", Sources("/opt/k/bin/", true, "/x/config", "/x/state", "/home/u"),
+     "/opt/k/bin/KorvoIPSetup.ini", "/opt/k/bin/log/", true},
+    {"ReadOnlyExeFolderWithXdgVariables", Sources("/usr/bin/", false, "/x/config", "/x/state/", "/home/u"),
+     "/x/config/KorvoIPSetup/KorvoIPSetup.ini", "/x/state/KorvoIPSetup/log/", false},
+    {"ReadOnlyExeFolderWithoutXdgVariables", Sources("/usr/bin/", false, "", "", "/home/u"),
+     "/home/u/.config/KorvoIPSetup/KorvoIPSetup.ini", "/home/u/.local/state/KorvoIPSetup/log/", false},
+    {"OneXdgVariableSet", Sources("/usr/bin/", false, "", "/x/state", "/home/u/"),
+     "/home/u/.config/KorvoIPSetup/KorvoIPSetup.ini", "/x/state/KorvoIPSetup/log/", false},
+    {"RelativeXdgVariablesAreIgnored", Sources("/usr/bin/", false, "rel/config", "state", "/home/u"),
+     "/home/u/.config/KorvoIPSetup/KorvoIPSetup.ini", "/home/u/.local/state/KorvoIPSetup/log/", false},
+    {"HomeUnsetTakesTheAccountHome", Sources("/usr/bin/", false, "", "", "", "/var/lib/u"),
+     "/var/lib/u/.config/KorvoIPSetup/KorvoIPSetup.ini", "/var/lib/u/.local/state/KorvoIPSetup/log/", false},
+    {"HomeUnsetXdgVariablesStillCount", Sources("/usr/bin/", false, "/x/config", "/x/state", ""),
+     "/x/config/KorvoIPSetup/KorvoIPSetup.ini", "/x/state/KorvoIPSetup/log/", false},
+    {"RelativeHomeIsNoHome", Sources("/usr/bin/", false, "", "", "home/u"), "", "", false},
+    {"NoFolderAtAll", Sources("/usr/bin/", false, "", "", ""), "", "", false},
+    {"UnknownExecutableFolder", Sources("", true, "", "", "/home/u"),
+     "/home/u/.config/KorvoIPSetup/KorvoIPSetup.ini", "/home/u/.local/state/KorvoIPSetup/log/", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseAppFoldersTest, ::testing::ValuesIn(kFolderCases),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
+
+TEST(AppFoldersTest, SettingsFileBesideExecutableIsNamedAfterIt)
+{
+    AppFolderSources s = Sources("/work/build/bin/", true, "", "", "/home/u");
+    s.executableBaseName = "test_app_shell";
+    EXPECT_EQ(platform::ChooseAppFolders(s).settingsPath, "/work/build/bin/test_app_shell.ini");
+}
+
+TEST(AppFoldersTest, WritableFolders)
+{
+    korvo::testing::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    std::ofstream(temp.Path() + "file") << "x";
+    EXPECT_TRUE(platform::FolderWritableForProgram(temp.Path()));
+    EXPECT_TRUE(platform::FolderWritableForProgram(temp.Path().substr(0, temp.Path().size() - 1)));
+    EXPECT_FALSE(platform::FolderWritableForProgram(temp.Path() + "missing/"));
+    EXPECT_FALSE(platform::FolderWritableForProgram(temp.Path() + "file"));
+    EXPECT_FALSE(platform::FolderWritableForProgram("relative/"));
+    EXPECT_FALSE(platform::FolderWritableForProgram(""));
+    // System program folders never hold the program's files, even where
+    // this process (root) could write there.
+    EXPECT_FALSE(platform::FolderWritableForProgram("/usr/bin/"));
+    EXPECT_FALSE(platform::FolderWritableForProgram("/usr/local/bin"));
+    EXPECT_FALSE(platform::FolderWritableForProgram("/bin/"));
+    EXPECT_FALSE(platform::FolderWritableForProgram("/sbin"));
+}
+
+TEST(AppFoldersTest, CreatesTheUserFoldersPrivately)
+{
+    korvo::testing::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const AppFolders folders = platform::ChooseAppFolders(
+        Sources("/usr/bin/", false, "", (temp.Path() + "state").c_str(), (temp.Path() + "home").c_str()));
+    ASSERT_TRUE(platform::CreateAppFolders(folders));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + "home/.config/KorvoIPSetup"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + "state/KorvoIPSetup/log"));
+    EXPECT_FALSE(std::filesystem::exists(folders.settingsPath));  // only the folder is made
+    struct stat st {};
+    ASSERT_EQ(::stat((temp.Path() + "home/.config").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Made again when already there.
+    EXPECT_TRUE(platform::CreateAppFolders(folders));
+}
+
+TEST(AppFoldersTest, CreationFailsWhereAFileBlocksTheWay)
+{
+    korvo::testing::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    std::ofstream(temp.Path() + "state") << "not a folder";
+    const AppFolders folders = platform::ChooseAppFolders(
+        Sources("/usr/bin/", false, (temp.Path() + "config").c_str(), (temp.Path() + "state").c_str(), ""));
+    EXPECT_FALSE(platform::CreateAppFolders(folders));
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + "config/KorvoIPSetup"));
+}
+
+TEST(AppFoldersTest, BesideTheExecutableNothingIsCreated)
+{
+    korvo::testing::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const AppFolders folders =
+        platform::ChooseAppFolders(Sources(temp.Path().c_str(), true, "", "", (temp.Path() + "home").c_str()));
+    EXPECT_TRUE(platform::CreateAppFolders(folders));
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
+}
+
+}  // namespace

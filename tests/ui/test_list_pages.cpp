@@ -1,0 +1,505 @@
+// The Camera and Controller pages in the main window, driven as the operator
+// drives them: check boxes, header clicks, double clicks and keys in the
+// grid's editor, the buttons, File > Export; every box and file dialog is
+// answered through the scripted dialog service.
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/GridDriver.h"
+#include "tests/support/MainWindowTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <csignal>
+#include <ctime>
+
+#include <sys/resource.h>
+
+#include "app/MenuTexts.h"
+#include "app/StringTable.h"
+#include "files/FileOperation.h"
+#include "pages/CameraListDlg.h"
+#include "pages/ControllerListDlg.h"
+#include "protocol/Frames.h"
+
+using namespace korvo;
+using mwtest::FeedAll;
+using mwtest::NetworkReply;
+using mwtest::Settings;
+using mwtest::WindowRun;
+
+namespace {
+
+using Col = CDeviceListDlg::Column;
+
+// The display row of the device with this MAC address, or -1.
+int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
+{
+    for (int row = 0; row < page.RowCount(); ++row) {
+        if (page.CellText(row, Col::kColMac) == mac) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> ColumnTexts(const CDeviceListDlg& page, int column)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < page.RowCount(); ++row) {
+        texts.push_back(page.CellText(row, column));
+    }
+    return texts;
+}
+
+QString MessageCell(const CDeviceListDlg& page, int row)
+{
+    return page.Grid()->topLevelItem(row)->text(Col::kColMessage);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+std::size_t BoxesWith(const korvotest::ScriptedDialogService& dialogs, int textId)
+{
+    const QString text = mwtest::Utf8(textId);
+    return static_cast<std::size_t>(std::count_if(dialogs.Messages().begin(), dialogs.Messages().end(),
+                                                  [&](const auto& m) { return m.text == text; }));
+}
+
+// 15:30 on 1 December 2017, local time.
+std::time_t ExportMoment()
+{
+    std::tm t{};
+    t.tm_year = 117;
+    t.tm_mon = 11;
+    t.tm_mday = 1;
+    t.tm_hour = 15;
+    t.tm_min = 30;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+}  // namespace
+
+class ListPagesTest : public QObject {
+    Q_OBJECT
+
+private:
+    mwtest::TestDialogs m_dialogs;
+    QTemporaryDir m_folder;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dialogs.Install();
+        CFileOperation::SetProgramFolderOverride(m_folder.path().toStdString() + "/");
+        CFileOperation::SetTimeSource([] { return ExportMoment(); });
+    }
+    void cleanup()
+    {
+        CFileOperation::SetTimeSource({});
+        CFileOperation::SetProgramFolderOverride("");
+        m_dialogs.Remove();
+    }
+
+    // Check boxes: a read-only row never stays ticked; the count, the flag,
+    // the header box and the IP assign button follow the ticks.
+    void ticksFollowTheRules()
+    {
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        CCfgCameraTourList& grid = *page->Grid();
+
+        // The header box of an empty grid does not change.
+        gridtest::ClickHeader(grid, Col::kColCheck);
+        QCOMPARE(page->CheckAllState(), 0);
+        QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
+
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "a"),
+                       NetworkReply(mwtest::Mac(2), "10.1.0.2", "IPCARD", "ro", "off"),
+                       NetworkReply(mwtest::Mac(3), "10.1.0.3", "IPCARD", "c")});
+        QCOMPARE(page->RowCount(), 3);
+        const int writable = RowOfMac(*page, mwtest::Mac(1));
+        const int readOnly = RowOfMac(*page, mwtest::Mac(2));
+        QCOMPARE(MessageCell(*page, readOnly), mwtest::Utf8(10108));
+
+        gridtest::ClickCheckBox(grid, readOnly);
+        QVERIFY(!page->IsRowChecked(readOnly));
+        QVERIFY(!page->AnyChecked());
+        QCOMPARE(page->CheckedWithAddressCount(), 0);
+        QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
+        QVERIFY(!page->IpAssignButton()->isEnabled());
+
+        gridtest::ClickCheckBox(grid, writable);
+        QVERIFY(page->IsRowChecked(writable));
+        QVERIFY(page->AnyChecked());
+        QCOMPARE(page->CheckedWithAddressCount(), 1);
+        QCOMPARE(grid.HeaderImageOf(0), HeaderImage::TickedBox);
+        QVERIFY(page->IpAssignButton()->isEnabled());
+
+        gridtest::ClickCheckBox(grid, writable);
+        QVERIFY(!page->AnyChecked());
+        QCOMPARE(page->CheckedWithAddressCount(), 0);
+        QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
+        QVERIFY(!page->IpAssignButton()->isEnabled());
+
+        // The header box ticks every row the device allows, then none.
+        gridtest::ClickHeader(grid, Col::kColCheck);
+        QCOMPARE(page->CheckAllState(), 1);
+        QVERIFY(page->IsRowChecked(writable));
+        QVERIFY(page->IsRowChecked(RowOfMac(*page, mwtest::Mac(3))));
+        QVERIFY(!page->IsRowChecked(readOnly));
+        QCOMPARE(page->CheckedWithAddressCount(), 2);
+        gridtest::ClickHeader(grid, Col::kColCheck);
+        QCOMPARE(page->CheckAllState(), 0);
+        QVERIFY(!page->AnyChecked());
+        QCOMPARE(page->CheckedWithAddressCount(), 0);
+    }
+
+    void editsInTheGrid_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");  // replaces the cell's text
+        QTest::addColumn<int>("endKey");
+        QTest::addColumn<QByteArray>("cellAfter");
+        QTest::addColumn<bool>("ticked");
+
+        QTest::newRow("escape restores") << int(Col::kColName) << QStringLiteral("zzz") << int(Qt::Key_Escape)
+                                         << QByteArray("cam") << false;
+        QTest::newRow("enter, same text") << int(Col::kColName) << QStringLiteral("cam") << int(Qt::Key_Return)
+                                          << QByteArray("cam") << false;
+        QTest::newRow("enter after a change") << int(Col::kColName) << QStringLiteral("newname")
+                                              << int(Qt::Key_Return) << QByteArray("newname") << true;
+        QTest::newRow("ninth character refused") << int(Col::kColName) << QStringLiteral("ABCDEFGHI")
+                                                 << int(Qt::Key_Return) << QByteArray("ABCDEFGH") << true;
+        QTest::newRow("shift 5 discarded") << int(Col::kColIp) << QStringLiteral("10.1.0.5%")
+                                           << int(Qt::Key_Return) << QByteArray("10.1.0.5") << true;
+        QTest::newRow("gateway") << int(Col::kColGateway) << QStringLiteral("10.1.0.254") << int(Qt::Key_Enter)
+                                 << QByteArray("10.1.0.254") << true;
+    }
+    void editsInTheGrid()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(int, endKey);
+        QFETCH(QByteArray, cellAfter);
+        QFETCH(bool, ticked);
+
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
+        QCOMPARE(page->RowCount(), 1);
+        QVERIFY(!page->ApplyButton()->isEnabled());
+
+        CGenericInPlaceEdit* edit = gridtest::OpenEditor(*page->Grid(), 0, column);
+        QVERIFY(edit != nullptr);
+        QTest::keyClick(edit, Qt::Key_End);
+        for (qsizetype i = edit->text().size(); i > 0; --i) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+        for (const QChar c : typed) {
+            if (c == QLatin1Char('%')) {
+                QTest::keyClick(edit, Qt::Key_5, Qt::ShiftModifier);  // what the keyboard sends for '%'
+            } else {
+                QTest::keyClicks(edit, QString(c));
+            }
+        }
+        QTest::keyClick(edit, static_cast<Qt::Key>(endKey));
+        QVERIFY(!page->Grid()->IsEditing());
+
+        QCOMPARE(QByteArray::fromStdString(page->CellText(0, column)), cellAfter);
+        QCOMPARE(page->IsRowChecked(0), ticked);
+        QCOMPARE(page->ApplyButton()->isEnabled(), ticked);
+        QCOMPARE(page->UpdatesPending(), ticked);
+    }
+
+    // Refresh with edits pending asks first; Cancel keeps the list as it is.
+    void refreshWithPendingEditsAsks()
+    {
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+        QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(BoxesWith(*m_dialogs.get(), 10121), std::size_t{1});
+        QCOMPARE(m_dialogs->Messages().back().buttons, platform::MsgBoxButtons::OkCancel);
+        QCOMPARE(page->RowCount(), 1);
+        QCOMPARE(page->CellText(0, Col::kColName), std::string("edited"));
+        QVERIFY(page->IsRowChecked(0));
+        QVERIFY(page->UpdatesPending());
+    }
+
+    // Columns that are not edited, and the rows of read-only devices, open
+    // no editor.
+    void noEditorWhereNothingMayChange()
+    {
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.1.0.1", "IPCARD", "w"),
+                       NetworkReply(mwtest::Mac(2), "10.1.0.2", "IPCARD", "r", "off")});
+        const int writable = RowOfMac(*page, mwtest::Mac(1));
+        const int readOnly = RowOfMac(*page, mwtest::Mac(2));
+        for (int column : {int(Col::kColMac), int(Col::kColVersion), int(Col::kColMessage)}) {
+            QVERIFY2(gridtest::OpenEditor(*page->Grid(), writable, column) == nullptr, qPrintable(QString::number(column)));
+        }
+        for (int column : {int(Col::kColName), int(Col::kColIp), int(Col::kColMask), int(Col::kColGateway)}) {
+            QVERIFY(gridtest::OpenEditor(*page->Grid(), readOnly, column) == nullptr);
+        }
+        QVERIFY(gridtest::OpenEditor(*page->Grid(), writable, Col::kColName) != nullptr);
+    }
+
+    // A header click sorts (addresses by number) and shows the arrow of the
+    // sort it made; another column takes the arrow over.
+    void sortByAddressAndArrows()
+    {
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        CCfgCameraTourList& grid = *page->Grid();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b"),
+                       NetworkReply(mwtest::Mac(2), "10.0.0.9", "IPCARD", "c"),
+                       NetworkReply(mwtest::Mac(3), "10.0.0.100", "IPCARD", "a")});
+        gridtest::ClickHeader(grid, Col::kColIp);
+        QCOMPARE(ColumnTexts(*page, Col::kColIp), (std::vector<std::string>{"10.0.0.9", "10.0.0.10", "10.0.0.100"}));
+        QCOMPARE(grid.HeaderImageOf(Col::kColIp), HeaderImage::UpArrow);
+        gridtest::ClickHeader(grid, Col::kColIp);
+        QCOMPARE(ColumnTexts(*page, Col::kColIp), (std::vector<std::string>{"10.0.0.100", "10.0.0.10", "10.0.0.9"}));
+        QCOMPARE(grid.HeaderImageOf(Col::kColIp), HeaderImage::DownArrow);
+        gridtest::ClickHeader(grid, Col::kColName);
+        QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"a", "b", "c"}));
+        QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::UpArrow);
+        QCOMPARE(grid.HeaderImageOf(Col::kColIp), HeaderImage::None);
+        QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
+        // A column that does not sort changes neither order nor arrows.
+        gridtest::ClickHeader(grid, Col::kColVersion);
+        QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"a", "b", "c"}));
+        QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::UpArrow);
+        QCOMPARE(grid.HeaderImageOf(Col::kColVersion), HeaderImage::None);
+
+        // Refresh starts over: no arrow, every column ascending next.
+        QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::None);
+        QCOMPARE(grid.SortDirection(Col::kColName), 1);
+        QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
+    }
+
+    // Apply: check failures and conflicts are unticked and labelled, one
+    // warning box for the conflicts; the valid row is sent and, unanswered,
+    // ends as "Setup was failed." with its tick and Apply enabled.
+    void applyChecksConflictsAndUnansweredRows()
+    {
+        Settings settings;
+        settings.networkSettingResponse = 200;
+        WindowRun run(settings);
+        CCameraListDlg* page = run->CameraPage();
+        CCfgCameraTourList& grid = *page->Grid();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.7.0.1", "IPCARD", "comma"),
+                       NetworkReply(mwtest::Mac(2), "10.7.0.2", "IPCARD", "host"),
+                       NetworkReply(mwtest::Mac(3), "10.7.0.3", "IPCARD", "twin1"),
+                       NetworkReply(mwtest::Mac(4), "10.7.0.4", "IPCARD", "twin2"),
+                       NetworkReply(mwtest::Mac(5), "10.7.0.5", "IPCARD", "valid")});
+        auto row = [&](int n) { return RowOfMac(*page, mwtest::Mac(n)); };
+
+        QVERIFY(gridtest::TypeIntoCell(grid, row(1), Col::kColName, QStringLiteral("a,b")));
+        QVERIFY(gridtest::TypeIntoCell(grid, row(2), Col::kColIp, QStringLiteral("10.7.0.255")));
+        QVERIFY(gridtest::TypeIntoCell(grid, row(3), Col::kColIp, QStringLiteral("10.7.0.50")));
+        QVERIFY(gridtest::TypeIntoCell(grid, row(4), Col::kColIp, QStringLiteral("10.7.0.50")));
+        QVERIFY(gridtest::TypeIntoCell(grid, row(5), Col::kColName, QStringLiteral("renamed")));
+        for (int n = 1; n <= 5; ++n) {
+            QVERIFY(page->IsRowChecked(row(n)));
+        }
+        QVERIFY(page->ApplyButton()->isEnabled());
+
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+
+        const auto cameras = mwtest::Cameras(*run);
+        QCOMPARE(cameras[0].state, DeviceStatus{7});
+        QCOMPARE(MessageCell(*page, row(1)), mwtest::Utf8(10141));
+        QCOMPARE(cameras[1].state, DeviceStatus{8});  // the broadcast address of its subnet
+        QCOMPARE(MessageCell(*page, row(2)), mwtest::Utf8(10138));
+        QCOMPARE(cameras[2].state, DeviceStatus{1});
+        QCOMPARE(cameras[3].state, DeviceStatus{1});
+        QCOMPARE(MessageCell(*page, row(3)), mwtest::Utf8(10109));
+        QCOMPARE(BoxesWith(*m_dialogs.get(), 10122), std::size_t{1});
+        for (int n = 1; n <= 4; ++n) {
+            QVERIFY2(!page->IsRowChecked(row(n)), qPrintable(QString::number(n)));
+        }
+
+        // Only the valid row went out; nobody answered.
+        std::vector<std::string> sent = run.receiver.Drain();
+        std::erase(sent, BuildNetworkInquiry());  // the start-up inquiry
+        QCOMPARE(sent.size(), std::size_t{1});
+        QCOMPARE(sent[0], BuildNetworkSetting(mwtest::Mac(5), "10.7.0.5", "255.255.255.0", "0.0.0.0", "renamed"));
+        QCOMPARE(mwtest::Cameras(*run)[4].state, DeviceStatus{5});
+        QCOMPARE(MessageCell(*page, row(5)), mwtest::Utf8(10111));
+        QVERIFY(page->IsRowChecked(row(5)));
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QVERIFY(page->UpdatesPending());
+        // The colours come from the status.
+        QCOMPARE(CBaseListDialog::GetStatusColor(page->GetRowStatus(row(3))), QColor(255, 100, 100));
+    }
+
+    // File > Export: the proposed name, the file's bytes in on-screen order
+    // with unapplied edits, the log entries and the outcome text.
+    void exportWritesTheRowsAsShown()
+    {
+        mwtest::LogCapture log;
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b"),
+                       NetworkReply(mwtest::Mac(2), "10.0.0.9", "IPCARD", "c")});
+        gridtest::ClickHeader(*page->Grid(), Col::kColIp);
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
+
+        const QString path = m_folder.filePath(QStringLiteral("out.CSV"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content that is longer than the new one............................................");
+        old.close();
+        m_dialogs->QueueFileAnswer(path);
+        run->OnCommand(ID_FILE_EXPORT);
+
+        QCOMPARE(m_dialogs->FileRequests().size(), std::size_t{1});
+        const auto& request = m_dialogs->FileRequests()[0];
+        QVERIFY(request.save);
+        QCOMPARE(request.request.initialPath, m_folder.path() + QStringLiteral("/CameraList_201712011530.CSV"));
+        QCOMPARE(request.request.filters,
+                 (QStringList{QStringLiteral("CSV File (*.CSV)"), QStringLiteral("All File (*.*)")}));
+        QCOMPARE(request.request.defaultSuffix, QStringLiteral("CSV"));
+
+        QCOMPARE(FileBytes(path), QByteArray("Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"
+                                             "edited,02-00-00-00-00-02,10.0.0.9,255.255.255.0,0.0.0.0,9.87\r\n"
+                                             "b,02-00-00-00-00-01,10.0.0.10,255.255.255.0,0.0.0.0,9.87\r\n"));
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10148));
+        QCOMPARE(log.Count("[FileExport]FileName=" + path.toStdString() + "\n", CRLog::kSymptom), std::size_t{1});
+        QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
+        QVERIFY(page->ApplyButton()->isEnabled());  // exporting applies nothing
+
+        // Cancelled: nothing written, nothing said.
+        run->SetStatusText(2, "");
+        run->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE(m_dialogs->FileRequests().size(), std::size_t{2});
+        QCOMPARE(run->StatusText(2), QString());
+    }
+
+    // The Controller page's file: its own header and name; an empty list
+    // gives the header only; an empty answer takes the proposed name.
+    void exportOfAnEmptyControllerList()
+    {
+        WindowRun run(Settings{});
+        run->TabBar()->setCurrentIndex(1);
+        QCOMPARE(static_cast<CBaseListDialog*>(run->ControllerPage()), run->ActivePage());
+        m_dialogs->QueueFileAnswer(QString());
+        run->OnCommand(ID_FILE_EXPORT);
+        const QString proposed = m_folder.path() + QStringLiteral("/ControllerList_201712011530.CSV");
+        QCOMPARE(m_dialogs->FileRequests().at(0).request.initialPath, proposed);
+        QCOMPARE(FileBytes(proposed),
+                 QByteArray("Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"));
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10148));
+    }
+
+    // A file that cannot be created: box 10147, pane 10149, and the page
+    // keeps its rows, edits and pending state.
+    void exportToAFileThatCannotBeCreated()
+    {
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b")});
+        QVERIFY(gridtest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("kept")));
+        m_dialogs->QueueFileAnswer(m_folder.filePath(QStringLiteral("no/such/folder/x.CSV")));
+        run->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE(BoxesWith(*m_dialogs.get(), 10147), std::size_t{1});
+        QCOMPARE(m_dialogs->Messages().back().icon, platform::MsgBoxIcon::Exclamation);
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10149));
+        QCOMPARE(page->CellText(0, Col::kColName), std::string("kept"));
+        QVERIFY(page->IsRowChecked(0));
+        QVERIFY(page->ApplyButton()->isEnabled());
+    }
+
+    // Lines that cannot be written (the file may not grow past 100 bytes
+    // here: the header fits, the device line does not) make the export fail
+    // visibly instead of reporting success.
+    void exportThatCannotWriteItsLines()
+    {
+        mwtest::LogCapture log;
+        WindowRun run(Settings{});
+        FeedAll(*run, {NetworkReply(mwtest::Mac(1), "10.0.0.10", "IPCARD", "b")});
+        const QString path = m_folder.filePath(QStringLiteral("small.CSV"));
+        m_dialogs->QueueFileAnswer(path);
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 100;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        run->OnCommand(ID_FILE_EXPORT);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(FileBytes(path).size(), 100);  // the device line is cut
+        QCOMPARE(run->StatusText(2), mwtest::Utf8(10149));
+        QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
+        QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
+    }
+
+    // Labels and buttons show their whole text in either language, at their
+    // laid-out places.
+    void noTextIsCutOff_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("Chinese") << QStringLiteral("cn");
+    }
+    void noTextIsCutOff()
+    {
+        QFETCH(QString, language);
+        WindowRun run(mwtest::Simulated(language.toStdString()));
+        for (int tab : {0, 1}) {
+            run->TabBar()->setCurrentIndex(tab);
+            auto* page = static_cast<CDeviceListDlg*>(run->ActivePage());
+            QVERIFY(page->isVisible());
+            const int labelId = page->Kind() == PageKind::Camera ? IDC_CAMERA_LABEL : IDC_CONTROLLER_LABEL;
+            auto* label = qobject_cast<QLabel*>(page->Control(labelId));
+            QVERIFY(label != nullptr);
+            QCOMPARE(label->pos(), QPoint(20, 10));
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+            QVERIFY(label->width() >= 80 && label->height() >= 20);
+            for (QPushButton* button : {page->RefreshButton(), page->IpAssignButton(), page->ApplyButton()}) {
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+                QCOMPARE(button->y(), page->height() - 30);
+            }
+            QCOMPARE(page->ApplyButton()->x(), page->width() - 100);
+            QCOMPARE(page->Grid()->geometry().top(), label->geometry().bottom() + 1);
+
+            // Columns: titles and widths; the Controller page names column 1 with its own string.
+            CCfgCameraTourList& grid = *page->Grid();
+            QCOMPARE(grid.GridColumnCount(), 8);
+            const int titles[] = {0, page->Kind() == PageKind::Camera ? 10041 : 10046, 10042, 10043, 10044, 10049,
+                                  10050, 10045};
+            const int widths[] = {25, 110, 130, 110, 110, 110, 50};
+            for (int column = 0; column < 8; ++column) {
+                QCOMPARE(grid.headerItem()->text(column), titles[column] == 0 ? QString() : mwtest::Utf8(titles[column]));
+                if (column < 7) {
+                    QCOMPARE(grid.columnWidth(column), widths[column]);
+                }
+            }
+            // Only the Controller grid hides its selection without the focus.
+            const QPalette palette = grid.palette();
+            QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight) ==
+                         palette.color(QPalette::Active, QPalette::Base),
+                     page->Kind() == PageKind::Controller);
+        }
+        QCOMPARE(qobject_cast<QLabel*>(run->ControllerPage()->Control(IDC_CONTROLLER_LABEL))->text(),
+                 mwtest::Utf8(10053));
+    }
+};
+
+QTEST_MAIN(ListPagesTest)
+#include "test_list_pages.moc"
