@@ -80,8 +80,8 @@ public:
     void OnCommand(int commandId);
     // System command: 16 (lowest four bits ignored) opens the About box.
     void OnSysCommand(int commandId);
-    // File > Import (Camera Table page only) and File > Export: the file
-    // dialog, the file, the active page's lines and the outcome texts.
+    // File > Import and File > Export of the Camera Table page: the file
+    // dialog, the file, the page's lines and the outcome texts.
     void OnFileImport();
     void OnFileExport();
 

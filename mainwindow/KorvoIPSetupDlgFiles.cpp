@@ -1,4 +1,4 @@
-// File > Import and File > Export of the main window. The window asks for the
+// File > Import and the Camera Table page's File > Export of the main window. The window asks for the
 // file, reads or writes its lines and reports the outcome; the active page
 // turns lines into data and data into lines (UWM_IMPORT_LINES,
 // UWM_EXPORT_LINES).
@@ -100,23 +100,14 @@ void CKorvoIPSetupDlg::OnFileExport()
     if (m_activePage == nullptr) {
         return;
     }
-    std::string prefix;
-    switch (m_activePage->Kind()) {
-    case PageKind::Camera:
-        prefix = DeviceListFilePrefix(DeviceListKind::Camera);
-        break;
-    case PageKind::Controller:
-        prefix = DeviceListFilePrefix(DeviceListKind::Controller);
-        break;
-    case PageKind::CameraTable: {
-        DeviceRecord controller;
-        m_tablePage->SelectedController(controller);
-        prefix = CameraTableFilePrefix(controller.name);
-        break;
-    }
-    default:
+    // The list pages export through ExportDeviceList; this is the camera
+    // table's export, named after the chosen controller.
+    if (m_activePage != m_tablePage) {
         return;
     }
+    DeviceRecord controller;
+    m_tablePage->SelectedController(controller);
+    const std::string prefix = CameraTableFilePrefix(controller.name);
     CFileOperation file;
     const std::string defaultPath = DefaultExportPath(file.ProgramFolder(), prefix);
     const std::optional<QString> chosen =
