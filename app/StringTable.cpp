@@ -18,7 +18,8 @@ struct RawText {
 
 // Identifier, English text, Chinese text. Kept in ascending identifier order.
 // 101 is the About item of the system menu, 10132 the About box's second line,
-// 10157 the warning when the Language setting cannot be saved.
+// 10157 the warning when the Language setting cannot be saved, 10158 to 10160
+// the reasons why a camera table row is not sent.
 constexpr RawText kTexts[] = {
     {101, "&About Orvane Setup Tool...",
      "&About Orvane Setup Tool..."},
@@ -198,6 +199,12 @@ constexpr RawText kTexts[] = {
      "已成功更改语言设定。重新启动Orvane设置工具后语言设定有效。"},
     {10157, "The language setting could not be saved.\nFile: %s",
      "无法保存语言设置。\n文件：%s"},
+    {10158, "Not sent: this row holds a character that a setting frame cannot carry.",
+     "未发送：此行含有设置帧无法传送的字符。"},
+    {10159, "Not sent: the MAC address of this row has a wrong length.",
+     "未发送：此行的MAC地址长度不正确。"},
+    {10160, "Not sent: the IP address or the name of this row is too long.",
+     "未发送：此行的IP地址或名称过长。"},
 };
 
 constexpr bool IdsAscending()

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -15,11 +16,16 @@
 #include <cstring>
 
 #include "app/StringTable.h"
+#include "camtable/CameraAssignDialog.h"
+#include "camtable/CameraTableCopyDialog.h"
+#include "camtable/CameraTableCsv.h"
+#include "grid/CfgCameraTourList.h"
 #include "files/DiagLog.h"
 #include "mainwindow/MessageArgs.h"
 #include "model/CameraTableLayout.h"
 #include "model/DeviceModel.h"
 #include "model/DottedAddress.h"
+#include "platform/qt/DialogService.h"
 #include "protocol/Frames.h"
 
 namespace korvo {
@@ -38,6 +44,8 @@ QString Latin1(const std::string& text)
 CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow, QWidget* parent)
     : CBaseListDialog(IDD_CONTROLLER_SETTING, mainWindow, parent)
 {
+    m_table = Grid();
+    m_table->SetEditable(true);
     const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
     const auto named = [](QWidget* w, int id) {
         w->setObjectName(QString::number(id));
@@ -95,16 +103,27 @@ CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow
 
 void CControllerSettingDlg::InitGridColumns()
 {
-    QTreeWidget* grid = Grid();
-    grid->setColumnCount(kColumnCount);
-    grid->setHeaderLabels({QString(), QString::fromUtf8(LoadText(10047)), QString::fromUtf8(LoadText(10048)),
-                           QString::fromUtf8(LoadText(10042)), QString::fromUtf8(LoadText(10043)),
-                           QString::fromUtf8(LoadText(10045))});
-    const int widths[] = {25, 95, 110, 130, 110};
-    for (int column = 0; column < kColMessage; ++column) {
-        grid->setColumnWidth(column, widths[column]);
+    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
+    m_table->InsertGridColumn(kColCheck, QString(), 25);
+    m_table->InsertGridColumn(kColGroup, text(10047), 95);
+    m_table->InsertGridColumn(kColName, text(10048), 110);
+    m_table->InsertGridColumn(kColMac, text(10042), 130);
+    m_table->InsertGridColumn(kColIp, text(10043), 110);
+    m_table->InsertGridColumn(kColMessage, text(10045), std::max(50, m_table->viewport()->width() - 488));
+    for (int column : {kColCheck, kColGroup, kColMessage}) {
+        m_table->AddReadOnlyColumn(column);
     }
-    grid->setColumnWidth(kColMessage, std::max(50, grid->viewport()->width() - 488));
+    for (int column : {kColName, kColMac, kColIp}) {
+        m_table->AddComboColumn(column);
+    }
+    const std::pair<int, SortKind> sorts[] = {{kColGroup, SortKind::GroupNumber},
+                                              {kColName, SortKind::Text},
+                                              {kColMac, SortKind::Text},
+                                              {kColIp, SortKind::IpAddress}};
+    for (const auto& [column, kind] : sorts) {
+        m_table->AddSortColumn(column);
+        m_table->SetSortKind(column, kind);
+    }
 }
 
 void CControllerSettingDlg::LayoutControls()
@@ -124,6 +143,12 @@ void CControllerSettingDlg::LayoutControls()
     m_dash->setGeometry(395, 50, 10, 22);
     m_ipEnd->setGeometry(410, 50, 40, 22);
     Grid()->setGeometry(20, 140, std::max(0, w - 40), std::max(0, h - 190));
+    // The Message column takes the width the other columns leave.
+    if (m_table->GridColumnCount() == kColumnCount) {
+        const int client = m_table->width() - 2 * m_table->frameWidth() -
+                           m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+        m_table->setColumnWidth(kColMessage, std::max(50, client - 488));
+    }
     QPushButton* buttons[] = {m_refresh, m_autoAssign, m_copy, m_clear, m_apply};
     for (int i = 0; i < 5; ++i) {
         buttons[i]->setGeometry(w - 500 + 100 * i, h - 30, 80, 20);
@@ -246,15 +271,67 @@ void CControllerSettingDlg::OnFilterModeChanged()
 void CControllerSettingDlg::CheckLastOctet()
 {
     const std::string text = m_ipEnd->text().toLatin1().toStdString();
-    bool valid = !text.empty() && text.size() <= 3 &&
-                 std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (valid) {
-        const int value = std::stoi(text);
-        valid = value >= 1 && value <= 254;
+    const std::string checked = CheckedLastOctet(text);
+    if (checked != text) {
+        m_ipEnd->setText(Latin1(checked));
     }
-    if (!valid) {
-        m_ipEnd->setText(QStringLiteral("1"));
+}
+
+CameraFilter CControllerSettingDlg::FilterSettings() const
+{
+    CameraFilter filter;
+    filter.mode = Filter();
+    filter.nameText = m_nameFilter->text().toLatin1().toStdString();
+    filter.rangeStart = m_ipStart->text().toLatin1().toStdString();
+    filter.lastOctet = m_ipEnd->text().toLatin1().toStdString();
+    return filter;
+}
+
+std::vector<CameraChoiceItem> CControllerSettingDlg::FillChoices(int column)
+{
+    std::vector<CameraChoiceItem> items;
+    Send<msg::GetCameraChoices>(MainWindow(), column, &items);
+    return FilterChoices(items, column, FilterSettings());
+}
+
+void CControllerSettingDlg::ApplyChosenCamera(int row, int cameraNumber)
+{
+    if (cameraNumber == 0 || row < 0 || row >= RowCount()) {
+        return;
     }
+    DeviceRecord camera;
+    Send<msg::GetCamera>(MainWindow(), cameraNumber - 1, &camera);
+    const int k = ItemDataOfRow(row);
+    const std::string name = camera.name.substr(0, kNameMax);
+    const std::string mac = camera.mac.substr(0, kMacLength);
+    const std::string ip = AddressText(camera.ip);
+    if (CellText(row, kColName) == name && CellText(row, kColMac) == mac && CellText(row, kColIp) == ip) {
+        return;
+    }
+    CameraTableEntry entry;
+    entry.name = name;
+    entry.tableIndex = k;
+    entry.mac = mac;
+    entry.ip = camera.ip;
+    entry.state = kStatusNone;
+    Send<msg::StoreCamTableEntry>(MainWindow(), entry, SelectedControllerIndex());
+    SetCellText(row, kColGroup, GroupText(k));
+    SetCellText(row, kColName, name);
+    SetCellText(row, kColMac, mac);
+    SetCellText(row, kColIp, ip);
+    SetCellText(row, kColMessage, {});
+    RecolourRow(row);
+    if (IsRowChecked(row)) {
+        RecountChecks();
+    } else {
+        SetRowChecked(row, true);
+    }
+    ReportPageState(PageState::Edited);
+}
+
+bool CControllerSettingDlg::IsRowLocked(int row) const
+{
+    return StatusInfo(GetRowStatus(row)).locksRow;
 }
 
 // ---- grid ----
@@ -284,6 +361,13 @@ void CControllerSettingDlg::ShowEntry(int row, const CameraTableEntry& entry)
     RecolourRow(row);
 }
 
+void CControllerSettingDlg::AppendTableRow(int tableIndex)
+{
+    // Grid rows sort by the grid's sort kinds.
+    FillGuard guard(*this);
+    m_table->AppendRow(tableIndex, {GroupText(tableIndex), {}, {}, {}, {}});
+}
+
 bool CControllerSettingDlg::RebuildGrid(GridMode mode)
 {
     bool clearedAny = false;
@@ -291,7 +375,7 @@ bool CControllerSettingDlg::RebuildGrid(GridMode mode)
     case GridMode::Empty:
         ClearRows();
         for (int k = 0; k < m_tableSize; ++k) {
-            AppendRow(k, {GroupText(k), {}, {}, {}, {}});
+            AppendTableRow(k);
         }
         RecountChecks();
         break;
@@ -307,7 +391,7 @@ bool CControllerSettingDlg::RebuildGrid(GridMode mode)
         }
         ClearRows();
         for (int k = 0; k < m_tableSize; ++k) {
-            AppendRow(k, {GroupText(k), {}, {}, {}, {}});
+            AppendTableRow(k);
             if (static_cast<std::size_t>(k) < checks.size() && checks[static_cast<std::size_t>(k)]) {
                 SetRowCheckedSilently(k, true);
             }
@@ -346,18 +430,7 @@ int CControllerSettingDlg::CountCheckedWithMac()
 
 void CControllerSettingDlg::OrderCameras(std::vector<DeviceRecord>& cameras, bool byIp) const
 {
-    if (cameras.size() > static_cast<std::size_t>(m_tableSize)) {
-        cameras.resize(static_cast<std::size_t>(m_tableSize));
-    }
-    if (byIp) {
-        std::stable_sort(cameras.begin(), cameras.end(),
-                         [](const DeviceRecord& a, const DeviceRecord& b) { return a.ip < b.ip; });
-    } else {
-        std::stable_sort(cameras.begin(), cameras.end(), [](const DeviceRecord& a, const DeviceRecord& b) {
-            return std::strcmp(a.name.c_str(), b.name.c_str()) < 0;
-        });
-        std::erase_if(cameras, [](const DeviceRecord& r) { return r.name.empty(); });
-    }
+    korvo::OrderCameras(cameras, byIp ? CameraOrderKey::IpAddress : CameraOrderKey::Name, m_tableSize);
 }
 
 // ---- messages ----
@@ -394,6 +467,49 @@ platform::LResult CControllerSettingDlg::HandlePageMessage(unsigned message, pla
         }
         return 0;
     }
+    case UWM_GRID_CAN_EDIT_CELL: {
+        const auto [cell, answer] = Decode<msg::GridCanEditCell>(wParam, lParam);
+        if (answer != nullptr) {
+            *answer = m_table->IsComboColumn(cell.column) && !IsRowLocked(cell.row) ? 1 : 0;
+        }
+        return 0;
+    }
+    case UWM_GRID_ROW_LOCKED: {
+        const auto [row, answer] = Decode<msg::GridRowLocked>(wParam, lParam);
+        if (answer != nullptr) {
+            *answer = IsRowLocked(row) ? 1 : 0;
+        }
+        return 0;
+    }
+    case UWM_GRID_FILL_CHOICES: {
+        const auto [column, out] = Decode<msg::GridFillChoices>(wParam, lParam);
+        if (out != nullptr) {
+            *out = FillChoices(column);
+        }
+        return 0;
+    }
+    case UWM_GRID_EDIT_DONE:
+        return 0;
+    case UWM_GRID_CHOICE_MADE: {
+        const auto [row, pick] = Decode<msg::GridChoiceMade>(wParam, lParam);
+        if (pick != nullptr) {
+            ApplyChosenCamera(row, pick->value);
+        }
+        return 0;
+    }
+    case UWM_IMPORT_LINES: {
+        const auto [lines, result] = Decode<msg::ImportLines>(wParam, lParam);
+        if (lines != nullptr && result != nullptr) {
+            *result = ImportLines(*lines);
+        }
+        return 0;
+    }
+    case UWM_EXPORT_LINES:
+        if (auto* out = DecodeW<msg::ExportLines>(wParam)) {
+            const std::vector<std::string> lines = ExportLines();
+            out->insert(out->end(), lines.begin(), lines.end());
+        }
+        return 0;
     case UWM_REBUILD_TABLE_GRID:
         RebuildGrid(DecodeW<msg::RebuildTableGrid>(wParam) == TableGridSource::Empty ? GridMode::Empty
                                                                                     : GridMode::Stored);
@@ -500,6 +616,13 @@ void CControllerSettingDlg::RefreshWithoutQuestion()
     }
     const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
                                 Timings().tableInquiryResponse, Timings().tableInquiryWait, frames);
+    // Back to table order, without sort marks.
+    m_table->ResetSortDirections();
+    m_table->SortByColumn(kColGroup);
+    m_table->ResetSortDirections();
+    for (int column = kColGroup; column <= kColIp; ++column) {
+        m_table->SetHeaderImage(column, HeaderImage::None);
+    }
     int outcome = 0;
     if (failed) {
         RebuildGrid(GridMode::Empty);
@@ -531,16 +654,11 @@ void CControllerSettingDlg::Apply()
     }
     m_targetIndex = controller.index;
     std::vector<CameraTableSettingRow> rows;
-    for (int k = 0; k < m_tableSize; ++k) {
-        for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
-            if (ItemDataOfRow(row) != k) {
-                continue;
-            }
-            if (IsRowChecked(row)) {
-                rows.push_back({k, CellText(row, kColMac), CellText(row, kColIp), CellText(row, kColName)});
-            }
-            break;
-        }
+    if (!CollectSettingRows(rows)) {
+        // A refused row keeps its check mark and shows why; nothing is sent.
+        SetStatusText(2, LoadText(10140));
+        ClearSelection();
+        return;
     }
     if (rows.empty()) {
         ClearSelection();
@@ -560,6 +678,59 @@ void CControllerSettingDlg::Apply()
         SetStatusText(2, LoadText(outcome));
     }
     ClearSelection();
+}
+
+bool CControllerSettingDlg::CollectSettingRows(std::vector<CameraTableSettingRow>& rows)
+{
+    bool refused = false;
+    for (int k = 0; k < m_tableSize; ++k) {
+        for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
+            if (ItemDataOfRow(row) != k) {
+                continue;
+            }
+            if (IsRowChecked(row)) {
+                CameraTableSettingRow item{k, CellText(row, kColMac), CellText(row, kColIp), CellText(row, kColName)};
+                const SettingRowProblem problem = CheckSettingRow(item);
+                if (problem != SettingRowProblem::None) {
+                    refused = true;
+                    SetUiCellText(row, kColMessage, LoadText(SettingRowProblemTextId(problem)));
+                    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "Camera table row %d is not sent: %s", k + 1,
+                                    LoadText(SettingRowProblemTextId(problem), UiLanguage::English).c_str());
+                } else {
+                    rows.push_back(std::move(item));
+                }
+            }
+            break;
+        }
+    }
+    return !refused;
+}
+
+std::vector<std::string> CControllerSettingDlg::ExportLines() const
+{
+    std::vector<CameraTableCsvRow> rows;
+    rows.reserve(static_cast<std::size_t>(m_tableSize));
+    for (int k = 0; k < m_tableSize; ++k) {
+        const int row = RowOfItemData(k);
+        rows.push_back({GroupText(k), CellText(row, kColName), CellText(row, kColMac), CellText(row, kColIp)});
+    }
+    return CameraTableExportLines(rows);
+}
+
+ImportResult CControllerSettingDlg::ImportLines(const std::vector<std::string>& lines)
+{
+    const TableLayout layout = m_tableSize == kCameraTableRows ? TableLayout::Entries112 : TableLayout::Entries100;
+    std::vector<CameraTableEntry> table;
+    const CameraTableImportOutcome outcome = ImportCameraTableLines(lines, layout, table);
+    if (!outcome.Succeeded()) {
+        return {outcome.messageId, outcome.number};
+    }
+    table.resize(kCameraTableRows);
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        table[k].tableIndex = static_cast<std::int32_t>(k);
+    }
+    Send<msg::StoreCamTable>(MainWindow(), table, SelectedControllerIndex());
+    return {};
 }
 
 void CControllerSettingDlg::WriteRowsBack(bool resetStatus)
@@ -610,14 +781,135 @@ void CControllerSettingDlg::Clear()
 
 void CControllerSettingDlg::AutoAssign()
 {
-    // Automatic camera assignment is not part of this build yet.
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "Auto assign is not available in this build.");
+    std::vector<CameraChoiceItem> addressItems;
+    Send<msg::GetCameraChoices>(MainWindow(), kColIp, &addressItems);
+    std::vector<std::string> addresses;
+    for (const CameraChoiceItem& item : addressItems) {
+        addresses.push_back(item.text);
+    }
+    SetStatusText(2, "");
+    CCameraAssignDialog dialog(addresses, window());
+    if (platform::Dialogs().ExecDialog(dialog) != QDialog::Accepted) {
+        return;
+    }
+    std::vector<DeviceRecord> cameras;
+    int outcome = 0;
+    if (dialog.ChosenMode() == CCameraAssignDialog::Mode::NameOrder) {
+        Send<msg::GetCameras>(MainWindow(), &cameras);
+        if (cameras.empty()) {
+            return;
+        }
+        korvo::OrderCameras(cameras, CameraOrderKey::Name, m_tableSize);
+        if (cameras.empty()) {
+            return;  // no camera has a name
+        }
+        outcome = 10146;
+    } else {
+        outcome = 10134;
+        if (IsValidAssignRange(dialog.StartText(), dialog.EndText())) {
+            const Address4 start = dialog.Start();
+            CameraAddressRange range;
+            range.start = static_cast<std::uint32_t>(start[0]) << 24 | static_cast<std::uint32_t>(start[1]) << 16 |
+                          static_cast<std::uint32_t>(start[2]) << 8 | start[3];
+            range.endOctet = dialog.End()[3];
+            Send<msg::GetCamerasInRange>(MainWindow(), range, &cameras);
+            if (!cameras.empty()) {
+                korvo::OrderCameras(cameras, CameraOrderKey::IpAddress, m_tableSize);
+                outcome = 10135;
+            }
+        }
+    }
+    if (outcome != 10134) {
+        FillCheckedRows(cameras);
+    }
+    SetStatusText(2, LoadText(outcome));
+}
+
+void CControllerSettingDlg::FillCheckedRows(const std::vector<DeviceRecord>& cameras)
+{
+    std::vector<int> checked;
+    for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
+        if (IsRowChecked(row)) {
+            checked.push_back(row);
+        }
+    }
+    const std::vector<std::size_t> order = AssignmentOrder(checked.size(), cameras.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int row = checked[i];
+        const DeviceRecord& camera = cameras[order[i]];
+        SetCellText(row, kColGroup, GroupText(ItemDataOfRow(row)));
+        SetCellText(row, kColName, camera.name.substr(0, kNameMax));
+        SetCellText(row, kColMac, camera.mac.substr(0, kMacLength));
+        SetCellText(row, kColIp, AddressText(camera.ip));
+        SetCellText(row, kColMessage, {});
+    }
+    RecountChecks();
+    Grid()->viewport()->update();
+    WriteRowsBack(true);
+    ReportPageState(PageState::Edited);
 }
 
 void CControllerSettingDlg::Copy()
 {
-    // Table information copy is not part of this build yet.
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "Copy is not available in this build.");
+    Send<msg::ClearCamTableBuffers>(MainWindow());
+    SetStatusText(2, "");
+    DeviceRecord destination;
+    if (!SelectedController(destination)) {
+        return;
+    }
+    const int destinationSlot = m_controller->currentIndex();
+    std::vector<DeviceRecord> controllers;
+    Send<msg::GetControllers>(MainWindow(), &controllers);
+    std::vector<std::pair<int, std::string>> sources;
+    std::vector<DeviceRecord> sourceRecords;
+    for (std::size_t i = 0; i < controllers.size() && i < static_cast<std::size_t>(kTableControllers); ++i) {
+        if (controllers[i].index == destinationSlot) {
+            continue;
+        }
+        sources.emplace_back(controllers[i].index, controllers[i].name + " (" + AddressText(controllers[i].ip) + ")");
+        sourceRecords.push_back(controllers[i]);
+    }
+    CCameraTableCopyDialog dialog(sources, m_controller->currentText().toLatin1().toStdString(), window());
+    if (platform::Dialogs().ExecDialog(dialog) != QDialog::Accepted || dialog.SourceText().empty()) {
+        return;
+    }
+    const int sourceIndex = dialog.SourceIndex();
+    std::string sourceModel;
+    for (const DeviceRecord& record : sourceRecords) {
+        if (record.index == sourceIndex) {
+            sourceModel = record.model;
+        }
+    }
+    m_targetIndex = sourceIndex;
+    std::vector<std::string> frames;
+    for (int page = 1; page <= kCameraTablePages; ++page) {
+        frames.push_back(BuildCameraTableInquiry(page));
+    }
+    const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
+                                Timings().tableInquiryResponse, Timings().tableInquiryWait, frames);
+    if (failed) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kFailure), "%s", "[COPY]No controller.");
+        return;
+    }
+    std::vector<CameraTableEntry> source;
+    std::vector<CameraTableEntry> table;
+    Send<msg::GetCamTable>(MainWindow(), &source, sourceIndex);
+    Send<msg::GetCamTable>(MainWindow(), &table, destinationSlot);
+    if (!source.empty() && !table.empty()) {
+        const std::vector<CameraTableEntry> converted = SourceTableForCopy(source, sourceModel, destination.model);
+        for (int row = 0; row < m_tableSize && row < RowCount(); ++row) {
+            const int k = ItemDataOfRow(row);
+            if (IsRowChecked(row) && k >= 0 && static_cast<std::size_t>(k) < table.size() &&
+                static_cast<std::size_t>(k) < converted.size()) {
+                table[static_cast<std::size_t>(k)] = converted[static_cast<std::size_t>(k)];
+                table[static_cast<std::size_t>(k)].tableIndex = k;
+            }
+        }
+    }
+    table.resize(kCameraTableRows);
+    Send<msg::StoreCamTable>(MainWindow(), table, destinationSlot);
+    RebuildGrid(GridMode::Stored);
+    ReportPageState(PageState::Edited);
 }
 
 }  // namespace korvo

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "camtable/CameraTableRules.h"
 #include "pages/BaseListDialog.h"
 
 class QComboBox;
@@ -17,6 +18,8 @@ class QPushButton;
 class QRadioButton;
 
 namespace korvo {
+
+class CCfgCameraTourList;
 
 inline constexpr int IDD_CONTROLLER_SETTING = 1300;
 inline constexpr int IDC_TABLE_CONTROLLER_LABEL = 1301;
@@ -44,7 +47,7 @@ class CControllerSettingDlg : public CBaseListDialog {
 
 public:
     enum Column { kColCheck = 0, kColGroup, kColName, kColMac, kColIp, kColMessage, kColumnCount };
-    enum class FilterMode { Unused, Name, IpAddress };
+    using FilterMode = CameraFilterMode;
     enum class GridMode { Empty, Stored, ClearChecked };
 
     CControllerSettingDlg(platform::MessageTarget* mainWindow, QWidget* parent);
@@ -77,6 +80,10 @@ public:
     int TableSize() const { return m_tableSize; }
     int GroupSize() const { return m_groupSize; }
     FilterMode Filter() const;
+    // The Filter group's settings as they stand.
+    CameraFilter FilterSettings() const;
+    // The page's grid.
+    CCfgCameraTourList* TableGrid() const { return m_table; }
 
     // "Group%d-%d" of a table index in the current layout.
     std::string GroupText(int tableIndex) const;
@@ -88,6 +95,16 @@ public:
     // Camera ordering for choice lists: keeps the first table-size records,
     // sorts by IP address (byIp) or by name, drops empty keys.
     void OrderCameras(std::vector<DeviceRecord>& cameras, bool byIp) const;
+
+    // The choice list of a value column (2, 3 or 4), narrowed by the filter.
+    std::vector<CameraChoiceItem> FillChoices(int column);
+    // Fills row (display position) from camera number n (0: nothing).
+    void ApplyChosenCamera(int row, int cameraNumber);
+
+    // CSV lines of the grid in table order (comment line first).
+    std::vector<std::string> ExportLines() const;
+    // Checks the lines and stores the table for the chosen controller.
+    ImportResult ImportLines(const std::vector<std::string>& lines);
 
     // Enables the filter fields for the selected filter mode.
     void EnableFilterFields(bool enabled);
@@ -113,6 +130,16 @@ private:
     // At least one checked row with a MAC address (recounted).
     bool CanClear();
     void SetTableShape(const std::string& model);
+    bool IsRowLocked(int row) const;
+    void AppendTableRow(int tableIndex);
+    // Auto Assign: the checked rows in display order take the cameras in
+    // turn, from the first again when they run out.
+    void FillCheckedRows(const std::vector<DeviceRecord>& cameras);
+    // The checked rows in table order; refused rows get their reason in the
+    // Message column. False when a row was refused.
+    bool CollectSettingRows(std::vector<CameraTableSettingRow>& rows);
+
+    CCfgCameraTourList* m_table = nullptr;
 
     QLabel* m_controllerLabel = nullptr;
     QComboBox* m_controller = nullptr;

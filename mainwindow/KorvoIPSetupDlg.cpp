@@ -280,18 +280,16 @@ void CKorvoIPSetupDlg::OnCommand(int commandId)
         return;  // not initialised yet
     }
     switch (commandId) {
+    case ID_FILE_IMPORT:
+        OnFileImport();
+        return;
     case ID_FILE_EXPORT:
         if (m_activePage != nullptr && m_activePage->Kind() != PageKind::CameraTable) {
             ExportDeviceList(m_activePage->Kind() == PageKind::Camera ? DeviceListKind::Camera
                                                                       : DeviceListKind::Controller);
             return;
         }
-        [[fallthrough]];
-    case ID_FILE_IMPORT:
-        // The camera table's CSV import and export are not part of this build yet.
-        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s",
-                        commandId == ID_FILE_IMPORT ? "Import is not available in this build."
-                                                    : "Export is not available in this build.");
+        OnFileExport();
         return;
     case ID_APP_EXIT:
         close();

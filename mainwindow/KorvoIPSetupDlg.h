@@ -80,6 +80,10 @@ public:
     void OnCommand(int commandId);
     // System command: 16 (lowest four bits ignored) opens the About box.
     void OnSysCommand(int commandId);
+    // File > Import and File > Export of the Camera Table page: the file
+    // dialog, the file, the page's lines and the outcome texts.
+    void OnFileImport();
+    void OnFileExport();
 
     // Status pane 0 "<Camera>:%.3s", 1 "<Controller>:%.3s", 2 the text;
     // other panes are logged and empty pane 2.

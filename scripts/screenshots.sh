@@ -5,7 +5,10 @@
 # with rows in several states (conflict, read-only, check failure, setting
 # succeeded, setting failed, an open editor), saved as
 # build/screenshots/camera-page-<language>.png and
-# controller-page-<language>.png by tools/shots (list_page_shots).
+# controller-page-<language>.png by tools/shots (list_page_shots); then the
+# Camera Table page with a loaded table, the Name filter in use, an open
+# choice list and the copy dialog (camtable-loaded/-filter/-choices/-copy-
+# <language>.png, from camtable_screens).
 #
 # Each language runs in a temporary copy of the program folder with its own
 # settings file (Language=en or cn, DebugUdpFlg=1), on a virtual X server
@@ -18,7 +21,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup list_page_shots -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -79,6 +82,13 @@ for language in en cn; do
     if ! xvfb-run -a -s "-screen 0 1280x800x24" "$build/tools/shots/list_page_shots" --language "$language" \
         --out "$shot_dir"; then
         echo "screenshots.sh: no list page screenshots for Language=$language" >&2
+        status=1
+    fi
+done
+
+for language in en cn; do
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/camtable_screens" "$language" "$shot_dir"); then
+        echo "screenshots.sh: Camera Table pictures incomplete for Language=$language" >&2
         status=1
     fi
 done

@@ -546,17 +546,22 @@ private Q_SLOTS:
         }
     }
 
-    void importOnlyLogsForNowAndExportAsksForAFile()
+    void importOnlyOnTheTablePageAndExportAsksForAFile()
     {
         korvotest::LogCapture log;
         korvotest::ScopedScriptedDialogs dialogs;  // the save dialog is cancelled
         WindowRun run(Settings{});
+        // Import belongs to the Camera Table page: no file dialog elsewhere.
         run->OnCommand(ID_FILE_IMPORT);
+        QVERIFY(dialogs->FileRequests().empty());
+        // A cancelled export dialog writes no file and no log entry.
         run->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE(log.Count("Import is not available in this build.", CRLog::kSymptom), std::size_t{1});
         QCOMPARE(log.Count("Export is not available in this build.", CRLog::kSymptom), std::size_t{0});
         QCOMPARE(dialogs->FileRequests().size(), std::size_t{1});
         QVERIFY(dialogs->FileRequests()[0].save);
+        for (const auto& entry : log.Entries()) {
+            QVERIFY(entry.text.find("[FileExport]") == std::string::npos);
+        }
         QVERIFY(run->isVisible());
     }
 

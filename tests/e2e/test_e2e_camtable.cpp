@@ -1,0 +1,259 @@
+// End to end, in the tool namespace of scripts/netns.sh with devsim's
+// default fleet (112 cameras; 5 controllers, the fourth read only) in the
+// device namespace: the main window's Camera Table page reads a controller's
+// table, rows are changed by choice, by Auto Assign and by Import, Apply
+// writes them (57 checked rows go out as three frames), and the next
+// Refresh shows exactly the new rows. A read-only controller's table is
+// shown grey and protected. With KORVO_E2E_REFUSING set the fleet is three
+// cameras and a controller that refuses every setting (see CMakeLists.txt):
+// the apply fails and the edits stay pending.
+#include "tests/e2e/E2eSupport.h"
+
+#include "app/KorvoIPSetup.h"
+#include "app/MenuTexts.h"
+#include "app/StringTable.h"
+#include "camtable/ControllerSettingDlg.h"
+#include "grid/CfgCameraTourList.h"
+#include "mainwindow/KorvoIPSetupDlg.h"
+#include "platform/qt/DialogService.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using korvo::CControllerSettingDlg;
+
+// Short pauses between setting frames keep the run quick; the response
+// times leave room for the namespaces.
+const QByteArray kSettings =
+    "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n"
+    "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
+    "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=50\r\n";
+
+QString Utf8(int id)
+{
+    return QString::fromUtf8(korvo::LoadText(id));
+}
+
+struct RowTexts {
+    std::string name, mac, ip;
+    bool operator==(const RowTexts&) const = default;
+};
+
+std::vector<RowTexts> TableRows(const CControllerSettingDlg& page)
+{
+    std::vector<RowTexts> rows;
+    for (int k = 0; k < page.TableSize(); ++k) {
+        const int row = page.TableGrid()->RowOfItemData(k);
+        rows.push_back({page.CellText(row, CControllerSettingDlg::kColName),
+                        page.CellText(row, CControllerSettingDlg::kColMac),
+                        page.CellText(row, CControllerSettingDlg::kColIp)});
+    }
+    return rows;
+}
+
+int SettingFramesFor(const std::string& controllerMac)
+{
+    const std::string head = "\x02MAC:" + controllerMac + "\xFF" "CAM";
+    int n = 0;
+    for (const auto& entry : korvo::e2e::LogCapture::Instance().Entries()) {
+        if (entry.text.rfind(head, 0) == 0) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+bool Refusing()
+{
+    return qEnvironmentVariableIsSet("KORVO_E2E_REFUSING");
+}
+
+}  // namespace
+
+class TestE2eCameraTable : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<korvo::CKorvoIPSetupApp> m_app;
+    std::unique_ptr<korvo::CKorvoIPSetupDlg> m_window;
+    korvotest::ScriptedDialogService m_dialogs;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::string why;
+        if (!korvo::e2e::InToolNamespace(why)) {
+            QSKIP(why.c_str());
+        }
+        korvo::e2e::LogCapture::Instance();
+        const QString ini = m_dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kSettings) == kSettings.size());
+        file.close();
+        platform::SetDialogService(&m_dialogs);
+        m_app = std::make_unique<korvo::CKorvoIPSetupApp>();
+        m_app->SetSettingsPathForTesting(ini.toStdString());
+        m_app->LoadLanguageSetting();
+        m_window = std::make_unique<korvo::CKorvoIPSetupDlg>();
+        m_app->RegisterMainWindow(m_window.get(), m_window->Target());
+        QVERIFY(m_window->Initialize());
+        m_window->show();
+        const bool refusing = Refusing();
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(0), QStringLiteral("Camera:%1").arg(refusing ? 3 : 112), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(1), QStringLiteral("Controller:%1").arg(refusing ? 1 : 5), 5000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app) {
+            m_app->RegisterMainWindow(nullptr, nullptr);
+        }
+        m_window.reset();
+        m_app.reset();
+        platform::SetDialogService(nullptr);
+    }
+
+    void changedRowsAreWrittenAndReadBack()
+    {
+        if (Refusing()) {
+            QSKIP("default fleet only");
+        }
+        CControllerSettingDlg* page = m_window->TablePage();
+        m_window->TabBar()->setCurrentIndex(2);
+        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        QCOMPARE(page->RowCount(), 112);  // CTL01 is a CONTROLLER
+        const std::vector<RowTexts> read = TableRows(*page);
+        QCOMPARE(read[0].name, std::string("CAM001"));
+        korvo::DeviceRecord controller;
+        QVERIFY(page->SelectedController(controller));
+
+        // By choice: rows 0 and 1 take the last two cameras by name.
+        const auto names = page->FillChoices(CControllerSettingDlg::kColName);
+        QCOMPARE(names.size(), std::size_t{112});
+        page->ApplyChosenCamera(page->TableGrid()->RowOfItemData(0), names[111].number);
+        page->ApplyChosenCamera(page->TableGrid()->RowOfItemData(1), names[110].number);
+        QCOMPARE(TableRows(*page)[0].name, std::string("CAM112"));
+
+        // Auto Assign in name order: rows 2 to 4 take CAM001 to CAM003.
+        page->UncheckAll();
+        for (int k = 2; k <= 4; ++k) {
+            page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
+        }
+        m_dialogs.QueueDialogAnswer(&korvotest::ScriptedDialogService::PressOk);
+        page->AutoAssign();
+        QCOMPARE(m_window->StatusText(2), Utf8(10146));
+        QCOMPARE(TableRows(*page)[4].name, std::string("CAM003"));
+
+        // Import: the exported grid with Group1-6 emptied.
+        const QString path = m_dir.filePath(QStringLiteral("table.CSV"));
+        m_dialogs.QueueFileAnswer(path);
+        m_window->OnCommand(korvo::ID_FILE_EXPORT);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray content = file.readAll();
+        file.close();
+        const int at = content.indexOf("\r\nGroup1-6,");
+        QVERIFY(at > 0);
+        content.replace(at + 2, content.indexOf("\r\n", at + 2) - at - 2, "Group1-6,,,,");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        m_dialogs.QueueFileAnswer(path);
+        m_window->OnCommand(korvo::ID_FILE_IMPORT);
+        QCOMPARE(m_window->StatusText(2), Utf8(10104));
+        QVERIFY(TableRows(*page)[5].mac.empty());
+
+        // Apply rows 0 to 5 (three of them still checked), then read back.
+        for (int k = 0; k <= 5; ++k) {
+            page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
+        }
+        const std::vector<RowTexts> expected = TableRows(*page);
+        QVERIFY(expected != read);
+        const int framesBefore = SettingFramesFor(controller.mac);
+        page->Apply();
+        QCOMPARE(m_window->StatusText(2), Utf8(10139));
+        QCOMPARE(SettingFramesFor(controller.mac) - framesBefore, 1);
+        page->Refresh();
+        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        QVERIFY(TableRows(*page) == expected);
+    }
+
+    void fiftySevenRowsGoOutInThreeFrames()
+    {
+        if (Refusing()) {
+            QSKIP("default fleet only");
+        }
+        CControllerSettingDlg* page = m_window->TablePage();
+        korvo::DeviceRecord controller;
+        QVERIFY(page->SelectedController(controller));
+        page->TableGrid()->SortByColumn(CControllerSettingDlg::kColIp);
+        for (int row = 0; row < 57; ++row) {
+            page->SetRowChecked(row, true);
+        }
+        page->Clear();
+        const std::vector<RowTexts> expected = TableRows(*page);
+        const int framesBefore = SettingFramesFor(controller.mac);
+        page->Apply();
+        QCOMPARE(m_window->StatusText(2), Utf8(10139));
+        QCOMPARE(SettingFramesFor(controller.mac) - framesBefore, 3);
+        page->Refresh();
+        QVERIFY(TableRows(*page) == expected);
+        int empty = 0;
+        for (const RowTexts& row : expected) {
+            empty += row.mac.empty() ? 1 : 0;
+        }
+        QVERIFY(empty >= 57);
+    }
+
+    void readOnlyControllerIsProtected()
+    {
+        if (Refusing()) {
+            QSKIP("default fleet only");
+        }
+        CControllerSettingDlg* page = m_window->TablePage();
+        auto* choice = static_cast<QComboBox*>(page->Control(korvo::IDC_TABLE_CONTROLLER));
+        choice->setCurrentIndex(3);  // CTL04 reports WRITE:off
+        QCOMPARE(m_window->StatusText(2), Utf8(10108));
+        QCOMPARE(page->RowCount(), 100);  // an ST-HUB80
+        // Status 11: grey rows that cannot be checked.
+        QCOMPARE(page->GetRowStatus(0), 11);
+        QCOMPARE(CControllerSettingDlg::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
+        page->SetRowChecked(0, true);
+        QVERIFY(!page->IsRowChecked(0));
+        QVERIFY(!page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
+    }
+
+    void refusedApplyLeavesTheEditsPending()
+    {
+        if (!Refusing()) {
+            QSKIP("refusing fleet only");
+        }
+        CControllerSettingDlg* page = m_window->TablePage();
+        m_window->TabBar()->setCurrentIndex(2);
+        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        const std::vector<RowTexts> read = TableRows(*page);
+        page->SetRowChecked(0, true);
+        page->Clear();
+        page->Apply();
+        QCOMPARE(m_window->StatusText(2), Utf8(10140));
+        QVERIFY(page->UpdatesPending());
+        QVERIFY(page->IsRowChecked(0));
+        QVERIFY(page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
+        // The controller kept its table.
+        m_dialogs.QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
+        page->Refresh();
+        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        QVERIFY(TableRows(*page) == read);
+    }
+};
+
+QTEST_MAIN(TestE2eCameraTable)
+#include "test_e2e_camtable.moc"

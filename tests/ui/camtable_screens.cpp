@@ -1,0 +1,102 @@
+// Pictures of the Camera Table page for scripts/screenshots.sh: the page with
+// a loaded table, the Name filter in use, an open choice list, and the copy
+// dialog. Run on an X server (xvfb-run) as
+//   camtable_screens <en|cn> <folder>
+// with simulated devices; every dialog is answered by the scripted service.
+#include "tests/support/MainWindowTestSupport.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
+
+#include <cstdio>
+
+#include "camtable/ControllerSettingDlg.h"
+#include "grid/CfgCameraTourList.h"
+#include "grid/GenericInPlaceCombox.h"
+
+namespace {
+
+void Pump(int ms)
+{
+    mwtest::Settle(ms);
+}
+
+bool Save(const QPixmap& picture, const QString& path)
+{
+    const bool ok = !picture.isNull() && picture.save(path);
+    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+QPixmap ScreenArea(const QRect& area)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen == nullptr ? QPixmap() : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: camtable_screens <en|cn> <folder>\n");
+        return 2;
+    }
+    const std::string language = argv[1];
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    korvotest::ScriptedDialogService dialogs;
+    platform::SetDialogService(&dialogs);
+    bool ok = true;
+    {
+        mwtest::WindowRun run(mwtest::Simulated(language));
+        korvo::CKorvoIPSetupDlg& window = *run;
+        window.move(0, 0);
+        if (!mwtest::WaitUntil([&] { return mwtest::Controllers(window).size() == 6; })) {
+            std::fprintf(stderr, "camtable_screens: no simulated controllers\n");
+            return 1;
+        }
+        window.TabBar()->setCurrentIndex(2);
+        korvo::CControllerSettingDlg* page = window.TablePage();
+        page->SetRowChecked(2, true);
+        page->SetRowChecked(5, true);
+        Pump(300);
+        const QString suffix = QStringLiteral("-%1.png").arg(QString::fromStdString(language));
+        ok &= Save(window.grab(), folder + QStringLiteral("/camtable-loaded") + suffix);
+
+        auto* byName = static_cast<QRadioButton*>(page->Control(korvo::IDC_TABLE_NAME));
+        byName->click();
+        static_cast<QLineEdit*>(page->Control(korvo::IDC_TABLE_NAME_FILTER))->setText(QStringLiteral("abc"));
+        korvo::CCfgCameraTourList* grid = page->TableGrid();
+        const QPoint cell = grid->CellRect(1, korvo::CControllerSettingDlg::kColName).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+        Pump(200);
+        ok &= Save(window.grab(), folder + QStringLiteral("/camtable-filter") + suffix);
+        if (korvo::CGenericInPlaceCombox* box = grid->OpenCombox()) {
+            box->showPopup();
+            Pump(400);
+            ok &= Save(ScreenArea(window.frameGeometry()),
+                       folder + QStringLiteral("/camtable-choices") + suffix);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            std::fprintf(stderr, "camtable_screens: no choice list opened\n");
+            ok = false;
+        }
+        Pump(100);
+
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
+            dialog.show();
+            Pump(300);
+            ok &= Save(dialog.grab(), folder + QStringLiteral("/camtable-copy") + suffix);
+            return korvotest::ScriptedDialogService::PressCancel(dialog);
+        });
+        page->Copy();
+    }
+    platform::SetDialogService(nullptr);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,596 @@
+// The Camera Table page driven through the grid's events and the dialog
+// service on a main window with simulated devices: table shapes, choice
+// lists and their filters, choosing a camera, Apply split into frames in
+// table order, empty positions, read-only tables, rows that no frame can
+// carry, and the CSV lines of export and import.
+#include "tests/support/MainWindowTestSupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/MenuTexts.h"
+#include "camtable/ControllerSettingDlg.h"
+#include "grid/CfgCameraTourList.h"
+#include "grid/GenericInPlaceCombox.h"
+#include "protocol/Frames.h"
+#include "protocol/Simulation.h"
+
+using namespace korvo;
+using mwtest::Settings;
+using mwtest::WindowRun;
+
+namespace {
+
+using Page = CControllerSettingDlg;
+
+void DoubleClick(CCfgCameraTourList* grid, int row, int column)
+{
+    grid->scrollToItem(grid->topLevelItem(row));
+    const QPoint point = grid->CellRect(row, column).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, point);
+}
+
+// Acknowledges every frame the window sends from now on, one
+// acknowledgement per frame, and collects the frames. (The receiver keeps
+// every frame it has received.)
+class Acknowledger {
+public:
+    Acknowledger(WindowRun& run, const std::string& controllerMac)
+        : m_run(run), m_mac(controllerMac), m_seen(run.receiver.Drain().size())
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const std::vector<std::string> all = m_run.receiver.Drain();
+            for (; m_seen < all.size(); ++m_seen) {
+                frames.push_back(all[m_seen]);
+                mwtest::Feed(*m_run, BuildAcknowledgement(m_mac));
+            }
+        });
+        m_timer.start();
+    }
+    std::vector<std::string> frames;
+
+private:
+    WindowRun& m_run;
+    std::string m_mac;
+    std::size_t m_seen;
+    QTimer m_timer;
+};
+
+std::vector<CameraTableSettingRow> CheckedRowsInTableOrder(const Page& page)
+{
+    std::vector<CameraTableSettingRow> rows;
+    for (int k = 0; k < page.TableSize(); ++k) {
+        const int row = page.TableGrid()->RowOfItemData(k);
+        if (page.IsRowChecked(row)) {
+            rows.push_back({k, page.CellText(row, Page::kColMac), page.CellText(row, Page::kColIp),
+                            page.CellText(row, Page::kColName)});
+        }
+    }
+    return rows;
+}
+
+std::vector<CameraChoiceItem> Choices(CKorvoIPSetupDlg& window, int column)
+{
+    std::vector<CameraChoiceItem> items;
+    Send<msg::GetCameraChoices>(window.Target(), column, &items);
+    return items;
+}
+
+int EntriesIn(const std::string& frame)
+{
+    int n = 0;
+    for (std::size_t at = frame.find("\xFF" "CAM"); at != std::string::npos; at = frame.find("\xFF" "CAM", at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+class TestCameraTablePage : public QObject {
+    Q_OBJECT
+
+private:
+    mwtest::TestDialogs m_dialogs;
+
+    // A window with simulated devices showing controller 0's table (112
+    // entries, writable).
+    std::unique_ptr<WindowRun> OpenTable(Settings settings = mwtest::Simulated())
+    {
+        auto run = std::make_unique<WindowRun>(settings);
+        if (!mwtest::WaitUntil([&] { return mwtest::Controllers(**run).size() == 6; })) {
+            return nullptr;
+        }
+        (*run)->TabBar()->setCurrentIndex(2);
+        return run;
+    }
+
+private Q_SLOTS:
+    void init() { m_dialogs.Install(); }
+    void cleanup() { m_dialogs.Remove(); }
+
+    void shapesAndGroupStrings()
+    {
+        WindowRun run(mwtest::Simulated());
+        Page* page = run->TablePage();
+        // Before the first Refresh: the 100-entry layout.
+        QCOMPARE(page->RowCount(), 100);
+        QCOMPARE(page->CellText(37, Page::kColGroup), std::string("Group4-8"));
+        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        run->TabBar()->setCurrentIndex(2);
+        QCOMPARE(page->RowCount(), 112);
+        QCOMPARE(page->CellText(37, Page::kColGroup), std::string("Group6-3"));
+        QCOMPARE(page->CellText(111, Page::kColGroup), std::string("Group16-7"));
+        QCOMPARE(page->ItemDataOfRow(37), 37);
+        // Header clicks sort by group number, then back.
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        QCOMPARE(page->CellText(0, Page::kColGroup), std::string("Group16-7"));
+    }
+
+    void choosingACameraFillsTheRow()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        CCfgCameraTourList* grid = page->TableGrid();
+        QVERIFY(page->CellText(1, Page::kColMac).empty());  // every page's second row is empty
+        QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
+
+        DoubleClick(grid, 1, Page::kColName);
+        CGenericInPlaceCombox* box = grid->OpenCombox();
+        QVERIFY(box != nullptr);
+        // Named cameras in name order, as bytes: "678" < "Abc678" < "abc100".
+        const auto texts = box->ChoiceTexts();
+        QVERIFY(!texts.empty());
+        QVERIFY(std::is_sorted(texts.begin(), texts.end()));
+        QCOMPARE(texts.front(), std::string("678"));
+        QCOMPARE(texts.back(), std::string("abc100"));
+        // The empty cell is offered first as the current value.
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->itemData(0).toInt(), 0);
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Return);
+
+        std::vector<CameraChoiceItem> names;
+        Send<msg::GetCameraChoices>((*run)->Target(), Page::kColName, &names);
+        DeviceRecord chosen;
+        (*run)->DataStore()->FindCamera(names.front().number - 1, chosen);
+        QCOMPARE(page->CellText(1, Page::kColName), chosen.name);
+        QCOMPARE(page->CellText(1, Page::kColMac), chosen.mac);
+        QCOMPARE(page->CellText(1, Page::kColIp), mwtest::AddressText(chosen.ip));
+        QVERIFY(page->IsRowChecked(1));
+        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->UpdatesPending());
+        std::vector<CameraTableEntry> table;
+        (*run)->DataStore()->CopyCameraTable(0, table);
+        QCOMPARE(table[1].mac, chosen.mac);
+        QCOMPARE(table[1].name, chosen.name);
+
+        // The same camera again changes nothing; the row stays as it is.
+        page->SetRowChecked(1, false);
+        page->ApplyChosenCamera(1, names.front().number);
+        QVERIFY(!page->IsRowChecked(1));
+        // The current-value item changes nothing.
+        page->ApplyChosenCamera(1, 0);
+        QCOMPARE(page->CellText(1, Page::kColMac), chosen.mac);
+    }
+
+    void filtersNarrowTheLists()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        CCfgCameraTourList* grid = page->TableGrid();
+        auto* byName = static_cast<QRadioButton*>(page->Control(IDC_TABLE_NAME));
+        auto* nameText = static_cast<QLineEdit*>(page->Control(IDC_TABLE_NAME_FILTER));
+        auto* byIp = static_cast<QRadioButton*>(page->Control(IDC_TABLE_IP));
+        auto* start = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_START));
+        auto* end = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_END));
+        QVERIFY(!nameText->isEnabled() && !start->isEnabled());
+
+        QTest::mouseClick(byName, Qt::LeftButton, {}, QPoint(8, byName->height() / 2));
+        QVERIFY(nameText->isEnabled() && !start->isEnabled() && !end->isEnabled());
+        nameText->setText(QStringLiteral("ABC1"));
+        DoubleClick(grid, 1, Page::kColName);
+        CGenericInPlaceCombox* box = grid->OpenCombox();
+        QVERIFY(box != nullptr);
+        for (const std::string& text : box->ChoiceTexts()) {
+            QCOMPARE(text, std::string("abc100"));
+        }
+        QVERIFY(!box->ChoiceTexts().empty());
+        QTest::keyClick(box, Qt::Key_Escape);
+        // The MAC address list is never narrowed.
+        std::vector<CameraChoiceItem> macs;
+        Send<msg::GetCameraChoices>((*run)->Target(), Page::kColMac, &macs);
+        QCOMPARE(page->FillChoices(Page::kColMac).size(), macs.size());
+
+        QTest::mouseClick(byIp, Qt::LeftButton, {}, QPoint(8, byIp->height() / 2));
+        QVERIFY(!nameText->isEnabled() && start->isEnabled() && end->isEnabled());
+        // Simulated cameras: 192.168.0.1, 100.169.0.210, 192.168.1.230,
+        // 192.168.1.220, 192.168.0.225 and 192.168.0.10.
+        start->setText(QStringLiteral("192.168.0.1"));
+        end->setText(QStringLiteral("224"));
+        DoubleClick(grid, 1, Page::kColIp);
+        box = grid->OpenCombox();
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->ChoiceTexts(), (std::vector<std::string>{"192.168.0.1", "192.168.0.10"}));
+        QTest::keyClick(box, Qt::Key_Escape);
+        end->setText(QStringLiteral("225"));
+        QCOMPARE(page->FillChoices(Page::kColIp).size(), std::size_t{3});
+        start->setText(QStringLiteral("192.168.0.2"));
+        QCOMPARE(page->FillChoices(Page::kColIp).size(), std::size_t{2});
+        // The name list is not narrowed by the address range.
+        QCOMPARE(page->FillChoices(Page::kColName).size(), Choices(**run, Page::kColName).size());
+        QTest::keyClick(box, Qt::Key_Escape);
+
+        // The last-octet field falls back to 1 when it is left invalid.
+        for (const char* text : {"0", "255", "12a", "1234"}) {
+            end->setFocus();
+            end->setText(QString::fromLatin1(text));
+            Q_EMIT end->editingFinished();
+            QCOMPARE(end->text(), QStringLiteral("1"));
+        }
+    }
+
+    void applySplitsIntoFramesInTableOrder_data()
+    {
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("28") << 28 << 1;
+        QTest::newRow("29") << 29 << 2;
+        QTest::newRow("57") << 57 << 3;
+    }
+
+    void applySplitsIntoFramesInTableOrder()
+    {
+        QFETCH(int, checked);
+        QFETCH(int, frames);
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        // Sorted by camera name: the display order is not the table order.
+        page->TableGrid()->SortByColumn(Page::kColName);
+        QVERIFY(page->ItemDataOfRow(0) != 0);
+        for (int row = 0; row < checked; ++row) {
+            page->SetRowChecked(row, true);
+        }
+        const std::vector<CameraTableSettingRow> expected = CheckedRowsInTableOrder(*page);
+        QCOMPARE(static_cast<int>(expected.size()), checked);
+        const std::string mac = SimulatedControllerMac(0);
+        Acknowledger ack(*run, mac);
+        page->Apply();
+        QCOMPARE(static_cast<int>(ack.frames.size()), frames);
+        QCOMPARE(ack.frames, BuildCameraTableSettings(mac, expected));
+        for (int i = 0; i < frames; ++i) {
+            QCOMPARE(EntriesIn(ack.frames[static_cast<std::size_t>(i)]), i + 1 < frames ? 28 : checked - 28 * i);
+        }
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10139));
+        QVERIFY(!page->AnyChecked());
+        QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
+    }
+
+    void clearedRowGoesOutAsEmptyPosition()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        const int row = page->TableGrid()->RowOfItemData(11);
+        QCOMPARE(page->CellText(row, Page::kColGroup), std::string("Group2-5"));
+        page->SetRowChecked(row, true);
+        page->Clear();
+        QVERIFY(page->CellText(row, Page::kColMac).empty());
+        Acknowledger ack(*run, SimulatedControllerMac(0));
+        page->Apply();
+        QCOMPARE(ack.frames.size(), std::size_t{1});
+        QVERIFY(ack.frames[0].find("\xFF" "CAM012:::\xFF\x03") != std::string::npos);
+    }
+
+    void lateAcknowledgementFailsTheApply()
+    {
+        // The default timings scaled down 1:50 (10000 ms response, 5000 ms
+        // pause, acknowledgement after 6000 ms).
+        Settings settings = mwtest::Simulated();
+        settings.tableSettingResponse = 200;
+        settings.tableSettingWait = 100;
+        auto run = OpenTable(settings);
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        page->SetRowChecked(0, true);
+        page->Clear();
+        const std::string mac = SimulatedControllerMac(0);
+        QTimer::singleShot(120, this, [&] { mwtest::Feed(**run, BuildAcknowledgement(mac)); });
+        page->Apply();
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10140));
+        QVERIFY(page->IsRowChecked(0));
+        QVERIFY(page->UpdatesPending());
+    }
+
+    void readOnlyTableIsGreyAndCannotBeChecked()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        auto* choice = static_cast<QComboBox*>(page->Control(IDC_TABLE_CONTROLLER));
+        choice->setCurrentIndex(1);  // simulated controller 1 is read-only
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10108));
+        // Status 11: grey rows that cannot be checked.
+        QCOMPARE(page->GetRowStatus(0), 11);
+        QCOMPARE(Page::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
+        page->SetRowChecked(0, true);
+        QVERIFY(!page->IsRowChecked(0));
+        for (int id : {IDC_TABLE_AUTO_ASSIGN, IDC_TABLE_COPY, IDC_TABLE_CLEAR, IDC_TABLE_APPLY}) {
+            QVERIFY(!page->Control(id)->isEnabled());
+        }
+        // No choice list opens on a locked row.
+        DoubleClick(page->TableGrid(), 1, Page::kColName);
+        QVERIFY(page->TableGrid()->OpenCombox() == nullptr);
+    }
+
+    void rowThatNoFrameCanCarryIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("mac");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("0xFF") << QByteArray("00-11-22-33-44\xFF" "5") << 10158;
+        QTest::newRow("STX") << QByteArray("00-11-22-33-44\x02" "5") << 10158;
+        QTest::newRow("colon") << QByteArray("00:11:22:33:44:55") << 10158;
+        QTest::newRow("zero byte") << QByteArray("00-11-22-33-44-5\0", 17) << 10158;
+        QTest::newRow("short") << QByteArray("00-11-22") << 10159;
+    }
+
+    void rowThatNoFrameCanCarryIsRefused()
+    {
+        QFETCH(QByteArray, mac);
+        QFETCH(int, reason);
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        page->TableGrid()->SetCellText(2, Page::kColMac, mac.toStdString());
+        page->SetRowChecked(2, true);
+        page->SetRowChecked(3, true);
+        const std::size_t before = run->receiver.Drain().size();
+        page->Apply();
+        mwtest::Settle(50);
+        QCOMPARE(run->receiver.Drain().size(), before);
+        QCOMPARE(page->TableGrid()->topLevelItem(2)->text(Page::kColMessage), mwtest::Utf8(reason));
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10140));
+        QVERIFY(page->IsRowChecked(2) && page->IsRowChecked(3));
+    }
+
+    void exportedTableImportsBackUnchanged()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        std::vector<CameraTableEntry> before;
+        (*run)->DataStore()->CopyCameraTable(0, before);
+        page->TableGrid()->SortByColumn(Page::kColIp);
+        std::vector<std::string> lines;
+        Send<msg::ExportLines>(page->Target(), &lines);
+        QCOMPARE(lines.size(), std::size_t{113});
+        QCOMPARE(lines[0], std::string(";Group No-Camera No,Camera Name,MAC Address,IP Address,Subnet Mask\n"));
+        QCOMPARE(lines[38].substr(0, 8), std::string("Group6-3"));
+        for (std::string& line : lines) {
+            line.pop_back();
+        }
+        ImportResult result{-1, -1};
+        Send<msg::ImportLines>(page->Target(), lines, &result);
+        QCOMPARE(result.messageId, 0);
+        std::vector<CameraTableEntry> after;
+        (*run)->DataStore()->CopyCameraTable(0, after);
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            QCOMPARE(after[k].mac, before[k].mac);
+            if (!before[k].mac.empty()) {
+                QCOMPARE(after[k].name, before[k].name);
+                QCOMPARE(after[k].ip, before[k].ip);
+            }
+        }
+        // A short file is refused with its count and stores nothing.
+        lines.resize(105);
+        Send<msg::ImportLines>(page->Target(), lines, &result);
+        QCOMPARE(result.messageId, 10154);
+        QCOMPARE(result.number, 104);
+    }
+
+    void importAndExportCommands()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.CSV"));
+
+        // Export proposes the controller's name as prefix and writes CR LF lines.
+        m_dialogs->QueueFileAnswer(path);
+        (*run)->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10148));
+        const auto& requests = m_dialogs->FileRequests();
+        QVERIFY(!requests.empty() && requests.back().save);
+        QVERIFY(QFileInfo(requests.back().request.initialPath).fileName().startsWith(QStringLiteral("CTL001_")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray content = file.readAll();
+        file.close();
+        QVERIFY(content.startsWith(";Group No-Camera No,Camera Name,MAC Address,IP Address,Subnet Mask\r\n"));
+        QCOMPARE(content.count("\r\n"), 113);
+
+        // Row Group1-2 (empty) gets a camera in the file; import stores it as
+        // a pending edit without a frame.
+        content.replace("\r\nGroup1-2,,,,\r\n", "\r\nGroup1-2,NEWCAM,00-AA-BB-CC-DD-EE,192.168.0.77,255.255.255.0\r\n");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        const std::size_t sentBefore = run->receiver.Drain().size();
+        m_dialogs->QueueFileAnswer(path);
+        (*run)->OnCommand(ID_FILE_IMPORT);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10104));
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(1), Page::kColName), std::string("NEWCAM"));
+        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->UpdatesPending());
+        QCOMPARE(run->receiver.Drain().size(), sentBefore);
+        std::vector<CameraTableEntry> table;
+        (*run)->DataStore()->CopyCameraTable(0, table);
+        QCOMPARE(table[1].mac, std::string("00-AA-BB-CC-DD-EE"));
+
+        // A name that does not exist: an empty file, refused with its message.
+        const std::size_t shown = m_dialogs->Messages().size();
+        m_dialogs->QueueFileAnswer(dir.filePath(QStringLiteral("missing.CSV")));
+        (*run)->OnCommand(ID_FILE_IMPORT);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10105));
+        QCOMPARE(m_dialogs->Messages().size(), shown + 1);
+        QCOMPARE(m_dialogs->Messages().back().text, mwtest::Utf8(10145));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("missing.CSV"))));
+    }
+
+    void autoAssignByNameAndByRange()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        std::vector<DeviceRecord> cameras;
+        const char* names[] = {"Cam3", "Cam1", "Cam2"};
+        for (int i = 0; i < 3; ++i) {
+            DeviceRecord camera;
+            camera.index = i;
+            camera.name = names[i];
+            camera.mac = "00-AA-00-00-00-0" + std::to_string(i + 1);
+            camera.ip = {10, 0, 0, static_cast<std::uint8_t>(i == 0 ? 200 : i == 1 ? 5 : 99)};
+            camera.model = "IPCARD";
+            cameras.push_back(camera);
+        }
+        (*run)->DataStore()->ClearCameras();
+        for (const DeviceRecord& camera : cameras) {
+            (*run)->DataStore()->AppendCamera(camera);
+        }
+        QCOMPARE(mwtest::Cameras(**run).size(), std::size_t{3});
+        // Sorted by name descending: the rows are filled in display order.
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        for (int k = 0; k < 5; ++k) {
+            page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
+        }
+        page->TableGrid()->SortByColumn(Page::kColGroup);
+        QCOMPARE(page->ItemDataOfRow(0), 0);
+
+        QStringList proposed;
+        bool rangeEnabled = true;
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
+            proposed << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->text()
+                     << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->text();
+            rangeEnabled = dialog.findChild<QWidget*>(QStringLiteral("1401"))->isEnabled();
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        page->AutoAssign();
+        QCOMPARE(proposed, (QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.200")}));
+        QVERIFY(!rangeEnabled);
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10146));
+        std::vector<std::string> assigned;
+        for (int k = 0; k < 5; ++k) {
+            const int row = page->TableGrid()->RowOfItemData(k);
+            assigned.push_back(page->CellText(row, Page::kColName));
+            QCOMPARE(page->CellText(row, Page::kColGroup), "Group1-" + std::to_string(k + 1));
+        }
+        QCOMPARE(assigned, (std::vector<std::string>{"Cam1", "Cam2", "Cam3", "Cam1", "Cam2"}));
+        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        std::vector<CameraTableEntry> table;
+        (*run)->DataStore()->CopyCameraTable(0, table);
+        QCOMPARE(table[3].name, std::string("Cam1"));
+        QCOMPARE(table[3].state, kStatusNone);
+
+        // Address range: rejected ranges change nothing.
+        const auto byRange = [&](const QString& from, const QString& to) {
+            m_dialogs->QueueDialogAnswer([=](QDialog& dialog) -> int {
+                static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
+                static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->setText(from);
+                static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->setText(to);
+                return korvotest::ScriptedDialogService::PressOk(dialog);
+            });
+            page->AutoAssign();
+        };
+        byRange(QStringLiteral("10.0.0.99"), QStringLiteral("10.0.0.5"));
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10134));
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColName), std::string("Cam1"));
+        byRange(QStringLiteral("10.0.0.5"), QStringLiteral("10.0.1.200"));
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10134));
+        byRange(QStringLiteral("10.0.0.6"), QStringLiteral("10.0.0.200"));
+        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10135));
+        assigned.clear();
+        for (int k = 0; k < 5; ++k) {
+            assigned.push_back(page->CellText(page->TableGrid()->RowOfItemData(k), Page::kColIp));
+        }
+        QCOMPARE(assigned, (std::vector<std::string>{"10.0.0.99", "10.0.0.200", "10.0.0.99", "10.0.0.200", "10.0.0.99"}));
+
+        // Cancel changes nothing.
+        m_dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);
+        page->SetRowChecked(page->TableGrid()->RowOfItemData(6), true);
+        page->AutoAssign();
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColIp), std::string("10.0.0.99"));
+    }
+
+    void copyFillsTheCheckedRowsFromAnotherController()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        std::vector<CameraTableEntry> before;
+        (*run)->DataStore()->CopyCameraTable(0, before);
+        for (int k : {1, 5, 9}) {
+            page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
+        }
+        QStringList offered;
+        QString destination;
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
+            auto* list = static_cast<QComboBox*>(dialog.findChild<QWidget*>(QStringLiteral("1503")));
+            for (int i = 0; i < list->count(); ++i) {
+                offered << list->itemText(i);
+            }
+            destination = static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1502")))->text();
+            list->setCurrentIndex(list->findData(2));
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        page->Copy();
+        // Four sources at most, never the destination itself.
+        QCOMPARE(offered.size(), 4);
+        QVERIFY(!offered.contains(destination));
+        QCOMPARE(destination, page->ControllerChoiceTexts().front());
+        QCOMPARE(page->TargetControllerIndex(), 2);
+
+        std::vector<CameraTableEntry> source;
+        std::vector<CameraTableEntry> after;
+        (*run)->DataStore()->CopyCameraTable(2, source);
+        (*run)->DataStore()->CopyCameraTable(0, after);
+        QCOMPARE(after.size(), std::size_t{112});
+        QVERIFY(!source.empty());
+        for (int k = 0; k < 112; ++k) {
+            const bool copied = k == 1 || k == 5 || k == 9;
+            const CameraTableEntry& expected = copied ? source[static_cast<std::size_t>(k)] : before[static_cast<std::size_t>(k)];
+            QCOMPARE(after[static_cast<std::size_t>(k)].mac, expected.mac);
+            QCOMPARE(after[static_cast<std::size_t>(k)].name, expected.name);
+        }
+        QVERIFY(source[5].mac != before[5].mac || source[5].ip != before[5].ip);
+        QVERIFY(page->IsRowChecked(page->TableGrid()->RowOfItemData(5)));
+        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(5), Page::kColMac), source[5].mac);
+
+        // Cancel: nothing changes.
+        m_dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);
+        page->Copy();
+        std::vector<CameraTableEntry> again;
+        (*run)->DataStore()->CopyCameraTable(0, again);
+        QCOMPARE(again, after);
+    }
+};
+
+MAINWINDOW_TEST_MAIN(TestCameraTablePage)
+#include "test_camera_table_page.moc"
