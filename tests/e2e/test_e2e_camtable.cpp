@@ -62,7 +62,7 @@ int SettingFramesFor(const std::string& controllerMac)
 {
     const std::string head = "\x02MAC:" + controllerMac + "\xFF" "CAM";
     int n = 0;
-    for (const auto& entry : korvo::e2e::LogCapture::Instance().Entries()) {
+    for (const auto& entry : korvotest::LogCapture::Instance().Entries()) {
         if (entry.text.rfind(head, 0) == 0) {
             ++n;
         }
@@ -90,10 +90,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         std::string why;
-        if (!korvo::e2e::InToolNamespace(why)) {
+        if (!korvotest::InToolNamespace(why)) {
             QSKIP(why.c_str());
         }
-        korvo::e2e::LogCapture::Instance();
+        korvotest::LogCapture::Instance();
         const QString ini = m_dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kSettings) == kSettings.size());

@@ -3,6 +3,7 @@
 // dialog. Run on an X server (xvfb-run) as
 //   camtable_screens <en|cn> <folder>
 // with simulated devices; every dialog is answered by the scripted service.
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QLineEdit>
@@ -20,7 +21,7 @@ namespace {
 
 void Pump(int ms)
 {
-    mwtest::Settle(ms);
+    korvotest::Settle(ms);
 }
 
 bool Save(const QPixmap& picture, const QString& path)
@@ -51,10 +52,10 @@ int main(int argc, char** argv)
     platform::SetDialogService(&dialogs);
     bool ok = true;
     {
-        mwtest::WindowRun run(mwtest::Simulated(language));
+        korvotest::WindowRun run(korvotest::Simulated(language));
         korvo::CKorvoIPSetupDlg& window = *run;
         window.move(0, 0);
-        if (!mwtest::WaitUntil([&] { return mwtest::Controllers(window).size() == 6; })) {
+        if (!korvotest::WaitUntil([&] { return korvotest::Controllers(window).size() == 6; })) {
             std::fprintf(stderr, "camtable_screens: no simulated controllers\n");
             return 1;
         }

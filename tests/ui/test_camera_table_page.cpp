@@ -3,6 +3,7 @@
 // lists and their filters, choosing a camera, Apply split into frames in
 // table order, empty positions, read-only tables, rows that no frame can
 // carry, and the CSV lines of export and import.
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
@@ -23,8 +24,8 @@
 #include "protocol/Simulation.h"
 
 using namespace korvo;
-using mwtest::Settings;
-using mwtest::WindowRun;
+using korvotest::Settings;
+using korvotest::WindowRun;
 
 namespace {
 
@@ -52,7 +53,7 @@ public:
             const std::vector<std::string> all = m_run.receiver.Drain();
             for (; m_seen < all.size(); ++m_seen) {
                 frames.push_back(all[m_seen]);
-                mwtest::Feed(*m_run, BuildAcknowledgement(m_mac));
+                korvotest::Feed(*m_run, BuildAcknowledgement(m_mac));
             }
         });
         m_timer.start();
@@ -101,14 +102,14 @@ class TestCameraTablePage : public QObject {
     Q_OBJECT
 
 private:
-    mwtest::TestDialogs m_dialogs;
+    korvotest::TestDialogs m_dialogs;
 
     // A window with simulated devices showing controller 0's table (112
     // entries, writable).
-    std::unique_ptr<WindowRun> OpenTable(Settings settings = mwtest::Simulated())
+    std::unique_ptr<WindowRun> OpenTable(Settings settings = korvotest::Simulated())
     {
         auto run = std::make_unique<WindowRun>(settings);
-        if (!mwtest::WaitUntil([&] { return mwtest::Controllers(**run).size() == 6; })) {
+        if (!korvotest::WaitUntil([&] { return korvotest::Controllers(**run).size() == 6; })) {
             return nullptr;
         }
         (*run)->TabBar()->setCurrentIndex(2);
@@ -121,12 +122,12 @@ private Q_SLOTS:
 
     void shapesAndGroupStrings()
     {
-        WindowRun run(mwtest::Simulated());
+        WindowRun run(korvotest::Simulated());
         Page* page = run->TablePage();
         // Before the first Refresh: the 100-entry layout.
         QCOMPARE(page->RowCount(), 100);
         QCOMPARE(page->CellText(37, Page::kColGroup), std::string("Group4-8"));
-        QVERIFY(mwtest::WaitUntil([&] { return mwtest::Controllers(*run).size() == 6; }));
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(page->RowCount(), 112);
         QCOMPARE(page->CellText(37, Page::kColGroup), std::string("Group6-3"));
@@ -168,7 +169,7 @@ private Q_SLOTS:
         (*run)->DataStore()->FindCamera(names.front().number - 1, chosen);
         QCOMPARE(page->CellText(1, Page::kColName), chosen.name);
         QCOMPARE(page->CellText(1, Page::kColMac), chosen.mac);
-        QCOMPARE(page->CellText(1, Page::kColIp), mwtest::AddressText(chosen.ip));
+        QCOMPARE(page->CellText(1, Page::kColIp), korvotest::AddressText(chosen.ip));
         QVERIFY(page->IsRowChecked(1));
         QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
         QVERIFY(page->UpdatesPending());
@@ -275,7 +276,7 @@ private Q_SLOTS:
         for (int i = 0; i < frames; ++i) {
             QCOMPARE(EntriesIn(ack.frames[static_cast<std::size_t>(i)]), i + 1 < frames ? 28 : checked - 28 * i);
         }
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10139));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10139));
         QVERIFY(!page->AnyChecked());
         QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
     }
@@ -300,7 +301,7 @@ private Q_SLOTS:
     {
         // The default timings scaled down 1:50 (10000 ms response, 5000 ms
         // pause, acknowledgement after 6000 ms).
-        Settings settings = mwtest::Simulated();
+        Settings settings = korvotest::Simulated();
         settings.tableSettingResponse = 200;
         settings.tableSettingWait = 100;
         auto run = OpenTable(settings);
@@ -309,9 +310,9 @@ private Q_SLOTS:
         page->SetRowChecked(0, true);
         page->Clear();
         const std::string mac = SimulatedControllerMac(0);
-        QTimer::singleShot(120, this, [&] { mwtest::Feed(**run, BuildAcknowledgement(mac)); });
+        QTimer::singleShot(120, this, [&] { korvotest::Feed(**run, BuildAcknowledgement(mac)); });
         page->Apply();
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10140));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10140));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->UpdatesPending());
     }
@@ -323,7 +324,7 @@ private Q_SLOTS:
         Page* page = (*run)->TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(IDC_TABLE_CONTROLLER));
         choice->setCurrentIndex(1);  // simulated controller 1 is read-only
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10108));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10108));
         // Status 11: grey rows that cannot be checked.
         QCOMPARE(page->GetRowStatus(0), 11);
         QCOMPARE(Page::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
@@ -360,10 +361,10 @@ private Q_SLOTS:
         page->SetRowChecked(3, true);
         const std::size_t before = run->receiver.Drain().size();
         page->Apply();
-        mwtest::Settle(50);
+        korvotest::Settle(50);
         QCOMPARE(run->receiver.Drain().size(), before);
-        QCOMPARE(page->TableGrid()->topLevelItem(2)->text(Page::kColMessage), mwtest::Utf8(reason));
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10140));
+        QCOMPARE(page->TableGrid()->topLevelItem(2)->text(Page::kColMessage), korvotest::Utf8(reason));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10140));
         QVERIFY(page->IsRowChecked(2) && page->IsRowChecked(3));
     }
 
@@ -414,7 +415,7 @@ private Q_SLOTS:
         // Export proposes the controller's name as prefix and writes CR LF lines.
         m_dialogs->QueueFileAnswer(path);
         (*run)->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10148));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10148));
         const auto& requests = m_dialogs->FileRequests();
         QVERIFY(!requests.empty() && requests.back().save);
         QVERIFY(QFileInfo(requests.back().request.initialPath).fileName().startsWith(QStringLiteral("CTL001_")));
@@ -434,7 +435,7 @@ private Q_SLOTS:
         const std::size_t sentBefore = run->receiver.Drain().size();
         m_dialogs->QueueFileAnswer(path);
         (*run)->OnCommand(ID_FILE_IMPORT);
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10104));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10104));
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(1), Page::kColName), std::string("NEWCAM"));
         QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
         QVERIFY(page->UpdatesPending());
@@ -447,9 +448,9 @@ private Q_SLOTS:
         const std::size_t shown = m_dialogs->Messages().size();
         m_dialogs->QueueFileAnswer(dir.filePath(QStringLiteral("missing.CSV")));
         (*run)->OnCommand(ID_FILE_IMPORT);
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10105));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10105));
         QCOMPARE(m_dialogs->Messages().size(), shown + 1);
-        QCOMPARE(m_dialogs->Messages().back().text, mwtest::Utf8(10145));
+        QCOMPARE(m_dialogs->Messages().back().text, korvotest::Utf8(10145));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("missing.CSV"))));
     }
 
@@ -473,7 +474,7 @@ private Q_SLOTS:
         for (const DeviceRecord& camera : cameras) {
             (*run)->DataStore()->AppendCamera(camera);
         }
-        QCOMPARE(mwtest::Cameras(**run).size(), std::size_t{3});
+        QCOMPARE(korvotest::Cameras(**run).size(), std::size_t{3});
         // Sorted by name descending: the rows are filled in display order.
         page->TableGrid()->SortByColumn(Page::kColGroup);
         page->TableGrid()->SortByColumn(Page::kColGroup);
@@ -494,7 +495,7 @@ private Q_SLOTS:
         page->AutoAssign();
         QCOMPARE(proposed, (QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.200")}));
         QVERIFY(!rangeEnabled);
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10146));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10146));
         std::vector<std::string> assigned;
         for (int k = 0; k < 5; ++k) {
             const int row = page->TableGrid()->RowOfItemData(k);
@@ -519,12 +520,12 @@ private Q_SLOTS:
             page->AutoAssign();
         };
         byRange(QStringLiteral("10.0.0.99"), QStringLiteral("10.0.0.5"));
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10134));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10134));
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColName), std::string("Cam1"));
         byRange(QStringLiteral("10.0.0.5"), QStringLiteral("10.0.1.200"));
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10134));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10134));
         byRange(QStringLiteral("10.0.0.6"), QStringLiteral("10.0.0.200"));
-        QCOMPARE((*run)->StatusText(2), mwtest::Utf8(10135));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10135));
         assigned.clear();
         for (int k = 0; k < 5; ++k) {
             assigned.push_back(page->CellText(page->TableGrid()->RowOfItemData(k), Page::kColIp));
