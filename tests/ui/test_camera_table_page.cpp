@@ -19,6 +19,7 @@
 #include "app/MenuTexts.h"
 #include "camtable/ControllerSettingDlg.h"
 #include "grid/CfgCameraTourList.h"
+#include "model/CameraTableLayout.h"
 #include "grid/GenericInPlaceCombox.h"
 #include "protocol/Frames.h"
 #include "protocol/Simulation.h"
@@ -590,6 +591,56 @@ private Q_SLOTS:
         std::vector<CameraTableEntry> again;
         (*run)->DataStore()->CopyCameraTable(0, again);
         QCOMPARE(again, after);
+    }
+
+    void copyBetweenModelsConvertsLayouts()
+    {
+        // Controller 0 ("CONTROLLER", 16 groups of 7) copies from controller
+        // 2, which reports itself as an "ST-HUB80" (10 groups of 10): the
+        // source's table is read in its own layout and converted.
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        std::vector<DeviceRecord> controllers = korvotest::Controllers(**run);
+        QVERIFY(controllers.size() > 2);
+        controllers[2].model = "ST-HUB80";
+        Send<msg::StoreControllers>((*run)->Target(), controllers);
+
+        std::vector<CameraTableEntry> before;
+        (*run)->DataStore()->CopyCameraTable(0, before);
+        const int group2Camera7 = TableIndexOf(2, 7, TableLayout::Entries112);
+        const int group12Camera1 = TableIndexOf(12, 1, TableLayout::Entries112);
+        for (int k : {group2Camera7, group12Camera1}) {
+            page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
+        }
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
+            auto* list = static_cast<QComboBox*>(dialog.findChild<QWidget*>(QStringLiteral("1503")));
+            list->setCurrentIndex(list->findData(2));
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        page->Copy();
+
+        std::vector<CameraTableEntry> source;
+        std::vector<CameraTableEntry> after;
+        (*run)->DataStore()->CopyCameraTable(2, source);
+        (*run)->DataStore()->CopyCameraTable(0, after);
+        QCOMPARE(after.size(), std::size_t{112});
+        QVERIFY(source.size() >= 100);
+        // Group2-7 takes the source's Group2-7 (index 16 of the 10 x 10 layout).
+        const CameraTableEntry& fromSource = source[static_cast<std::size_t>(TableIndexOf(2, 7, TableLayout::Entries100))];
+        QVERIFY(fromSource.mac != before[static_cast<std::size_t>(group2Camera7)].mac);
+        QCOMPARE(after[static_cast<std::size_t>(group2Camera7)].mac, fromSource.mac);
+        QCOMPARE(after[static_cast<std::size_t>(group2Camera7)].name, fromSource.name);
+        // The source has no group 12: Group12-1 becomes empty.
+        QVERIFY(!before[static_cast<std::size_t>(group12Camera1)].mac.empty());
+        QVERIFY(after[static_cast<std::size_t>(group12Camera1)].mac.empty());
+        QVERIFY(after[static_cast<std::size_t>(group12Camera1)].name.empty());
+        // Unchecked rows keep their entries.
+        for (int k = 0; k < 112; ++k) {
+            if (k != group2Camera7 && k != group12Camera1) {
+                QCOMPARE(after[static_cast<std::size_t>(k)].mac, before[static_cast<std::size_t>(k)].mac);
+            }
+        }
     }
 };
 
