@@ -147,12 +147,12 @@ struct Options {
     std::map<std::string, bool> flags;
 };
 
-struct OptionSpec {
+struct OptionNames {
     std::vector<std::string> valued;
     std::vector<std::string> flags;
 };
 
-bool ParseOptions(const std::vector<std::string>& args, std::size_t from, const OptionSpec& spec, Options& out,
+bool ParseOptions(const std::vector<std::string>& args, std::size_t from, const OptionNames& known, Options& out,
                   std::string& error)
 {
     for (std::size_t i = from; i < args.size(); ++i) {
@@ -165,9 +165,9 @@ bool ParseOptions(const std::vector<std::string>& args, std::size_t from, const 
                 name = a.substr(0, eq);
                 value = a.substr(eq + 1);
             }
-            if (std::find(spec.flags.begin(), spec.flags.end(), name) != spec.flags.end() && !value) {
+            if (std::find(known.flags.begin(), known.flags.end(), name) != known.flags.end() && !value) {
                 out.flags[name] = true;
-            } else if (std::find(spec.valued.begin(), spec.valued.end(), name) != spec.valued.end()) {
+            } else if (std::find(known.valued.begin(), known.valued.end(), name) != known.valued.end()) {
                 if (!value) {
                     if (i + 1 >= args.size()) {
                         error = name + " needs a value";
@@ -715,22 +715,22 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         out << HelpText(args[0]);
         return kExitOk;
     }
-    OptionSpec spec;
+    OptionNames known;
     int (*run)(const Options&, std::ostream&, std::ostream&) = nullptr;
     if (command == "discover") {
-        spec = {{"--timeout", "--format", "--interface"}, {}};
+        known = {{"--timeout", "--format", "--interface"}, {}};
         run = Discover;
     } else if (command == "diff") {
-        spec = {{"--timeout", "--interface"}, {}};
+        known = {{"--timeout", "--interface"}, {}};
         run = Diff;
     } else if (command == "apply") {
-        spec = {{"--timeout", "--answer-timeout", "--report", "--interface"}, {"--dry-run", "--skip-bad-rows"}};
+        known = {{"--timeout", "--answer-timeout", "--report", "--interface"}, {"--dry-run", "--skip-bad-rows"}};
         run = Apply;
     } else if (command == "table read") {
-        spec = {{"--timeout", "--out", "--interface"}, {}};
+        known = {{"--timeout", "--out", "--interface"}, {}};
         run = TableRead;
     } else if (command == "table write") {
-        spec = {{"--timeout", "--pause", "--answer-timeout", "--interface"}, {"--dry-run"}};
+        known = {{"--timeout", "--pause", "--answer-timeout", "--interface"}, {"--dry-run"}};
         run = TableWrite;
     } else {
         err << "korvoctl: unknown command \"" << command << "\"\n" << kOverview;
@@ -738,7 +738,7 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
     }
     Options options;
     std::string error;
-    if (!ParseOptions(args, from, spec, options, error)) {
+    if (!ParseOptions(args, from, known, options, error)) {
         err << "korvoctl " << command << ": " << error << "\n";
         return kExitBadInput;
     }
