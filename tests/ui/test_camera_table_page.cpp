@@ -300,18 +300,19 @@ private Q_SLOTS:
 
     void lateAcknowledgementFailsTheApply()
     {
-        // The default timings scaled down 1:50 (10000 ms response, 5000 ms
-        // pause, acknowledgement after 6000 ms).
+        // The default timings scaled down 1:10 (10000 ms response, 5000 ms
+        // pause, acknowledgement after 6000 ms); the acknowledgement is timed
+        // from before Apply, so the scale leaves room for a slow build.
         Settings settings = korvotest::Simulated();
-        settings.tableSettingResponse = 200;
-        settings.tableSettingWait = 100;
+        settings.tableSettingResponse = 1000;
+        settings.tableSettingWait = 500;
         auto run = OpenTable(settings);
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         page->SetRowChecked(0, true);
         page->Clear();
         const std::string mac = SimulatedControllerMac(0);
-        QTimer::singleShot(120, this, [&] { korvotest::Feed(**run, BuildAcknowledgement(mac)); });
+        QTimer::singleShot(600, this, [&] { korvotest::Feed(**run, BuildAcknowledgement(mac)); });
         page->Apply();
         QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10140));
         QVERIFY(page->IsRowChecked(0));
