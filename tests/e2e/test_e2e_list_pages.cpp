@@ -95,8 +95,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
 
         CCameraListDlg* page = window->CameraPage();
+        // Refresh waits one second for the answers. On a busy machine some
+        // are still on their way to the page then; they are shown as they
+        // arrive, so the count is awaited rather than read at once.
         QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
-        QCOMPARE(page->RowCount(), kFleetCameras);
+        QTRY_COMPARE_WITH_TIMEOUT(page->RowCount(), kFleetCameras, 10000);
         QCOMPARE(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras));
 
         // New addresses for cameras 1 and 2 and for the refusing camera.
@@ -123,7 +126,7 @@ private Q_SLOTS:
 
         // The next Refresh shows what devsim holds now.
         QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
-        QCOMPARE(page->RowCount(), kFleetCameras);
+        QTRY_COMPARE_WITH_TIMEOUT(page->RowCount(), kFleetCameras, 10000);
         QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(1)), CDeviceListDlg::kColIp), std::string("192.168.50.1"));
         QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(2)), CDeviceListDlg::kColIp), std::string("192.168.50.2"));
         QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(kRefusing)), CDeviceListDlg::kColIp),
