@@ -55,12 +55,13 @@ received() { grep '^<- ' "$work/devsim.out" | grep -c "$1" || true; }
 
 fleet_with_faults() {
     # 112 cameras and 5 controllers as the generated fleet; camera 51 refuses
-    # every setting, camera 52 answers too late for the answer timeout.
+    # every setting, camera 52 takes setting requests in and never answers or
+    # carries them out.
     : >"$work/fleet.txt"
     for n in $(seq 112); do
         case $n in
         51) echo "camera refuse=yes" ;;
-        52) echo "camera delay=1500" ;;
+        52) echo "camera silent=yes" ;;
         *) echo "camera" ;;
         esac >>"$work/fleet.txt"
     done
@@ -97,12 +98,12 @@ fi
 [ $rc = 2 ] && pass "unknown option: exit 2" || fail "unknown option: exit $rc"
 stop_devsim
 
-# ---- apply: 52 rows, one refusing and one late device; dry run; diff ----
+# ---- apply: 52 rows, one refusing and one silent device; dry run; diff ----
 fleet_with_faults
 start_devsim "$KORVO_DEVICE_NS" --fleet "$work/fleet.txt"
 "$ctl" discover --timeout 2500 --format csv >"$work/before.csv"
 # The camera list in MAC order; its rows 1-52 (cameras 1-52: camera 51
-# refuses, camera 52 answers late) get a new name and address.
+# refuses, camera 52 is silent) get a new name and address.
 { sed -n 1p "$work/before.csv"; sed -n '2,113p' "$work/before.csv" | sort -t, -k2,2; } >"$work/sorted.csv"
 awk -F, 'BEGIN { OFS = "," } NR == 1 { print; next } NR <= 53 { $1 = sprintf("NEW%03d", NR - 1); $3 = sprintf("192.168.50.%d", NR + 8); print; next } { print }' \
     "$work/sorted.csv" >"$work/plan.csv"
@@ -116,10 +117,10 @@ fi
 "$ctl" apply "$work/plan.csv" --timeout 2500 --answer-timeout 800 --report "$work/report.csv" >"$work/apply.txt" 2>&1; rc=$?
 verified=$(grep -c ',yes,' "$work/report.csv")
 refused=$(grep -c '^52,.*,send,refused,Refused,no,' "$work/report.csv")
-silent=$(grep -c '^53,.*,send,no answer,,' "$work/report.csv")
+silent=$(grep -c '^53,.*,send,no answer,,no,' "$work/report.csv")
 acked_verified=$(grep -c ',send,acknowledged,[^,]*,yes,' "$work/report.csv")
 if [ $rc = 1 ] && [ "$acked_verified" = 50 ] && [ "$refused" = 1 ] && [ "$silent" = 1 ] &&
-    grep -q '^111 of 112 planned devices verified' "$work/apply.txt"; then
+    grep -q '^110 of 112 planned devices verified' "$work/apply.txt"; then
     pass "apply: 50 acknowledged and verified, the refusing and the silent device reported, exit 1"
 else
     fail "apply: rc $rc verified $verified refused $refused silent $silent"; cat "$work/apply.txt"; cat "$work/report.csv"
@@ -131,9 +132,9 @@ grep -q '"answer": "refused", "reason": "Refused", "verified": false' "$work/rep
 "$ctl" diff "$work/before.csv" "$work/after.csv" >"$work/diff.txt"; rc=$?
 changed_names=$(grep -c 'Name: CAM0[0-9][0-9] -> NEW0' "$work/diff.txt")
 changed_ips=$(grep -c 'IP Address: 192.168.1.[0-9]* -> 192.168.50.' "$work/diff.txt")
-if [ $rc = 1 ] && [ "$(wc -l <"$work/diff.txt")" = 102 ] && [ "$changed_names" = 51 ] && [ "$changed_ips" = 51 ] &&
-    ! grep -q '02-4B-56-00-00-33 ' "$work/diff.txt"; then
-    pass "diff around the apply: exactly the 51 devices' names and addresses changed"
+if [ $rc = 1 ] && [ "$(wc -l <"$work/diff.txt")" = 100 ] && [ "$changed_names" = 50 ] && [ "$changed_ips" = 50 ] &&
+    ! grep -q '02-4B-56-00-00-33 ' "$work/diff.txt" && ! grep -q '02-4B-56-00-00-34 ' "$work/diff.txt"; then
+    pass "diff around the apply: exactly the 50 written devices' names and addresses changed"
 else
     fail "diff: rc $rc names $changed_names ips $changed_ips"; cat "$work/diff.txt"
 fi

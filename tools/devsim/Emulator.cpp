@@ -183,7 +183,7 @@ void Emulator::AnswerNetworkSetting(const std::string& text, std::vector<Answer>
     std::string mac;
     FieldValue(text, "MAC:", mac);
     Device* d = FindDevice(mac);
-    if (!d || Drops(*d))
+    if (!d || Drops(*d) || d->faults.silent)
         return;
     if (!d->writable)
         return Refuse(*d, "Write protected", out);
@@ -216,7 +216,7 @@ void Emulator::AnswerCameraTableSetting(const std::string& text, std::vector<Ans
     std::string mac;
     FieldValue(text, "MAC:", mac);
     Device* d = FindDevice(mac);
-    if (!d || Drops(*d))
+    if (!d || Drops(*d) || d->faults.silent)
         return;
     if (!d->controller)
         return Refuse(*d, "No camera table", out);

@@ -200,6 +200,9 @@ bool ApplyKey(Device& d, const std::string& key, const std::string& value, std::
     } else if (key == "refuse") {
         if (!ParseFlag(value, d.faults.refuse))
             return bad("flag (yes or no)");
+    } else if (key == "silent") {
+        if (!ParseFlag(value, d.faults.silent))
+            return bad("flag (yes or no)");
     } else if (key == "malformed") {
         if (!ParseFlag(value, d.faults.malformed))
             return bad("flag (yes or no)");
@@ -315,6 +318,8 @@ const char* FleetFormatHelp()
            "  delay=MS                 answer this many milliseconds late (0-60000)\n"
            "  drop=PERCENT             leave this share of requests unanswered (0-100)\n"
            "  refuse=yes               refuse every setting request with NAK\n"
+           "  silent=yes               take setting requests in, never answer them and\n"
+           "                           change nothing (inquiries are still answered)\n"
            "  malformed=yes            answers break a rule (see README.md)\n"
            "  duplicate=yes            send every answer twice\n"
            "Every controller's camera table starts with the fleet's first 112 cameras.\n"

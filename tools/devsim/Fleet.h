@@ -20,6 +20,7 @@ struct Faults {
     int delayMs = 0;         // every answer leaves this much later
     int dropPercent = 0;     // chance (0 to 100) that a request goes unanswered
     bool refuse = false;     // every setting request is refused (NAK)
+    bool silent = false;     // setting requests are taken in but neither answered nor carried out
     bool malformed = false;  // answers break a protocol rule (see README)
     bool duplicate = false;  // every answer is sent twice
 };

@@ -1,0 +1,149 @@
+// End to end, in the tool namespace of scripts/netns.sh, against devsim's
+// generated fleet (112 cameras, 5 controllers) in the device namespace: the
+// window tool's Export of the Camera page and of the Controller page holds
+// the same lines as `korvoctl discover --format csv`, which writes the camera
+// list file followed by the controller list file. Each side lists the
+// devices in the order their replies arrived, so the data lines are compared
+// as sets; the headers and every line's bytes (CR LF included) must match.
+#include "tests/e2e/E2eSupport.h"
+
+#include "app/KorvoIPSetup.h"
+#include "app/MenuTexts.h"
+#include "app/StringTable.h"
+#include "files/FileOperation.h"
+#include "mainwindow/KorvoIPSetupDlg.h"
+#include "pages/CameraListDlg.h"
+#include "pages/ControllerListDlg.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+#ifndef KORVO_DEVSIM_PATH
+#error "KORVO_DEVSIM_PATH names the device emulator"
+#endif
+#ifndef KORVO_CTL_PATH
+#error "KORVO_CTL_PATH names the command-line companion"
+#endif
+
+using namespace korvo;
+
+namespace {
+
+constexpr int kCameras = 112;
+constexpr int kControllers = 5;
+
+// The lines of a list file, each with its CR LF; the header first, the data
+// lines sorted.
+QList<QByteArray> ListLines(const QByteArray& file)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < file.size()) {
+        qsizetype end = file.indexOf('\n', start);
+        end = end < 0 ? file.size() : end + 1;
+        lines.append(file.mid(start, end - start));
+        start = end;
+    }
+    if (lines.size() > 1) {
+        std::sort(lines.begin() + 1, lines.end());
+    }
+    return lines;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestE2eExportKorvoctl : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::string why;
+        if (!korvotest::InToolNamespace(why)) {
+            QSKIP(why.c_str());
+        }
+        QVERIFY2(m_devsim.Start({"--count-cameras", std::to_string(kCameras), "--count-controllers",
+                                 std::to_string(kControllers)},
+                                why),
+                 why.c_str());
+    }
+
+    void discoverCsvEqualsTheWindowExports()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
+        }
+        CFileOperation::SetProgramFolderOverride(dir.path().toStdString() + "/");
+        korvotest::ScopedScriptedDialogs dialogs;
+        CKorvoIPSetupApp app;
+        app.SetSettingsPathForTesting(ini.toStdString());
+        app.LoadLanguageSetting();
+        auto window = std::make_unique<CKorvoIPSetupDlg>();
+        app.RegisterMainWindow(window.get(), window->Target());
+        QVERIFY(window->Initialize());
+        window->show();
+
+        QTRY_COMPARE_WITH_TIMEOUT(window->CameraPage()->RowCount(), kCameras, 15000);
+        const QString cameras = dir.filePath(QStringLiteral("cameras.CSV"));
+        dialogs->QueueFileAnswer(cameras);
+        window->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
+
+        window->TabBar()->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(window->ControllerPage()->RowCount(), kControllers, 15000);
+        const QString controllers = dir.filePath(QStringLiteral("controllers.CSV"));
+        dialogs->QueueFileAnswer(controllers);
+        window->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
+        QVERIFY(dialogs->Messages().empty());
+
+        window->close();
+        app.RegisterMainWindow(nullptr, nullptr);
+        window.reset();
+        CFileOperation::SetProgramFolderOverride("");
+
+        QProcess ctl;
+        ctl.start(QStringLiteral(KORVO_CTL_PATH),
+                  {QStringLiteral("discover"), QStringLiteral("--timeout"), QStringLiteral("2000"),
+                   QStringLiteral("--format"), QStringLiteral("csv")});
+        QVERIFY(ctl.waitForFinished(30000));
+        QCOMPARE(ctl.exitCode(), 0);
+        const QByteArray discovered = ctl.readAllStandardOutput();
+
+        // korvoctl: the camera list file, then the controller list file.
+        const qsizetype split = discovered.indexOf("\r\nController Name,");
+        QVERIFY(split > 0);
+        const QByteArray discoveredCameras = discovered.left(split + 2);
+        const QByteArray discoveredControllers = discovered.mid(split + 2);
+
+        const QByteArray exportedCameras = ReadAll(cameras);
+        const QByteArray exportedControllers = ReadAll(controllers);
+        QCOMPARE(exportedCameras.count('\n'), kCameras + 1);
+        QCOMPARE(exportedControllers.count('\n'), kControllers + 1);
+        QCOMPARE(ListLines(discoveredCameras), ListLines(exportedCameras));
+        QCOMPARE(ListLines(discoveredControllers), ListLines(exportedControllers));
+        QCOMPARE(discoveredCameras.size() + discoveredControllers.size(), discovered.size());
+    }
+
+private:
+    korvotest::DevsimProcess m_devsim;
+};
+
+QTEST_MAIN(TestE2eExportKorvoctl)
+#include "test_e2e_export_korvoctl.moc"
