@@ -4,21 +4,17 @@
 // dialog, Apply writes them to the devices, and the next Refresh shows the
 // addresses the devices now hold.
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
 
-#include "app/KorvoIPSetup.h"
 #include "mainwindow/AutoIpSetDialog.h"
 #include "mainwindow/IpAddressEdit.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
 #include "model/DottedAddress.h"
 #include "pages/CameraListDlg.h"
-#include "platform/qt/DialogService.h"
-#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <map>
@@ -28,12 +24,6 @@ namespace {
 constexpr int kFleetCameras = 4;
 const QByteArray kSettings =
     "[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=1000\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n";
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 void TypeInto(korvo::CIpAddressEdit* edit, const QString& keys)
 {
@@ -77,18 +67,8 @@ void TestE2eAutoIp::initTestCase()
 
 void TestE2eAutoIp::assignedAddressesReachTheDevices()
 {
-    korvotest::ScopedScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
-    QVERIFY(WriteFile(ini, kSettings));
-    korvo::CKorvoIPSetupApp app;
-    app.SetSettingsPathForTesting(ini.toStdString());
-    app.LoadLanguageSetting();
-
-    auto window = std::make_unique<korvo::CKorvoIPSetupDlg>();
-    app.RegisterMainWindow(window.get(), window->Target());
-    QVERIFY(window->Initialize());
-    window->show();
+    korvotest::E2eWindow window(kSettings);
+    QVERIFY(window.Ready());
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
 
     korvo::CCameraListDlg* page = window->CameraPage();
@@ -106,7 +86,7 @@ void TestE2eAutoIp::assignedAddressesReachTheDevices()
     QCOMPARE(tickedMacs.size(), std::size_t{3});
     const std::map<std::string, std::string> before = AddressesByMac(*window);
 
-    dialogs->QueueDialogAnswer([](QDialog& dialog) {
+    window.Dialogs().QueueDialogAnswer([](QDialog& dialog) {
         auto& range = dynamic_cast<korvo::CAutoIpSetDialog&>(dialog);
         range.show();
         if (!QTest::qWaitForWindowExposed(&range)) {
@@ -122,7 +102,7 @@ void TestE2eAutoIp::assignedAddressesReachTheDevices()
         return range.result();
     });
     QTest::mouseClick(page->IpAssignButton(), Qt::LeftButton);
-    QCOMPARE(dialogs->DialogRuns().size(), std::size_t{1});
+    QCOMPARE(window.Dialogs().DialogRuns().size(), std::size_t{1});
     QCOMPARE(window->StatusText(2), QStringLiteral("Auto IP assign was succeeded."));
     QVERIFY(page->ApplyButton()->isEnabled());
 
@@ -143,10 +123,6 @@ void TestE2eAutoIp::assignedAddressesReachTheDevices()
             QCOMPARE(after.at(mac), address);  // the unticked camera keeps its address
         }
     }
-
-    window->close();
-    app.RegisterMainWindow(nullptr, nullptr);
-    window.reset();
 }
 
 QTEST_MAIN(TestE2eAutoIp)

@@ -8,21 +8,19 @@
 // cameras and a controller that refuses every setting (see CMakeLists.txt):
 // the apply fails and the edits stay pending.
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
 
-#include "app/KorvoIPSetup.h"
 #include "app/MenuTexts.h"
 #include "app/StringTable.h"
 #include "camtable/ControllerSettingDlg.h"
 #include "grid/CfgCameraTourList.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
 #include "platform/qt/DialogService.h"
-#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -81,10 +79,8 @@ class TestE2eCameraTable : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<korvo::CKorvoIPSetupApp> m_app;
-    std::unique_ptr<korvo::CKorvoIPSetupDlg> m_window;
-    korvotest::ScriptedDialogService m_dialogs;
+    std::unique_ptr<korvotest::E2eWindow> m_window;
+    korvo::CKorvoIPSetupDlg& Window() { return **m_window; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -94,31 +90,16 @@ private Q_SLOTS:
             QSKIP(why.c_str());
         }
         korvotest::LogCapture::Instance();
-        const QString ini = m_dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kSettings) == kSettings.size());
-        file.close();
-        platform::SetDialogService(&m_dialogs);
-        m_app = std::make_unique<korvo::CKorvoIPSetupApp>();
-        m_app->SetSettingsPathForTesting(ini.toStdString());
-        m_app->LoadLanguageSetting();
-        m_window = std::make_unique<korvo::CKorvoIPSetupDlg>();
-        m_app->RegisterMainWindow(m_window.get(), m_window->Target());
-        QVERIFY(m_window->Initialize());
-        m_window->show();
+        m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
+        QVERIFY(m_window->Ready());
         const bool refusing = Refusing();
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(0), QStringLiteral("Camera:%1").arg(refusing ? 3 : 112), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->StatusText(1), QStringLiteral("Controller:%1").arg(refusing ? 1 : 5), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:%1").arg(refusing ? 3 : 112), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(1), QStringLiteral("Controller:%1").arg(refusing ? 1 : 5), 5000);
     }
 
     void cleanupTestCase()
     {
-        if (m_app) {
-            m_app->RegisterMainWindow(nullptr, nullptr);
-        }
         m_window.reset();
-        m_app.reset();
-        platform::SetDialogService(nullptr);
     }
 
     void changedRowsAreWrittenAndReadBack()
@@ -126,9 +107,9 @@ private Q_SLOTS:
         if (Refusing()) {
             QSKIP("default fleet only");
         }
-        CControllerSettingDlg* page = m_window->TablePage();
-        m_window->TabBar()->setCurrentIndex(2);
-        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        CControllerSettingDlg* page = Window().TablePage();
+        Window().TabBar()->setCurrentIndex(2);
+        QCOMPARE(Window().StatusText(2), Utf8(10126));
         QCOMPARE(page->RowCount(), 112);  // CTL01 is a CONTROLLER
         const std::vector<RowTexts> read = TableRows(*page);
         QCOMPARE(read[0].name, std::string("CAM001"));
@@ -147,15 +128,15 @@ private Q_SLOTS:
         for (int k = 2; k <= 4; ++k) {
             page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
         }
-        m_dialogs.QueueDialogAnswer(&korvotest::ScriptedDialogService::PressOk);
+        m_window->Dialogs().QueueDialogAnswer(&korvotest::ScriptedDialogService::PressOk);
         page->AutoAssign();
-        QCOMPARE(m_window->StatusText(2), Utf8(10146));
+        QCOMPARE(Window().StatusText(2), Utf8(10146));
         QCOMPARE(TableRows(*page)[4].name, std::string("CAM003"));
 
         // Import: the exported grid with Group1-6 emptied.
-        const QString path = m_dir.filePath(QStringLiteral("table.CSV"));
-        m_dialogs.QueueFileAnswer(path);
-        m_window->OnCommand(korvo::ID_FILE_EXPORT);
+        const QString path = m_window->FilePath(QStringLiteral("table.CSV"));
+        m_window->Dialogs().QueueFileAnswer(path);
+        Window().OnCommand(korvo::ID_FILE_EXPORT);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray content = file.readAll();
@@ -166,9 +147,9 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
         file.close();
-        m_dialogs.QueueFileAnswer(path);
-        m_window->OnCommand(korvo::ID_FILE_IMPORT);
-        QCOMPARE(m_window->StatusText(2), Utf8(10104));
+        m_window->Dialogs().QueueFileAnswer(path);
+        Window().OnCommand(korvo::ID_FILE_IMPORT);
+        QCOMPARE(Window().StatusText(2), Utf8(10104));
         QVERIFY(TableRows(*page)[5].mac.empty());
 
         // Apply rows 0 to 5 (three of them still checked), then read back.
@@ -179,10 +160,10 @@ private Q_SLOTS:
         QVERIFY(expected != read);
         const int framesBefore = SettingFramesFor(controller.mac);
         page->Apply();
-        QCOMPARE(m_window->StatusText(2), Utf8(10139));
+        QCOMPARE(Window().StatusText(2), Utf8(10139));
         QCOMPARE(SettingFramesFor(controller.mac) - framesBefore, 1);
         page->Refresh();
-        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        QCOMPARE(Window().StatusText(2), Utf8(10126));
         QVERIFY(TableRows(*page) == expected);
     }
 
@@ -191,7 +172,7 @@ private Q_SLOTS:
         if (Refusing()) {
             QSKIP("default fleet only");
         }
-        CControllerSettingDlg* page = m_window->TablePage();
+        CControllerSettingDlg* page = Window().TablePage();
         korvo::DeviceRecord controller;
         QVERIFY(page->SelectedController(controller));
         page->TableGrid()->SortByColumn(CControllerSettingDlg::kColIp);
@@ -202,7 +183,7 @@ private Q_SLOTS:
         const std::vector<RowTexts> expected = TableRows(*page);
         const int framesBefore = SettingFramesFor(controller.mac);
         page->Apply();
-        QCOMPARE(m_window->StatusText(2), Utf8(10139));
+        QCOMPARE(Window().StatusText(2), Utf8(10139));
         QCOMPARE(SettingFramesFor(controller.mac) - framesBefore, 3);
         page->Refresh();
         QVERIFY(TableRows(*page) == expected);
@@ -218,10 +199,10 @@ private Q_SLOTS:
         if (Refusing()) {
             QSKIP("default fleet only");
         }
-        CControllerSettingDlg* page = m_window->TablePage();
+        CControllerSettingDlg* page = Window().TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(korvo::IDC_TABLE_CONTROLLER));
         choice->setCurrentIndex(3);  // CTL04 reports WRITE:off
-        QCOMPARE(m_window->StatusText(2), Utf8(10108));
+        QCOMPARE(Window().StatusText(2), Utf8(10108));
         QCOMPARE(page->RowCount(), 100);  // an ST-HUB80
         // Status 11: grey rows that cannot be checked.
         QCOMPARE(page->GetRowStatus(0), 11);
@@ -236,21 +217,21 @@ private Q_SLOTS:
         if (!Refusing()) {
             QSKIP("refusing fleet only");
         }
-        CControllerSettingDlg* page = m_window->TablePage();
-        m_window->TabBar()->setCurrentIndex(2);
-        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        CControllerSettingDlg* page = Window().TablePage();
+        Window().TabBar()->setCurrentIndex(2);
+        QCOMPARE(Window().StatusText(2), Utf8(10126));
         const std::vector<RowTexts> read = TableRows(*page);
         page->SetRowChecked(0, true);
         page->Clear();
         page->Apply();
-        QCOMPARE(m_window->StatusText(2), Utf8(10140));
+        QCOMPARE(Window().StatusText(2), Utf8(10140));
         QVERIFY(page->UpdatesPending());
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
         // The controller kept its table.
-        m_dialogs.QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
+        m_window->Dialogs().QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
         page->Refresh();
-        QCOMPARE(m_window->StatusText(2), Utf8(10126));
+        QCOMPARE(Window().StatusText(2), Utf8(10126));
         QVERIFY(TableRows(*page) == read);
     }
 };

@@ -6,15 +6,13 @@
 // devices in the order their replies arrived, so the data lines are compared
 // as sets; the headers and every line's bytes (CR LF included) must match.
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
 
-#include "app/KorvoIPSetup.h"
 #include "app/MenuTexts.h"
 #include "app/StringTable.h"
-#include "files/FileOperation.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
 #include "pages/CameraListDlg.h"
 #include "pages/ControllerListDlg.h"
-#include "tests/support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QProcess>
@@ -83,40 +81,23 @@ private Q_SLOTS:
     void discoverCsvEqualsTheWindowExports()
     {
         QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
-        {
-            QFile file(ini);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
-        }
-        CFileOperation::SetProgramFolderOverride(dir.path().toStdString() + "/");
-        korvotest::ScopedScriptedDialogs dialogs;
-        CKorvoIPSetupApp app;
-        app.SetSettingsPathForTesting(ini.toStdString());
-        app.LoadLanguageSetting();
-        auto window = std::make_unique<CKorvoIPSetupDlg>();
-        app.RegisterMainWindow(window.get(), window->Target());
-        QVERIFY(window->Initialize());
-        window->show();
-
-        QTRY_COMPARE_WITH_TIMEOUT(window->CameraPage()->RowCount(), kCameras, 15000);
         const QString cameras = dir.filePath(QStringLiteral("cameras.CSV"));
-        dialogs->QueueFileAnswer(cameras);
-        window->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
-
-        window->TabBar()->setCurrentIndex(1);
-        QTRY_COMPARE_WITH_TIMEOUT(window->ControllerPage()->RowCount(), kControllers, 15000);
         const QString controllers = dir.filePath(QStringLiteral("controllers.CSV"));
-        dialogs->QueueFileAnswer(controllers);
-        window->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
-        QVERIFY(dialogs->Messages().empty());
+        {
+            korvotest::E2eWindow window("[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
+            QVERIFY(window.Ready());
+            QTRY_COMPARE_WITH_TIMEOUT(window->CameraPage()->RowCount(), kCameras, 15000);
+            window.Dialogs().QueueFileAnswer(cameras);
+            window->OnCommand(ID_FILE_EXPORT);
+            QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
 
-        window->close();
-        app.RegisterMainWindow(nullptr, nullptr);
-        window.reset();
-        CFileOperation::SetProgramFolderOverride("");
+            window->TabBar()->setCurrentIndex(1);
+            QTRY_COMPARE_WITH_TIMEOUT(window->ControllerPage()->RowCount(), kControllers, 15000);
+            window.Dialogs().QueueFileAnswer(controllers);
+            window->OnCommand(ID_FILE_EXPORT);
+            QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
+            QVERIFY(window.Dialogs().Messages().empty());
+        }
 
         QProcess ctl;
         ctl.start(QStringLiteral(KORVO_CTL_PATH),

@@ -4,22 +4,18 @@
 // devsim reports on the next Refresh, the refusing camera ends as "Setup was
 // failed.", and the exported camera list holds what devsim reported.
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
 
-#include "app/KorvoIPSetup.h"
 #include "app/MenuTexts.h"
 #include "app/StringTable.h"
-#include "files/FileOperation.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
 #include "model/DataCommon.h"
 #include "pages/CameraListDlg.h"
 #include "pages/DeviceListCsv.h"
-#include "platform/qt/DialogService.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/GridDriver.h"
 
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #ifndef KORVO_DEVSIM_PATH
@@ -76,22 +72,9 @@ private Q_SLOTS:
 
     void refreshApplyAndExportAgainstDevsim()
     {
-        QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
-        {
-            QFile file(ini);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=500\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
-        }
-        CFileOperation::SetProgramFolderOverride(dir.path().toStdString() + "/");
-        korvotest::ScopedScriptedDialogs dialogs;
-        CKorvoIPSetupApp app;
-        app.SetSettingsPathForTesting(ini.toStdString());
-        app.LoadLanguageSetting();
-        auto window = std::make_unique<CKorvoIPSetupDlg>();
-        app.RegisterMainWindow(window.get(), window->Target());
-        QVERIFY(window->Initialize());
-        window->show();
+        korvotest::E2eWindow window("[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=500\r\n"
+                                    "[DebugUdp]\r\nDebugUdpFlg=0\r\n");
+        QVERIFY(window.Ready());
         QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
 
         CCameraListDlg* page = window->CameraPage();
@@ -134,11 +117,11 @@ private Q_SLOTS:
 
         // Export after a sort by address: the file holds the rows on screen.
         korvotest::ClickHeader(*page->Grid(), CDeviceListDlg::kColIp);
-        const QString path = dir.filePath(QStringLiteral("cameras.CSV"));
-        dialogs->QueueFileAnswer(path);
+        const QString path = window.FilePath(QStringLiteral("cameras.CSV"));
+        window.Dialogs().QueueFileAnswer(path);
         window->OnCommand(ID_FILE_EXPORT);
         QCOMPARE(window->StatusText(2), Text(10148));
-        QVERIFY(dialogs->Messages().empty());
+        QVERIFY(window.Dialogs().Messages().empty());
 
         std::vector<DeviceRecord> records;
         window->DataStore()->CopyCameras(records);
@@ -162,11 +145,6 @@ private Q_SLOTS:
         QCOMPARE(written.count('\n'), kFleetCameras + 1);
         // The first data line is the lowest address (the refusing camera kept its own).
         QVERIFY(written.split('\n').at(1).contains(",192.168.1.12,"));
-
-        window->close();
-        app.RegisterMainWindow(nullptr, nullptr);
-        window.reset();
-        CFileOperation::SetProgramFolderOverride("");
     }
 
 private:

@@ -13,6 +13,7 @@
 // broadcasts there.
 #include "tests/support/Timing.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
 
 #include "app/KorvoIPSetup.h"
 #include "files/DiagLog.h"
@@ -215,17 +216,8 @@ void TestE2eShell::programDiscoversFleetAndEndsOnSigterm()
 
 void TestE2eShell::mainWindowShowsFleetCountsAndAddress()
 {
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
-    QVERIFY(WriteFile(ini, kNetworkSettings));
-    korvo::CKorvoIPSetupApp app;
-    app.SetSettingsPathForTesting(ini.toStdString());
-    app.LoadLanguageSetting();
-
-    auto window = std::make_unique<korvo::CKorvoIPSetupDlg>();
-    app.RegisterMainWindow(window.get(), window->Target());
-    QVERIFY(window->Initialize());
-    window->show();
+    korvotest::E2eWindow window(kNetworkSettings);
+    QVERIFY(window.Ready());
 
     const QString expectedTitle =
         QStringLiteral("Orvane Setup Tool (%1)").arg(qEnvironmentVariable("KORVO_TOOL_IP", QStringLiteral("10.231.0.1")));
@@ -236,26 +228,14 @@ void TestE2eShell::mainWindowShowsFleetCountsAndAddress()
     // Closing with no unapplied changes asks nothing and ends the run.
     window->close();
     QVERIFY(!window->isVisible());
-    app.RegisterMainWindow(nullptr, nullptr);
-    window.reset();
+    QVERIFY(window.Dialogs().Messages().empty());
 }
 
 void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
 {
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
-    QVERIFY(WriteFile(ini, kNetworkSettings));
     // The connection log is written, as the program writes it.
-    korvo::CFileOperation::SetProgramFolderOverride(dir.path().toStdString() + "/");
-    CRLog::AddListener(std::make_unique<korvo::CLogFile>());
-    korvo::CKorvoIPSetupApp app;
-    app.SetSettingsPathForTesting(ini.toStdString());
-    app.LoadLanguageSetting();
-
-    auto window = std::make_unique<korvo::CKorvoIPSetupDlg>();
-    app.RegisterMainWindow(window.get(), window->Target());
-    QVERIFY(window->Initialize());
-    window->show();
+    korvotest::E2eWindow window(kNetworkSettings, korvotest::E2eLog::ConnectionLog);
+    QVERIFY(window.Ready());
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(1), QStringLiteral("Controller:%1").arg(kFleetControllers), 5000);
 
@@ -285,7 +265,7 @@ void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
     // Three inquiries went out, and the reply of every device to each of
     // them is in the connection log among the junk.
     QTRY_VERIFY_WITH_TIMEOUT(window->UdpClient()->Backlog().Held() == 0, 30000);
-    const QList<Entry> entries = ParseLog(ConnectionLog(dir.path()));
+    const QList<Entry> entries = ParseLog(ConnectionLog(window.Folder()));
     int inquiries = 0;
     int unknown = 0;
     QMap<QByteArray, int> replies;  // network information replies by MAC address
@@ -307,13 +287,7 @@ void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
     for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
         QVERIFY2(it.value() == 3, it.key().constData());
     }
-    QCOMPARE(Discovered(ConnectionLog(dir.path())).rejected, 0);
-
-    window->close();
-    app.RegisterMainWindow(nullptr, nullptr);
-    window.reset();
-    CRLog::ClearListeners();
-    korvo::CFileOperation::SetProgramFolderOverride("");
+    QCOMPARE(Discovered(ConnectionLog(window.Folder())).rejected, 0);
 }
 
 QTEST_MAIN(TestE2eShell)
