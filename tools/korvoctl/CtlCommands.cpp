@@ -230,6 +230,20 @@ bool ReadFile(const std::string& path, std::string& content, std::string& error)
     return true;
 }
 
+// The lines of an input file (line ends taken off); false with the reason
+// on err, prefixed by the command, when the file cannot be read.
+bool ReadInputLines(const char* command, const std::string& path, std::vector<std::string>& lines, std::ostream& err)
+{
+    std::string content;
+    std::string error;
+    if (!ReadFile(path, content, error)) {
+        err << "korvoctl " << command << ": " << error << "\n";
+        return false;
+    }
+    lines = csv::StripLineEnds(csv::SplitLines(content));
+    return true;
+}
+
 bool WriteFile(const std::string& path, const std::string& content, std::string& error)
 {
     std::ofstream outFile(path, std::ios::binary | std::ios::trunc);
@@ -380,12 +394,10 @@ int Apply(const Options& options, std::ostream& out, std::ostream& err)
         return kExitBadInput;
     }
     const std::string path = options.positional[0];
-    std::string content;
-    if (!ReadFile(path, content, error)) {
-        err << "korvoctl apply: " << error << "\n";
+    std::vector<std::string> lines;
+    if (!ReadInputLines("apply", path, lines, err)) {
         return kExitBadInput;
     }
-    const std::vector<std::string> lines = csv::StripLineEnds(csv::SplitLines(content));
     // A plan unreadable on its own fails before anything goes on the network.
     const DeviceListPlan alone = ReadDeviceListPlan(lines);
     const bool skipBad = Flag(options, "--skip-bad-rows");
@@ -523,9 +535,31 @@ CameraTableCsvRow RowAt(const std::vector<CameraTableEntry>& table, int tableInd
     return CameraTableRowFromEntry(empty, layout);
 }
 
-bool SameRow(const CameraTableCsvRow& a, const CameraTableCsvRow& b)
+// The table indexes whose row (name, MAC address, IP address) differs
+// between two tables of the layout.
+std::vector<int> DifferingRows(const std::vector<CameraTableEntry>& a, const std::vector<CameraTableEntry>& b,
+                               TableLayout layout)
 {
-    return a.name == b.name && a.mac == b.mac && a.ip == b.ip;
+    std::vector<int> differing;
+    for (int k = 0; k < TableSize(layout); ++k) {
+        const CameraTableCsvRow ra = RowAt(a, k, layout);
+        const CameraTableCsvRow rb = RowAt(b, k, layout);
+        if (ra.name != rb.name || ra.mac != rb.mac || ra.ip != rb.ip) {
+            differing.push_back(k);
+        }
+    }
+    return differing;
+}
+
+// Opens the station, discovers, finds the controller the user named
+// (positional argument 1) and reads its camera table. False, with the
+// reason on err, when any step fails.
+bool ReadNamedControllerTable(CCtlStation& station, const Options& options, milliseconds listen,
+                              DeviceRecord& controller, std::vector<CameraTableEntry>& table, std::ostream& err)
+{
+    OpenStation(station, options);
+    return station.Discover(listen) && FindController(station, options.positional[1], controller, err) &&
+           ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, table, err);
 }
 
 int TableRead(const Options& options, std::ostream& out, std::ostream& err)
@@ -540,11 +574,9 @@ int TableRead(const Options& options, std::ostream& out, std::ostream& err)
         return kExitBadInput;
     }
     CCtlStation station;
-    OpenStation(station, options);
     DeviceRecord controller;
     std::vector<CameraTableEntry> table;
-    if (!station.Discover(listen) || !FindController(station, options.positional[1], controller, err) ||
-        !ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, table, err)) {
+    if (!ReadNamedControllerTable(station, options, listen, controller, table, err)) {
         return kExitNetwork;
     }
     const std::string text = JoinCrLf(CameraTableExportLines(table, LayoutForModel(controller.model)));
@@ -571,12 +603,10 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
         return kExitBadInput;
     }
     const std::string path = options.positional[2];
-    std::string content;
-    if (!ReadFile(path, content, error)) {
-        err << "korvoctl table write: " << error << "\n";
+    std::vector<std::string> lines;
+    if (!ReadInputLines("table write", path, lines, err)) {
         return kExitBadInput;
     }
-    const std::vector<std::string> lines = csv::StripLineEnds(csv::SplitLines(content));
     // Checked once before the network is touched (the layout only decides a
     // conversion, not whether the file passes).
     {
@@ -595,11 +625,9 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
         return kExitBadInput;
     }
     CCtlStation station;
-    OpenStation(station, options);
     DeviceRecord controller;
     std::vector<CameraTableEntry> current;
-    if (!station.Discover(listen) || !FindController(station, options.positional[1], controller, err) ||
-        !ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, current, err)) {
+    if (!ReadNamedControllerTable(station, options, listen, controller, current, err)) {
         return kExitNetwork;
     }
     if (controller.writable != 1) {
@@ -615,15 +643,13 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
         return kExitBadInput;
     }
     std::vector<CameraTableSettingRow> rows;
-    for (int k = 0; k < TableSize(layout); ++k) {
+    for (const int k : DifferingRows(current, wanted, layout)) {
         const CameraTableCsvRow now = RowAt(current, k, layout);
         const CameraTableCsvRow want = RowAt(wanted, k, layout);
-        if (!SameRow(now, want)) {
-            rows.push_back({k, want.mac, want.ip, want.name});
-            out << (Flag(options, "--dry-run") ? "would write" : "write") << " group " << want.group << ": "
-                << Latin1ToUtf8(now.name) << " " << now.mac << " " << now.ip << " -> " << Latin1ToUtf8(want.name)
-                << " " << want.mac << " " << want.ip << "\n";
-        }
+        rows.push_back({k, want.mac, want.ip, want.name});
+        out << (Flag(options, "--dry-run") ? "would write" : "write") << " group " << want.group << ": "
+            << Latin1ToUtf8(now.name) << " " << now.mac << " " << now.ip << " -> " << Latin1ToUtf8(want.name) << " "
+            << want.mac << " " << want.ip << "\n";
     }
     const std::vector<std::string> frames = BuildCameraTableSettings(controller.mac, rows);
     out << rows.size() << " rows differ; " << frames.size() << " frame" << (frames.size() == 1 ? "" : "s")
@@ -641,19 +667,15 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
     if (!ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, after, err)) {
         return kExitNetwork;
     }
-    int mismatches = 0;
-    for (int k = 0; k < TableSize(layout); ++k) {
+    const std::vector<int> mismatches = DifferingRows(after, wanted, layout);
+    for (const int k : mismatches) {
         const CameraTableCsvRow now = RowAt(after, k, layout);
-        const CameraTableCsvRow want = RowAt(wanted, k, layout);
-        if (!SameRow(now, want)) {
-            ++mismatches;
-            err << "korvoctl table write: group " << want.group << " reads back as " << Latin1ToUtf8(now.name) << " "
-                << now.mac << " " << now.ip << "\n";
-        }
+        err << "korvoctl table write: group " << RowAt(wanted, k, layout).group << " reads back as "
+            << Latin1ToUtf8(now.name) << " " << now.mac << " " << now.ip << "\n";
     }
-    out << (mismatches == 0 ? "verified: the controller reports the file's table\n"
-                            : "not verified: " + std::to_string(mismatches) + " rows differ\n");
-    return mismatches == 0 ? kExitOk : kExitIncomplete;
+    out << (mismatches.empty() ? "verified: the controller reports the file's table\n"
+                               : "not verified: " + std::to_string(mismatches.size()) + " rows differ\n");
+    return mismatches.empty() ? kExitOk : kExitIncomplete;
 }
 
 std::string LogFolderFor(const std::string& dir)
