@@ -140,6 +140,9 @@ private:
     void ShowPage(CBaseListDialog* page);
     // File > Export of the Camera or Controller page (KorvoIPSetupDlgExport.cpp).
     void ExportDeviceList(DeviceListKind kind);
+    // Asks for the file, proposing defaultPath, and writes the active page's
+    // export lines into it; the status bar tells the outcome.
+    void ExportActivePage(const std::string& defaultPath);
     void OnTabChanged(int index);
     void SwitchToListPage(int index);
     void SwitchToTablePage();

@@ -1,7 +1,8 @@
-// File > Export for the Camera and Controller pages: the save-file dialog,
+// File > Export of the main window, for every page: the save-file dialog,
 // the file, and the outcome. The active page supplies the lines
 // (UWM_EXPORT_LINES); each line is written as the page made it, its line
-// feed becoming CR LF in the file.
+// feed becoming CR LF in the file. The list pages propose a file named after
+// the list, the Camera Table page one named after the chosen controller.
 #include "mainwindow/KorvoIPSetupDlg.h"
 
 #include <QMenuBar>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "app/StringTable.h"
+#include "camtable/ControllerSettingDlg.h"
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
+#include "mainwindow/CsvFileDialog.h"
 #include "mainwindow/MessageArgs.h"
 #include "pages/BaseListDialog.h"
 #include "pages/DeviceListCsv.h"
@@ -23,17 +26,6 @@ namespace {
 
 constexpr const char* kUnit = "KorvoIPSetupDlg";
 
-// The CSV file dialogs' filter ("CSV File (*.CSV)", "All File (*.*)") and
-// default extension.
-platform::FileDialogRequest CsvFileDialogRequest(const std::string& initialPath)
-{
-    platform::FileDialogRequest request;
-    request.initialPath = QString::fromLocal8Bit(initialPath.data(), static_cast<qsizetype>(initialPath.size()));
-    request.filters = {QStringLiteral("CSV File (*.CSV)"), QStringLiteral("All File (*.*)")};
-    request.defaultSuffix = QStringLiteral("CSV");
-    return request;
-}
-
 }  // namespace
 
 void CKorvoIPSetupDlg::ExportDeviceList(DeviceListKind kind)
@@ -41,9 +33,25 @@ void CKorvoIPSetupDlg::ExportDeviceList(DeviceListKind kind)
     if (m_activePage == nullptr) {
         return;
     }
-    CFileOperation file;
-    const std::string defaultPath = DefaultExportPath(file.ProgramFolder(), DeviceListFilePrefix(kind));
-    const std::optional<QString> chosen = platform::Dialogs().GetSaveFileName(this, CsvFileDialogRequest(defaultPath));
+    ExportActivePage(DefaultExportPath(CFileOperation().ProgramFolder(), DeviceListFilePrefix(kind)));
+}
+
+void CKorvoIPSetupDlg::OnFileExport()
+{
+    // The list pages export through ExportDeviceList; this is the camera
+    // table's export, named after the chosen controller.
+    if (m_activePage == nullptr || m_activePage != m_tablePage) {
+        return;
+    }
+    DeviceRecord controller;
+    m_tablePage->SelectedController(controller);
+    ExportActivePage(DefaultExportPath(CFileOperation().ProgramFolder(), CameraTableFilePrefix(controller.name)));
+}
+
+void CKorvoIPSetupDlg::ExportActivePage(const std::string& defaultPath)
+{
+    const std::optional<QString> chosen = platform::Dialogs().GetSaveFileName(
+        this, CsvFileDialogRequest(QString::fromLocal8Bit(defaultPath.data(), static_cast<qsizetype>(defaultPath.size()))));
     if (m_menuBar != nullptr) {
         m_menuBar->update();
     }
@@ -54,6 +62,7 @@ void CKorvoIPSetupDlg::ExportDeviceList(DeviceListKind kind)
     const std::string path = chosen->isEmpty() ? defaultPath : chosen->toLocal8Bit().toStdString();
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileExport]FileName=%.255s\n", path.c_str());
 
+    CFileOperation file;
     file.SetPath(path);
     if (!file.Open(CFileOperation::OpenMode::Truncate)) {
         // Nothing in the tool changes; the operator may choose another file.

@@ -4,6 +4,7 @@
 // table order, empty positions, read-only tables, rows that no frame can
 // carry, and the CSV lines of export and import.
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
@@ -404,6 +405,35 @@ private Q_SLOTS:
         Send<msg::ImportLines>(page->Target(), lines, &result);
         QCOMPARE(result.messageId, 10154);
         QCOMPARE(result.number, 104);
+    }
+
+    // The camera table's export fails visibly when its lines cannot all be
+    // written (the file may not grow past 200 bytes: the header and the
+    // first rows fit, the rest does not), as the list pages' export does.
+    void exportThatCannotWriteItsLines()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        korvotest::LogCapture log;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("table.CSV"));
+        m_dialogs->QueueFileAnswer(path);
+        {
+            korvotest::FileSizeLimit limit(200);
+            QVERIFY(limit.Active());
+            (*run)->OnCommand(ID_FILE_EXPORT);
+        }
+        QCOMPARE(QFileInfo(path).size(), 200);
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10149));
+        QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
+
+        // With room again the same export succeeds and replaces the cut file.
+        m_dialogs->QueueFileAnswer(path);
+        (*run)->OnCommand(ID_FILE_EXPORT);
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10148));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("\r\n"), 113);
     }
 
     void importAndExportCommands()

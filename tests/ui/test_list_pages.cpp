@@ -4,6 +4,7 @@
 // answered through the scripted dialog service.
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/GridDriver.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QDir>
@@ -14,10 +15,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <csignal>
 #include <ctime>
 
-#include <sys/resource.h>
 
 #include "app/MenuTexts.h"
 #include "app/StringTable.h"
@@ -434,15 +433,11 @@ private Q_SLOTS:
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b")});
         const QString path = m_folder.filePath(QStringLiteral("small.CSV"));
         m_dialogs->QueueFileAnswer(path);
-        rlimit old{};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = 100;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        run->OnCommand(ID_FILE_EXPORT);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            korvotest::FileSizeLimit limit(100);
+            QVERIFY(limit.Active());
+            run->OnCommand(ID_FILE_EXPORT);
+        }
         QCOMPARE(FileBytes(path).size(), 100);  // the device line is cut
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10149));
         QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
