@@ -23,22 +23,22 @@
 #include <vector>
 
 #include "grid/CfgCameraTourList.h"
+#include "tools/bench/StepBench.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace korvobench;
 
 constexpr int kRows = 112;
 constexpr int kColumns = 8;
 constexpr int kIpColumn = 3;
 
-struct Camera {
-    std::vector<std::string> texts;  // columns 1 to 7
-};
+// Each camera row's texts, columns 1 to 7.
+using Rows = std::vector<std::vector<std::string>>;
 
-std::vector<Camera> MakeCameras()
+Rows MakeCameras()
 {
-    std::vector<Camera> cameras;
+    Rows cameras;
     std::mt19937 random(52380);
     std::vector<int> last(kRows);
     for (int i = 0; i < kRows; ++i) {
@@ -48,29 +48,11 @@ std::vector<Camera> MakeCameras()
     for (int i = 0; i < kRows; ++i) {
         char mac[32];
         std::snprintf(mac, sizeof mac, "00-1B-2C-3D-%02X-%02X", i / 256, i % 256);
-        cameras.push_back({{"CAM" + std::to_string(i), mac,
-                            "192.168." + std::to_string(i % 3) + "." + std::to_string(last[static_cast<std::size_t>(i)]),
-                            "255.255.255.0", "192.168.0.1", "2.10", ""}});
+        cameras.push_back({"CAM" + std::to_string(i), mac,
+                           "192.168." + std::to_string(i % 3) + "." + std::to_string(last[static_cast<std::size_t>(i)]),
+                           "255.255.255.0", "192.168.0.1", "2.10", ""});
     }
     return cameras;
-}
-
-struct Steps {
-    double fill = 0;
-    double sort = 0;
-    double paint = 0;
-    double Total() const { return fill + sort + paint; }
-};
-
-double Microseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::micro>(to - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 bool IpAscending(const std::function<QString(int)>& textOfRow)
@@ -113,24 +95,19 @@ public:
         m_grid.show();
     }
 
-    Steps Run(const std::vector<Camera>& cameras)
+    Steps Run(const Rows& cameras)
     {
-        Steps steps;
         const auto t0 = Clock::now();
         m_grid.clear();
         for (int i = 0; i < kRows; ++i) {
-            m_grid.AppendRow(i, cameras[static_cast<std::size_t>(i)].texts);
+            m_grid.AppendRow(i, cameras[static_cast<std::size_t>(i)]);
         }
         const auto t1 = Clock::now();
         m_grid.ResetSortDirections();
         m_grid.SortByColumn(kIpColumn);
         const auto t2 = Clock::now();
         m_grid.viewport()->repaint();
-        const auto t3 = Clock::now();
-        steps.fill = Microseconds(t0, t1);
-        steps.sort = Microseconds(t1, t2);
-        steps.paint = Microseconds(t2, t3);
-        return steps;
+        return StepsBetween(t0, t1, t2, Clock::now());
     }
 
     bool Sorted() const
@@ -142,138 +119,33 @@ private:
     korvo::CCfgCameraTourList m_grid;
 };
 
-class BareRun {
-public:
-    BareRun()
-    {
-        m_tree.resize(900, 600);
-        m_tree.setColumnCount(kColumns);
-        m_tree.setRootIsDecorated(false);
-        m_tree.setUniformRowHeights(true);
-        m_tree.setSelectionBehavior(QAbstractItemView::SelectRows);
-        for (int c = 0; c < kColumns; ++c) {
-            m_tree.setColumnWidth(c, c == 0 ? 25 : 110);
-        }
-        m_tree.show();
-    }
-
-    Steps Run(const std::vector<Camera>& cameras)
-    {
-        Steps steps;
-        const auto t0 = Clock::now();
-        m_tree.clear();
-        for (int i = 0; i < kRows; ++i) {
-            auto* item = new QTreeWidgetItem();
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setData(0, Qt::UserRole, i);
-            item->setCheckState(0, Qt::Unchecked);
-            const std::vector<std::string>& texts = cameras[static_cast<std::size_t>(i)].texts;
-            for (std::size_t c = 0; c < texts.size(); ++c) {
-                item->setText(static_cast<int>(c) + 1,
-                              QString::fromLatin1(texts[c].data(), static_cast<qsizetype>(texts[c].size())));
-            }
-            m_tree.addTopLevelItem(item);
-        }
-        const auto t1 = Clock::now();
-        m_tree.sortItems(kIpColumn, Qt::AscendingOrder);
-        const auto t2 = Clock::now();
-        m_tree.viewport()->repaint();
-        const auto t3 = Clock::now();
-        steps.fill = Microseconds(t0, t1);
-        steps.sort = Microseconds(t1, t2);
-        steps.paint = Microseconds(t2, t3);
-        return steps;
-    }
-
-private:
-    QTreeWidget m_tree;
-};
-
-void Report(const char* name, const std::vector<Steps>& runs)
-{
-    std::vector<double> fill, sort, paint, total;
-    for (const Steps& s : runs) {
-        fill.push_back(s.fill);
-        sort.push_back(s.sort);
-        paint.push_back(s.paint);
-        total.push_back(s.Total());
-    }
-    std::printf("%-34s fill %7.1f us  sort %6.1f us  paint %8.1f us  total %8.1f us (best %8.1f us)\n", name,
-                Median(fill), Median(sort), Median(paint), Median(total), *std::min_element(total.begin(), total.end()));
-}
-
-double MedianOf(const std::vector<Steps>& runs, double (*pick)(const Steps&))
-{
-    std::vector<double> values;
-    for (const Steps& s : runs) {
-        values.push_back(pick(s));
-    }
-    return Median(values);
-}
-
-double MinOf(const std::vector<Steps>& runs)
-{
-    double best = runs.front().Total();
-    for (const Steps& s : runs) {
-        best = std::min(best, s.Total());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     int rounds = 300;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "-platform") == 0 && i + 1 < argc) {
-            ++i;  // Qt's own option
-        } else {
-            std::fprintf(stderr, "usage: grid_bench [--rounds R]\n");
-            return 2;
-        }
-    }
-    if (rounds < 1) {
-        std::fprintf(stderr, "grid_bench: --rounds must be at least 1\n");
-        return 2;
+    if (const int status = ParseRounds(argc, argv, "grid_bench", rounds); status != 0) {
+        return status;
     }
     QApplication app(argc, argv);
-    const std::vector<Camera> cameras = MakeCameras();
+    const Rows cameras = MakeCameras();
     GridRun grid;
-    BareRun bare;
+    BareTree bare(900, 600, kColumns, kIpColumn);
     QApplication::processEvents();
 
-    for (int i = 0; i < 20; ++i) {  // warm-up
-        grid.Run(cameras);
-        bare.Run(cameras);
-    }
     std::vector<Steps> gridRuns;
     std::vector<Steps> bareRuns;
-    for (int i = 0; i < rounds; ++i) {
-        if (i % 2 == 0) {
-            gridRuns.push_back(grid.Run(cameras));
-            bareRuns.push_back(bare.Run(cameras));
-        } else {
-            bareRuns.push_back(bare.Run(cameras));
-            gridRuns.push_back(grid.Run(cameras));
-        }
-        if (!grid.Sorted()) {
-            std::fprintf(stderr, "grid_bench: the grid's IP address sort is out of order\n");
-            return 1;
-        }
+    if (!RunAlternating(grid, bare, cameras, 20, rounds, gridRuns, bareRuns, [&] { return grid.Sorted(); })) {
+        std::fprintf(stderr, "grid_bench: the grid's IP address sort is out of order\n");
+        return 1;
     }
 
     std::printf("112 camera rows, 8 columns, %d rounds (medians)\n", rounds);
     Report("CCfgCameraTourList (IP sort kind)", gridRuns);
     Report("bare QTreeWidget (text sort)", bareRuns);
-    const double ratioTotal = MedianOf(gridRuns, [](const Steps& s) { return s.Total(); }) /
-                              MedianOf(bareRuns, [](const Steps& s) { return s.Total(); });
     const double ratioSort = MedianOf(gridRuns, [](const Steps& s) { return s.sort; }) /
                              MedianOf(bareRuns, [](const Steps& s) { return s.sort; });
-    const double ratioBest = MinOf(gridRuns) / MinOf(bareRuns);
-    std::printf("ratio grid / bare: total %.2f (best runs %.2f), sort alone %.2f (goal: total <= 1.5)\n", ratioTotal,
-                ratioBest, ratioSort);
+    std::printf("ratio grid / bare: total %.2f (best runs %.2f), sort alone %.2f (goal: total <= 1.5)\n",
+                MedianTotal(gridRuns) / MedianTotal(bareRuns), BestTotal(gridRuns) / BestTotal(bareRuns), ratioSort);
     return 0;
 }

@@ -26,10 +26,11 @@
 #include "model/DottedAddress.h"
 #include "pages/CameraListDlg.h"
 #include "platform/DirectMessageTarget.h"
+#include "tools/bench/StepBench.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace korvobench;
 using korvo::CDeviceListDlg;
 
 constexpr int kRows = 112;
@@ -89,24 +90,6 @@ private:
     const CDeviceListDlg* m_page = nullptr;
 };
 
-struct Steps {
-    double fill = 0;
-    double sort = 0;
-    double paint = 0;
-    double Total() const { return fill + sort + paint; }
-};
-
-double Microseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::micro>(to - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bool IpAscending(const std::vector<std::string>& texts)
 {
     for (std::size_t i = 1; i < texts.size(); ++i) {
@@ -129,7 +112,6 @@ public:
 
     Steps Run(const std::vector<korvo::DeviceRecord>& cameras)
     {
-        Steps steps;
         const auto t0 = Clock::now();
         m_page.Grid()->clear();
         for (const korvo::DeviceRecord& record : cameras) {
@@ -141,11 +123,7 @@ public:
         m_page.ShowSortArrow(CDeviceListDlg::kColIp);
         const auto t2 = Clock::now();
         m_page.Grid()->viewport()->repaint();
-        const auto t3 = Clock::now();
-        steps.fill = Microseconds(t0, t1);
-        steps.sort = Microseconds(t1, t2);
-        steps.paint = Microseconds(t2, t3);
-        return steps;
+        return StepsBetween(t0, t1, t2, Clock::now());
     }
 
     bool Sorted() const
@@ -163,95 +141,38 @@ private:
     korvo::CCameraListDlg m_page;
 };
 
+// The bare tree fills from the texts the page shows; turning each record
+// into texts is part of its round, as it is of the page's.
 class BareRun {
 public:
-    BareRun()
-    {
-        m_tree.resize(940, 580);
-        m_tree.setColumnCount(8);
-        m_tree.setRootIsDecorated(false);
-        m_tree.setUniformRowHeights(true);
-        m_tree.setSelectionBehavior(QAbstractItemView::SelectRows);
-        for (int c = 0; c < 8; ++c) {
-            m_tree.setColumnWidth(c, c == 0 ? 25 : 110);
-        }
-        m_tree.show();
-    }
+    BareRun() : m_tree(940, 580, 8, 3) {}
 
     Steps Run(const std::vector<korvo::DeviceRecord>& cameras)
     {
-        Steps steps;
         const auto t0 = Clock::now();
-        m_tree.clear();
+        std::vector<std::vector<std::string>> rows;
+        rows.reserve(cameras.size());
         for (const korvo::DeviceRecord& record : cameras) {
-            auto* item = new QTreeWidgetItem();
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setData(0, Qt::UserRole, record.index);
-            item->setCheckState(0, Qt::Unchecked);
-            const std::string texts[] = {record.name, record.mac, korvo::AddressText(record.ip),
-                                         korvo::AddressText(record.mask), korvo::AddressText(record.gateway),
-                                         record.version, std::string()};
-            for (int c = 0; c < 7; ++c) {
-                const std::string& t = texts[c];
-                item->setText(c + 1, QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
-            }
-            m_tree.addTopLevelItem(item);
+            rows.push_back({record.name, record.mac, korvo::AddressText(record.ip), korvo::AddressText(record.mask),
+                            korvo::AddressText(record.gateway), record.version, std::string()});
         }
-        const auto t1 = Clock::now();
-        m_tree.sortItems(3, Qt::AscendingOrder);
-        const auto t2 = Clock::now();
-        m_tree.viewport()->repaint();
-        const auto t3 = Clock::now();
-        steps.fill = Microseconds(t0, t1);
-        steps.sort = Microseconds(t1, t2);
-        steps.paint = Microseconds(t2, t3);
+        const double texts = Microseconds(t0, Clock::now());
+        Steps steps = m_tree.Run(rows);
+        steps.fill += texts;
         return steps;
     }
 
 private:
-    QTreeWidget m_tree;
+    BareTree m_tree;
 };
-
-void Report(const char* name, const std::vector<Steps>& runs)
-{
-    std::vector<double> fill, sort, paint, total;
-    for (const Steps& s : runs) {
-        fill.push_back(s.fill);
-        sort.push_back(s.sort);
-        paint.push_back(s.paint);
-        total.push_back(s.Total());
-    }
-    std::printf("%-30s fill %8.1f us  sort %7.1f us  paint %8.1f us  total %8.1f us\n", name, Median(fill),
-                Median(sort), Median(paint), Median(total));
-}
-
-double MedianTotal(const std::vector<Steps>& runs)
-{
-    std::vector<double> values;
-    for (const Steps& s : runs) {
-        values.push_back(s.Total());
-    }
-    return Median(values);
-}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     int rounds = 200;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "-platform") == 0 && i + 1 < argc) {
-            ++i;  // Qt's own option
-        } else {
-            std::fprintf(stderr, "usage: page_bench [--rounds R]\n");
-            return 2;
-        }
-    }
-    if (rounds < 1) {
-        std::fprintf(stderr, "page_bench: --rounds must be at least 1\n");
-        return 2;
+    if (const int status = ParseRounds(argc, argv, "page_bench", rounds); status != 0) {
+        return status;
     }
     QApplication app(argc, argv);
     const std::vector<korvo::DeviceRecord> cameras = MakeCameras();
@@ -259,24 +180,11 @@ int main(int argc, char** argv)
     BareRun bare;
     QApplication::processEvents();
 
-    for (int i = 0; i < 10; ++i) {  // warm-up
-        page.Run(cameras);
-        bare.Run(cameras);
-    }
     std::vector<Steps> pageRuns;
     std::vector<Steps> bareRuns;
-    for (int i = 0; i < rounds; ++i) {
-        if (i % 2 == 0) {
-            pageRuns.push_back(page.Run(cameras));
-            bareRuns.push_back(bare.Run(cameras));
-        } else {
-            bareRuns.push_back(bare.Run(cameras));
-            pageRuns.push_back(page.Run(cameras));
-        }
-        if (!page.Sorted()) {
-            std::fprintf(stderr, "page_bench: the page's IP address sort is out of order\n");
-            return 1;
-        }
+    if (!RunAlternating(page, bare, cameras, 10, rounds, pageRuns, bareRuns, [&] { return page.Sorted(); })) {
+        std::fprintf(stderr, "page_bench: the page's IP address sort is out of order\n");
+        return 1;
     }
     std::printf("Camera page: 112 camera rows, %d rounds (medians)\n", rounds);
     Report("CCameraListDlg (grid + page)", pageRuns);
