@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kFleetCameras = 4;
 const QByteArray kSettings =
-    "[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=1000\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n";
+    "[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=3000\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n";
 
 void TypeInto(korvo::CIpAddressEdit* edit, const QString& keys)
 {

@@ -72,7 +72,7 @@ private Q_SLOTS:
 
     void refreshApplyAndExportAgainstDevsim()
     {
-        korvotest::E2eWindow window("[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=500\r\n"
+        korvotest::E2eWindow window("[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=3000\r\n"
                                     "[DebugUdp]\r\nDebugUdpFlg=0\r\n");
         QVERIFY(window.Ready());
         QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);

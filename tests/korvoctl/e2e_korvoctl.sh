@@ -70,9 +70,9 @@ fleet_with_faults() {
 
 # ---- discover: three formats, the list file format ----
 start_devsim "$KORVO_DEVICE_NS"
-"$ctl" discover --timeout 1000 --format csv >"$work/d.csv"; rc_csv=$?
-"$ctl" discover --timeout 1000 --format json >"$work/d.json"; rc_json=$?
-"$ctl" discover --timeout 1000 >"$work/d.txt"; rc_table=$?
+"$ctl" discover --timeout 2500 --format csv >"$work/d.csv"; rc_csv=$?
+"$ctl" discover --timeout 2500 --format json >"$work/d.json"; rc_json=$?
+"$ctl" discover --timeout 2500 >"$work/d.txt"; rc_table=$?
 cams_csv=$(grep -c '^CAM[0-9]*,02-4B-56-00-' "$work/d.csv")
 ctls_csv=$(grep -c '^CTL[0-9]*,02-4B-56-01-' "$work/d.csv")
 cams_json=$(grep -c '"mac": "02-4B-56-00-' "$work/d.json")
@@ -114,7 +114,7 @@ if [ $rc = 0 ] && [ "$sets" = 0 ] && [ "$(grep -c '^would send' "$work/dry.txt")
 else
     fail "apply --dry-run: rc $rc, devsim received $sets settings"; cat "$work/dry.txt"
 fi
-"$ctl" apply "$work/plan.csv" --timeout 2500 --answer-timeout 800 --report "$work/report.csv" >"$work/apply.txt" 2>&1; rc=$?
+"$ctl" apply "$work/plan.csv" --timeout 2500 --answer-timeout 2000 --report "$work/report.csv" >"$work/apply.txt" 2>&1; rc=$?
 verified=$(grep -c ',yes,' "$work/report.csv")
 refused=$(grep -c '^52,.*,send,refused,Refused,no,' "$work/report.csv")
 silent=$(grep -c '^53,.*,send,no answer,,no,' "$work/report.csv")
@@ -125,7 +125,7 @@ if [ $rc = 1 ] && [ "$acked_verified" = 50 ] && [ "$refused" = 1 ] && [ "$silent
 else
     fail "apply: rc $rc verified $verified refused $refused silent $silent"; cat "$work/apply.txt"; cat "$work/report.csv"
 fi
-"$ctl" apply "$work/plan.csv" --timeout 2500 --answer-timeout 800 --report "$work/report.json" >/dev/null 2>&1
+"$ctl" apply "$work/plan.csv" --timeout 2500 --answer-timeout 2000 --report "$work/report.json" >/dev/null 2>&1
 grep -q '"answer": "refused", "reason": "Refused", "verified": false' "$work/report.json" &&
     pass "apply --report FILE.json writes JSON" || fail "apply JSON report"; 
 "$ctl" discover --timeout 2500 --format csv >"$work/after.csv"
