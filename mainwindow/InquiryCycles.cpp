@@ -117,6 +117,9 @@ bool CInquiryCycles::StartPageInquiry()
     } else {
         m_store.ClearControllers();
     }
+    // Rows merged since the page emptied itself stand for records that are
+    // gone now; the new replies list those devices again.
+    m_window.ClearDevices(active);
     std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
     m_store.ClearReplyQueue();
     m_store.FilterDirectory(cameraPage ? DirectoryFilter::Cameras : DirectoryFilter::All);

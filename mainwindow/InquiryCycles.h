@@ -36,6 +36,10 @@ public:
     virtual int TargetControllerIndex() const = 0;
     // Hands a device record to a list page (sent).
     virtual void ShowDevice(PageKind page, const DeviceRecord& record, DeviceRowUpdate how) = 0;
+    // Empties a list page's rows. A page inquiry does so when it empties the
+    // page's list in the store, so that no row stays for a record that is
+    // gone (one merged between the page's own emptying and its inquiry).
+    virtual void ClearDevices(PageKind page) = 0;
     virtual void SetStatusText(int pane, const std::string& text) = 0;
     // The forwards of an answer to the active page: the posted one with the
     // device index, and the sent acknowledgement with its text.

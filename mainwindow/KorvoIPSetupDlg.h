@@ -162,6 +162,7 @@ private:
     // What the cycles ask of the window.
     int TargetControllerIndex() const override;
     void ShowDevice(PageKind page, const DeviceRecord& record, DeviceRowUpdate how) override;
+    void ClearDevices(PageKind page) override;
     void PostAnswer(bool acknowledgement, int index) override;
     void SendAcknowledgement(int index, const std::string& text) override;
     void TableReplyHandled() override;

@@ -238,6 +238,12 @@ void CKorvoIPSetupDlg::ShowDevice(PageKind page, const DeviceRecord& record, Dev
     Send<msg::NetworkInfo>(target->Target(), record, how);
 }
 
+void CKorvoIPSetupDlg::ClearDevices(PageKind page)
+{
+    (page == PageKind::Camera ? static_cast<CDeviceListDlg*>(m_cameraPage) : static_cast<CDeviceListDlg*>(m_controllerPage))
+        ->ClearDevices();
+}
+
 void CKorvoIPSetupDlg::PostAnswer(bool acknowledgement, int index)
 {
     if (m_activePage == nullptr) {

@@ -218,11 +218,7 @@ void CDeviceListDlg::Refresh()
     if (UpdatesPending() && !AskOkCancel(10121)) {
         return;
     }
-    const bool wasChecked = AnyChecked();
-    ClearRows();
-    if (wasChecked) {
-        ReportPageState(PageState::CheckChanged);
-    }
+    ClearDevices();
     SetStatusText(m_traits.countPane, "0");
     SetStatusText(2, "");
     UncheckAll();
@@ -234,6 +230,15 @@ void CDeviceListDlg::Refresh()
     RunWait(10106, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
     ReportPageState(PageState::Settled);
     ClearSelection();
+}
+
+void CDeviceListDlg::ClearDevices()
+{
+    const bool wasChecked = AnyChecked();
+    ClearRows();
+    if (wasChecked) {
+        ReportPageState(PageState::CheckChanged);
+    }
 }
 
 int CDeviceListDlg::ValidateRow(int row, DeviceRecord& record) const

@@ -57,6 +57,9 @@ public:
     // Fills grid rows from a record: appends a row, rewrites the record's
     // row or renews its Message cell.
     void ShowDevice(const DeviceRecord& record, DeviceRowUpdate how);
+    // Empties the rows when the page's list in the store is emptied for a
+    // new inquiry (a tick that goes with them is reported).
+    void ClearDevices();
     // The lines of the list's CSV file (each ending in a line feed).
     std::vector<std::string> ExportLines() const;
 

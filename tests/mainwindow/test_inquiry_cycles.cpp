@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,11 @@ public:
     void ShowDevice(PageKind page, const DeviceRecord& record, DeviceRowUpdate how) override
     {
         shown.push_back({page, record.index, how, record.state});
+        if (how == DeviceRowUpdate::Append) {
+            rows[page].push_back(record.index);
+        }
     }
+    void ClearDevices(PageKind page) override { rows[page].clear(); }
     void SetStatusText(int pane, const std::string& text) override { panes[pane] = text; }
     void PostAnswer(bool acknowledgement, int index) override { forwards.push_back({true, acknowledgement, index, {}}); }
     void SendAcknowledgement(int index, const std::string& text) override
@@ -54,6 +59,8 @@ public:
     PageKind active = PageKind::Camera;
     int target = 0;
     std::vector<Shown> shown;
+    // The rows a list page holds: the store index each row stands for.
+    std::map<PageKind, std::vector<int>> rows;
     std::string panes[3];
     std::vector<Forward> forwards;
     int tableReleases = 0;
@@ -193,6 +200,40 @@ TEST_F(Cycles, PageInquiriesClearTheirOwnKind)
     EXPECT_TRUE(cycles.StartPageInquiry());
     EXPECT_EQ(store.ControllerCount(), 0u);
     EXPECT_EQ(store.DirectoryCount(), 0u);
+}
+
+// A page's Refresh empties its rows before its inquiry goes out. A reply of
+// the previous inquiry still waiting to be merged may land on the page in
+// between; when the inquiry starts, the page's list in the store is emptied,
+// and the page's rows with it, so the device is listed once, and every row
+// stands for the record of its own device.
+TEST_F(Cycles, AReplyMergedBeforeThePageInquiryLeavesNoSecondRow)
+{
+    cycles.StartStartupInquiry();
+    Queue({Reply(Mac(0, 1), "10.2.0.1", "CONTROLLER"), Reply(Mac(1, 1), "10.2.0.2", "CONTROLLER")});
+    {
+        std::lock_guard<platform::SemaphoreLock> guard(lock);
+        store.AppendToReplyQueue(Reply(Mac(2, 1), "10.2.0.3", "CONTROLLER"));  // merge still to come
+    }
+    window.active = PageKind::Controller;
+    window.ClearDevices(PageKind::Controller);  // the Refresh
+    cycles.MergeReplies();                      // the start-up reply lands first
+    ASSERT_EQ(window.rows[PageKind::Controller].size(), 1u);
+
+    ASSERT_TRUE(cycles.StartPageInquiry());
+    Queue({Reply(Mac(2, 1), "10.2.0.3", "CONTROLLER"), Reply(Mac(0, 1), "10.2.0.1", "CONTROLLER"),
+           Reply(Mac(1, 1), "10.2.0.2", "CONTROLLER")});
+
+    const std::vector<int>& rows = window.rows[PageKind::Controller];
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(store.ControllerCount(), 3u);
+    std::vector<std::string> macs;
+    for (const int index : rows) {
+        macs.push_back(Controller(index).mac);
+    }
+    std::sort(macs.begin(), macs.end());
+    EXPECT_EQ(macs, (std::vector<std::string>{Mac(0, 1), Mac(1, 1), Mac(2, 1)}));
+    EXPECT_EQ(Controller(rows[0]).mac, Mac(2, 1));  // in the order of the new replies
 }
 
 TEST_F(Cycles, OneDevicePerMacAddressAndTheShownLimits)

@@ -405,6 +405,33 @@ private Q_SLOTS:
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10148));
     }
 
+    // A reply still waiting to be merged when a page's Refresh empties the
+    // page can land on it inside the Refresh's wait, before the inquiry goes
+    // out. The inquiry empties the page's list in the store, and the page's
+    // rows with it, so its answers list each device once and every row
+    // stands for the stored record. Played here with a row that is on the
+    // page when the inquiry goes out, as the wait's worker sends it.
+    void thePageInquiryEmptiesRowsLeftOnThePage()
+    {
+        WindowRun run(Settings{});
+        run->TabBar()->setCurrentIndex(1);
+        const std::string controller = NetworkReply(korvotest::Mac(1, 1), "10.0.1.10", "CONTROLLER", "c");
+        FeedAll(*run, {controller});
+        CControllerListDlg* page = run->ControllerPage();
+        QCOMPARE(page->RowCount(), 1);
+
+        Send<msg::SendNetworkInquiry>(run->Target(), BuildNetworkInquiry());
+        QCOMPARE(page->RowCount(), 0);
+        QVERIFY(korvotest::Controllers(*run).empty());
+
+        FeedAll(*run, {controller});
+        QCOMPARE(page->RowCount(), 1);
+        QCOMPARE(page->CellText(0, Col::kColMac), korvotest::Mac(1, 1));
+        QCOMPARE(korvotest::Controllers(*run).size(), std::size_t{1});
+        QCOMPARE(page->ItemDataOfRow(0), 0);
+        QCOMPARE(run->StatusText(1), QStringLiteral("Controller:1"));
+    }
+
     // A file that cannot be created: box 10147, pane 10149, and the page
     // keeps its rows, edits and pending state.
     void exportToAFileThatCannotBeCreated()

@@ -88,6 +88,7 @@ private:
     PageKind ShownPage() const override { return m_page; }
     int TargetControllerIndex() const override { return m_targetSlot; }
     void ShowDevice(PageKind, const DeviceRecord&, DeviceRowUpdate) override {}
+    void ClearDevices(PageKind) override {}
     void SetStatusText(int, const std::string&) override {}
     void PostAnswer(bool, int) override {}
     void SendAcknowledgement(int, const std::string&) override {}
