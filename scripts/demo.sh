@@ -52,42 +52,10 @@ shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
 shot=$shot_dir/demo.png
 rm -f "$shot"
-cat > "$work/capture.sh" <<'INNER'
-#!/usr/bin/env bash
-set -u
-program=$1
-shot=$2
-"$program" &
-pid=$!
-window=""
-for _ in $(seq 1 100); do
-    # The main window is the program's 1024-pixel-wide top-level window.
-    window=$(xwininfo -root -tree 2>/dev/null |
-        awk '/\("KorvoIPSetup" "KorvoIPSetup"\)/ && / 1024x/ {print $1; exit}')
-    [ -n "$window" ] && break
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "demo.sh: the tool ended during start-up" >&2
-        wait "$pid"
-        exit 1
-    fi
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    echo "demo.sh: no main window appeared" >&2
-    kill -TERM "$pid"
-    wait "$pid"
-    exit 1
-fi
-# The start-up inquiry waits 1 s for the answers; let the list fill.
-sleep 3
-import -window "$window" "$shot"
-kill -TERM "$pid"
-wait "$pid"
-INNER
 echo "demo.sh: no display; running devsim and the tool under Xvfb in private namespaces"
 status=0
 bash scripts/netns.sh run --wait-udp 52380 -- "${devsim[@]}" -- \
-    xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/capture.sh" "$program" "$shot" || status=$?
+    xvfb-run -a -s "-screen 0 1280x800x24" bash scripts/capture-window.sh "$program" "$shot" 3 || status=$?
 if [ -f "$shot" ]; then
     echo "demo.sh: screenshot saved to $shot"
 fi
