@@ -284,10 +284,18 @@ bool CheckInterface(const Options& options, std::ostream& err)
     return true;
 }
 
-void OpenStation(CCtlStation& station, const Options& options)
+// Opens the station (on the chosen card) and runs one discovery; false, with
+// the reason on err, when the inquiry could not be sent.
+bool OpenAndDiscover(CCtlStation& station, const Options& options, milliseconds listen, const char* command,
+                     std::ostream& err)
 {
     station.SetInterface(Value(options, "--interface"));
     station.Open();
+    if (!station.Discover(listen)) {
+        err << "korvoctl " << command << ": the network inquiry could not be sent\n";
+        return false;
+    }
+    return true;
 }
 
 // ---- discover ----
@@ -311,9 +319,7 @@ int Discover(const Options& options, std::ostream& out, std::ostream& err)
         return kExitBadInput;
     }
     CCtlStation station;
-    OpenStation(station, options);
-    if (!station.Discover(listen)) {
-        err << "korvoctl discover: the network inquiry could not be sent\n";
+    if (!OpenAndDiscover(station, options, listen, "discover", err)) {
         return kExitNetwork;
     }
     const auto cameras = station.Cameras();
@@ -341,9 +347,7 @@ bool DiffSide(const std::string& path, const Options& options, std::vector<Liste
         std::string error;
         Milliseconds(options, "--timeout", kDefaultListenMs, listen, error);
         CCtlStation station;
-        OpenStation(station, options);
-        if (!station.Discover(listen)) {
-            err << "korvoctl diff: the network inquiry could not be sent\n";
+        if (!OpenAndDiscover(station, options, listen, "diff", err)) {
             return false;
         }
         devices = ListedFromRecords(station.Cameras(), station.Controllers());
@@ -413,9 +417,7 @@ int Apply(const Options& options, std::ostream& out, std::ostream& err)
     }
 
     CCtlStation station;
-    OpenStation(station, options);
-    if (!station.Discover(listen)) {
-        err << "korvoctl apply: the network inquiry could not be sent\n";
+    if (!OpenAndDiscover(station, options, listen, "apply", err)) {
         return kExitNetwork;
     }
     Fleet fleet;
@@ -557,8 +559,8 @@ std::vector<int> DifferingRows(const std::vector<CameraTableEntry>& a, const std
 bool ReadNamedControllerTable(CCtlStation& station, const Options& options, milliseconds listen,
                               DeviceRecord& controller, std::vector<CameraTableEntry>& table, std::ostream& err)
 {
-    OpenStation(station, options);
-    return station.Discover(listen) && FindController(station, options.positional[1], controller, err) &&
+    return OpenAndDiscover(station, options, listen, "table", err) &&
+           FindController(station, options.positional[1], controller, err) &&
            ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, table, err);
 }
 
