@@ -1,7 +1,7 @@
 # Installation and the Debian package (CPack, DEB generator).
 #
 #   /usr/bin/KorvoIPSetup       the window tool
-#   /usr/bin/korvoctl           the command-line companion (when it is built)
+#   /usr/bin/korvoctl           the command-line companion
 #   /usr/bin/korvo-devsim       the device emulator
 #   /usr/share/applications/korvoipsetup.desktop
 #   /usr/share/icons/hicolor/<N>x<N>/apps/korvoipsetup.png
@@ -19,9 +19,7 @@ include(GNUInstallDirs)
 
 install(TARGETS KorvoIPSetup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS $<TARGET_FILE:devsim> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME korvo-devsim)
-if(TARGET korvoctl)
-    install(TARGETS korvoctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS korvoctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvoipsetup.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -40,10 +38,7 @@ add_custom_command(
     COMMENT "Rendering the desktop icons")
 
 # Manual pages, compressed as Debian keeps them.
-set(_korvo_man_pages korvo-devsim)
-if(TARGET korvoctl)
-    list(APPEND _korvo_man_pages korvoctl)
-endif()
+set(_korvo_man_pages korvo-devsim korvoctl)
 set(_korvo_man_files)
 foreach(page ${_korvo_man_pages})
     set(_out ${CMAKE_BINARY_DIR}/packaging/man/${page}.1.gz)

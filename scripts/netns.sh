@@ -37,7 +37,11 @@
 # CAP_SYS_ADMIN with CAP_NET_ADMIN). The check is a real attempt: a throw-away
 # namespace is created and removed. Without those rights every subcommand
 # except "down" says why and exits with status 77, which CTest reports as a
-# skipped test (SKIP_RETURN_CODE); other failures exit with status 2.
+# skipped test (SKIP_RETURN_CODE); when the environment variable CI is set
+# (and not "false" or "0") it exits with status 1 instead, so a CI run fails
+# rather than skip. Other failures exit with status 2.
+# KORVO_SIMULATE_NO_NETNS=1 makes every namespace attempt fail as on a machine
+# without those rights (to try the skip and CI paths).
 set -euo pipefail
 
 readonly TOOL_IP=10.231.0.1
@@ -54,12 +58,23 @@ dev_ns() { echo "korvo-dev-$1"; }
 
 readonly SKIP=77
 
+in_ci() {
+    [ -n "${CI:-}" ] && [ "$CI" != false ] && [ "$CI" != 0 ]
+}
+
 skip() {
+    if in_ci; then
+        echo "netns.sh: could not run in CI: $*" >&2
+        exit 1
+    fi
     echo "netns.sh: skipped: $*" >&2
     exit "$SKIP"
 }
 
 require_privileges() {
+    if [ "${KORVO_SIMULATE_NO_NETNS:-}" = 1 ]; then
+        skip "network namespaces are switched off (KORVO_SIMULATE_NO_NETNS=1)"
+    fi
     command -v ip >/dev/null 2>&1 || skip "the 'ip' command (iproute2) is not installed"
     local probe="korvo-probe-$$"
     if ! ip netns add "$probe" 2>/dev/null; then

@@ -19,6 +19,8 @@
 
 #include <map>
 
+#include "tests/e2e/E2eTestMain.h"
+
 namespace {
 
 constexpr int kFleetCameras = 4;
@@ -53,17 +55,8 @@ class TestE2eAutoIp : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void assignedAddressesReachTheDevices();
 };
-
-void TestE2eAutoIp::initTestCase()
-{
-    std::string why;
-    if (!korvotest::InToolNamespace(why)) {
-        QFAIL(why.c_str());
-    }
-}
 
 void TestE2eAutoIp::assignedAddressesReachTheDevices()
 {
@@ -125,5 +118,5 @@ void TestE2eAutoIp::assignedAddressesReachTheDevices()
     }
 }
 
-QTEST_MAIN(TestE2eAutoIp)
+KORVO_E2E_WINDOW_TEST_MAIN(TestE2eAutoIp)
 #include "test_e2e_autoip.moc"

@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include "tests/e2e/E2eTestMain.h"
+
 namespace {
 
 using korvo::CControllerSettingDlg;
@@ -85,10 +87,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        std::string why;
-        if (!korvotest::InToolNamespace(why)) {
-            QSKIP(why.c_str());
-        }
         korvotest::LogCapture::Instance();
         m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
         QVERIFY(m_window->Ready());
@@ -236,5 +234,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eCameraTable)
+KORVO_E2E_WINDOW_TEST_MAIN(TestE2eCameraTable)
 #include "test_e2e_camtable.moc"

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+#include "tests/e2e/E2eTestMain.h"
+
 #ifndef KORVO_DEVSIM_PATH
 #error "KORVO_DEVSIM_PATH names the device emulator"
 #endif
@@ -69,9 +71,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         std::string why;
-        if (!korvotest::InToolNamespace(why)) {
-            QSKIP(why.c_str());
-        }
         QVERIFY2(m_devsim.Start({"--count-cameras", std::to_string(kCameras), "--count-controllers",
                                  std::to_string(kControllers)},
                                 why),
@@ -126,5 +125,5 @@ private:
     korvotest::DevsimProcess m_devsim;
 };
 
-QTEST_MAIN(TestE2eExportKorvoctl)
+KORVO_E2E_WINDOW_TEST_MAIN(TestE2eExportKorvoctl)
 #include "test_e2e_export_korvoctl.moc"

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "tests/e2e/E2eTestMain.h"
+
 #ifndef KORVO_DEVSIM_PATH
 #error "KORVO_DEVSIM_PATH names the device emulator"
 #endif
@@ -60,9 +62,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         std::string why;
-        if (!korvotest::InToolNamespace(why)) {
-            QSKIP(why.c_str());
-        }
         std::string fleet;
         for (int n = 1; n <= kFleetCameras; ++n) {
             fleet += n == kRefusing ? "camera refuse=yes\n" : "camera\n";
@@ -151,5 +150,5 @@ private:
     korvotest::DevsimProcess m_devsim;
 };
 
-QTEST_MAIN(TestE2eListPages)
+KORVO_E2E_WINDOW_TEST_MAIN(TestE2eListPages)
 #include "test_e2e_list_pages.moc"

@@ -36,6 +36,8 @@
 
 #include <signal.h>
 
+#include "tests/e2e/E2eTestMain.h"
+
 #ifndef KORVO_BIN_DIR
 #error "KORVO_BIN_DIR names the folder of the KorvoIPSetup program"
 #endif
@@ -151,10 +153,6 @@ private Q_SLOTS:
 
 void TestE2eShell::initTestCase()
 {
-    std::string why;
-    if (!korvotest::InToolNamespace(why)) {
-        QFAIL(why.c_str());
-    }
     QVERIFY(QFile::exists(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup")));
 }
 
@@ -290,5 +288,5 @@ void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
     QCOMPARE(Discovered(ConnectionLog(window.Folder())).rejected, 0);
 }
 
-QTEST_MAIN(TestE2eShell)
+KORVO_E2E_WINDOW_TEST_MAIN(TestE2eShell)
 #include "test_e2e_shell.moc"

@@ -12,6 +12,7 @@
 #include "mainwindow/Messages.h"
 #include "protocol/Frames.h"
 #include "tests/e2e/E2eSupport.h"
+#include "tests/support/CouldNotRun.h"
 #include "validation/Judge.h"
 
 using namespace std::chrono_literals;
@@ -369,8 +370,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     std::string why;
     if (!korvotest::InToolNamespace(why)) {
-        std::fprintf(stderr, "e2e: not started: %s\n", why.c_str());
-        return 1;
+        return korvotest::CouldNotRunExitStatus(argv[0], why);
     }
     korvotest::LogCapture::Instance();  // listener registered before any thread
     return RUN_ALL_TESTS();

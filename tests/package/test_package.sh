@@ -5,14 +5,14 @@
 #
 #   test_package.sh PACKAGE_BUILD_FOLDER     (the folder of scripts/package.sh)
 #
-# - files: the three programs (korvoctl when the package holds it), the
+# - files: the three programs, the
 #   manual pages, the desktop entry and its icons; dependencies recorded;
 # - korvoctl --help, and korvoctl discover against the installed
 #   korvo-devsim in private network namespaces (scripts/netns.sh);
 # - the installed KorvoIPSetup, started from /usr/bin in a private network
 #   namespace against korvo-devsim, keeps its settings and connection log in
 #   the user's XDG folders, names them in its log, and ends on SIGTERM.
-# Needs root; exits 77 (skipped) without it.
+# Needs root; without it exits 77 (skipped), or 1 (failed) when CI is set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -20,9 +20,17 @@ netns=$root/scripts/netns.sh
 
 [ $# -eq 1 ] || { echo "usage: $0 PACKAGE_BUILD_FOLDER" >&2; exit 2; }
 if [ "$(id -u)" -ne 0 ]; then
+    if [ -n "${CI:-}" ] && [ "${CI}" != false ] && [ "${CI}" != 0 ]; then
+        echo "test_package: could not run in CI: installing a package needs root" >&2
+        exit 1
+    fi
     echo "test_package: skipped: installing a package needs root" >&2
     exit 77
 fi
+# The korvoctl and window tool checks run in private network namespaces; a
+# machine without them cannot run this test (netns.sh says why, and fails it
+# in CI).
+bash "$netns" check >/dev/null || exit $?
 shopt -s nullglob
 debs=("$1"/korvoipsetup_*.deb)
 [ ${#debs[@]} -eq 1 ] || { echo "test_package: expected one korvoipsetup_*.deb in $1 (run scripts/package.sh)" >&2; exit 1; }
@@ -61,20 +69,17 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$
 pass "installed $(basename "$deb")"
 
 # Files.
-has_korvoctl=no
-dpkg -L korvoipsetup | grep -qx /usr/bin/korvoctl && has_korvoctl=yes
 expected=(
     /usr/bin/KorvoIPSetup
     /usr/bin/korvo-devsim
+    /usr/bin/korvoctl
     /usr/share/man/man1/korvo-devsim.1.gz
+    /usr/share/man/man1/korvoctl.1.gz
     /usr/share/applications/korvoipsetup.desktop
 )
 for size in 16 32 48 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/korvoipsetup.png")
 done
-if [ "$has_korvoctl" = yes ]; then
-    expected+=(/usr/bin/korvoctl /usr/share/man/man1/korvoctl.1.gz)
-fi
 listed=$(dpkg -L korvoipsetup)
 for file in "${expected[@]}"; do
     if ! grep -qx "$file" <<<"$listed"; then
@@ -83,7 +88,7 @@ for file in "${expected[@]}"; do
         fail "$file is missing or empty"
     fi
 done
-for program in /usr/bin/KorvoIPSetup /usr/bin/korvo-devsim; do
+for program in /usr/bin/KorvoIPSetup /usr/bin/korvo-devsim /usr/bin/korvoctl; do
     [ -x "$program" ] || fail "$program is not executable"
     file -b "$program" | grep -q "ELF.*stripped" || fail "$program is no stripped ELF program"
 done
@@ -108,27 +113,23 @@ done
 korvo-devsim --help | grep -q "^Usage: devsim" || fail "korvo-devsim --help"
 
 # korvoctl.
-if [ "$has_korvoctl" = yes ]; then
-    if korvoctl --help >"$work/help.txt" 2>&1; then
-        pass "korvoctl --help"
-    else
-        fail "korvoctl --help ended with an error"; cat "$work/help.txt" >&2
-    fi
-    zcat /usr/share/man/man1/korvoctl.1.gz | grep -q '^\.TH KORVOCTL 1' || fail "korvoctl.1.gz is no manual page"
-    # 3 cameras and 2 controllers in the device namespace; korvoctl in the
-    # tool namespace.
-    status=0
-    bash "$netns" run --wait-udp 52380 -- korvo-devsim --count-cameras 3 --count-controllers 2 -- \
-        korvoctl discover --format csv >"$work/discover.txt" 2>"$work/discover.err" || status=$?
-    found=$(grep -ciE '02-4B-56-0[01]-00-0[1-3]' "$work/discover.txt" || true)
-    if [ "$status" -eq 0 ] && [ "$found" -eq 5 ]; then
-        pass "korvoctl discover found the 5 devices of korvo-devsim"
-    else
-        fail "korvoctl discover (status $status) found $found of 5 devices"
-        cat "$work/discover.txt" "$work/discover.err" >&2
-    fi
+if korvoctl --help >"$work/help.txt" 2>&1; then
+    pass "korvoctl --help"
 else
-    echo "SKIP: korvoctl is not in this package yet: korvoctl --help and korvoctl discover not run"
+    fail "korvoctl --help ended with an error"; cat "$work/help.txt" >&2
+fi
+zcat /usr/share/man/man1/korvoctl.1.gz | grep -q '^\.TH KORVOCTL 1' || fail "korvoctl.1.gz is no manual page"
+# 3 cameras and 2 controllers in the device namespace; korvoctl in the
+# tool namespace.
+status=0
+bash "$netns" run --wait-udp 52380 -- korvo-devsim --count-cameras 3 --count-controllers 2 -- \
+    korvoctl discover --format csv >"$work/discover.txt" 2>"$work/discover.err" || status=$?
+found=$(grep -ciE '02-4B-56-0[01]-00-0[1-3]' "$work/discover.txt" || true)
+if [ "$status" -eq 0 ] && [ "$found" -eq 5 ]; then
+    pass "korvoctl discover found the 5 devices of korvo-devsim"
+else
+    fail "korvoctl discover (status $status) found $found of 5 devices"
+    cat "$work/discover.txt" "$work/discover.err" >&2
 fi
 
 # The installed window tool uses the user's folders. Two runs against the

@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,17 +21,35 @@ public:
     LoopbackReceiver()
     {
         m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        if (m_fd < 0) {
+            m_error = std::string("socket: ") + std::strerror(errno);
+            return;
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            m_error = std::string("bind to 127.0.0.1: ") + std::strerror(errno);
+        } else if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            m_error = std::string("getsockname: ") + std::strerror(errno);
+        } else if (::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK) != 0) {
+            m_error = std::string("fcntl O_NONBLOCK: ") + std::strerror(errno);
+        } else {
+            m_port = ntohs(address.sin_port);
+        }
     }
-    ~LoopbackReceiver() { ::close(m_fd); }
+    // True when the socket is bound and waits for datagrams; otherwise
+    // Error() says why, and a check that "nothing arrived" proves nothing.
+    bool Ok() const { return m_port != 0; }
+    const std::string& Error() const { return m_error; }
+    ~LoopbackReceiver()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
     LoopbackReceiver(const LoopbackReceiver&) = delete;
     LoopbackReceiver& operator=(const LoopbackReceiver&) = delete;
 
@@ -52,6 +72,7 @@ public:
 private:
     int m_fd = -1;
     std::uint16_t m_port = 0;
+    std::string m_error;
     std::vector<std::string> m_received;
 };
 

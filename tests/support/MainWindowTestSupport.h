@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackReceiver.h"
 #include "tests/support/PrivateNetwork.h"
+#include "tests/support/WindowTestMain.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -82,7 +83,14 @@ public:
         app.SetSettingsPathForTesting(path.toStdString());
         app.LoadLanguageSetting();
         window = std::make_unique<korvo::CKorvoIPSetupDlg>();
-        window->UdpClient()->SetDestinationForTesting("127.0.0.1", receiver.Port());
+        // The receiver stands in for the devices: without it, or with the
+        // window still sending to the broadcast address, no check of what was
+        // or was not sent would mean anything, so the test fails here.
+        if (!receiver.Ok()) {
+            QTest::qFail(("the loopback receiver did not start: " + receiver.Error()).c_str(), __FILE__, __LINE__);
+        } else if (!window->UdpClient()->SetDestinationForTesting("127.0.0.1", receiver.Port())) {
+            QTest::qFail("the window's client did not take the loopback destination", __FILE__, __LINE__);
+        }
         initialized = window->Initialize();
         window->show();
     }
@@ -245,16 +253,3 @@ inline QString Utf8(int id)
 }
 
 }  // namespace korvotest
-
-// Qt Test entry point that first moves into a private network namespace.
-#define MAINWINDOW_TEST_MAIN(TestObject)                                            \
-    int main(int argc, char** argv)                                                 \
-    {                                                                               \
-        const bool isolated = korvotest::EnterPrivateNetworkNamespace();               \
-        QApplication app(argc, argv);                                               \
-        if (!isolated) {                                                            \
-            qWarning("no private network namespace; tests send to 127.0.0.1 only"); \
-        }                                                                           \
-        TestObject test;                                                            \
-        return QTest::qExec(&test, argc, argv);                                     \
-    }

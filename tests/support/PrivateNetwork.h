@@ -3,7 +3,8 @@
 // can leave the machine, 127.0.0.1 works, and the tool's single-instance lock
 // (an abstract socket, which belongs to the network namespace) meets neither
 // a tool the user runs nor another test. Call first thing in main, before any
-// thread exists. False when the system refuses.
+// thread exists. False with the reason when the system refuses, or when
+// KORVO_SIMULATE_NO_NETNS=1 asks to behave as on such a system.
 #pragma once
 
 #include <net/if.h>
@@ -12,17 +13,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace korvotest {
 
-inline bool EnterPrivateNetworkNamespace()
+inline bool EnterPrivateNetworkNamespace(std::string& why)
 {
+    const char* simulate = std::getenv("KORVO_SIMULATE_NO_NETNS");
+    if (simulate != nullptr && std::strcmp(simulate, "1") == 0) {
+        why = "network namespaces are switched off (KORVO_SIMULATE_NO_NETNS=1)";
+        return false;
+    }
     if (::unshare(CLONE_NEWNET) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+        why = std::string("no private network namespace: unshare: ") + std::strerror(errno);
         return false;
     }
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) {
+        why = std::string("no socket in the private network namespace: ") + std::strerror(errno);
         return false;
     }
     ifreq request{};
@@ -31,6 +42,9 @@ inline bool EnterPrivateNetworkNamespace()
     if (up) {
         request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
         up = ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+    }
+    if (!up) {
+        why = std::string("cannot bring up loopback in the private network namespace: ") + std::strerror(errno);
     }
     ::close(fd);
     return up;

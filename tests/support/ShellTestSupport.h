@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/support/PrivateNetwork.h"
+#include "tests/support/WindowTestMain.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -41,16 +42,3 @@ inline QStringList ConnectionLogs(const QString& programFolder)
 }
 
 }  // namespace korvotest
-
-// Qt Test entry point that first enters a private network namespace.
-#define SHELL_TEST_MAIN(TestObject)                                              \
-    int main(int argc, char** argv)                                              \
-    {                                                                            \
-        const bool isolated = korvotest::EnterPrivateNetworkNamespace();         \
-        QApplication app(argc, argv);                                            \
-        if (!isolated) {                                                         \
-            qWarning("no private network namespace; tests share the user's lock"); \
-        }                                                                        \
-        TestObject test;                                                         \
-        return QTest::qExec(&test, argc, argv);                                  \
-    }

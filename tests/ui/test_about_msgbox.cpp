@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "tests/support/WindowTestMain.h"
+
 using korvo::UiLanguage;
 
 class TestAboutMsgBox : public QObject {
@@ -176,5 +178,5 @@ void TestAboutMsgBox::iconHasUsualSizes()
     QVERIFY(image.pixel(14, 17) != image.pixel(3, 16));  // lens against tile
 }
 
-QTEST_MAIN(TestAboutMsgBox)
+KORVO_WINDOW_TEST_MAIN(TestAboutMsgBox)
 #include "test_about_msgbox.moc"

@@ -123,7 +123,7 @@ void TestAppProcess::initTestCase()
     QVERIFY2(QFile::exists(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup")), "the program is not built");
     korvo::CSingleInstance probe(korvo::CKorvoIPSetupApp::InstanceTitle());
     if (probe.Acquire() == korvo::CSingleInstance::Outcome::AlreadyHeld) {
-        QSKIP("a KorvoIPSetup of this user runs in this network namespace");
+        KORVO_COULD_NOT_RUN("a KorvoIPSetup of this user runs in this network namespace");
     }
 }
 
@@ -234,6 +234,7 @@ void TestAppProcess::startUpWithoutSettingsFileTakesDefaults()
 
     // A loopback port stands in for the broadcast address.
     korvotest::LoopbackReceiver sink;
+    QVERIFY2(sink.Ok(), sink.Error().c_str());
     QVERIFY(sink.Port() != 0);
     {
         korvo::CKorvoIPSetupDlg window;
@@ -273,6 +274,7 @@ void TestAppProcess::simulationOnlyForExactlyOne()
     app.SetSettingsPathForTesting(path.toStdString());
     app.LoadLanguageSetting();
     korvotest::LoopbackReceiver sink;
+    QVERIFY2(sink.Ok(), sink.Error().c_str());
     QVERIFY(sink.Port() != 0);
     {
         korvo::CKorvoIPSetupDlg window;
@@ -282,5 +284,5 @@ void TestAppProcess::simulationOnlyForExactlyOne()
     }
 }
 
-SHELL_TEST_MAIN(TestAppProcess)
+KORVO_WINDOW_TEST_MAIN(TestAppProcess)
 #include "test_app_process.moc"

@@ -449,5 +449,5 @@ void TestAppShell::raiseRequestOnlyForExactTitle()
     QCOMPARE(handled.front(), raised ? &window : nullptr);
 }
 
-SHELL_TEST_MAIN(TestAppShell)
+KORVO_WINDOW_TEST_MAIN(TestAppShell)
 #include "test_app_shell.moc"

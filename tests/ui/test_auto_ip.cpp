@@ -375,5 +375,5 @@ private:
     korvotest::TestDialogs m_dialogs;
 };
 
-MAINWINDOW_TEST_MAIN(AutoIpTest)
+KORVO_WINDOW_TEST_MAIN(AutoIpTest)
 #include "test_auto_ip.moc"

@@ -675,5 +675,5 @@ private Q_SLOTS:
     }
 };
 
-MAINWINDOW_TEST_MAIN(TestCameraTablePage)
+KORVO_WINDOW_TEST_MAIN(TestCameraTablePage)
 #include "test_camera_table_page.moc"

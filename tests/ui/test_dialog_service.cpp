@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tests/support/WindowTestMain.h"
+
 using platform::MsgBoxButtons;
 using platform::MsgBoxIcon;
 using platform::MsgBoxResult;
@@ -221,5 +223,5 @@ void TestDialogService::installedServiceIsUsedUntilRemoved()
     QVERIFY(&platform::Dialogs() == real);
 }
 
-QTEST_MAIN(TestDialogService)
+KORVO_WINDOW_TEST_MAIN(TestDialogService)
 #include "test_dialog_service.moc"

@@ -25,6 +25,8 @@
 #include <memory>
 #include <set>
 
+#include "tests/support/WindowTestMain.h"
+
 using korvo::CameraChoiceItem;
 using korvo::CCfgCameraTourList;
 using korvo::CGenericInPlaceCombox;
@@ -1100,5 +1102,5 @@ void TestGrid::rowColoursComeFromSource()
     QCOMPARE(pixel(0), QColor(255, 255, 150));
 }
 
-QTEST_MAIN(TestGrid)
+KORVO_WINDOW_TEST_MAIN(TestGrid)
 #include "test_grid.moc"

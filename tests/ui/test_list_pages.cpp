@@ -523,5 +523,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ListPagesTest)
+KORVO_WINDOW_TEST_MAIN(ListPagesTest)
 #include "test_list_pages.moc"

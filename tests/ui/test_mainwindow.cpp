@@ -595,5 +595,5 @@ private:
     korvotest::TestDialogs m_dialogs;
 };
 
-MAINWINDOW_TEST_MAIN(MainWindowTest)
+KORVO_WINDOW_TEST_MAIN(MainWindowTest)
 #include "test_mainwindow.moc"

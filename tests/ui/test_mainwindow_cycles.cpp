@@ -680,5 +680,5 @@ private:
     korvotest::TestDialogs m_dialogs;
 };
 
-MAINWINDOW_TEST_MAIN(MainWindowCyclesTest)
+KORVO_WINDOW_TEST_MAIN(MainWindowCyclesTest)
 #include "test_mainwindow_cycles.moc"

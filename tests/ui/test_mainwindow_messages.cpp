@@ -528,5 +528,5 @@ private:
     korvotest::TestDialogs m_dialogs;
 };
 
-MAINWINDOW_TEST_MAIN(MainWindowMessagesTest)
+KORVO_WINDOW_TEST_MAIN(MainWindowMessagesTest)
 #include "test_mainwindow_messages.moc"

@@ -23,6 +23,8 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/support/WindowTestMain.h"
+
 using korvo::CWaitDlg;
 
 namespace {
@@ -424,5 +426,5 @@ void TestWaitDlg::workerLeftRunningNeverReachesGoneMainWindow()
     QCOMPARE(silent.handled.load(), 0);
 }
 
-QTEST_MAIN(TestWaitDlg)
+KORVO_WINDOW_TEST_MAIN(TestWaitDlg)
 #include "test_wait_dlg.moc"

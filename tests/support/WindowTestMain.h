@@ -1,0 +1,58 @@
+// Entry points of the Qt Test programs, and the one way a test function says
+// that its fixture could not start on this machine.
+//
+// KORVO_WINDOW_TEST_MAIN(TestObject) first moves the process into a private
+// network namespace (tests/support/PrivateNetwork.h): whatever a window test
+// sends stays inside it. Where no such namespace can be made the program
+// does not run at all: skipped outside CI, failed in CI
+// (tests/support/CouldNotRun.h). It never falls back to the host's network.
+//
+// KORVO_COULD_NOT_RUN(why) in a test function (typically initTestCase)
+// records the reason and skips; the program then ends as skipped (failed in
+// CI) instead of passing, as a plain QSKIP in initTestCase would.
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QtTest>
+
+#include <string>
+
+#include "tests/support/CouldNotRun.h"
+#include "tests/support/PrivateNetwork.h"
+
+#define KORVO_COULD_NOT_RUN(why)                                              \
+    do {                                                                      \
+        const std::string korvoWhyText_ = (why);                              \
+        korvotest::RecordCouldNotRun(korvoWhyText_);                          \
+        QSKIP(korvoWhyText_.c_str());                                         \
+    } while (false)
+
+namespace korvotest {
+
+// Runs the test object and turns a recorded "could not run" into the exit
+// status; a failure stays a failure.
+template <class TestObject>
+int RunQtTest(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestObject test;
+    const int status = QTest::qExec(&test, argc, argv);
+    const std::string notRun = RecordedCouldNotRun();
+    if (status != 0 || notRun.empty()) {
+        return status;
+    }
+    return CouldNotRunExitStatus(argv[0], notRun);
+}
+
+}  // namespace korvotest
+
+#define KORVO_WINDOW_TEST_MAIN(TestObject)                                      \
+    int main(int argc, char** argv)                                           \
+    {                                                                         \
+        std::string korvoWhy_;                                                \
+        if (!korvotest::EnterPrivateNetworkNamespace(korvoWhy_)) {            \
+            return korvotest::CouldNotRunExitStatus(argv[0], korvoWhy_);      \
+        }                                                                     \
+        return korvotest::RunQtTest<TestObject>(argc, argv);                  \
+    }
