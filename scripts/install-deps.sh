@@ -7,6 +7,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
     iproute2 procps dpkg-dev file
     xvfb xauth x11-utils imagemagick fonts-noto-cjk
 )

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the tool: KorvoIPSetup, korvoctl (when it is
-# part of the source), korvo-devsim, the desktop entry with its icons and the
-# manual pages. The package lands in the package build folder (build-pkg,
-# or BUILD_DIR), named korvoipsetup_<version>_<arch>.deb; its path is the
-# last line printed.
+# Builds the Debian package of the tool: KorvoIPSetup, korvoctl,
+# korvo-devsim, the desktop entry with its icons and the manual pages. The
+# package lands in the package build folder (build-pkg, or BUILD_DIR), named
+# korvoipsetup_<version>_<arch>.deb; its path is the last line printed.
 #
 # Built with optimisation; CPack strips the programs in the package. Its
 # dependencies are taken from the libraries the programs link

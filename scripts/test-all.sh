@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and runs every test twice:
 # a plain build and a build with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer; then the concurrency tests under
-# ThreadSanitizer; then the core alone, configured as on a machine without
-# Qt; last the Debian package, installed on this machine, checked and removed.
-# Warnings are errors in every build.
-# Exits non-zero when any step or test fails.
+# UndefinedBehaviorSanitizer; then the test programs under ThreadSanitizer;
+# then the core alone, configured as on a machine without Qt; then a short
+# smoke run of every fuzz target; last the Debian package, installed on this
+# machine, checked and removed. Warnings are errors in every build.
+#
+# A test that could not run here (for example without the rights to create
+# network namespaces) is a skip: listed with its reason at the end. When the
+# environment variable CI is set (and not "false" or "0") it is a failure
+# instead, and the stage that met it fails naming the test.
+# Exits non-zero when any step or test fails; prints each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,23 +25,47 @@ if [ -f tests/lsan.supp ]; then
 fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+KORVO_SKIP_SUMMARY=$(mktemp)
+export KORVO_SKIP_SUMMARY
+times=$(mktemp)
+trap 'rm -f "$KORVO_SKIP_SUMMARY" "$times"' EXIT
+
+# stage NAME command...: runs one stage and keeps its time.
+stage() {
+    local name=$1
+    shift
+    echo "== $name =="
+    local start=$SECONDS
+    "$@"
+    printf '%-44s %5d s\n' "$name" $((SECONDS - start)) >>"$times"
+}
+
 run_suite() {
     local dir=$1
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_WERROR=ON "$@"
     cmake --build "$dir" -j"$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
+    bash scripts/run-ctest.sh "$dir" --output-on-failure -j"$jobs" --timeout 600
 }
 
-echo "== plain build =="
-run_suite build
-echo "== sanitizer build (address, undefined) =="
-run_suite build-asan -DKORVO_SANITIZE=ON
-echo "== thread sanitizer build (concurrency tests) =="
-bash scripts/tsan-tests.sh build-tsan
-echo "== core without Qt (KORVO_BUILD_UI=OFF) =="
-run_suite build-core -DKORVO_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
-echo "== Debian package (built, installed, checked, removed) =="
-bash scripts/package.sh
-ctest --test-dir build-pkg -L package --output-on-failure
-echo "all tests passed"
+package_suite() {
+    bash scripts/package.sh
+    bash scripts/run-ctest.sh build-pkg -L package --output-on-failure
+}
+
+stage "plain build" run_suite build
+stage "sanitizer build (address, undefined)" run_suite build-asan -DKORVO_SANITIZE=ON
+stage "thread sanitizer build" bash scripts/tsan-tests.sh build-tsan
+stage "core without Qt (KORVO_BUILD_UI=OFF)" run_suite build-core -DKORVO_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
+stage "fuzz targets (smoke)" bash scripts/fuzz.sh --smoke
+stage "Debian package (built, installed, checked, removed)" package_suite
+
+echo "== stage times =="
+cat "$times"
+if [ -s "$KORVO_SKIP_SUMMARY" ]; then
+    echo "== tests that could not run here (skipped; in CI they fail) =="
+    cat "$KORVO_SKIP_SUMMARY"
+    echo "all tests passed that could run; $(grep -c '^[^ ]' "$KORVO_SKIP_SUMMARY") skipped (see above)"
+else
+    echo "all tests passed"
+fi
