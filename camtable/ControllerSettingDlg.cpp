@@ -20,6 +20,7 @@
 #include "camtable/CameraTableCopyDialog.h"
 #include "camtable/CameraTableCsv.h"
 #include "grid/CfgCameraTourList.h"
+#include "mainwindow/IpAddressEdit.h"
 #include "files/DiagLog.h"
 #include "mainwindow/MessageArgs.h"
 #include "model/CameraTableLayout.h"
@@ -71,8 +72,11 @@ CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow
     named(m_nameFilter, IDC_TABLE_NAME_FILTER);
     m_byIp = new QRadioButton(text(10043), m_filter);
     named(m_byIp, IDC_TABLE_IP);
-    m_ipStart = new QLineEdit(QStringLiteral("192.168.0.101"), m_filter);
+    m_ipStart = new CIpAddressEdit(m_filter);
     named(m_ipStart, IDC_TABLE_IP_START);
+    m_ipStart->SetHostAddressRanges();
+    m_filterStart = CameraFilter().rangeStart;
+    m_ipStart->SetText(Latin1(m_filterStart));
     m_dash = new QLabel(QStringLiteral("-"), m_filter);
     named(m_dash, IDC_TABLE_IP_DASH);
     m_ipEnd = new QLineEdit(QStringLiteral("213"), m_filter);
@@ -95,6 +99,16 @@ CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow
         connect(radio, &QRadioButton::clicked, this, &CControllerSettingDlg::OnFilterModeChanged);
     }
     connect(m_ipEnd, &QLineEdit::editingFinished, this, &CControllerSettingDlg::CheckLastOctet);
+    connect(m_ipStart, &CIpAddressEdit::Changed, this, [this] {
+        if (m_ipStart->IsComplete()) {
+            m_filterStart = m_ipStart->Text();
+        }
+    });
+    connect(m_ipStart, &CIpAddressEdit::Left, this, [this] {
+        if (!m_ipStart->IsComplete()) {
+            m_ipStart->SetText(Latin1(m_filterStart));
+        }
+    });
     OnFilterModeChanged();
 
     FinishInitialisation();
@@ -282,7 +296,7 @@ CameraFilter CControllerSettingDlg::FilterSettings() const
     CameraFilter filter;
     filter.mode = Filter();
     filter.nameText = m_nameFilter->text().toLatin1().toStdString();
-    filter.rangeStart = m_ipStart->text().toLatin1().toStdString();
+    filter.rangeStart = m_filterStart;
     filter.lastOctet = m_ipEnd->text().toLatin1().toStdString();
     return filter;
 }
