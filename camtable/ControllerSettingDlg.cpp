@@ -153,9 +153,10 @@ void CControllerSettingDlg::LayoutControls()
     m_byName->setGeometry(140, 20, 120, 20);
     m_byIp->setGeometry(280, 20, 150, 20);
     m_nameFilter->setGeometry(140, 50, 120, 22);
-    m_ipStart->setGeometry(280, 50, 110, 22);
-    m_dash->setGeometry(395, 50, 10, 22);
-    m_ipEnd->setGeometry(410, 50, 40, 22);
+    // Four fields of three digits and their dots.
+    m_ipStart->setGeometry(280, 50, 135, 22);
+    m_dash->setGeometry(420, 50, 10, 22);
+    m_ipEnd->setGeometry(435, 50, 40, 22);
     Grid()->setGeometry(20, 140, std::max(0, w - 40), std::max(0, h - 190));
     // The Message column takes the width the other columns leave.
     if (m_table->GridColumnCount() == kColumnCount) {
