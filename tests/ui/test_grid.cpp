@@ -649,6 +649,7 @@ void TestGrid::nameBoxTakesEightBytes()
         }
     }
     QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->toolTip().isEmpty(), !refused);
     QCOMPARE(edit->toolTip(), refused ? QString::fromUtf8(korvo::LoadText(10162)) : QString());
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(rig.owner->edits.back().text, reported.toStdString());

@@ -362,6 +362,7 @@ private Q_SLOTS:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
         QApplication::sendEvent(edit, &press);
         QCOMPARE(edit->text(), before);
+        QVERIFY(!edit->toolTip().isEmpty());
         QCOMPARE(edit->toolTip(), korvotest::Utf8(10161));
         QCOMPARE(QToolTip::text(), korvotest::Utf8(10161));
         QTest::keyClicks(edit, QStringLiteral("9"));
