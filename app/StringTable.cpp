@@ -19,7 +19,8 @@ struct RawText {
 // Identifier, English text, Chinese text. Kept in ascending identifier order.
 // 101 is the About item of the system menu, 10132 the About box's second line,
 // 10157 the warning when the Language setting cannot be saved, 10158 to 10160
-// the reasons why a camera table row is not sent.
+// the reasons why a camera table row is not sent, 10161 and 10162 why the
+// grid's text box refused a key.
 constexpr RawText kTexts[] = {
     {101, "&About Orvane Setup Tool...",
      "&About Orvane Setup Tool..."},
@@ -205,6 +206,10 @@ constexpr RawText kTexts[] = {
      "未发送：此行的MAC地址长度不正确。"},
     {10160, "Not sent: the IP address or the name of this row is too long.",
      "未发送：此行的IP地址或名称过长。"},
+    {10161, "An address takes digits and dots only.",
+     "地址只能输入数字和点。"},
+    {10162, "A name takes up to 8 bytes; a Chinese character counts as 2.",
+     "名称最多8个字节；一个中文字符占2个字节。"},
 };
 
 constexpr bool IdsAscending()

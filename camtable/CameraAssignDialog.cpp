@@ -1,12 +1,12 @@
 #include "camtable/CameraAssignDialog.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/StringTable.h"
 #include "camtable/CameraTableRules.h"
+#include "mainwindow/IpAddressEdit.h"
 #include "model/DottedAddress.h"
 
 namespace korvo {
@@ -16,6 +16,16 @@ namespace {
 QString Text(int id)
 {
     return QString::fromUtf8(LoadText(id));
+}
+
+// The control's address, or empty while a field is empty.
+std::string AddressOf(CIpAddressEdit& edit)
+{
+    if (!edit.IsComplete()) {
+        return std::string();
+    }
+    edit.CorrectFields();
+    return edit.Text();
 }
 
 template <class W>
@@ -43,11 +53,11 @@ CCameraAssignDialog::CCameraAssignDialog(const std::vector<std::string>& address
     m_rangeLabel->setGeometry(45, 88, 200, 20);
     m_fromLabel = Named(new QLabel(Text(10056), this), IDC_ASSIGN_FROM_LABEL);
     m_fromLabel->setGeometry(55, 112, 60, 22);
-    m_from = Named(new QLineEdit(this), IDC_ASSIGN_FROM);
+    m_from = Named(new CIpAddressEdit(this), IDC_ASSIGN_FROM);
     m_from->setGeometry(120, 112, 140, 22);
     m_toLabel = Named(new QLabel(Text(10057), this), IDC_ASSIGN_TO_LABEL);
     m_toLabel->setGeometry(55, 140, 60, 22);
-    m_to = Named(new QLineEdit(this), IDC_ASSIGN_TO);
+    m_to = Named(new CIpAddressEdit(this), IDC_ASSIGN_TO);
     m_to->setGeometry(120, 140, 140, 22);
     auto* ok = Named(new QPushButton(Text(10054), this), 1);
     ok->setGeometry(60, 190, 80, 24);
@@ -60,8 +70,11 @@ CCameraAssignDialog::CCameraAssignDialog(const std::vector<std::string>& address
     connect(m_byRange, &QRadioButton::toggled, this, &CCameraAssignDialog::OnModeChanged);
 
     const ProposedRange range = ProposeAssignRange(addresses);
-    m_from->setText(QString::fromLatin1(range.start.c_str()));
-    m_to->setText(QString::fromLatin1(range.end.c_str()));
+    for (CIpAddressEdit* edit : {m_from, m_to}) {
+        edit->SetHostAddressRanges();
+    }
+    m_from->SetText(QString::fromLatin1(range.start.c_str()));
+    m_to->SetText(QString::fromLatin1(range.end.c_str()));
     m_byName->setChecked(true);
     OnModeChanged();
 }
@@ -88,8 +101,8 @@ Address4 CCameraAssignDialog::End() const
 void CCameraAssignDialog::accept()
 {
     m_mode = m_byRange->isChecked() ? Mode::AddressRange : Mode::NameOrder;
-    m_startText = m_from->text().toLatin1().toStdString();
-    m_endText = m_to->text().toLatin1().toStdString();
+    m_startText = AddressOf(*m_from);
+    m_endText = AddressOf(*m_to);
     QDialog::accept();
 }
 

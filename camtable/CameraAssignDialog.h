@@ -1,5 +1,7 @@
 // The Auto camera assign dialog (template 1400): camera name order or an IP
-// address range, with a range proposed from the cameras' addresses.
+// address range, with a range proposed from the cameras' addresses. From
+// and To are address controls; one left incomplete hands back no address,
+// and the range is refused.
 #pragma once
 
 #include <QDialog>
@@ -10,11 +12,12 @@
 #include "model/DeviceRecord.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace korvo {
+
+class CIpAddressEdit;
 
 inline constexpr int IDD_CAMERA_ASSIGN = 1400;
 inline constexpr int IDC_ASSIGN_HEADING = 1003;
@@ -36,7 +39,8 @@ public:
     // proposal is made from them).
     CCameraAssignDialog(const std::vector<std::string>& addresses, QWidget* parent);
 
-    // Set by OK.
+    // Set by OK. The texts are dotted addresses, or empty where the control
+    // was incomplete.
     Mode ChosenMode() const { return m_mode; }
     const std::string& StartText() const { return m_startText; }
     const std::string& EndText() const { return m_endText; }
@@ -53,8 +57,8 @@ private:
     QLabel* m_rangeLabel = nullptr;
     QLabel* m_fromLabel = nullptr;
     QLabel* m_toLabel = nullptr;
-    QLineEdit* m_from = nullptr;
-    QLineEdit* m_to = nullptr;
+    CIpAddressEdit* m_from = nullptr;
+    CIpAddressEdit* m_to = nullptr;
     Mode m_mode = Mode::NameOrder;
     std::string m_startText;
     std::string m_endText;

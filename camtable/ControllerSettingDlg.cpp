@@ -21,6 +21,7 @@
 #include "camtable/CameraTableCsv.h"
 #include "grid/CfgCameraTourList.h"
 #include "files/DiagLog.h"
+#include "mainwindow/IpAddressEdit.h"
 #include "mainwindow/MessageArgs.h"
 #include "model/CameraTableLayout.h"
 #include "model/DeviceModel.h"
@@ -71,8 +72,11 @@ CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow
     named(m_nameFilter, IDC_TABLE_NAME_FILTER);
     m_byIp = new QRadioButton(text(10043), m_filter);
     named(m_byIp, IDC_TABLE_IP);
-    m_ipStart = new QLineEdit(QStringLiteral("192.168.0.101"), m_filter);
+    m_ipStart = new CIpAddressEdit(m_filter);
     named(m_ipStart, IDC_TABLE_IP_START);
+    m_ipStart->SetHostAddressRanges();
+    m_filterStart = CameraFilter().rangeStart;
+    m_ipStart->SetText(Latin1(m_filterStart));
     m_dash = new QLabel(QStringLiteral("-"), m_filter);
     named(m_dash, IDC_TABLE_IP_DASH);
     m_ipEnd = new QLineEdit(QStringLiteral("213"), m_filter);
@@ -95,6 +99,16 @@ CControllerSettingDlg::CControllerSettingDlg(platform::MessageTarget* mainWindow
         connect(radio, &QRadioButton::clicked, this, &CControllerSettingDlg::OnFilterModeChanged);
     }
     connect(m_ipEnd, &QLineEdit::editingFinished, this, &CControllerSettingDlg::CheckLastOctet);
+    connect(m_ipStart, &CIpAddressEdit::Changed, this, [this] {
+        if (m_ipStart->IsComplete()) {
+            m_filterStart = m_ipStart->Text();
+        }
+    });
+    connect(m_ipStart, &CIpAddressEdit::Left, this, [this] {
+        if (!m_ipStart->IsComplete()) {
+            m_ipStart->SetText(Latin1(m_filterStart));
+        }
+    });
     OnFilterModeChanged();
 
     FinishInitialisation();
@@ -139,9 +153,10 @@ void CControllerSettingDlg::LayoutControls()
     m_byName->setGeometry(140, 20, 120, 20);
     m_byIp->setGeometry(280, 20, 150, 20);
     m_nameFilter->setGeometry(140, 50, 120, 22);
-    m_ipStart->setGeometry(280, 50, 110, 22);
-    m_dash->setGeometry(395, 50, 10, 22);
-    m_ipEnd->setGeometry(410, 50, 40, 22);
+    // Four fields of three digits and their dots.
+    m_ipStart->setGeometry(280, 50, 135, 22);
+    m_dash->setGeometry(420, 50, 10, 22);
+    m_ipEnd->setGeometry(435, 50, 40, 22);
     Grid()->setGeometry(20, 140, std::max(0, w - 40), std::max(0, h - 190));
     // The Message column takes the width the other columns leave.
     if (m_table->GridColumnCount() == kColumnCount) {
@@ -282,7 +297,7 @@ CameraFilter CControllerSettingDlg::FilterSettings() const
     CameraFilter filter;
     filter.mode = Filter();
     filter.nameText = m_nameFilter->text().toLatin1().toStdString();
-    filter.rangeStart = m_ipStart->text().toLatin1().toStdString();
+    filter.rangeStart = m_filterStart;
     filter.lastOctet = m_ipEnd->text().toLatin1().toStdString();
     return filter;
 }

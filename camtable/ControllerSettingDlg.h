@@ -20,6 +20,7 @@ class QRadioButton;
 namespace korvo {
 
 class CCfgCameraTourList;
+class CIpAddressEdit;
 
 inline constexpr int IDD_CONTROLLER_SETTING = 1300;
 inline constexpr int IDC_TABLE_CONTROLLER_LABEL = 1301;
@@ -150,7 +151,10 @@ private:
     QRadioButton* m_byName = nullptr;
     QLineEdit* m_nameFilter = nullptr;
     QRadioButton* m_byIp = nullptr;
-    QLineEdit* m_ipStart = nullptr;
+    CIpAddressEdit* m_ipStart = nullptr;
+    // The range start the filter uses: the control's address as it last
+    // stood complete. A control left incomplete shows it again.
+    std::string m_filterStart;
     QLabel* m_dash = nullptr;
     QLineEdit* m_ipEnd = nullptr;
     QPushButton* m_refresh = nullptr;

@@ -663,7 +663,8 @@ InPlaceEditSetup CCfgCameraTourList::MakeSetup(int row, int column, const std::s
 void CCfgCameraTourList::OpenEditBox(int row, int column, const std::string& text, const QRect& cell)
 {
     auto* edit = new CGenericInPlaceEdit(viewport(), MakeSetup(row, column, text),
-                                         column == kLimitedColumn ? kLimitedColumnBytes : 0);
+                                         column == kLimitedColumn ? kLimitedColumnBytes : 0,
+                                         IsAddressColumn(column) ? CellContent::Address : CellContent::Text);
     edit->setFont(font());
     edit->setGeometry(EditBoxRect(cell));
     m_edit = edit;

@@ -87,10 +87,14 @@ public:
     int GridColumnCount() const { return m_columnCount; }
     void AddSortColumn(int column) { AddTo(m_sortColumns, column); }
     void AddEditColumn(int column) { AddTo(m_editColumns, column); }
+    // An edit column that holds dotted addresses: its text box takes digits
+    // and dots only.
+    void AddAddressColumn(int column) { AddTo(m_addressColumns, column); }
     void AddComboColumn(int column) { AddTo(m_comboColumns, column); }
     void AddReadOnlyColumn(int column) { AddTo(m_readOnlyColumns, column); }
     bool IsSortColumn(int column) const { return Contains(m_sortColumns, column); }
     bool IsEditColumn(int column) const { return Contains(m_editColumns, column); }
+    bool IsAddressColumn(int column) const { return Contains(m_addressColumns, column); }
     bool IsComboColumn(int column) const { return Contains(m_comboColumns, column); }
     bool IsReadOnlyColumn(int column) const { return Contains(m_readOnlyColumns, column); }
     // False, changing nothing, for a column that was never inserted.
@@ -188,6 +192,7 @@ private:
     std::vector<int> m_sortColumns;
     std::vector<int> m_comboColumns;
     std::vector<int> m_editColumns;
+    std::vector<int> m_addressColumns;
     std::vector<int> m_readOnlyColumns;
     std::vector<int> m_sortDirections;  // one bit per inserted column
     std::vector<SortKind> m_sortKinds;

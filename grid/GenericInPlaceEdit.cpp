@@ -3,27 +3,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QValidator>
+#include <QToolTip>
+
+#include "app/StringTable.h"
+#include "grid/CellTextBytes.h"
 
 namespace korvo {
 
 namespace {
-
-// Cells hold bytes of the single-byte code page: a character beyond it
-// cannot be stored and is refused when typed or pasted.
-class SingleByteValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        for (const QChar c : input) {
-            if (c.unicode() > 0xFF) {
-                return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-};
 
 bool IsEndKey(int key)
 {
@@ -32,17 +19,16 @@ bool IsEndKey(int key)
 
 }  // namespace
 
-CGenericInPlaceEdit::CGenericInPlaceEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes)
-    : QLineEdit(parent), m_core(std::move(setup)), m_maxBytes(maxBytes)
+CGenericInPlaceEdit::CGenericInPlaceEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes, CellContent content)
+    : QLineEdit(parent), m_core(std::move(setup)), m_maxBytes(maxBytes), m_content(content)
 {
     setObjectName(QString::number(kControlId));
     setFrame(true);
-    setValidator(new SingleByteValidator(this));
-    if (m_maxBytes > 0) {
-        setMaxLength(m_maxBytes);
-    }
     const std::string& initial = m_core.InitialText();
-    setText(QString::fromLatin1(initial.data(), static_cast<qsizetype>(initial.size())));
+    const QString text = QString::fromLatin1(initial.data(), static_cast<qsizetype>(initial.size()));
+    setValidator(new CInPlaceEditValidator(m_content, m_maxBytes, text,
+                                           [this](int textId) { ShowRefusal(textId); }, this));
+    setText(text);
 }
 
 bool CGenericInPlaceEdit::event(QEvent* event)
@@ -88,15 +74,19 @@ void CGenericInPlaceEdit::ReturnFocus()
     }
 }
 
+void CGenericInPlaceEdit::ShowRefusal(int textId)
+{
+    const QString reason = QString::fromUtf8(LoadText(textId));
+    setToolTip(reason);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+}
+
 void CGenericInPlaceEdit::Finish()
 {
     if (m_core.Ended()) {
         return;
     }
-    QByteArray current = text().toLatin1();
-    if (m_maxBytes > 0 && current.size() > m_maxBytes) {
-        current.truncate(m_maxBytes);
-    }
+    const QByteArray current = CellBytes(m_maxBytes > 0 ? CellTextWithin(text(), m_maxBytes) : text());
     QPointer<CGenericInPlaceEdit> self(this);
     m_core.End(current.toStdString());
     if (self) {

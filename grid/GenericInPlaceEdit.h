@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "grid/InPlaceEditCore.h"
+#include "grid/InPlaceEditValidator.h"
 
 namespace korvo {
 
@@ -16,15 +17,19 @@ class CGenericInPlaceEdit : public QLineEdit {
 public:
     static constexpr int kControlId = 1703;
 
-    // maxBytes > 0 limits what can be typed and what the edit reports.
-    // Only characters of the single-byte code page can be entered.
-    CGenericInPlaceEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes);
+    // maxBytes > 0 limits what can be typed and what the edit reports, in
+    // the bytes the cell keeps (grid/CellTextBytes). An address box takes
+    // digits and dots only. A refused key or paste shows why, as the box's
+    // tool tip.
+    CGenericInPlaceEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes,
+                        CellContent content = CellContent::Text);
 
     int Row() const { return m_core.Row(); }
     int Column() const { return m_core.Column(); }
     const std::string& InitialText() const { return m_core.InitialText(); }
     bool Cancelled() const { return m_core.Cancelled(); }
     int MaxBytes() const { return m_maxBytes; }
+    CellContent Content() const { return m_content; }
 
     // Ends the edit as a loss of focus does (reports once, then closes).
     void Finish();
@@ -38,9 +43,11 @@ protected:
 
 private:
     void ReturnFocus();
+    void ShowRefusal(int textId);
 
     InPlaceEditCore m_core;
     int m_maxBytes;
+    CellContent m_content;
 };
 
 }  // namespace korvo

@@ -72,10 +72,7 @@ CAutoIpSetDialog::CAutoIpSetDialog(QWidget* parent)
     m_toEdit->setObjectName(QString::number(IDC_AUTOIP_TO));
     place(m_toEdit, 54, 78, 96, 14);
     for (CIpAddressEdit* edit : {m_fromEdit, m_toEdit}) {
-        edit->SetFieldRange(0, 1, 223);
-        for (int field = 1; field < CIpAddressEdit::kFields; ++field) {
-            edit->SetFieldRange(field, 0, 255);
-        }
+        edit->SetHostAddressRanges();
     }
     m_fromEdit->SetText(QString::fromLatin1(kInitialFrom));
     m_toEdit->SetText(QString::fromLatin1(kInitialTo));

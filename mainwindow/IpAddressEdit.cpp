@@ -1,5 +1,7 @@
 #include "mainwindow/IpAddressEdit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +50,7 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent)
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this, i] { OnEdited(i); });
         connect(field, &QLineEdit::editingFinished, this, [this, i] { CorrectField(i, true); });
+        connect(field, &QLineEdit::textChanged, this, &CIpAddressEdit::Changed);
         m_fields[static_cast<std::size_t>(i)] = field;
         layout->addWidget(field, 1);
         if (i + 1 < kFields) {
@@ -67,6 +70,14 @@ void CIpAddressEdit::SetFieldRange(int field, int low, int high)
     m_low[static_cast<std::size_t>(field)] = std::clamp(low, 0, 255);
     m_high[static_cast<std::size_t>(field)] = std::clamp(high, 0, 255);
     CorrectField(field, true);
+}
+
+void CIpAddressEdit::SetHostAddressRanges()
+{
+    SetFieldRange(0, 1, 223);
+    for (int field = 1; field < kFields; ++field) {
+        SetFieldRange(field, 0, 255);
+    }
 }
 
 void CIpAddressEdit::SetText(const QString& dotted)
@@ -111,6 +122,11 @@ std::string CIpAddressEdit::Text() const
 bool CIpAddressEdit::IsBlank() const
 {
     return std::all_of(m_fields.begin(), m_fields.end(), [](const QLineEdit* f) { return f->text().isEmpty(); });
+}
+
+bool CIpAddressEdit::IsComplete() const
+{
+    return std::all_of(m_fields.begin(), m_fields.end(), [](const QLineEdit* f) { return NumberOf(f) >= 0; });
 }
 
 void CIpAddressEdit::CorrectFields()
@@ -177,6 +193,15 @@ int CIpAddressEdit::FieldOf(QObject* object) const
 bool CIpAddressEdit::eventFilter(QObject* watched, QEvent* event)
 {
     const int field = FieldOf(watched);
+    if (field >= 0 && event->type() == QEvent::FocusOut) {
+        // Focus that moves between the fields, or away with the window or to
+        // a menu, does not leave the control.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            FieldOf(QApplication::focusWidget()) < 0) {
+            Q_EMIT Left();
+        }
+    }
     if (field < 0 || event->type() != QEvent::KeyPress) {
         return QFrame::eventFilter(watched, event);
     }

@@ -29,6 +29,9 @@ public:
 
     // The range of one field (0 to 3); a field's text is corrected at once.
     void SetFieldRange(int field, int low, int high);
+    // The ranges of a device address: the first field 1 to 223, the others
+    // 0 to 255.
+    void SetHostAddressRanges();
     // Shows a dotted address; parts beyond the fourth are ignored, missing
     // or non-numeric parts leave their field empty. Out-of-range numbers
     // are corrected.
@@ -43,11 +46,20 @@ public:
     std::string Text() const;
     // True while every field is empty.
     bool IsBlank() const;
+    // True while every field holds a number: "192.168.0" with the last
+    // field empty is no complete address.
+    bool IsComplete() const;
 
     // Rewrites every non-empty field with its corrected number.
     void CorrectFields();
 
     QLineEdit* Field(int field) const { return m_fields.at(static_cast<std::size_t>(field)); }
+
+Q_SIGNALS:
+    // A field's text changed (typed or set).
+    void Changed();
+    // The focus went from the control to another control of the window.
+    void Left();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,7 +2,8 @@
 // the file, and the outcome. The active page supplies the lines
 // (UWM_EXPORT_LINES); each line is written as the page made it, its line
 // feed becoming CR LF in the file. The list pages propose a file named after
-// the list, the Camera Table page one named after the chosen controller.
+// the list, the Camera Table page one named after the chosen controller,
+// in the folder of CsvFileFolder.
 #include "mainwindow/KorvoIPSetupDlg.h"
 
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "mainwindow/CsvFileDialog.h"
+#include "mainwindow/CsvFileFolder.h"
 #include "mainwindow/MessageArgs.h"
 #include "pages/BaseListDialog.h"
 #include "pages/DeviceListCsv.h"
@@ -33,7 +35,7 @@ void CKorvoIPSetupDlg::ExportDeviceList(DeviceListKind kind)
     if (m_activePage == nullptr) {
         return;
     }
-    ExportActivePage(DefaultExportPath(CFileOperation().ProgramFolder(), DeviceListFilePrefix(kind)));
+    ExportActivePage(DefaultExportPath(CsvFileFolder(), DeviceListFilePrefix(kind)));
 }
 
 void CKorvoIPSetupDlg::OnFileExport()
@@ -45,7 +47,7 @@ void CKorvoIPSetupDlg::OnFileExport()
     }
     DeviceRecord controller;
     m_tablePage->SelectedController(controller);
-    ExportActivePage(DefaultExportPath(CFileOperation().ProgramFolder(), CameraTableFilePrefix(controller.name)));
+    ExportActivePage(DefaultExportPath(CsvFileFolder(), CameraTableFilePrefix(controller.name)));
 }
 
 void CKorvoIPSetupDlg::ExportActivePage(const std::string& defaultPath)

@@ -12,6 +12,7 @@
 #include "mainwindow/InquiryCycles.h"
 #include "mainwindow/KorvoIPSetupDlg.h"
 #include "mainwindow/CsvFileDialog.h"
+#include "mainwindow/CsvFileFolder.h"
 #include "mainwindow/MessageArgs.h"
 #include "pages/DeviceListCsv.h"
 #include "platform/qt/DialogService.h"
@@ -43,7 +44,8 @@ void CKorvoIPSetupDlg::OnFileImport()
     if (m_activePage == nullptr || m_activePage != m_tablePage) {
         return;  // only camera tables are imported
     }
-    const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(this, CsvFileDialogRequest(QString()));
+    const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
+        this, CsvFileDialogRequest(QString::fromLocal8Bit(CsvFileFolder().c_str())));
     MenuBar()->update();
     if (!chosen) {
         return;

@@ -52,7 +52,7 @@ const char* DeviceListFilePrefix(DeviceListKind kind);
 // The camera table export's prefix: the chosen controller's name and "_".
 std::string CameraTableFilePrefix(const std::string& controllerName);
 // folder + prefix + time stamp + ".CSV"; the folder ends with its
-// separator (CFileOperation::ProgramFolder). The time stamp is
+// separator (mainwindow/CsvFileFolder). The time stamp is
 // CFileOperation::TimeStamp12Long() ("%04d%02d%02d%02d%02d").
 std::string DefaultExportPath(const std::string& folder, const std::string& prefix, const std::string& timeStamp);
 // The same with the current local time.

@@ -59,6 +59,9 @@ void CDeviceListDlg::InitGridColumns()
     for (int column : {kColName, kColIp, kColMask, kColGateway}) {
         grid->AddEditColumn(column);
     }
+    for (int column : {kColIp, kColMask, kColGateway}) {
+        grid->AddAddressColumn(column);
+    }
     for (int column : {kColName, kColMac, kColIp}) {
         grid->AddSortColumn(column);
     }

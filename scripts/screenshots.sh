@@ -7,7 +7,8 @@
 # build/screenshots/camera-page-<language>.png and
 # controller-page-<language>.png by tools/shots (list_page_shots); then the
 # Camera Table page with a loaded table, the Name filter in use, an open
-# choice list and the copy dialog (camtable-loaded/-filter/-choices/-copy-
+# choice list, the IP address filter, the copy dialog and the Auto assign
+# dialog (camtable-loaded/-filter/-choices/-ipfilter/-copy/-assign-
 # <language>.png, from camtable_screens).
 #
 # Each language runs in a temporary copy of the program folder with its own

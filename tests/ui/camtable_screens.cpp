@@ -1,6 +1,6 @@
 // Pictures of the Camera Table page for scripts/screenshots.sh: the page with
-// a loaded table, the Name filter in use, an open choice list, and the copy
-// dialog. Run on an X server (xvfb-run) as
+// a loaded table, the Name filter in use, an open choice list, the IP address
+// filter, the copy dialog and the Auto assign dialog. Run on an X server (xvfb-run) as
 //   camtable_screens <en|cn> <folder>
 // with simulated devices; every dialog is answered by the scripted service.
 #include "tests/support/ScriptedDialogs.h"
@@ -13,9 +13,11 @@
 
 #include <cstdio>
 
+#include "camtable/CameraAssignDialog.h"
 #include "camtable/ControllerSettingDlg.h"
 #include "grid/CfgCameraTourList.h"
 #include "grid/GenericInPlaceCombox.h"
+#include "mainwindow/IpAddressEdit.h"
 
 namespace {
 
@@ -90,6 +92,15 @@ int main(int argc, char** argv)
         }
         Pump(100);
 
+        // The IP address filter: an address control for the range start.
+        static_cast<QRadioButton*>(page->Control(korvo::IDC_TABLE_IP))->click();
+        if (auto* start = qobject_cast<korvo::CIpAddressEdit*>(page->Control(korvo::IDC_TABLE_IP_START))) {
+            start->SetText(QStringLiteral("192.168.0.1"));
+        }
+        static_cast<QLineEdit*>(page->Control(korvo::IDC_TABLE_IP_END))->setText(QStringLiteral("224"));
+        Pump(200);
+        ok &= Save(window.grab(), folder + QStringLiteral("/camtable-ipfilter") + suffix);
+
         dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
             dialog.show();
             Pump(300);
@@ -97,6 +108,18 @@ int main(int argc, char** argv)
             return korvotest::ScriptedDialogService::PressCancel(dialog);
         });
         page->Copy();
+
+        // The Auto assign dialog with the address range chosen.
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
+            if (auto* byRange = dialog.findChild<QRadioButton*>(QString::number(korvo::IDC_ASSIGN_BY_RANGE))) {
+                byRange->setChecked(true);
+            }
+            dialog.show();
+            Pump(300);
+            ok &= Save(dialog.grab(), folder + QStringLiteral("/camtable-assign") + suffix);
+            return korvotest::ScriptedDialogService::PressCancel(dialog);
+        });
+        page->AutoAssign();
     }
     platform::SetDialogService(nullptr);
     return ok ? 0 : 1;

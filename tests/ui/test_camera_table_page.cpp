@@ -8,6 +8,7 @@
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -19,9 +20,11 @@
 
 #include "app/MenuTexts.h"
 #include "camtable/ControllerSettingDlg.h"
+#include "files/FileOperation.h"
 #include "grid/CfgCameraTourList.h"
 #include "model/CameraTableLayout.h"
 #include "grid/GenericInPlaceCombox.h"
+#include "mainwindow/IpAddressEdit.h"
 #include "protocol/Frames.h"
 #include "protocol/Simulation.h"
 
@@ -198,7 +201,8 @@ private Q_SLOTS:
         auto* byName = static_cast<QRadioButton*>(page->Control(IDC_TABLE_NAME));
         auto* nameText = static_cast<QLineEdit*>(page->Control(IDC_TABLE_NAME_FILTER));
         auto* byIp = static_cast<QRadioButton*>(page->Control(IDC_TABLE_IP));
-        auto* start = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_START));
+        auto* start = qobject_cast<CIpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
+        QVERIFY(start != nullptr);
         auto* end = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_END));
         QVERIFY(!nameText->isEnabled() && !start->isEnabled());
 
@@ -222,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(!nameText->isEnabled() && start->isEnabled() && end->isEnabled());
         // Simulated cameras: 192.168.0.1, 100.169.0.210, 192.168.1.230,
         // 192.168.1.220, 192.168.0.225 and 192.168.0.10.
-        start->setText(QStringLiteral("192.168.0.1"));
+        start->SetText(QStringLiteral("192.168.0.1"));
         end->setText(QStringLiteral("224"));
         DoubleClick(grid, 1, Page::kColIp);
         box = grid->OpenCombox();
@@ -231,7 +235,7 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Escape);
         end->setText(QStringLiteral("225"));
         QCOMPARE(page->FillChoices(Page::kColIp).size(), std::size_t{3});
-        start->setText(QStringLiteral("192.168.0.2"));
+        start->SetText(QStringLiteral("192.168.0.2"));
         QCOMPARE(page->FillChoices(Page::kColIp).size(), std::size_t{2});
         // The name list is not narrowed by the address range.
         QCOMPARE(page->FillChoices(Page::kColName).size(), Choices(**run, Page::kColName).size());
@@ -244,6 +248,57 @@ private Q_SLOTS:
             Q_EMIT end->editingFinished();
             QCOMPARE(end->text(), QStringLiteral("1"));
         }
+    }
+
+    // The IP filter's start is an address control. An address the operator
+    // leaves in part (the last field emptied) never turns the filter off:
+    // the filter keeps the last complete address, and the control shows it
+    // again when the focus leaves it.
+    void incompleteFilterAddressKeepsTheFilter()
+    {
+        auto run = OpenTable();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        (*run)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive((*run)->window()));
+        auto* byIp = static_cast<QRadioButton*>(page->Control(IDC_TABLE_IP));
+        auto* start = qobject_cast<CIpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
+        QVERIFY(start != nullptr);
+        auto* end = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_END));
+        QTest::mouseClick(byIp, Qt::LeftButton, {}, QPoint(8, byIp->height() / 2));
+        end->setText(QStringLiteral("224"));
+        start->SetText(QStringLiteral("192.168.0.1"));
+        const auto texts = [&] {
+            std::vector<std::string> out;
+            for (const CameraChoiceItem& item : page->FillChoices(Page::kColIp)) {
+                out.push_back(item.text);
+            }
+            return out;
+        };
+        const std::vector<std::string> narrowed{"192.168.0.1", "192.168.0.10"};
+        QCOMPARE(texts(), narrowed);
+
+        QLineEdit* last = start->Field(3);
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTest::keyClick(last, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(last, Qt::Key_Backspace);
+        QCOMPARE(last->text(), QString());
+        QCOMPARE(texts(), narrowed);
+
+        QTest::mouseClick(end, Qt::LeftButton);
+        QVERIFY(end->hasFocus());
+        QCOMPARE(last->text(), QStringLiteral("1"));
+        QCOMPARE(start->Text(), std::string("192.168.0.1"));
+        QCOMPARE(texts(), narrowed);
+
+        // Only digits reach a field; the first field stays within 1 to 223.
+        QLineEdit* first = start->Field(0);
+        QTest::mouseClick(first, Qt::LeftButton);
+        QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(first, QStringLiteral("x25"));
+        QCOMPARE(first->text(), QStringLiteral("25"));
+        QTest::keyClicks(first, QStringLiteral("0"));
+        QCOMPARE(first->text(), QStringLiteral("223"));
     }
 
     void applySplitsIntoFramesInTableOrder_data()
@@ -436,6 +491,84 @@ private Q_SLOTS:
         QCOMPARE(file.readAll().count("\r\n"), 113);
     }
 
+    // Export on every page proposes, and Import starts in, a folder the
+    // tool may write: the program's folder where it may, else (installed)
+    // the documents folder, else home. Accepting the proposal never leads
+    // to a file that cannot be opened.
+    void fileDialogsStartInAFolderTheToolMayWrite_data()
+    {
+        QTest::addColumn<bool>("programWritable");
+        QTest::addColumn<bool>("documentsExist");
+        QTest::addColumn<QString>("expected");  // "program", "documents" or "home"
+        QTest::newRow("program folder writable") << true << true << QStringLiteral("program");
+        QTest::newRow("installed") << false << true << QStringLiteral("documents");
+        QTest::newRow("installed, no documents folder") << false << false << QStringLiteral("home");
+    }
+    void fileDialogsStartInAFolderTheToolMayWrite()
+    {
+        QFETCH(bool, programWritable);
+        QFETCH(bool, documentsExist);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QTemporaryDir program;
+        QVERIFY(home.isValid() && program.isValid());
+        // The user's folders of this test; no user-dirs file, so the
+        // documents folder is ~/Documents.
+        struct Environment {
+            QByteArray home = qgetenv("HOME");
+            QByteArray config = qgetenv("XDG_CONFIG_HOME");
+            ~Environment()
+            {
+                qputenv("HOME", home);
+                qputenv("XDG_CONFIG_HOME", config);
+                CFileOperation::SetProgramFolderOverride("");
+            }
+        } restore;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+        if (documentsExist) {
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        }
+        // Root may write anywhere, so the folder the program may not write
+        // is one that does not exist.
+        const QString programFolder =
+            program.path() + (programWritable ? QStringLiteral("/") : QStringLiteral("/gone/bin/"));
+        const QString folder = expected == QStringLiteral("program")     ? programFolder
+                               : expected == QStringLiteral("documents") ? home.path() + QStringLiteral("/Documents/")
+                                                                         : home.path() + QStringLiteral("/");
+
+        auto run = OpenTable();
+        QVERIFY(run);
+        CFileOperation::SetProgramFolderOverride(programFolder.toStdString());
+        m_dialogs->ClearRecords();
+        const struct {
+            int tab;
+            int command;
+            const char* prefix;  // of the proposed file; nullptr: an open dialog
+        } steps[] = {
+            {0, ID_FILE_EXPORT, "CameraList_"},
+            {1, ID_FILE_EXPORT, "ControllerList_"},
+            {2, ID_FILE_EXPORT, "CTL001_"},
+            {2, ID_FILE_IMPORT, nullptr},
+        };
+        for (const auto& step : steps) {
+            (*run)->TabBar()->setCurrentIndex(step.tab);
+            (*run)->OnCommand(step.command);  // cancelled: nothing written
+        }
+        const auto& requests = m_dialogs->FileRequests();
+        QCOMPARE(requests.size(), std::size(steps));
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            const QString proposed = requests[i].request.initialPath;
+            QCOMPARE(requests[i].save, steps[i].prefix != nullptr);
+            if (steps[i].prefix == nullptr) {
+                QCOMPARE(proposed, folder);
+                continue;
+            }
+            QCOMPARE(proposed.left(proposed.lastIndexOf(QLatin1Char('/')) + 1), folder);
+            QVERIFY2(QFileInfo(proposed).fileName().startsWith(QLatin1String(steps[i].prefix)), qPrintable(proposed));
+        }
+    }
+
     void importAndExportCommands()
     {
         auto run = OpenTable();
@@ -519,8 +652,8 @@ private Q_SLOTS:
         QStringList proposed;
         bool rangeEnabled = true;
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
-            proposed << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->text()
-                     << static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->text();
+            proposed << QString::fromStdString(dialog.findChild<CIpAddressEdit*>(QStringLiteral("1401"))->Text())
+                     << QString::fromStdString(dialog.findChild<CIpAddressEdit*>(QStringLiteral("1405"))->Text());
             rangeEnabled = dialog.findChild<QWidget*>(QStringLiteral("1401"))->isEnabled();
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
@@ -545,8 +678,8 @@ private Q_SLOTS:
         const auto byRange = [&](const QString& from, const QString& to) {
             m_dialogs->QueueDialogAnswer([=](QDialog& dialog) -> int {
                 static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
-                static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")))->setText(from);
-                static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")))->setText(to);
+                dialog.findChild<CIpAddressEdit*>(QStringLiteral("1401"))->SetText(from);
+                dialog.findChild<CIpAddressEdit*>(QStringLiteral("1405"))->SetText(to);
                 return korvotest::ScriptedDialogService::PressOk(dialog);
             });
             page->AutoAssign();
@@ -563,6 +696,27 @@ private Q_SLOTS:
             assigned.push_back(page->CellText(page->TableGrid()->RowOfItemData(k), Page::kColIp));
         }
         QCOMPARE(assigned, (std::vector<std::string>{"10.0.0.99", "10.0.0.200", "10.0.0.99", "10.0.0.200", "10.0.0.99"}));
+
+        // From and To are address controls: one left in part hands back no
+        // address, and the range is refused as invalid.
+        QString fromShown;
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
+            auto* from = qobject_cast<CIpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")));
+            auto* to = qobject_cast<CIpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")));
+            if (from == nullptr || to == nullptr) {
+                return korvotest::ScriptedDialogService::PressCancel(dialog);
+            }
+            static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
+            from->SetText(QStringLiteral("10.0.0"));
+            to->SetText(QStringLiteral("10.0.0.200"));
+            fromShown = from->Field(3)->text();
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        (*run)->SetStatusText(2, "");
+        page->AutoAssign();
+        QCOMPARE(fromShown, QString());
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10134));
+        QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColIp), std::string("10.0.0.99"));
 
         // Cancel changes nothing.
         m_dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);

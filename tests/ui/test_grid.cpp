@@ -3,6 +3,7 @@
 // text box and drop-down list with their keys, limits, preselection and the
 // records they report, the owner's refusals, ticking by space bar and check
 // box, header images and row colours.
+#include "app/StringTable.h"
 #include "grid/CfgCameraTourList.h"
 #include "grid/GenericInPlaceCombox.h"
 #include "grid/GenericInPlaceEdit.h"
@@ -12,6 +13,7 @@
 #include "platform/DirectMessageTarget.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
 #include <QListView>
@@ -247,7 +249,9 @@ private Q_SLOTS:
     void editEndsWithRecord();
     void editBoxCoversCell();
     void nameColumnTakesEightBytes();
-    void textBoxRefusesCharactersBeyondLatin1();
+    void textBoxKeepsCharactersBeyondLatin1AsBytes();
+    void nameBoxTakesEightBytes_data();
+    void nameBoxTakesEightBytes();
     void emptyCellEscapeAfterEarlierEdit();
     void doubleClickOpensNothing_data();
     void doubleClickOpensNothing();
@@ -580,7 +584,7 @@ void TestGrid::nameColumnTakesEightBytes()
     QCOMPARE(rig.owner->edits.back().text, std::string("10.0.0.100000"));
 }
 
-void TestGrid::textBoxRefusesCharactersBeyondLatin1()
+void TestGrid::textBoxKeepsCharactersBeyondLatin1AsBytes()
 {
     GridRig rig;
     QVERIFY(rig.ready);
@@ -592,10 +596,66 @@ void TestGrid::textBoxRefusesCharactersBeyondLatin1()
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(edit, &press);
     };
-    type(QString::fromUtf8("\xE4\xB8\xAD"));  // a CJK character
-    type(QString::fromUtf8("\xC3\xA9"));      // e acute, Latin-1
+    type(QString::fromUtf8("\xE4\xB8\xAD"));  // a CJK character: two bytes of the Chinese code page
+    type(QString::fromUtf8("\xC3\xA9"));      // e acute, Latin-1: its own byte
+    QCOMPARE(edit->text(), QString::fromUtf8("AB\xE4\xB8\xAD\xC3\xA9"));
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(rig.owner->edits.back().text, std::string("AB\xE9"));
+    QCOMPARE(rig.owner->edits.back().text, std::string("AB\xD6\xD0\xE9"));
+}
+
+// The name box counts bytes as the cell keeps them (a Chinese character
+// two): typed or pasted, what fits stays, and the box says why the rest
+// did not.
+void TestGrid::nameBoxTakesEightBytes_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("reported");
+    QTest::addColumn<bool>("refused");
+    const QString six = QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D\xE5\xAD\x97\xE6\xB5\x8B\xE8\xAF\x95");
+    const QByteArray fourBytes("\xD6\xD0\xCE\xC4\xC3\xFB\xD7\xD6");  // the first four, two bytes each
+    QTest::newRow("typed, four fit") << QString() << six << false << six.left(4) << fourBytes << true;
+    QTest::newRow("pasted, four fit") << QString() << six << true << six.left(4) << fourBytes << true;
+    QTest::newRow("typed, fits exactly") << QString() << six.left(4) << false << six.left(4) << fourBytes << false;
+    QTest::newRow("one byte left") << QStringLiteral("ABCDEFG") << six.left(1) << false << QStringLiteral("ABCDEFG")
+                                   << QByteArray("ABCDEFG") << true;
+    QTest::newRow("mixed paste cut") << QString() << QStringLiteral("AB") + six.left(1) + QStringLiteral("CDEFG") << true
+                                     << QStringLiteral("AB") + six.left(1) + QStringLiteral("CDEF")
+                                     << QByteArray("AB\xD6\xD0" "CDEF") << true;
+}
+
+void TestGrid::nameBoxTakesEightBytes()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, input);
+    QFETCH(bool, paste);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, reported);
+    QFETCH(bool, refused);
+    GridRig rig;
+    QVERIFY(rig.ready);
+    rig.Add(0, {initial.toStdString(), "", "", "", "", "", ""});
+    rig.DoubleClick(0, kName);
+    CGenericInPlaceEdit* edit = rig.grid->OpenEdit();
+    QVERIFY(edit != nullptr);
+    QTest::keyClick(edit, Qt::Key_End);
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        QTest::keySequence(edit, QKeySequence::Paste);
+    } else {
+        for (const QChar c : input) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->toolTip().isEmpty(), !refused);
+    QCOMPARE(edit->toolTip(), refused ? QString::fromUtf8(korvo::LoadText(10162)) : QString());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(rig.owner->edits.back().text, reported.toStdString());
+    QCOMPARE(rig.grid->CellText(0, kName), reported.toStdString());
 }
 
 void TestGrid::emptyCellEscapeAfterEarlierEdit()

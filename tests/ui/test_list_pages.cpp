@@ -7,12 +7,15 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainWindowTestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <algorithm>
 #include <ctime>
@@ -288,6 +291,84 @@ private Q_SLOTS:
         QCOMPARE(grid.HeaderImageOf(Col::kColName), HeaderImage::None);
         QCOMPARE(grid.SortDirection(Col::kColName), 1);
         QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
+    }
+
+    // A Chinese name typed or pasted into the name box stays, up to the
+    // name's 8 bytes (two per character); Apply refuses it as any other bad
+    // name: unticked, "Name is invalid.", no setting frame.
+    void chineseNameIsKeptAndRefusedAtApply_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+    void chineseNameIsKeptAndRefusedAtApply()
+    {
+        QFETCH(bool, paste);
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "cam")});
+        CGenericInPlaceEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, Col::kColName);
+        QVERIFY(edit != nullptr);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        // Five characters, ten bytes: the fifth does not fit.
+        const QString name = QString::fromUtf8("\xE6\x91\x84\xE5\x83\x8F\xE6\x9C\xBA\xE5\x90\x8D\xE7\xA7\xB0");
+        if (paste) {
+            QApplication::clipboard()->setText(name);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else {
+            for (const QChar c : name) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+            }
+        }
+        QCOMPARE(edit->text(), name.left(4));
+        QCOMPARE(edit->toolTip(), korvotest::Utf8(10162));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(page->IsRowChecked(0));
+        QCOMPARE(page->CellText(0, Col::kColName).size(), std::size_t{8});
+        run.receiver.Drain();
+
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        QCOMPARE(korvotest::Cameras(*run)[0].state, DeviceStatus{kStatusNameInvalid});
+        QCOMPARE(MessageCell(*page, 0), korvotest::Utf8(10137));
+        QVERIFY(!page->IsRowChecked(0));
+        std::vector<std::string> sent = run.receiver.Drain();
+        std::erase(sent, BuildNetworkInquiry());
+        QVERIFY(sent.empty());
+    }
+
+    // An address box refuses what no address holds, and says why.
+    void addressBoxSaysWhyAKeyIsRefused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("IP address, letter") << int(Col::kColIp) << QStringLiteral("x");
+        QTest::newRow("subnet mask, Chinese") << int(Col::kColMask) << QString::fromUtf8("\xE4\xB8\xAD");
+        QTest::newRow("gateway, space") << int(Col::kColGateway) << QStringLiteral(" ");
+    }
+    void addressBoxSaysWhyAKeyIsRefused()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        WindowRun run(Settings{});
+        CCameraListDlg* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "cam")});
+        CGenericInPlaceEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, column);
+        QVERIFY(edit != nullptr);
+        QCOMPARE(edit->toolTip(), QString());
+        QTest::keyClick(edit, Qt::Key_End);
+        const QString before = edit->text();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(edit, &press);
+        QCOMPARE(edit->text(), before);
+        QVERIFY(!edit->toolTip().isEmpty());
+        QCOMPARE(edit->toolTip(), korvotest::Utf8(10161));
+        QCOMPARE(QToolTip::text(), korvotest::Utf8(10161));
+        QTest::keyClicks(edit, QStringLiteral("9"));
+        QCOMPARE(edit->text(), before + QStringLiteral("9"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(QByteArray::fromStdString(page->CellText(0, column)), before.toLatin1());
     }
 
     // Apply: check failures and conflicts are unticked and labelled, one

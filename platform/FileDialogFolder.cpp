@@ -1,0 +1,47 @@
+#include "platform/FileDialogFolder.h"
+
+#include "platform/AppFolders.h"
+
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+std::string ChooseFileDialogFolder(const FileDialogFolderSources& sources)
+{
+    if (!sources.programFolder.empty() && sources.programFolderWritable)
+        return WithSlash(sources.programFolder);
+    if (!sources.documentsFolder.empty() && sources.documentsFolderExists)
+        return WithSlash(sources.documentsFolder);
+    return WithSlash(sources.homeFolder);
+}
+
+bool FolderExists(const std::string& folder)
+{
+    struct stat st {};
+    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileDialogFolderSources FileDialogFolderSourcesFor(const std::string& programFolder,
+                                                   const std::string& documentsFolder,
+                                                   const std::string& homeFolder)
+{
+    FileDialogFolderSources sources;
+    sources.programFolder = programFolder;
+    sources.programFolderWritable = FolderWritableForProgram(programFolder);
+    sources.documentsFolder = documentsFolder;
+    sources.documentsFolderExists = FolderExists(documentsFolder);
+    sources.homeFolder = homeFolder;
+    return sources;
+}
+
+}  // namespace platform
