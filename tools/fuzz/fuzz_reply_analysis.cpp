@@ -5,8 +5,16 @@
 // the first datagram (empty, 255 or 256 distinct devices, 300 records of two
 // devices) and whether every datagram also goes to each analysis entry point
 // directly. After every datagram the invariants of AnalysisRig are checked.
+//
+// Everything runs on this thread, without a socket: the datagrams go straight
+// to the analysis, and the rig's owner handles the sent messages at once and
+// records the posted ones. One rig per queue fill is kept for the whole run
+// and reset before each input, so an input sees the same store and tables
+// as a new rig would give it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "tests/support/AnalysisRig.h"
@@ -26,11 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fill = static_cast<QueueFill>(control % kQueueFills);
     const bool direct = (control & 0x10) != 0;
 
-    AnalysisRig rig(fill);
+    // Never destroyed: the log's listener registry may be gone before the
+    // exit handlers reach the rigs, and a rig clears the listeners when it
+    // goes.
+    static auto* rigs = new std::array<std::unique_ptr<AnalysisRig>, kQueueFills>();
+    std::unique_ptr<AnalysisRig>& kept = (*rigs)[static_cast<std::size_t>(fill)];
+    if (kept)
+        kept->Listen();
+    else
+        kept = std::make_unique<AnalysisRig>(fill);
+    AnalysisRig& rig = *kept;
     for (std::string_view datagram : SplitParts(data + 1, size - 1, kMaxDatagrams)) {
         const std::string broken = rig.Deliver(datagram, direct);
         if (!broken.empty())
             InvariantBroken("fuzz_reply_analysis", broken);
     }
+    // Reset at the end of the input, not before the next one: what the
+    // input made the rig allocate is freed within the input, so libFuzzer's
+    // leak check (more allocations than releases) is not set off by the rig.
+    rig.Reset();
     return 0;
 }
