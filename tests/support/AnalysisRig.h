@@ -210,9 +210,17 @@ public:
         m_owner.answers.clear();
         m_owner.lockHeldDuringMessage = false;
         m_owner.queueWasEmpty = true;
+        // Only the rows that were written are emptied; most are untouched.
+        const auto empty = [](ReceptionTable& table) {
+            table.controllerMac.clear();
+            for (CameraTableEntry& row : table.rows) {
+                if (!IsEmptyRow(row))
+                    row = CameraTableEntry{};
+            }
+        };
         for (ReceptionTable& table : m_tables.live)
-            table.Clear();
-        m_tables.spare.Clear();
+            empty(table);
+        empty(m_tables.spare);
         m_added.clear();
         {
             std::lock_guard<platform::SemaphoreLock> guard(m_lock);
