@@ -76,6 +76,9 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
 for t in make_corpus "${targets[@]}"; do
     if ! cmake --build "$build" -j2 --target "$t" >"$artifacts/build-$t.log" 2>&1; then
         grep -E 'error|Error' "$artifacts/build-$t.log" | head -n 10 >&2 || true
+        if grep -qE 'No rule to make target|unknown target' "$artifacts/build-$t.log"; then
+            fail "$t FAILED to build: the build knows no such target (missing in tools/fuzz/CMakeLists.txt?)"
+        fi
         fail "$t FAILED to build - see $artifacts/build-$t.log"
     fi
 done
