@@ -201,8 +201,9 @@ public:
 
     // Back to the state the constructor left: the reply queue holds the
     // filled records only, the reception tables are empty, nothing was sent
-    // or logged. The queue is refilled only when it differs from what the
-    // rig put in. The log's listener stays as it is (see Listen).
+    // or logged. The queue is compared with what the rig put in (a copy into
+    // a kept list, so nothing is allocated) and refilled only when it
+    // differs. The log's listener stays as it is (see Listen).
     void Reset()
     {
         m_lines.clear();
@@ -224,16 +225,13 @@ public:
         m_added.clear();
         {
             std::lock_guard<platform::SemaphoreLock> guard(m_lock);
-            if (m_queueTouched || m_store.ReplyQueueCount() != m_filled.size()) {
-                m_store.CopyReplyQueue(m_queue);
-                if (m_queue != m_filled) {
-                    m_store.ClearReplyQueue();
-                    for (const DeviceRecord& record : m_filled)
-                        m_store.AppendToReplyQueue(record);
-                }
+            m_store.CopyReplyQueue(m_queue);
+            if (m_queue != m_filled) {
+                m_store.ClearReplyQueue();
+                for (const DeviceRecord& record : m_filled)
+                    m_store.AppendToReplyQueue(record);
             }
         }
-        m_queueTouched = false;
         m_checkedRecords = m_filled.size();
     }
 
@@ -366,7 +364,6 @@ private:
             if (count != m_checkedRecords || announced > 0) {
                 m_store.CopyReplyQueue(m_queue);
                 copied = true;
-                m_queueTouched = true;
             }
             m_store.CopyDirectory(m_directoryNow);
         }
@@ -500,7 +497,6 @@ private:
     std::set<std::string> m_filledMacs;  // their MAC addresses in lower case
     std::set<std::string> m_added;       // MAC addresses (lower case) of the records appended since
     std::size_t m_checkedRecords = 0;
-    bool m_queueTouched = false;  // a record was appended or announced since the last reset
     std::vector<DeviceRecord> m_queue;  // last copy of the reply queue
     std::vector<DeviceDirectoryEntry> m_directoryNow;  // last copy of the device directory
     std::function<void()> m_plant;

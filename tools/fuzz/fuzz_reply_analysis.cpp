@@ -9,8 +9,8 @@
 // Everything runs on this thread, without a socket: the datagrams go straight
 // to the analysis, and the rig's owner handles the sent messages at once and
 // records the posted ones. One rig per queue fill is kept for the whole run
-// and reset before each input, so an input sees the same store and tables
-// as a new rig would give it.
+// and reset after each input, so every input sees the store and tables a
+// new rig would give it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
