@@ -24,6 +24,16 @@ namespace {
 constexpr std::size_t kMaxDatagrams = 32;
 }
 
+// Every network analysis has the whole reply queue copied (up to 300
+// records, some 65 KB). With AddressSanitizer's default quarantine of 256 MB
+// each copy lands on fresh pages, and page faults take most of the run. A
+// quarantine of 64 MB still holds what dozens of inputs free, so a use after
+// free within an input is still found. ASAN_OPTIONS overrides this.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace korvo::fuzz;
