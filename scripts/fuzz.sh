@@ -125,10 +125,12 @@ run_one() {
     local log="$artifacts/$t.log"
     local status=0
     "$build/tools/fuzz/$t" "${options[@]}" "$corpus" "$build/fuzz-seeds/$t" >"$log" 2>&1 || status=$?
+    # A run that ends early (a leak in the seeds) may print no coverage or
+    # statistics; the lookups must not end the function (set -e).
     local execs
-    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}')
+    execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' || true)
     local cov
-    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | awk '{print $2}')
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | awk '{print $2}' || true)
     local seeds
     seeds=$(ls "$build/fuzz-seeds/$t" | wc -l)
     if [ "$status" -eq 0 ] && [ "${execs:-0}" -lt "$seeds" ]; then
@@ -137,13 +139,13 @@ run_one() {
     fi
     if [ "$status" -eq 0 ]; then
         local rate
-        rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | awk '{print $2}')
+        rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | awk '{print $2}' || true)
         echo "$t: ${seconds} s at most, ${execs} executions (${rate:-?}/s), coverage ${cov:-?}," \
             "corpus $(ls "$corpus" | wc -l) inputs: clean"
         return 0
     fi
     echo "$t: FAILED (status $status) - see $log"
-    grep -E 'invariant broken|ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -n 5
+    grep -E 'invariant broken|ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -n 5 || true
     return "$status"
 }
 
