@@ -71,9 +71,15 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
     -DKORVO_SANITIZE=ON -DKORVO_FUZZ=ON -DKORVO_BUILD_UI=OFF >"$artifacts/configure.log" 2>&1 ||
     fail "configuring $build failed - see $artifacts/configure.log"
 
-# One target at a time, so that a failure names its target; the libraries
-# are built by the first.
+# All targets in one build; when that fails, one at a time, so that the
+# failure names its target.
+if cmake --build "$build" -j2 --target make_corpus "${targets[@]}" >"$artifacts/build.log" 2>&1; then
+    built=1
+else
+    built=0
+fi
 for t in make_corpus "${targets[@]}"; do
+    [ "$built" -eq 1 ] && break
     if ! cmake --build "$build" -j2 --target "$t" >"$artifacts/build-$t.log" 2>&1; then
         grep -E 'error|Error' "$artifacts/build-$t.log" | head -n 10 >&2 || true
         if grep -qE 'No rule to make target|unknown target' "$artifacts/build-$t.log"; then
@@ -82,6 +88,7 @@ for t in make_corpus "${targets[@]}"; do
         fail "$t FAILED to build - see $artifacts/build-$t.log"
     fi
 done
+[ "$built" -eq 1 ] || fail "the build FAILED, though each target built alone - see $artifacts/build.log"
 
 rm -rf "$build/fuzz-seeds"
 "$build/tools/fuzz/make_corpus" "$build/fuzz-seeds" || fail "make_corpus failed"
