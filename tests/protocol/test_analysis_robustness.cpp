@@ -149,6 +149,9 @@ TEST(AnalysisRobustness, MutatedDatagramsKeepEveryInvariant)
 struct PlantedFault {
     const char* what;
     std::function<void(AnalysisRig&)> plant;
+    const char* says = "";  // part of the report, when it matters which check finds the fault
+    QueueFill fill = QueueFill::kEmpty;
+    bool inDelivery = false;  // planted inside the delivery, as the analysis would send messages
 };
 
 void PrintTo(const PlantedFault& f, std::ostream* os)
@@ -161,10 +164,31 @@ class PlantedFaults : public ::testing::TestWithParam<PlantedFault> {};
 TEST_P(PlantedFaults, AreReported)
 {
     // Planted before a datagram that the analysis only logs as unknown.
-    AnalysisRig rig(QueueFill::kEmpty);
+    AnalysisRig rig(GetParam().fill);
     ASSERT_EQ(rig.Deliver("not a reply"), "");
-    GetParam().plant(rig);
-    EXPECT_NE(rig.Deliver("not a reply"), "") << GetParam().what;
+    if (GetParam().inDelivery)
+        rig.PlantInNextDelivery([&rig] { GetParam().plant(rig); });
+    else
+        GetParam().plant(rig);
+    const std::string broken = rig.Deliver("not a reply");
+    EXPECT_NE(broken, "") << GetParam().what;
+    EXPECT_NE(broken.find(GetParam().says), std::string::npos) << GetParam().what << ": " << broken;
+}
+
+// Messages sent to the rig's owner as the analysis would send them.
+void SendReplyQueueRequest(AnalysisRig& rig, std::vector<DeviceRecord>& list)
+{
+    rig.Owner().Send(UWM_GET_REPLY_QUEUE, reinterpret_cast<platform::WParam>(&list), 0);
+}
+
+void SendAnswer(AnalysisRig& rig)
+{
+    DeviceDirectoryEntry entry;
+    entry.index = 0;
+    entry.model = "IPCARD";
+    entry.mac = korvotest::DirectoryCameraMac(0);
+    const std::string text = "done";
+    rig.Owner().Send(UWM_ACK, reinterpret_cast<platform::WParam>(&entry), reinterpret_cast<platform::LParam>(&text));
 }
 
 DeviceRecord ValidRecord()
@@ -198,7 +222,97 @@ INSTANTIATE_TEST_SUITE_P(
                      [](AnalysisRig& rig) { rig.Tables()[3].controllerMac = korvotest::DirectoryControllerMac(4); }},
         PlantedFault{"record without announcement",
                      [](AnalysisRig& rig) { rig.Store().AppendToReplyQueue(ValidRecord()); }},
-        PlantedFault{"directory changed", [](AnalysisRig& rig) { rig.Store().FilterDirectory(DirectoryFilter::Cameras); }}));
+        PlantedFault{"directory changed", [](AnalysisRig& rig) { rig.Store().FilterDirectory(DirectoryFilter::Cameras); }},
+        PlantedFault{"reply queue request with a list that holds a record",
+                     [](AnalysisRig& rig) {
+                         std::vector<DeviceRecord> list(1);
+                         SendReplyQueueRequest(rig, list);
+                     },
+                     "not empty", QueueFill::kEmpty, true},
+        PlantedFault{"two reply queue requests for one network analysis",
+                     [](AnalysisRig& rig) {
+                         std::vector<DeviceRecord> first;
+                         std::vector<DeviceRecord> second;
+                         SendReplyQueueRequest(rig, first);
+                         SendReplyQueueRequest(rig, second);
+                     },
+                     "2 reply queue requests", QueueFill::kEmpty, true},
+        PlantedFault{"notice without a reply queue request",
+                     [](AnalysisRig& rig) { rig.Owner().Post(UWM_NETWORK_INFO, 0, 0); }, "0 reply queue requests", QueueFill::kEmpty, true},
+        PlantedFault{"two table notices for one table analysis",
+                     [](AnalysisRig& rig) {
+                         rig.Tables()[0].controllerMac = korvotest::DirectoryControllerMac(0);
+                         rig.Owner().Send(UWM_CAMTABLE_REPLY, 0, 0);
+                         rig.Owner().Send(UWM_CAMTABLE_REPLY, 0, 0);
+                     },
+                     "2 camera table notices", QueueFill::kEmpty, true},
+        PlantedFault{"two answers for one answer analysis",
+                     [](AnalysisRig& rig) {
+                         SendAnswer(rig);
+                         SendAnswer(rig);
+                     },
+                     "2 answers", QueueFill::kEmpty, true},
+        PlantedFault{"filled record replaced and announced",
+                     [](AnalysisRig& rig) {
+                         rig.Store().ClearPendingFlag(0);
+                         DeviceRecord record = ValidRecord();
+                         record.mac = korvotest::QueuedMac(0);
+                         record.name = "other";
+                         rig.Store().PutToReplyQueue(record);
+                         std::vector<DeviceRecord> list;
+                         SendReplyQueueRequest(rig, list);
+                         rig.Owner().Post(UWM_NETWORK_INFO, 0, 0);
+                     },
+                     "filled in was changed", QueueFill::kDistinct255, true}));
+
+// A rig that was used and reset is a new rig: same reply queue, empty
+// tables, nothing recorded, and the same datagrams then give the same
+// messages, records and rows as in a rig built for them.
+TEST(AnalysisRobustness, ResetRigBehavesAsANewOne)
+{
+    const std::vector<std::string> seeds = korvotest::AnalysisSeedFrames();
+    Mutator mutator(kSeed);
+    for (int fill = 0; fill < korvotest::kQueueFills; ++fill) {
+        AnalysisRig used(static_cast<QueueFill>(fill));
+        for (const std::string& seed : seeds)
+            ASSERT_EQ(used.Deliver(seed, true), "") << Show(seed);
+        ASSERT_GT(used.Owner().log.size(), 0u);
+        used.Reset();
+
+        AnalysisRig fresh(static_cast<QueueFill>(fill));
+        std::vector<DeviceRecord> usedQueue;
+        std::vector<DeviceRecord> freshQueue;
+        const auto sameState = [&](const std::string& when) {
+            used.Store().CopyReplyQueue(usedQueue);
+            fresh.Store().CopyReplyQueue(freshQueue);
+            EXPECT_EQ(usedQueue, freshQueue) << "fill " << fill << ", " << when;
+            EXPECT_EQ(used.Owner().Messages(), fresh.Owner().Messages()) << "fill " << fill << ", " << when;
+            EXPECT_EQ(used.Owner().answers.size(), fresh.Owner().answers.size()) << "fill " << fill << ", " << when;
+            for (int k = 0; k < kTableControllers; ++k) {
+                EXPECT_EQ(used.Tables()[k].controllerMac, fresh.Tables()[k].controllerMac) << "table " << k;
+                EXPECT_EQ(used.Tables()[k].rows, fresh.Tables()[k].rows) << "table " << k;
+            }
+        };
+        sameState("after the reset");
+        EXPECT_TRUE(used.Owner().log.empty());
+
+        // The seeds store records and rows again; the mutated datagrams
+        // mostly end in refusals.
+        std::vector<std::string> datagrams = seeds;
+        for (int d = 0; d < 100; ++d)
+            datagrams.push_back(mutator.Mutate(seeds));
+        for (std::size_t d = 0; d < datagrams.size(); ++d) {
+            const bool direct = d % 2 == 0;
+            used.Listen();
+            const std::string usedBroken = used.Deliver(datagrams[d], direct);
+            fresh.Listen();
+            ASSERT_EQ(usedBroken, fresh.Deliver(datagrams[d], direct)) << Show(datagrams[d]);
+            ASSERT_EQ(usedBroken, "") << Show(datagrams[d]);
+        }
+        sameState("after the same datagrams");
+        EXPECT_GT(fresh.Owner().log.size(), 0u);
+    }
+}
 
 struct RecordCase {
     const char* what;

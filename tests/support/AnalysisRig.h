@@ -4,7 +4,9 @@
 // cameras, and the five reception tables (followed by a spare table that no
 // analysis may ever touch). Datagrams are delivered the way the receive loop
 // hands them over, and after each one every invariant of the stored data and
-// of the notifications is checked.
+// of the notifications is checked. Reset returns a rig to the state a new one
+// has, so that a fuzz target keeps its rigs from one input to the next
+// instead of building a store and five tables for every input.
 //
 // Shared by the libFuzzer target (tools/fuzz) and the robustness unit test
 // (tests/protocol); header only.
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -81,17 +84,38 @@ inline bool HasByte(const std::string& text, char byte)
     return text.find(byte) != std::string::npos;
 }
 
+// Compared byte by byte: these checks run after every datagram of a fuzz
+// run, where a library compare is an intercepted call.
+inline bool IsZero(const Address4& address)
+{
+    return address[0] == 0 && address[1] == 0 && address[2] == 0 && address[3] == 0;
+}
+
+// A row nothing was written to.
+inline bool IsEmptyRow(const CameraTableEntry& row)
+{
+    return row.number == 0 && row.flag == 0 && row.tableIndex == 0 && row.state == 0 && row.mac.empty() &&
+           row.name.empty() && IsZero(row.ip) && IsZero(row.mask);
+}
+
+// Same MAC address, ignoring the case of A to Z; an empty text matches none.
 inline bool SameMac(const std::string& a, const std::string& b)
 {
-    return !a.empty() && a.size() == b.size() && Lower(a) == Lower(b);
+    if (a.empty() || a.size() != b.size())
+        return false;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
 }
 
 class AnalysisRig {
 public:
     explicit AnalysisRig(QueueFill fill) : m_owner(&m_store, &m_lock), m_analysis(&m_owner, &m_store, &m_lock, &m_tables.live)
     {
-        CRLog::ClearListeners();
-        CRLog::AddListener(std::make_unique<korvotest::CapturingListener>(&m_lines));
+        Listen();
         for (int i = 0; i < kDirectoryControllers; ++i)
             AddDirectoryDevice(i, i % 2 ? "ST-HUB80" : "CONTROLLER", DirectoryControllerMac(i));
         for (int i = 0; i < kDirectoryCameras; ++i)
@@ -114,15 +138,16 @@ public:
         }
         for (int i = 0; i < count; ++i) {
             DeviceRecord record;
+            record.index = i;  // as the store numbers it
             record.mac = QueuedMac(fill == QueueFill::kTwoDevices300 ? i % 2 : i);
             record.model = "IPCARD";
             record.version = "2.10";
             record.pending = 1;
             m_store.AppendToReplyQueue(record);
-            m_distinct.insert(Lower(record.mac));
+            m_filledMacs.insert(Lower(record.mac));
+            m_filled.push_back(std::move(record));
         }
-        m_checkedRecords = static_cast<std::size_t>(count);
-        m_filledRecords = m_checkedRecords;
+        m_checkedRecords = m_filled.size();
     }
     ~AnalysisRig() { CRLog::ClearListeners(); }
     AnalysisRig(const AnalysisRig&) = delete;
@@ -136,11 +161,11 @@ public:
     std::string Deliver(std::string_view datagram, bool direct = false)
     {
         const Mark mark = Now();
-        int appendsAllowed = 0;
+        Calls calls;
         if (!datagram.empty() && datagram.size() <= kMaxDatagramSize) {
             const std::string text(datagram.data(), ::strnlen(datagram.data(), datagram.size()));
             m_analysis.AnalyzeReply(text);
-            appendsAllowed = 1;
+            calls.network = calls.cameraTable = calls.answers = 1;
             const std::size_t written = m_lines.size() - mark.lines;
             if (written < 1 || written > 3)
                 return std::string("AnalyzeReply wrote " + std::to_string(written) + " log lines");
@@ -157,14 +182,71 @@ public:
             m_analysis.AnalyzeCameraTable(raw);
             if (m_analysis.AnalyzeAcknowledgement(raw) != 0 || m_analysis.AnalyzeRefusal(raw) != 0)
                 return std::string("an answer analysis returned non-zero");
-            appendsAllowed += 1;
+            calls.network += 1;
+            calls.cameraTable += 1;
+            calls.answers += 2;
         }
-        return Check(mark, appendsAllowed);
+        if (m_plant) {
+            const std::function<void()> plant = std::move(m_plant);
+            m_plant = nullptr;
+            plant();
+        }
+        return Check(mark, calls);
+    }
+
+    // For tests of the checks themselves: runs once inside the next Deliver,
+    // after the analysis and before the checks, as if the analysis had done
+    // it (messages sent before a delivery are not the delivery's).
+    void PlantInNextDelivery(std::function<void()> plant) { m_plant = std::move(plant); }
+
+    // Back to the state the constructor left: the reply queue holds the
+    // filled records only, the reception tables are empty, nothing was sent
+    // or logged. The queue is compared with what the rig put in (a copy into
+    // a kept list, so nothing is allocated) and refilled only when it
+    // differs. The log's listener stays as it is (see Listen).
+    void Reset()
+    {
+        m_lines.clear();
+        m_owner.log.clear();
+        m_owner.answers.clear();
+        m_owner.lockHeldDuringMessage = false;
+        m_owner.queueWasEmpty = true;
+        // Only the rows that were written are emptied; most are untouched.
+        const auto empty = [](ReceptionTable& table) {
+            table.controllerMac.clear();
+            for (CameraTableEntry& row : table.rows) {
+                if (!IsEmptyRow(row))
+                    row = CameraTableEntry{};
+            }
+        };
+        for (ReceptionTable& table : m_tables.live)
+            empty(table);
+        empty(m_tables.spare);
+        m_added.clear();
+        {
+            std::lock_guard<platform::SemaphoreLock> guard(m_lock);
+            m_store.CopyReplyQueue(m_queue);
+            if (m_queue != m_filled) {
+                m_store.ClearReplyQueue();
+                for (const DeviceRecord& record : m_filled)
+                    m_store.AppendToReplyQueue(record);
+            }
+        }
+        m_checkedRecords = m_filled.size();
+    }
+
+    // Makes this rig's line list the log's only listener (as the constructor
+    // does); for several rigs used in turn, before each turn.
+    void Listen()
+    {
+        CRLog::ClearListeners();
+        CRLog::AddListener(std::make_unique<korvotest::CapturingListener>(&m_lines));
     }
 
     CDataCommon& Store() { return m_store; }
     std::array<ReceptionTable, kTableControllers>& Tables() { return m_tables.live; }
     const korvotest::RecordingOwner& Owner() const { return m_owner; }
+    korvotest::RecordingOwner& Owner() { return m_owner; }
 
     // What is wrong with a record appended to the reply queue at position,
     // or with row r of reception table k; empty when nothing is.
@@ -196,6 +278,8 @@ public:
 
     static std::string CheckRow(const CameraTableEntry& row, int k, int r)
     {
+        if (IsEmptyRow(row))
+            return {};
         const auto where = [&] { return "table " + std::to_string(k) + " row " + std::to_string(r) + ": "; };
         if (row.flag > 1)
             return where() + "flag " + std::to_string(row.flag);
@@ -212,9 +296,9 @@ public:
         if (HasByte(row.name, kFieldEnd) || HasByte(row.mac, ':') || HasByte(row.name, '\0') ||
             HasByte(row.mac, '\0'))
             return where() + "name with 0xFF, MAC with ':' or a text with 0x00";
-        if (row.mask != Address4{} || row.tableIndex != 0 || row.state != 0)
+        if (!IsZero(row.mask) || row.tableIndex != 0 || row.state != 0)
             return where() + "mask, table index or state written";
-        if (row.number == 0 && (!row.mac.empty() || row.ip != Address4{} || !row.name.empty()))
+        if (row.number == 0 && (!row.mac.empty() || !IsZero(row.ip) || !row.name.empty()))
             return where() + "values without a number";
         return {};
     }
@@ -224,6 +308,15 @@ private:
         std::size_t messages;
         std::size_t answers;
         std::size_t lines;
+    };
+
+    // How many times a datagram went to an analysis that may store a network
+    // reply, to one that may unpack a table page, and to one that may hand
+    // an acknowledgement or refusal over.
+    struct Calls {
+        std::size_t network = 0;
+        std::size_t cameraTable = 0;
+        std::size_t answers = 0;
     };
 
     Mark Now() const { return {m_owner.log.size(), m_owner.answers.size(), m_lines.size()}; }
@@ -246,13 +339,15 @@ private:
         return nullptr;
     }
 
-    std::string Check(const Mark& mark, int appendsAllowed)
+    std::string Check(const Mark& mark, const Calls& calls)
     {
         if (!m_lock.TryLock())
             return std::string("reply queue lock left held");
         m_lock.Unlock();
         if (m_owner.lockHeldDuringMessage)
             return std::string("a message was sent while the reply queue lock was held");
+        if (!m_owner.queueWasEmpty)
+            return std::string("reply queue request with a list that was not empty");
 
         // Records are appended, or a device's one record is stored again in
         // its place; the queue is copied and looked at only when a reply was
@@ -260,17 +355,19 @@ private:
         std::size_t announced = 0;
         for (std::size_t i = mark.messages; i < m_owner.log.size(); ++i)
             announced += m_owner.log[i].message == UWM_NETWORK_INFO ? 1 : 0;
-        std::vector<DeviceRecord> queue;
-        std::vector<DeviceDirectoryEntry> directory;
+        // The copies go to lists kept by the rig, whose storage is reused.
         std::size_t count = 0;
+        bool copied = false;
         {
             std::lock_guard<platform::SemaphoreLock> guard(m_lock);
             count = m_store.ReplyQueueCount();
-            if (count != m_checkedRecords || announced > 0)
-                m_store.CopyReplyQueue(queue);
-            m_store.CopyDirectory(directory);
+            if (count != m_checkedRecords || announced > 0) {
+                m_store.CopyReplyQueue(m_queue);
+                copied = true;
+            }
+            m_store.CopyDirectory(m_directoryNow);
         }
-        if (directory != m_directory)
+        if (m_directoryNow != m_directory)
             return std::string("the device directory changed");
 
         // Reply queue: never shrinks, at most one record stored per analysed
@@ -281,23 +378,33 @@ private:
         if (count < m_checkedRecords)
             return std::string("the reply queue shrank");
         const std::size_t appended = count - m_checkedRecords;
-        if (appended > static_cast<std::size_t>(appendsAllowed))
+        if (appended > calls.network)
             return std::string(std::to_string(appended) + " records appended for one datagram");
-        if (announced < appended || announced > static_cast<std::size_t>(appendsAllowed))
+        if (announced < appended || announced > calls.network)
             return std::string(std::to_string(appended) + " records appended, " + std::to_string(announced) +
                           " announced");
-        // A record stored in place is looked at again (the analysis's own
-        // records, not the ones the rig filled in).
-        for (std::size_t i = announced > appended ? m_filledRecords : m_checkedRecords; i < queue.size(); ++i) {
-            std::string broken = CheckRecord(queue[i], i);
-            if (!broken.empty())
-                return broken;
-            if (i >= m_checkedRecords && !m_distinct.insert(Lower(queue[i].mac)).second)
-                return std::string("two reply queue records of one device");
+        if (copied) {
+            // The records the rig filled in are pending, so a repeat of one
+            // of their devices changes nothing.
+            if (!std::equal(m_filled.begin(), m_filled.end(), m_queue.begin()))
+                return std::string("a record the rig filled in was changed");
+            // A record stored in place is looked at again (the analysis's
+            // own records, not the ones the rig filled in).
+            for (std::size_t i = announced > appended ? m_filled.size() : m_checkedRecords; i < m_queue.size(); ++i) {
+                std::string broken = CheckRecord(m_queue[i], i);
+                if (!broken.empty())
+                    return broken;
+                if (i >= m_checkedRecords) {
+                    std::string mac = Lower(m_queue[i].mac);
+                    if (m_filledMacs.count(mac) != 0 || !m_added.insert(std::move(mac)).second)
+                        return std::string("two reply queue records of one device");
+                }
+            }
         }
         m_checkedRecords = count;
-        if (m_distinct.size() > kReplyQueueDevices)
-            return std::string("the reply queue holds " + std::to_string(m_distinct.size()) + " distinct devices");
+        const std::size_t distinct = m_filledMacs.size() + m_added.size();
+        if (distinct > kReplyQueueDevices)
+            return std::string("the reply queue holds " + std::to_string(distinct) + " distinct devices");
 
         // Notifications.
         for (std::size_t i = mark.messages; i < m_owner.log.size(); ++i) {
@@ -329,6 +436,22 @@ private:
                 return std::string("unexpected message " + std::to_string(d.message));
             }
         }
+        // One reply queue request per network analysis, each stored record
+        // announced after its request; at most one table notice per table
+        // analysis and one answer per answer analysis.
+        std::size_t requests = 0;
+        std::size_t tableNotices = 0;
+        for (std::size_t i = mark.messages; i < m_owner.log.size(); ++i) {
+            requests += m_owner.log[i].message == UWM_GET_REPLY_QUEUE ? 1 : 0;
+            tableNotices += m_owner.log[i].message == UWM_CAMTABLE_REPLY ? 1 : 0;
+        }
+        if (requests > calls.network || announced > requests)
+            return std::string(std::to_string(requests) + " reply queue requests and " + std::to_string(announced) +
+                               " notices for " + std::to_string(calls.network) + " network analyses");
+        if (tableNotices > calls.cameraTable)
+            return std::string(std::to_string(tableNotices) + " camera table notices for one datagram");
+        if (m_owner.answers.size() - mark.answers > calls.answers)
+            return std::string(std::to_string(m_owner.answers.size() - mark.answers) + " answers for one datagram");
         for (std::size_t i = mark.answers; i < m_owner.answers.size(); ++i) {
             const korvotest::Answer& a = m_owner.answers[i];
             if (std::find(m_directory.begin(), m_directory.end(), a.entry) == m_directory.end())
@@ -353,8 +476,7 @@ private:
             }
         }
         if (!m_tables.spare.controllerMac.empty() ||
-            !std::all_of(m_tables.spare.rows.begin(), m_tables.spare.rows.end(),
-                         [](const CameraTableEntry& row) { return row == CameraTableEntry{}; }))
+            !std::all_of(m_tables.spare.rows.begin(), m_tables.spare.rows.end(), IsEmptyRow))
             return std::string("the table behind the five reception tables was written");
         return {};
     }
@@ -371,9 +493,13 @@ private:
     korvotest::RecordingOwner m_owner;
     CReplyAnalysis m_analysis;
     std::vector<DeviceDirectoryEntry> m_directory;
+    std::vector<DeviceRecord> m_filled;  // the records the rig put into the queue itself
+    std::set<std::string> m_filledMacs;  // their MAC addresses in lower case
+    std::set<std::string> m_added;       // MAC addresses (lower case) of the records appended since
     std::size_t m_checkedRecords = 0;
-    std::set<std::string> m_distinct;
-    std::size_t m_filledRecords = 0;  // records the rig put into the queue itself
+    std::vector<DeviceRecord> m_queue;  // last copy of the reply queue
+    std::vector<DeviceDirectoryEntry> m_directoryNow;  // last copy of the device directory
+    std::function<void()> m_plant;
 };
 
 // Seed frames: what the devices send, built with the frame builders and the

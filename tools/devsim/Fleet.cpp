@@ -227,6 +227,9 @@ int Fleet::Count(bool controllers) const
 Fleet GenerateFleet(int cameras, int controllers)
 {
     Fleet fleet;
+    // A device carries a whole camera table, so growing the list step by
+    // step would move every table several times.
+    fleet.devices.reserve(static_cast<std::size_t>(std::max(cameras, 0) + std::max(controllers, 0)));
     for (int i = 0; i < cameras; ++i)
         fleet.devices.push_back(MakeCamera(i));
     for (int j = 0; j < controllers; ++j)
@@ -272,6 +275,7 @@ bool ReadFleet(std::istream& in, const std::string& source, Fleet& fleet, std::s
     }
 
     Fleet result;
+    result.devices.reserve(lines.size());  // as in GenerateFleet: no table moved while the list grows
     int cameras = 0;
     int controllers = 0;
     for (const Line& line : lines) {
