@@ -140,14 +140,14 @@ bool CLogFile::OpenCurrent()
 
 bool CLogFile::EnsureOpen(long long& size)
 {
-    if (IsOpen() && m_endOffset >= 0 && std::chrono::steady_clock::now() < m_nextPathCheck) {
+    if (IsOpen() && m_endOffset >= 0 && m_steadyNow() < m_nextPathCheck) {
         // Within a series, shortly after the last check: the file is the
         // one this writer left, at the size it left it.
         size = m_endOffset;
         return true;
     }
     if (IsOpen()) {
-        m_nextPathCheck = std::chrono::steady_clock::now() + kPathCheckInterval;
+        m_nextPathCheck = m_steadyNow() + kPathCheckInterval;
         struct stat st {};
         if (::stat(m_path.c_str(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == m_openDevice &&
             static_cast<unsigned long long>(st.st_ino) == m_openInode) {

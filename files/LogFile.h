@@ -12,7 +12,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
@@ -50,6 +52,12 @@ public:
     // Folder of the log files, ending with '/'; empty when there is none.
     const std::string& LogFolder() const { return m_programFolder; }
 
+    // Tests only: the clock that times the path checks of a series
+    // (std::chrono::steady_clock::now unless set). Set it before the first
+    // entry.
+    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetSteadyClockForTesting(SteadyClock clock) { m_steadyNow = std::move(clock); }
+
     // Header line and body of an entry as passed to WriteText.
     static std::string HeaderFor(int category, const std::string& stamp);
     static std::string BodyFor(int category, const std::string& text);
@@ -80,6 +88,7 @@ private:
     // replaced file) at most this often.
     static constexpr std::chrono::milliseconds kPathCheckInterval{20};
     std::chrono::steady_clock::time_point m_nextPathCheck{};
+    SteadyClock m_steadyNow = [] { return std::chrono::steady_clock::now(); };
 };
 
 }  // namespace korvo

@@ -89,8 +89,16 @@ bool ManualResetEvent::WaitFor(std::chrono::milliseconds timeout)
 void SemaphoreLock::Lock()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_waiting;
     m_cv.wait(lock, [this] { return !m_taken; });
+    --m_waiting;
     m_taken = true;
+}
+
+std::size_t SemaphoreLock::Waiting() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_waiting;
 }
 
 bool SemaphoreLock::TryLock()

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,14 +41,18 @@ public:
     void Lock();
     void Unlock();
     bool TryLock();
+    // How many threads wait in Lock right now. Lets tests see that a thread
+    // really is blocked on the lock; the lock itself never asks.
+    std::size_t Waiting() const;
     // BasicLockable, so std::lock_guard<SemaphoreLock> works.
     void lock() { Lock(); }
     void unlock() { Unlock(); }
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_taken = false;
+    std::size_t m_waiting = 0;
 };
 
 }  // namespace platform

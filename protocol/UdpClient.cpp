@@ -248,6 +248,8 @@ void CUdpClient::ReceiveLoop()
             break;
         }
         case platform::ReceiveStatus::kTimeout:
+            ++m_receiveTimeouts;
+            break;
         case platform::ReceiveStatus::kShutDown:
             break;
         case platform::ReceiveStatus::kTruncated:
@@ -320,6 +322,7 @@ void CUdpClient::StopReceiving()
         // this object and the data store, so they are waited for.
         std::fputs("Wait TimeOut RcvThread\n", stderr);
         std::fflush(stderr);
+        ++m_stopWaitOverruns;
     }
     if (m_receiveThread.joinable())
         m_receiveThread.join();

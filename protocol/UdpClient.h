@@ -169,6 +169,12 @@ public:
     // Datagrams too long for the receive buffer are dropped, as the receive
     // loop drops them. Do not use while the receive thread runs.
     void HandleDatagramForTesting(const std::string& datagram);
+    // Tests only: how often the receive thread's wait on the socket has
+    // timed out, and how often StopReceiving's wait for the threads has run
+    // out. They let a test see that the thread really waits on the socket,
+    // or that a stop really overran its wait; nothing else reads them.
+    std::size_t ReceiveTimeoutsForTesting() const { return m_receiveTimeouts.load(); }
+    std::size_t StopWaitOverrunsForTesting() const { return m_stopWaitOverruns.load(); }
 
 private:
     int SendLogged(const std::string& frame, int category, unsigned simulationMessage);
@@ -196,6 +202,8 @@ private:
     CReceiveBacklog m_backlog;
     int m_analysisSwitch = 1;
     std::atomic<int> m_stopRequest{0};
+    std::atomic<std::size_t> m_receiveTimeouts{0};   // tests only
+    std::atomic<std::size_t> m_stopWaitOverruns{0};  // tests only
 
     std::mutex m_endMutex;
     std::condition_variable m_endCv;

@@ -50,6 +50,7 @@ public:
     void Synchronize() const { std::lock_guard lock(m_mutex); }
     void Close();
     bool IsClosed() const;
+    std::size_t WaitingSends() const;
 
     // On the owner thread: runs the handler unless the channel is closed.
     // Returns false without calling it when closed.
@@ -301,6 +302,14 @@ bool QtChannel::IsClosed() const
     return m_closed;
 }
 
+std::size_t QtChannel::WaitingSends() const
+{
+    std::lock_guard lock(m_ownerInbox->mutex);
+    const auto& incoming = m_ownerInbox->incoming;
+    return static_cast<std::size_t>(
+        std::count_if(incoming.begin(), incoming.end(), [this](const auto& r) { return r->channel.get() == this; }));
+}
+
 }  // namespace detail
 
 QtMessageReceiver::QtMessageReceiver(MessageHandler* handler)
@@ -337,6 +346,11 @@ void QtMessageReceiver::Close()
 bool QtMessageReceiver::IsClosed() const
 {
     return m_channel->IsClosed();
+}
+
+std::size_t QtMessageReceiver::WaitingSends() const
+{
+    return m_channel->WaitingSends();
 }
 
 std::shared_ptr<MessageTarget> QtMessageReceiver::Target() const

@@ -62,6 +62,11 @@ public:
     void Close();
     bool IsClosed() const;
 
+    // How many senders on other threads have handed this receiver a message
+    // that its thread has not taken up yet; each of them is blocked in Send.
+    // Lets tests see that a sender really waits; the transport never asks.
+    std::size_t WaitingSends() const;
+
     // An address of this receiver that stays valid after the receiver is
     // gone (then it refuses every message). Give it to threads that may
     // outlive the receiver instead of a pointer to the receiver itself.

@@ -242,18 +242,21 @@ void TestE2eShell::mainWindowFindsFleetUnderJunkFlood()
     QVERIFY2(junk.Start(qEnvironmentVariable("KORVO_TOOL_IP", QStringLiteral("10.231.0.1")).toStdString(),
                         window->UdpClient()->LocalPort(), 20000, why),
              why.c_str());
-    QTest::qWait(500);
+    // The flood is under way before the first Refresh.
+    QTRY_VERIFY_WITH_TIMEOUT(junk.Sent() >= 2000, 15000);
 
     // The Controller page's Refresh empties the controller list and asks
     // again; so does the Camera page's. The flood goes on through both.
+    // Switching the page runs its Refresh, whose wait is modal: the switch
+    // returns once the wait has ended.
     const long long beforeControllers = junk.Sent();
     window->TabBar()->setCurrentIndex(1);
-    QTest::qWait(1500);  // the wait of the Refresh ends
+    QCOMPARE(window->ActivePageIndex(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(1), QStringLiteral("Controller:%1").arg(kFleetControllers), 15000);
     const long long beforeCameras = junk.Sent();
     QVERIFY2(beforeCameras - beforeControllers > 5000, "the flood did not go on during the Controller page's Refresh");
     window->TabBar()->setCurrentIndex(0);
-    QTest::qWait(1500);
+    QCOMPARE(window->ActivePageIndex(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
     QVERIFY2(junk.Sent() - beforeCameras > 5000, "the flood did not go on during the Camera page's Refresh");
     junk.Stop();

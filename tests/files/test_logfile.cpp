@@ -438,6 +438,8 @@ TEST_F(LogFileTest, ConcurrentEntriesStayWhole)
 TEST_F(LogFileTest, SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce)
 {
     CLogFile log;
+    auto steadyNow = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    log.SetSteadyClockForTesting([&] { return steadyNow; });
     log.BeginSeries();
     log.Log(CRLog::kSuccess, "one", "KorvoIPSetup", 1);
     const std::string one = "[SUCCESS] 261208220509\r\none\r\n\r\n";
@@ -452,7 +454,7 @@ TEST_F(LogFileTest, SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce)
     }
 
     ASSERT_TRUE(std::filesystem::remove(LogPath(kT)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the path check interval
+    steadyNow += std::chrono::milliseconds(20);  // the path check is due
     log.Log(CRLog::kSuccess, "two", "KorvoIPSetup", 1);
     EXPECT_EQ(ReadBytes(LogPath(kT)), "[SUCCESS] 261208220509\r\ntwo\r\n\r\n");
     log.EndSeries();

@@ -87,12 +87,27 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return done();
 }
 
-// Runs the event loop for a while without a condition.
-void PumpFor(std::chrono::milliseconds span)
+// Waits without running an event loop until done() or the time limit.
+bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10000ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(span, &loop, &QEventLoop::quit);
-    loop.exec();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Runs the event loop until everything posted to this thread so far has been
+// delivered: a marker posted now through a receiver of its own comes out
+// behind all of it.
+void PumpPastQueuedPosts()
+{
+    Handler marker;
+    QtMessageReceiver markerReceiver(&marker);
+    ASSERT_TRUE(markerReceiver.Post(1, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return marker.Count() == 1; }));
 }
 
 class QtMessageTransport : public ::testing::Test {
@@ -117,18 +132,15 @@ TEST_F(QtMessageTransport, CrossThreadSendBlocksUntilHandledOnReceiverThread)
         return LResult{-17};
     };
     QtMessageReceiver receiver(&handler);
-    std::atomic<bool> started{false};
     std::atomic<bool> returned{false};
     LResult answer = 0;
     int filled = 0;
     std::thread worker([&] {
-        started = true;
         answer = receiver.Send(1130, reinterpret_cast<WParam>(&filled), 0);
         returned = true;
     });
-    while (!started)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(50ms);  // the receiver's thread is not pumping
+    // This thread pumps nothing, so the send stays waiting once handed over.
+    EXPECT_TRUE(SpinUntil([&] { return receiver.WaitingSends() == 1 || returned.load(); }));
     EXPECT_FALSE(returned.load());
     EXPECT_EQ(handler.Count(), 0u);
 
@@ -203,25 +215,23 @@ TEST_F(QtMessageTransport, ClosingReleasesBlockedSenderWithZero)
 {
     Handler handler;
     QtMessageReceiver receiver(&handler);
-    std::atomic<bool> started{false};
     std::atomic<bool> returned{false};
     LResult answer = -1;
     std::thread worker([&] {
-        started = true;
         answer = receiver.Send(3, 0, 0);
         returned = true;
     });
-    while (!started)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(30ms);
+    // The sender has handed over its message and waits in Send.
+    EXPECT_TRUE(SpinUntil([&] { return receiver.WaitingSends() == 1 || returned.load(); }));
     EXPECT_FALSE(returned.load());
     receiver.Close();
     worker.join();  // must not hang
     EXPECT_EQ(answer, 0);
+    EXPECT_EQ(receiver.WaitingSends(), 0u);
     EXPECT_TRUE(receiver.IsClosed());
     EXPECT_FALSE(receiver.Post(4, 0, 0));
     EXPECT_EQ(receiver.Send(5, 0, 0), 0);
-    PumpFor(20ms);
+    PumpPastQueuedPosts();
     EXPECT_EQ(handler.Count(), 0u);
 }
 
@@ -231,15 +241,15 @@ TEST_F(QtMessageTransport, DestroyingReceiverReleasesSenderAndDropsQueuedPosts)
     auto receiver = std::make_unique<QtMessageReceiver>(&handler);
     std::shared_ptr<platform::MessageTarget> target = receiver->Target();
     EXPECT_TRUE(target->Post(9, 0, 0));
-    std::atomic<bool> started{false};
+    std::atomic<bool> returned{false};
     LResult answer = -1;
     std::thread worker([&] {
-        started = true;
         answer = target->Send(3, 0, 0);
+        returned = true;
     });
-    while (!started)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(30ms);
+    // The sender has handed over its message and waits in Send.
+    EXPECT_TRUE(SpinUntil([&] { return receiver->WaitingSends() == 1 || returned.load(); }));
+    EXPECT_FALSE(returned.load());
     receiver.reset();
     worker.join();
     EXPECT_EQ(answer, 0);
@@ -248,7 +258,7 @@ TEST_F(QtMessageTransport, DestroyingReceiverReleasesSenderAndDropsQueuedPosts)
     EXPECT_EQ(target->Send(9, 0, 0), 0);
     std::thread late([&] { EXPECT_EQ(target->Send(9, 0, 0), 0); });
     late.join();
-    PumpFor(20ms);
+    PumpPastQueuedPosts();  // the post made before the receiver went is not delivered
     EXPECT_EQ(handler.Count(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -40,7 +41,11 @@ TEST(SemaphoreLock, ReleasedByAnotherThreadAndExcludesOthers)
         lock.Lock();
         got = true;
     });
-    std::this_thread::sleep_for(20ms);
+    // The waiter has reached Lock and is held there (or got through wrongly).
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (lock.Waiting() == 0 && !got.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(lock.Waiting(), 1u);
     EXPECT_FALSE(got.load());
     lock.Unlock();
     waiter.join();

@@ -136,8 +136,6 @@ public:
         if (message == UWM_GET_REPLY_QUEUE) {
             if (replyQueueGate)
                 replyQueueGate->Wait();
-            if (blockReplyQueueRequest.count() > 0)
-                std::this_thread::sleep_for(blockReplyQueueRequest);
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
             m_store->CopyReplyQueue(*reinterpret_cast<std::vector<DeviceRecord>*>(wParam));
         }
@@ -166,7 +164,6 @@ public:
         return n;
     }
 
-    std::chrono::milliseconds blockReplyQueueRequest{0};
     // Holds every reply queue request (a busy user-interface thread) until
     // opened.
     Gate* replyQueueGate = nullptr;
@@ -413,7 +410,8 @@ TEST_F(UdpClientTest, TextEndsAtTheFirstZeroByteAndThePercentRuleLooksOnlyAtThat
         ASSERT_TRUE(peer.SendTo(client->LocalPort(), c.datagram));
         // Every network information analysis asks for the reply queue first.
         ASSERT_TRUE(WaitUntil([&] { return owner.Messages().size() > before; }));
-        std::this_thread::sleep_for(20ms);
+        // The datagram leaves the backlog once it has been logged and analysed.
+        ASSERT_TRUE(WaitUntil([&] { return client->Backlog().Held() == 0; }));
         EXPECT_EQ(QueueCount(), c.queued);
         if (c.logged.empty())
             EXPECT_TRUE(Log().Texts(CRLog::kReceive).empty());
@@ -668,7 +666,8 @@ TEST_F(UdpClientTest, StopReceivingEndsTheThreadQuicklyAndClosesTheSocket)
 {
     ASSERT_TRUE(client->StartReceiving());
     EXPECT_FALSE(client->StartReceiving());  // one thread only
-    std::this_thread::sleep_for(30ms);
+    // The receive thread waits on the socket when the stop comes.
+    ASSERT_TRUE(WaitUntil([&] { return client->ReceiveTimeoutsForTesting() >= 1; }));
     auto start = std::chrono::steady_clock::now();
     client->StopReceiving();
     auto took = std::chrono::steady_clock::now() - start;
@@ -680,7 +679,18 @@ TEST_F(UdpClientTest, StopReceivingEndsTheThreadQuicklyAndClosesTheSocket)
 
 TEST_F(UdpClientTest, ThreadThatOverrunsTheStopWaitIsReportedAndWaitedFor)
 {
-    owner.blockReplyQueueRequest = 3500ms;  // the analysis hangs in the owner
+    // The analysis hangs in the owner until the stop has given up waiting
+    // for it (or, should the test go wrong, for 20 s at the most).
+    Gate busyOwner;
+    owner.replyQueueGate = &busyOwner;
+    std::thread opener([&] {
+        WaitUntil([&] { return client->StopWaitOverrunsForTesting() > 0; }, 20000ms);
+        busyOwner.Open();
+    });
+    struct JoinOpener {
+        std::thread& thread;
+        ~JoinOpener() { thread.join(); }
+    } joinOpener{opener};
     ASSERT_TRUE(client->StartReceiving());
     ASSERT_TRUE(peer.SendTo(client->LocalPort(), CameraReply()));
     ASSERT_TRUE(WaitUntil([&] { return !Log().Texts(CRLog::kRcvNetInq).empty(); }));
@@ -689,6 +699,7 @@ TEST_F(UdpClientTest, ThreadThatOverrunsTheStopWaitIsReportedAndWaitedFor)
     client->StopReceiving();
     auto took = std::chrono::steady_clock::now() - start;
     std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(client->StopWaitOverrunsForTesting(), 1u);
     EXPECT_EQ(err, "Wait TimeOut RcvThread\n");
     EXPECT_GE(took, 3000ms);
     EXPECT_FALSE(client->IsReceiving());
@@ -866,7 +877,8 @@ TEST_F(UdpClientTest, ReceiveFailureOtherThanTimeoutClosesTheSocketAndEndsWithCo
 {
     FatalFailures fatal;
     ASSERT_TRUE(client->StartReceiving());
-    std::this_thread::sleep_for(20ms);  // several receive timeouts pass without harm
+    // Several receive timeouts pass without harm.
+    ASSERT_TRUE(WaitUntil([&] { return client->ReceiveTimeoutsForTesting() >= 4; }));
     EXPECT_TRUE(fatal.Codes().empty());
     Log().Clear();
     platform::SetSocketFaultForTesting(platform::SocketFault::kReceive);

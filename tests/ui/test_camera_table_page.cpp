@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/support/SentFrames.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -418,9 +419,10 @@ private Q_SLOTS:
         page->SetRowChecked(2, true);
         page->SetRowChecked(3, true);
         const std::size_t before = run->receiver.Drain().size();
-        page->Apply();
-        korvotest::Settle(50);
-        QCOMPARE(run->receiver.Drain().size(), before);
+        page->Apply();  // a frame would have gone out before Apply returns
+        const auto sent = korvotest::SentSince(*run, before);
+        QVERIFY2(sent, "the receiver did not get the marker frame");
+        QCOMPARE(sent->size(), std::size_t{0});
         QCOMPARE(page->TableGrid()->topLevelItem(2)->text(Page::kColMessage), korvotest::Utf8(reason));
         QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10140));
         QVERIFY(page->IsRowChecked(2) && page->IsRowChecked(3));

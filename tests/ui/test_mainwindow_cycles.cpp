@@ -6,6 +6,7 @@
 // loopback receiver.
 #include "tests/support/GridDriver.h"
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/support/SentFrames.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -568,7 +569,9 @@ private Q_SLOTS:
             // 61 replies of 12 devices: one record per device.
             QCOMPARE(run->DataStore()->ReplyQueueCount(), std::size_t{12});
         }
-        QCOMPARE(run.receiver.Drain().size(), std::size_t{0});
+        const auto sent = korvotest::SentSince(run, 0);
+        QVERIFY2(sent, "the receiver did not get the marker frame");
+        QCOMPARE(sent->size(), std::size_t{0});
         QCOMPARE(log.Count(BuildNetworkInquiry(), CRLog::kSndNetInq), std::size_t{1});
         QCOMPARE(run->CameraPage()->RowCount(), 6);
         QCOMPARE(run->ControllerPage()->RowCount(), 0);

@@ -4,6 +4,7 @@
 // table requests, and the tab switches that involve the Controller page.
 // Every frame the tool sends goes to a loopback receiver.
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/support/SentFrames.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -212,7 +213,9 @@ private Q_SLOTS:
         const std::string frame = BuildNetworkInquiry();
         Send<msg::SendNetworkInquiry>(run->Target(), frame);
         korvotest::Settle(100);
-        QCOMPARE(run.receiver.Drain().size(), sentBefore);
+        const auto sent = korvotest::SentSince(run, sentBefore);
+        QVERIFY2(sent, "the receiver did not get the marker frame");
+        QCOMPARE(sent->size(), std::size_t{0});
         QVERIFY(run->AcceptAllDeviceKinds());
         QCOMPARE(run->ControllerChoiceStale(), staleBefore);
         QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{1});
