@@ -13,13 +13,6 @@
 namespace platform {
 namespace {
 
-std::string WithSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 // An XDG variable counts only when it holds an absolute path.
 std::string XdgBase(const std::string& variable, const std::string& home, const char* fallback)
 {
@@ -97,6 +90,13 @@ AppFolders ChooseAppFolders(const AppFolderSources& sources)
     if (!state.empty())
         folders.stateFolder = state + name + "/";
     return folders;
+}
+
+std::string WithSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 bool FolderWritableForProgram(const std::string& folder)

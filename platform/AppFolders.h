@@ -47,6 +47,9 @@ AppFolders ChooseAppFolders(const AppFolderSources& sources);
 // /bin, /sbin: read-only by convention, also for root).
 bool FolderWritableForProgram(const std::string& folder);
 
+// The folder with one trailing '/' (an empty folder stays empty).
+std::string WithSlash(std::string folder);
+
 // The sources of this process: its executable, its environment, its user.
 AppFolderSources CurrentAppFolderSources();
 

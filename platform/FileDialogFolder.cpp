@@ -5,17 +5,6 @@
 #include <sys/stat.h>
 
 namespace platform {
-namespace {
-
-std::string WithSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-}  // namespace
-
 std::string ChooseFileDialogFolder(const FileDialogFolderSources& sources)
 {
     if (!sources.programFolder.empty() && sources.programFolderWritable)
