@@ -3,7 +3,8 @@
 # runs them.
 #   scripts/fuzz.sh [seconds] [parallel runs] [target ...]
 #       each target for the given number of seconds (default 300), two at a
-#       time; what the fuzzer learns is kept in the corpus folder between runs
+#       time; what the fuzzer learns is kept in the corpus folder between runs;
+#       FUZZ_RUNS, when set, also ends each target after that many executions
 #   scripts/fuzz.sh --smoke [target ...]
 #       quick check for CI: builds every target, then runs each over its
 #       seeds and for a short bounded time (FUZZ_SMOKE_SECONDS, default 10,
@@ -127,6 +128,9 @@ run_one() {
         options+=(-runs="${FUZZ_SMOKE_RUNS:-100000}" -seed=1)
     else
         corpus="$corpusRoot/$t"
+        if [ -n "${FUZZ_RUNS:-}" ]; then
+            options+=(-runs="$FUZZ_RUNS")
+        fi
     fi
     mkdir -p "$corpus"
     local log="$artifacts/$t.log"
