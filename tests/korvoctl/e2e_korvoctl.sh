@@ -258,7 +258,7 @@ fi
 kill "$dev2_pid" 2>/dev/null; wait "$dev2_pid" 2>/dev/null
 
 # ---- --log DIR: the connection log ----
-"$ctl" --log "$work" discover --timeout 500 >/dev/null
+"$ctl" --log="$work" discover --timeout 500 >/dev/null
 if grep -rqs "SND/NETINQ" "$work"/*.log "$work"/*/*.log 2>/dev/null || grep -rqs "SND/NETINQ" "$work" --include='*'; then
     pass "--log DIR writes the connection log"
 else

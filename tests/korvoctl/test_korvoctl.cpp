@@ -251,6 +251,7 @@ TEST(KorvoctlPlan, OnlyDifferingRowsAreSentAndVerificationComparesAllFour)
 
     plan.rows[1].sent = true;
     plan.rows[1].answer = {AnswerKind::Refused, "Write, protected"};
+    plan.stage = RunStage::Done;
     const std::string csv = PlanReportCsv(plan);
     EXPECT_NE(csv.find("\r\n3,02-4B-56-00-00-02,CAM002,192.168.1.11,255.255.0.0,192.168.0.1,NEW2,192.168.1.11,"
                        "255.255.0.0,192.168.0.1,send,refused,Write; protected,no,reports gateway 192.168.0.2\r\n"),
@@ -278,7 +279,7 @@ TEST(KorvoctlCommandLine, HelpAndRefusalsBeforeAnythingIsSent)
 {
     std::string out, err;
     EXPECT_EQ(RunCtl({"--help"}, out, err), kExitOk);
-    EXPECT_NE(out.find("Exit codes:"), std::string::npos);
+    EXPECT_NE(out.find("Exit codes (the same in every command):"), std::string::npos);
     for (const char* command : {"discover", "apply", "table", "diff"}) {
         EXPECT_EQ(RunCtl({command, "--help"}, out, err), kExitOk) << command;
         EXPECT_EQ(out.rfind("Usage: korvoctl " + std::string(command), 0), 0u) << out;

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,12 +22,19 @@
 #include "platform/AppFolders.h"
 #include "platform/Profile.h"
 #include "platform/Socket.h"
+#include "platform/Terminal.h"
 #include "protocol/Frames.h"
 #include "protocol/WaitMode.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlPlan.h"
+#include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlStation.h"
+#include "tools/korvoctl/CtlTableFile.h"
 #include "validation/Judge.h"
+
+#ifndef KORVO_VERSION_TEXT
+#define KORVO_VERSION_TEXT "unknown"
+#endif
 
 namespace korvo::ctl {
 
@@ -57,6 +66,7 @@ const WaitTimings& Timings()
 
 const char* const kOverview =
     "Usage: korvoctl [--log[=DIR]] COMMAND [OPTIONS]\n"
+    "       korvoctl --version\n"
     "\n"
     "Command-line companion of the setup tool: the same frames, port, reply\n"
     "analysis and checks.\n"
@@ -70,26 +80,36 @@ const char* const kOverview =
     "  diff OLD.csv NEW.csv      compare two device lists ('-': a live discovery)\n"
     "  help [COMMAND]            this text, or a command's\n"
     "\n"
-    "Every command takes --help. --log writes the connection log into DIR\n"
-    "(an existing folder given as --log=DIR or --log DIR), else into the\n"
-    "tool's own log folder. Response and wait times default to those of the\n"
-    "settings file (korvoctl.ini beside the program, or the window tool's\n"
+    "Every command takes --help. --log writes the connection log into the\n"
+    "tool's own log folder, --log=DIR into DIR (created with its parents when\n"
+    "missing). Progress goes to standard error, with a countdown during waits\n"
+    "when that is a terminal; Ctrl+C ends a wait, keeps what was done in the\n"
+    "report and exits with 130. Response and wait times default to those of\n"
+    "the settings file (korvoctl.ini beside the program, or the window tool's\n"
     "KorvoIPSetup.ini when installed).\n"
     "\n"
-    "Exit codes:\n"
-    "  0  done (diff: no differences)\n"
-    "  1  a device did not do what was asked (diff: differences found)\n"
-    "  2  bad command line or input file; nothing was sent\n"
-    "  3  network: a request could not be sent, or the device was not found\n"
-    "     or did not answer\n";
+    "Exit codes (the same in every command):\n"
+    "  0    done and verified (diff: no differences)\n"
+    "  1    a device refused, did not answer or did not verify\n"
+    "       (diff: differences found)\n"
+    "  2    bad command line or input (files, report path, log folder);\n"
+    "       nothing was sent\n"
+    "  3    network: a request could not be sent, or no device was found for\n"
+    "       a plan row or the named controller\n"
+    "  130  interrupted by Ctrl+C\n";
 
 const std::map<std::string, std::string> kHelp = {
     {"discover",
-     "Usage: korvoctl discover [--timeout MS] [--format table|csv|json] [--interface NAME]\n"
+     "Usage: korvoctl discover [--timeout MS] [--format table|csv|json] [--wide]\n"
+     "                         [--interface NAME]\n"
      "\n"
      "Sends one network inquiry and lists the cameras and controllers that answer\n"
      "within MS milliseconds (default 2000).\n"
-     "  --format table   a plain-text table (default)\n"
+     "  --format table   a plain-text table (default) as wide as the terminal, 80\n"
+     "                   columns when the output is no terminal; when the full\n"
+     "                   table does not fit, a compact one (address/prefix,\n"
+     "                   no model)\n"
+     "  --wide           the full table whatever its width\n"
      "  --format csv     the camera list file, then the controller list file, byte\n"
      "                   for byte as the window tool's Export writes them\n"
      "  --format json    one JSON object {\"cameras\": [...], \"controllers\": [...]}\n"
@@ -98,13 +118,17 @@ const std::map<std::string, std::string> kHelp = {
      "Usage: korvoctl apply PLAN.csv [--dry-run] [--timeout MS] [--answer-timeout MS]\n"
      "                      [--report FILE.csv|FILE.json] [--skip-bad-rows] [--interface NAME]\n"
      "\n"
-     "PLAN.csv is a camera or controller list file as Export writes it: the MAC\n"
-     "address names the device; name, IP address, subnet mask and gateway are the\n"
-     "wanted values; the version is ignored. A discovery comes first; then every\n"
-     "row is checked (values, the device answered and is writable, the software\n"
-     "version takes mask and gateway, no address conflict with other devices,\n"
-     "other rows or this PC). When a check fails nothing is sent and the exit code\n"
-     "is 2, unless --skip-bad-rows leaves those rows out. Only rows that differ\n"
+     "PLAN.csv is a camera or controller list file as Export writes it, or both\n"
+     "lists in one file as discover --format csv writes them: the MAC address\n"
+     "names the device; name, IP address, subnet mask and gateway are the wanted\n"
+     "values; the version is ignored. A byte-order mark, blank lines and quoted\n"
+     "fields are accepted. A discovery comes first; then every row is checked\n"
+     "(values, the device answered and is writable, the software version takes\n"
+     "mask and gateway, no address conflict with other devices, other rows or\n"
+     "this PC) and every problem is listed. When a check fails nothing is sent:\n"
+     "exit code 3 when the only problems are devices that did not answer, else 2;\n"
+     "--skip-bad-rows leaves those rows out instead (they do not change the exit\n"
+     "code, except a device that did not answer: 3). Only rows that differ\n"
      "from what the device reports are sent; the answers are awaited for MS\n"
      "milliseconds (--answer-timeout, default [NetworkInq] ResponsTime of the\n"
      "settings file, 5000); a second discovery verifies\n"
@@ -112,15 +136,16 @@ const std::map<std::string, std::string> kHelp = {
      "planned device is verified.\n"
      "  --dry-run        send nothing; show the requests that would be sent\n"
      "  --report FILE    per device: before, planned, answer, verified (.json: JSON,\n"
-     "                   otherwise CSV)\n"
+     "                   otherwise CSV); checked before anything is sent and\n"
+     "                   rewritten at every step of the run\n"
      "  --timeout MS     listening time of each discovery (default 2000)\n"},
     {"table",
      "Usage: korvoctl table read CONTROLLER [--out FILE.csv] [--timeout MS] [--interface NAME]\n"
      "       korvoctl table write CONTROLLER FILE.csv [--dry-run] [--pause MS]\n"
      "                      [--answer-timeout MS] [--timeout MS] [--interface NAME]\n"
      "\n"
-     "CONTROLLER is a MAC address or a controller name (one of the first five\n"
-     "controllers found). read: the four-page camera table inquiry; the table is\n"
+     "CONTROLLER is a MAC address or a controller name, letter case ignored (one\n"
+     "of the first five controllers found). read: the four-page camera table inquiry; the table is\n"
      "written in the camera table CSV format (to standard output without --out).\n"
      "write: the file is checked as Import checks it; the rows that differ from\n"
      "the controller's table are sent in frames of at most 28 rows, each frame\n"
@@ -240,6 +265,10 @@ bool ReadInputLines(const char* command, const std::string& path, std::vector<st
         err << "korvoctl " << command << ": " << error << "\n";
         return false;
     }
+    // Spreadsheet programs start a UTF-8 file with a byte-order mark.
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) {
+        content.erase(0, 3);
+    }
     lines = csv::StripLineEnds(csv::SplitLines(content));
     return true;
 }
@@ -284,70 +313,124 @@ bool CheckInterface(const Options& options, std::ostream& err)
     return true;
 }
 
-// Opens the station (on the chosen card) and runs one discovery; false, with
-// the reason on err, when the inquiry could not be sent.
-bool OpenAndDiscover(CCtlStation& station, const Options& options, milliseconds listen, const char* command,
-                     std::ostream& err)
+// What a command writes to: the result on `out`, messages on `err`, and
+// the progress of the run.
+struct Io {
+    std::ostream& out;
+    std::ostream& err;
+    CProgress& progress;
+};
+
+std::string Plural(std::size_t n, const char* one, const char* many)
 {
-    station.SetInterface(Value(options, "--interface"));
-    station.Open();
-    if (!station.Discover(listen)) {
-        err << "korvoctl " << command << ": the network inquiry could not be sent\n";
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Seconds(milliseconds span)
+{
+    const auto ms = span.count();
+    if (ms % 1000 == 0) {
+        return std::to_string(ms / 1000) + " s";
+    }
+    return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
+}
+
+// One discovery with its progress: "listening 2 s for replies…". False,
+// with the reason on err, when the inquiry could not be sent.
+bool DiscoverWithProgress(CCtlStation& station, milliseconds listen, const char* command, Io& io)
+{
+    CProgressListener listener(io.progress);
+    station.SetListener(&listener);
+    io.progress.BeginWait("listening " + Seconds(listen) + " for replies\xE2\x80\xA6");
+    const bool sent = station.Discover(listen);
+    io.progress.EndWait();
+    station.SetListener(nullptr);
+    if (!sent) {
+        io.err << "korvoctl " << command << ": the network inquiry could not be sent\n";
         return false;
+    }
+    if (!platform::Interrupted()) {
+        io.progress.Line(Plural(station.Cameras().size(), "camera", "cameras") + " and " +
+                         Plural(station.Controllers().size(), "controller", "controllers") + " answered");
     }
     return true;
 }
 
+// Opens the station (on the chosen card) and runs one discovery; false, with
+// the reason on err, when the inquiry could not be sent.
+bool OpenAndDiscover(CCtlStation& station, const Options& options, milliseconds listen, const char* command, Io& io)
+{
+    station.SetInterface(Value(options, "--interface"));
+    station.Open();
+    return DiscoverWithProgress(station, listen, command, io);
+}
+
+int InterruptedExit(Io& io, const char* command)
+{
+    io.progress.EndWait();
+    io.err << "korvoctl " << command << ": interrupted\n";
+    return kExitInterrupted;
+}
+
 // ---- discover ----
 
-int Discover(const Options& options, std::ostream& out, std::ostream& err)
+int Discover(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) || !options.positional.empty()) {
-        err << "korvoctl discover: " << (error.empty() ? "unexpected argument " + options.positional[0] : error)
-            << "\n";
+        io.err << "korvoctl discover: " << (error.empty() ? "unexpected argument " + options.positional[0] : error)
+               << "\n";
         return kExitBadInput;
     }
     const std::string formatText = Value(options, "--format");
     const std::optional<OutputFormat> format = formatText.empty() ? OutputFormat::Table : ParseOutputFormat(formatText);
     if (!format) {
-        err << "korvoctl discover: --format: \"" << formatText << "\" is not table, csv or json\n";
+        io.err << "korvoctl discover: --format: \"" << formatText << "\" is not table, csv or json\n";
         return kExitBadInput;
     }
-    if (!CheckInterface(options, err)) {
+    if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
     CCtlStation station;
-    if (!OpenAndDiscover(station, options, listen, "discover", err)) {
+    if (!OpenAndDiscover(station, options, listen, "discover", io)) {
         return kExitNetwork;
+    }
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, "discover");
     }
     const auto cameras = station.Cameras();
     const auto controllers = station.Controllers();
     switch (*format) {
     case OutputFormat::Csv:
-        out << DiscoveryCsv(cameras, controllers);
+        io.out << DiscoveryCsv(cameras, controllers);
         break;
     case OutputFormat::Json:
-        out << DiscoveryJson(cameras, controllers);
+        io.out << DiscoveryJson(cameras, controllers);
         break;
-    case OutputFormat::Table:
-        out << DiscoveryTable(cameras, controllers);
+    case OutputFormat::Table: {
+        int width = 0;  // no limit
+        if (!Flag(options, "--wide")) {
+            width = platform::TerminalColumns(platform::StandardStream::Output);
+            width = width > 0 ? width : kPlainOutputColumns;
+        }
+        io.out << DiscoveryTable(cameras, controllers, width);
         break;
+    }
     }
     return kExitOk;
 }
 
 // ---- diff ----
 
-bool DiffSide(const std::string& path, const Options& options, std::vector<ListedDevice>& devices, std::ostream& err)
+bool DiffSide(const std::string& path, const Options& options, std::vector<ListedDevice>& devices, Io& io)
 {
     if (path == "-") {
         milliseconds listen{};
         std::string error;
         Milliseconds(options, "--timeout", kDefaultListenMs, listen, error);
         CCtlStation station;
-        if (!OpenAndDiscover(station, options, listen, "diff", err)) {
+        if (!OpenAndDiscover(station, options, listen, "diff", io)) {
             return false;
         }
         devices = ListedFromRecords(station.Cameras(), station.Controllers());
@@ -356,69 +439,112 @@ bool DiffSide(const std::string& path, const Options& options, std::vector<Liste
     std::string content;
     std::string error;
     if (!ReadFile(path, content, error) || !ReadListedDevices(content, devices, error)) {
-        err << "korvoctl diff: " << (error.rfind(path, 0) == 0 ? error : path + ": " + error) << "\n";
+        io.err << "korvoctl diff: " << (error.rfind(path, 0) == 0 ? error : path + ": " + error) << "\n";
         return false;
     }
     return true;
 }
 
-int Diff(const Options& options, std::ostream& out, std::ostream& err)
+int Diff(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
-        err << "korvoctl diff: " << (error.empty() ? "needs OLD.csv and NEW.csv" : error) << "\n";
+        io.err << "korvoctl diff: " << (error.empty() ? "needs OLD.csv and NEW.csv" : error) << "\n";
         return kExitBadInput;
     }
-    if (!CheckInterface(options, err)) {
+    if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
-    std::vector<ListedDevice> before;
-    std::vector<ListedDevice> after;
+    // Both files are read before the network is touched.
+    std::vector<ListedDevice> sides[2];
     for (int side = 0; side < 2; ++side) {
-        if (!DiffSide(options.positional[static_cast<std::size_t>(side)], options, side == 0 ? before : after, err)) {
-            return options.positional[static_cast<std::size_t>(side)] == "-" ? kExitNetwork : kExitBadInput;
+        const std::string& path = options.positional[static_cast<std::size_t>(side)];
+        if (path != "-" && !DiffSide(path, options, sides[side], io)) {
+            return kExitBadInput;
         }
     }
-    const auto changes = DiffDevices(before, after);
-    out << DiffText(changes);
+    for (int side = 0; side < 2; ++side) {
+        const std::string& path = options.positional[static_cast<std::size_t>(side)];
+        if (path == "-" && !DiffSide(path, options, sides[side], io)) {
+            return kExitNetwork;
+        }
+        if (platform::Interrupted()) {
+            return InterruptedExit(io, "diff");
+        }
+    }
+    const auto changes = DiffDevices(sides[0], sides[1]);
+    io.out << DiffText(changes);
     return changes.empty() ? kExitOk : kExitIncomplete;
 }
 
 // ---- apply ----
 
-int Apply(const Options& options, std::ostream& out, std::ostream& err)
+// The report file of an apply run: created before anything is sent (so an
+// unwritable path fails first) and rewritten at every step.
+class ReportFile {
+public:
+    explicit ReportFile(std::string path) : m_path(std::move(path))
+    {
+        m_json = m_path.size() >= 5 && (m_path.substr(m_path.size() - 5) == ".json" ||
+                                         m_path.substr(m_path.size() - 5) == ".JSON");
+    }
+    bool Wanted() const { return !m_path.empty(); }
+    bool Write(const CheckedPlan& plan, std::string& error) const
+    {
+        return !Wanted() || WriteFile(m_path, m_json ? PlanReportJson(plan) : PlanReportCsv(plan), error);
+    }
+
+private:
+    std::string m_path;
+    bool m_json = false;
+};
+
+int Apply(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     milliseconds answerWait{};
     if (options.positional.size() != 1 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
         !Milliseconds(options, "--answer-timeout", Timings().networkSettingResponse, answerWait, error)) {
-        err << "korvoctl apply: " << (error.empty() ? "needs one PLAN.csv" : error) << "\n";
+        io.err << "korvoctl apply: " << (error.empty() ? "needs one PLAN.csv" : error) << "\n";
         return kExitBadInput;
     }
     const std::string path = options.positional[0];
     std::vector<std::string> lines;
-    if (!ReadInputLines("apply", path, lines, err)) {
+    if (!ReadInputLines("apply", path, lines, io.err)) {
         return kExitBadInput;
     }
-    // A plan unreadable on its own fails before anything goes on the network.
+    // A plan without a single readable row fails before anything goes on
+    // the network; otherwise its problems are listed with the fleet's.
     const DeviceListPlan alone = ReadDeviceListPlan(lines);
     const bool skipBad = Flag(options, "--skip-bad-rows");
-    if (!alone.Ok() && (!skipBad || alone.entries.empty())) {
+    if (alone.entries.empty()) {
         for (const DeviceListProblem& problem : alone.problems) {
-            err << path << ": " << DescribeProblem(problem) << "\n";
+            io.err << path << ": " << DescribeProblem(problem) << "\n";
         }
-        err << "korvoctl apply: nothing was sent\n";
+        io.err << "korvoctl apply: " << (alone.problems.empty() ? path + ": no device rows; " : "")
+               << "nothing was sent\n";
         return kExitBadInput;
     }
-    if (!CheckInterface(options, err)) {
+    const ReportFile report(Value(options, "--report"));
+    {
+        CheckedPlan empty;
+        if (!report.Write(empty, error)) {
+            io.err << "korvoctl apply: --report: " << error << "; nothing was sent\n";
+            return kExitBadInput;
+        }
+    }
+    if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
 
     CCtlStation station;
-    if (!OpenAndDiscover(station, options, listen, "apply", err)) {
+    if (!OpenAndDiscover(station, options, listen, "apply", io)) {
         return kExitNetwork;
+    }
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, "apply");
     }
     Fleet fleet;
     fleet.cameras = station.Cameras();
@@ -427,61 +553,147 @@ int Apply(const Options& options, std::ostream& out, std::ostream& err)
     const bool cameraPlan = alone.kind == DeviceListKind::Camera;
     station.Cycles().UsedAddresses(cameraPlan, fleet.usedByOthers);
     CheckedPlan plan = CheckPlan(lines, fleet);
-    for (const PlanProblem& problem : plan.problems) {
-        err << DescribePlanProblem(path, problem) << "\n";
+    std::size_t missing = 0;  // rows whose device did not answer
+    for (const PlanRow& row : plan.rows) {
+        missing += row.found ? 0 : 1;
     }
+    for (const PlanProblem& problem : plan.problems) {
+        io.err << DescribePlanProblem(path, problem) << "\n";
+    }
+    const auto saveReport = [&] {
+        std::string why;
+        if (!report.Write(plan, why)) {
+            io.err << "korvoctl apply: " << why << "\n";
+        }
+    };
+    saveReport();
     if (!plan.problems.empty() && !skipBad) {
-        err << "korvoctl apply: nothing was sent\n";
-        return kExitBadInput;
+        io.err << "korvoctl apply: nothing was sent\n";
+        // Only devices that did not answer: a network matter, not the file's.
+        return plan.problems.size() == missing ? kExitNetwork : kExitBadInput;
     }
 
     const bool dryRun = Flag(options, "--dry-run");
     std::vector<std::string> macs;
+    std::map<std::string, std::string> names;  // by MAC address as sent
     for (PlanRow& row : plan.rows) {
         if (row.action != PlanAction::Send) {
             continue;
         }
         if (dryRun) {
-            out << "would send to " << Latin1ToUtf8(row.before.mac) << ": " << ShowFrame(row.frame) << "\n";
+            io.out << "would send to " << Latin1ToUtf8(row.before.mac) << ": " << ShowFrame(row.frame) << "\n";
             continue;
         }
         macs.push_back(row.before.mac);
+        names[row.before.mac] = row.before.name;
     }
     if (dryRun) {
-        out << PlanSummaryTable(plan, true);
-        return plan.problems.empty() ? kExitOk : kExitIncomplete;
+        io.out << PlanSummaryTable(plan, true);
+        return missing > 0 ? kExitNetwork : kExitOk;
     }
+
     station.ClearAnswers();
+    std::vector<std::string> awaited;
+    std::size_t unsent = 0;
+    if (!macs.empty()) {
+        io.progress.Line("sending " + Plural(macs.size(), "setting", "settings"));
+    }
     for (PlanRow& row : plan.rows) {
         if (row.action == PlanAction::Send) {
             row.sent = station.SendSetting(row.frame);
+            if (row.sent) {
+                awaited.push_back(row.before.mac);
+            } else {
+                row.answer.kind = AnswerKind::NotSent;
+                ++unsent;
+                io.progress.Line(Latin1ToUtf8(row.before.mac) + ": the request could not be sent");
+            }
         }
     }
-    const auto answers = station.WaitAnswers(macs, answerWait);
-    for (PlanRow& row : plan.rows) {
-        if (row.sent) {
-            row.answer = answers.at(row.before.mac);
+    plan.stage = RunStage::Answering;
+    saveReport();
+
+    // Each answer goes into the plan and the report as it arrives.
+    class ApplyListener : public CProgressListener {
+    public:
+        ApplyListener(CProgress& progress, std::map<std::string, std::string>& names, CheckedPlan& plan,
+                      const std::function<void()>& save)
+            : CProgressListener(progress, [&names](const std::string& mac) { return names[mac]; }), m_plan(plan),
+              m_save(save)
+        {
+        }
+        void Answered(const std::string& mac, const DeviceAnswer& answer) override
+        {
+            CProgressListener::Answered(mac, answer);
+            for (PlanRow& row : m_plan.rows) {
+                if (row.sent && row.before.mac == mac) {
+                    row.answer = answer;
+                }
+            }
+            m_save();
+        }
+
+    private:
+        CheckedPlan& m_plan;
+        const std::function<void()>& m_save;
+    };
+    const std::function<void()> save = saveReport;
+    ApplyListener listener(io.progress, names, plan, save);
+    if (!awaited.empty()) {
+        station.SetListener(&listener);
+        io.progress.BeginWait("waiting up to " + Seconds(answerWait) + " for " +
+                              Plural(awaited.size(), "device", "devices") + "\xE2\x80\xA6");
+        const auto answers = station.WaitAnswers(awaited, answerWait);
+        io.progress.EndWait();
+        station.SetListener(nullptr);
+        for (PlanRow& row : plan.rows) {
+            if (row.sent) {
+                row.answer = answers.at(row.before.mac);
+            }
         }
     }
-    station.Discover(listen);
+    if (platform::Interrupted()) {
+        plan.stage = RunStage::Interrupted;
+        saveReport();
+        io.out << PlanSummaryTable(plan, false);
+        return InterruptedExit(io, "apply");
+    }
+    std::size_t silent = 0;
+    for (const PlanRow& row : plan.rows) {
+        silent += row.sent && row.answer.kind == AnswerKind::None ? 1 : 0;
+    }
+    if (silent > 0) {
+        io.progress.Line("no answer from " + Plural(silent, "device", "devices"));
+    }
+    plan.stage = RunStage::Verifying;
+    saveReport();
+    DiscoverWithProgress(station, listen, "apply", io);
+    if (platform::Interrupted()) {
+        plan.stage = RunStage::Interrupted;
+        saveReport();
+        io.out << PlanSummaryTable(plan, false);
+        return InterruptedExit(io, "apply");
+    }
     VerifyPlan(plan, cameraPlan ? station.Cameras() : station.Controllers());
-    out << PlanSummaryTable(plan, false);
+    plan.stage = RunStage::Done;
+    saveReport();
+    io.out << PlanSummaryTable(plan, false);
 
     std::size_t verified = 0;
-    std::size_t planned = plan.rows.size();
+    std::size_t planned = 0;
     for (const PlanRow& row : plan.rows) {
+        planned += row.action == PlanAction::Skipped ? 0 : 1;
         verified += row.verified ? 1 : 0;
     }
-    out << verified << " of " << planned << " planned devices verified\n";
-    const std::string report = Value(options, "--report");
-    if (!report.empty()) {
-        const bool json = report.size() >= 5 && (report.substr(report.size() - 5) == ".json" ||
-                                                 report.substr(report.size() - 5) == ".JSON");
-        if (!WriteFile(report, json ? PlanReportJson(plan) : PlanReportCsv(plan), error)) {
-            err << "korvoctl apply: " << error << "\n";
-        }
+    io.out << verified << " of " << planned << " planned devices verified";
+    if (plan.rows.size() > planned) {
+        io.out << " (" << Plural(plan.rows.size() - planned, "row", "rows") << " skipped)";
     }
-    return verified == planned && plan.problems.empty() ? kExitOk : kExitIncomplete;
+    io.out << "\n";
+    if (unsent > 0 || missing > 0) {
+        return kExitNetwork;
+    }
+    return verified == planned ? kExitOk : kExitIncomplete;
 }
 
 // ---- table ----
@@ -494,35 +706,64 @@ std::string ImportMessage(const CameraTableImportOutcome& outcome)
         text.replace(at, 2, std::to_string(outcome.number));
     }
     std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
+    const std::string reason = ImportFailureReason(outcome);
+    return reason.empty() ? text : text + " (" + reason + ")";
 }
 
-// The controller named on the command line among the first five found.
+// The controller named on the command line (MAC address or name, letter
+// case ignored) among the first five found.
 bool FindController(CCtlStation& station, const std::string& which, DeviceRecord& controller, std::ostream& err)
 {
     const CJudge judge;
     const auto controllers = station.Controllers();
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+        return text;
+    };
     for (std::size_t i = 0; i < controllers.size() && i < kTableControllers; ++i) {
         if (judge.IsSameMacAddress(controllers[i].mac, which) == kJudgeSameMacAddress ||
-            controllers[i].name == which) {
+            lower(controllers[i].name) == lower(which)) {
             controller = controllers[i];
             return true;
         }
     }
-    err << "korvoctl table: no controller \"" << which << "\" answered"
-        << (controllers.size() > kTableControllers ? " (only the first five controllers have camera tables here)" : "")
-        << "\n";
+    err << "korvoctl table: no controller \"" << which << "\" answered";
+    if (controllers.empty()) {
+        err << "; no controller answered at all\n";
+        return false;
+    }
+    err << "; these did:";
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+        err << (i == 0 ? " " : ", ") << Latin1ToUtf8(controllers[i].name) << " " << Latin1ToUtf8(controllers[i].mac);
+        if (i >= kTableControllers) {
+            err << " (no camera table here: only the first five controllers have one)";
+        }
+    }
+    err << "\n";
     return false;
 }
 
-bool ReadTableOf(CCtlStation& station, const DeviceRecord& controller, milliseconds limit,
-                 std::vector<CameraTableEntry>& table, std::ostream& err)
+// Reads the controller's camera table with a countdown; the exit code when
+// it does not arrive.
+int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, milliseconds limit,
+                std::vector<CameraTableEntry>& table, Io& io)
 {
-    if (!station.ReadTable(controller.index, limit, milliseconds(Timings().tableInquiryWait), table)) {
-        err << "korvoctl table: the camera table of " << Latin1ToUtf8(controller.mac) << " did not arrive\n";
-        return false;
+    CProgressListener listener(io.progress);
+    station.SetListener(&listener);
+    io.progress.BeginWait("reading the camera table of " + Latin1ToUtf8(controller.name) + " " +
+                          Latin1ToUtf8(controller.mac) + "\xE2\x80\xA6");
+    const bool read = station.ReadTable(controller.index, limit, milliseconds(Timings().tableInquiryWait), table);
+    io.progress.EndWait();
+    station.SetListener(nullptr);
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, "table");
     }
-    return true;
+    if (!read) {
+        io.err << "korvoctl table: the camera table of " << Latin1ToUtf8(controller.mac) << " did not arrive\n";
+        return kExitIncomplete;
+    }
+    return kExitOk;
 }
 
 CameraTableCsvRow RowAt(const std::vector<CameraTableEntry>& table, int tableIndex, TableLayout layout)
@@ -554,45 +795,57 @@ std::vector<int> DifferingRows(const std::vector<CameraTableEntry>& a, const std
 }
 
 // Opens the station, discovers, finds the controller the user named
-// (positional argument 1) and reads its camera table. False, with the
-// reason on err, when any step fails.
-bool ReadNamedControllerTable(CCtlStation& station, const Options& options, milliseconds listen,
-                              DeviceRecord& controller, std::vector<CameraTableEntry>& table, std::ostream& err)
+// (positional argument 1) and reads its camera table. The exit code when a
+// step fails.
+int ReadNamedControllerTable(CCtlStation& station, const Options& options, milliseconds listen,
+                             DeviceRecord& controller, std::vector<CameraTableEntry>& table, Io& io)
 {
-    return OpenAndDiscover(station, options, listen, "table", err) &&
-           FindController(station, options.positional[1], controller, err) &&
-           ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, table, err);
+    if (!OpenAndDiscover(station, options, listen, "table", io)) {
+        return kExitNetwork;
+    }
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, "table");
+    }
+    if (!FindController(station, options.positional[1], controller, io.err)) {
+        return kExitNetwork;
+    }
+    return ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, table, io);
 }
 
-int TableRead(const Options& options, std::ostream& out, std::ostream& err)
+int TableRead(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
-        err << "korvoctl table read: " << (error.empty() ? "needs CONTROLLER" : error) << "\n";
+        io.err << "korvoctl table read: " << (error.empty() ? "needs CONTROLLER" : error) << "\n";
         return kExitBadInput;
     }
-    if (!CheckInterface(options, err)) {
+    if (!CheckInterface(options, io.err)) {
+        return kExitBadInput;
+    }
+    // The output file is checked before anything is sent.
+    const std::string path = Value(options, "--out");
+    if (!path.empty() && !WriteFile(path, "", error)) {
+        io.err << "korvoctl table read: --out: " << error << "; nothing was sent\n";
         return kExitBadInput;
     }
     CCtlStation station;
     DeviceRecord controller;
     std::vector<CameraTableEntry> table;
-    if (!ReadNamedControllerTable(station, options, listen, controller, table, err)) {
-        return kExitNetwork;
+    if (const int code = ReadNamedControllerTable(station, options, listen, controller, table, io); code != kExitOk) {
+        return code;
     }
     const std::string text = JoinCrLf(CameraTableExportLines(table, LayoutForModel(controller.model)));
-    const std::string path = Value(options, "--out");
     if (path.empty()) {
-        out << text;
+        io.out << text;
     } else if (!WriteFile(path, text, error)) {
-        err << "korvoctl table read: " << error << "\n";
+        io.err << "korvoctl table read: " << error << "\n";
         return kExitBadInput;
     }
     return kExitOk;
 }
 
-int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
+int TableWrite(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
@@ -601,92 +854,168 @@ int TableWrite(const Options& options, std::ostream& out, std::ostream& err)
     if (options.positional.size() != 3 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
         !Milliseconds(options, "--pause", Timings().tableSettingWait, pause, error) ||
         !Milliseconds(options, "--answer-timeout", Timings().tableSettingResponse, response, error)) {
-        err << "korvoctl table write: " << (error.empty() ? "needs CONTROLLER and FILE.csv" : error) << "\n";
+        io.err << "korvoctl table write: " << (error.empty() ? "needs CONTROLLER and FILE.csv" : error) << "\n";
         return kExitBadInput;
     }
     const std::string path = options.positional[2];
     std::vector<std::string> lines;
-    if (!ReadInputLines("table write", path, lines, err)) {
+    if (!ReadInputLines("table write", path, lines, io.err)) {
         return kExitBadInput;
     }
     // Checked once before the network is touched (the layout only decides a
-    // conversion, not whether the file passes).
+    // conversion, not whether the file passes): what the file is, every
+    // value the controller cannot keep, then Import's own checks.
     {
+        const std::vector<TableFileProblem> problems = CheckTableFileLines(lines);
+        for (const TableFileProblem& problem : problems) {
+            io.err << path << ": " << DescribeTableFileProblem(problem) << "\n";
+        }
         std::vector<CameraTableEntry> scratch;
-        const CameraTableImportOutcome outcome = ImportCameraTableLines(lines, TableLayout::Entries112, scratch);
+        const CameraTableImportOutcome outcome =
+            problems.empty() ? ImportCameraTableLines(lines, TableLayout::Entries112, scratch)
+                             : CameraTableImportOutcome{};
         if (!outcome.Succeeded()) {
-            err << path << ": ";
+            io.err << path << ": ";
             if (outcome.fileLine > 0) {
-                err << "line " << outcome.fileLine << ": ";
+                io.err << "line " << outcome.fileLine << ": ";
             }
-            err << ImportMessage(outcome) << "\nkorvoctl table write: nothing was sent\n";
+            io.err << ImportMessage(outcome) << "\n";
+        }
+        if (!problems.empty() || !outcome.Succeeded()) {
+            io.err << "korvoctl table write: nothing was sent\n";
             return kExitBadInput;
         }
     }
-    if (!CheckInterface(options, err)) {
+    if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
     CCtlStation station;
     DeviceRecord controller;
     std::vector<CameraTableEntry> current;
-    if (!ReadNamedControllerTable(station, options, listen, controller, current, err)) {
-        return kExitNetwork;
+    if (const int code = ReadNamedControllerTable(station, options, listen, controller, current, io);
+        code != kExitOk) {
+        return code;
     }
     if (controller.writable != 1) {
-        err << "korvoctl table write: controller " << Latin1ToUtf8(controller.mac)
-            << " is write protected; nothing was sent\n";
+        io.err << "korvoctl table write: controller " << Latin1ToUtf8(controller.mac)
+               << " is write protected; nothing was sent\n";
         return kExitBadInput;
     }
     const TableLayout layout = LayoutForModel(controller.model);
     std::vector<CameraTableEntry> wanted;
     const CameraTableImportOutcome outcome = ImportCameraTableLines(lines, layout, wanted);
     if (!outcome.Succeeded()) {
-        err << path << ": " << ImportMessage(outcome) << "\nkorvoctl table write: nothing was sent\n";
+        io.err << path << ": " << ImportMessage(outcome) << "\nkorvoctl table write: nothing was sent\n";
         return kExitBadInput;
     }
+    const bool dryRun = Flag(options, "--dry-run");
     std::vector<CameraTableSettingRow> rows;
     for (const int k : DifferingRows(current, wanted, layout)) {
         const CameraTableCsvRow now = RowAt(current, k, layout);
         const CameraTableCsvRow want = RowAt(wanted, k, layout);
         rows.push_back({k, want.mac, want.ip, want.name});
-        out << (Flag(options, "--dry-run") ? "would write" : "write") << " group " << want.group << ": "
-            << Latin1ToUtf8(now.name) << " " << now.mac << " " << now.ip << " -> " << Latin1ToUtf8(want.name) << " "
-            << want.mac << " " << want.ip << "\n";
+        io.out << (dryRun ? "would write" : "write") << " group " << want.group << ": " << Latin1ToUtf8(now.name)
+               << " " << now.mac << " " << now.ip << " -> " << Latin1ToUtf8(want.name) << " " << want.mac << " "
+               << want.ip << "\n";
     }
     const std::vector<std::string> frames = BuildCameraTableSettings(controller.mac, rows);
-    out << rows.size() << " rows differ; " << frames.size() << " frame" << (frames.size() == 1 ? "" : "s")
-        << (Flag(options, "--dry-run") ? " would be sent\n" : " to send\n");
-    if (Flag(options, "--dry-run") || frames.empty()) {
+    io.out << rows.size() << " rows differ; " << frames.size() << " frame" << (frames.size() == 1 ? "" : "s")
+           << (dryRun ? " would be sent\n" : " to send\n");
+    if (dryRun || frames.empty()) {
         return kExitOk;
     }
-    const DeviceAnswer answer = station.WriteTable(controller.mac, frames, response, pause);
-    if (answer.kind != AnswerKind::Acknowledged) {
-        err << "korvoctl table write: " << Latin1ToUtf8(controller.mac) << ": " << AnswerKindText(answer.kind)
-            << (answer.text.empty() ? "" : " \"" + Latin1ToUtf8(answer.text) + "\"") << "\n";
-        return answer.kind == AnswerKind::None ? kExitNetwork : kExitIncomplete;
+    CProgressListener listener(io.progress);
+    listener.TellAnswers(false);
+    station.SetListener(&listener);
+    const std::string count = std::to_string(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::string frame = "frame " + std::to_string(i + 1) + "/" + count;
+        io.progress.BeginWait(frame + " sent, waiting up to " + Seconds(response) + " for the answer\xE2\x80\xA6");
+        const DeviceAnswer answer = station.WriteTableFrame(controller.mac, frames[i], response);
+        io.progress.EndWait();
+        if (platform::Interrupted()) {
+            station.SetListener(nullptr);
+            io.err << "korvoctl table write: " << frame << " and the frames after it were not confirmed\n";
+            return InterruptedExit(io, "table write");
+        }
+        if (answer.kind != AnswerKind::Acknowledged) {
+            station.SetListener(nullptr);
+            io.err << "korvoctl table write: " << Latin1ToUtf8(controller.mac) << ": " << frame << " "
+                   << ShownAnswer(answer) << "\n";
+            return answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete;
+        }
+        if (i + 1 < frames.size() && pause.count() > 0) {
+            io.progress.BeginWait(frame + " acknowledged, pausing " + Seconds(pause));
+            const bool paused = station.Pause(pause);
+            io.progress.EndWait();
+            if (!paused) {
+                station.SetListener(nullptr);
+                return InterruptedExit(io, "table write");
+            }
+        } else {
+            io.progress.Line(frame + " acknowledged");
+        }
     }
+    station.SetListener(nullptr);
     std::vector<CameraTableEntry> after;
-    if (!ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, after, err)) {
-        return kExitNetwork;
+    if (const int code =
+            ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, after, io);
+        code != kExitOk) {
+        return code;
     }
     const std::vector<int> mismatches = DifferingRows(after, wanted, layout);
     for (const int k : mismatches) {
         const CameraTableCsvRow now = RowAt(after, k, layout);
-        err << "korvoctl table write: group " << RowAt(wanted, k, layout).group << " reads back as "
-            << Latin1ToUtf8(now.name) << " " << now.mac << " " << now.ip << "\n";
+        io.err << "korvoctl table write: group " << RowAt(wanted, k, layout).group << " reads back as "
+               << Latin1ToUtf8(now.name) << " " << now.mac << " " << now.ip << "\n";
     }
-    out << (mismatches.empty() ? "verified: the controller reports the file's table\n"
-                               : "not verified: " + std::to_string(mismatches.size()) + " rows differ\n");
+    io.out << (mismatches.empty() ? "verified: the controller reports the file's table\n"
+                                  : "not verified: " + std::to_string(mismatches.size()) + " rows differ\n");
     return mismatches.empty() ? kExitOk : kExitIncomplete;
 }
 
-std::string LogFolderFor(const std::string& dir)
+// The log folder: the tool's own for "--log", else the one given, created
+// with its parents when missing. False, with the reason, when it is no
+// folder this program can write into.
+bool PrepareLogFolder(const std::string& given, std::string& folder, std::string& error)
 {
-    std::string folder = dir.empty() ? platform::ProgramAppFolders().LogFolder() : dir;
-    if (!folder.empty() && folder.back() != '/') {
+    folder = given.empty() ? platform::ProgramAppFolders().LogFolder() : given;
+    if (folder.empty()) {
+        error = "no log folder";
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path dir(folder);
+    if (!std::filesystem::exists(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            error = folder + ": cannot be created (" + ec.message() + ")";
+            return false;
+        }
+    } else if (!std::filesystem::is_directory(dir, ec)) {
+        error = folder + ": is not a folder";
+        return false;
+    }
+    // A file is made and removed, so a folder without the right to write in
+    // it fails here and not silently later.
+    const std::filesystem::path probe = dir / ".korvoctl-write-check";
+    {
+        std::ofstream test(probe, std::ios::binary | std::ios::trunc);
+        if (!test) {
+            error = folder + ": no file can be written there";
+            return false;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    if (folder.back() != '/' && folder.back() != '\\') {
         folder += '/';
     }
-    return folder;
+    return true;
+}
+
+bool IsCommandName(const std::string& word)
+{
+    return word == "discover" || word == "apply" || word == "table" || word == "diff" || word == "help";
 }
 
 }  // namespace
@@ -699,28 +1028,49 @@ std::string HelpText(const std::string& command)
 
 int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
 {
+    CProgress progress(err, platform::IsTerminal(platform::StandardStream::Error) && &err == &std::cerr);
+    Io io{out, err, progress};
     std::vector<std::string> args;
     std::optional<std::string> logDir;
     for (std::size_t i = 0; i < argsIn.size(); ++i) {
         const std::string& a = argsIn[i];
         if (a == "--log") {
-            std::error_code ec;
-            if (i + 1 < argsIn.size() && std::filesystem::is_directory(argsIn[i + 1], ec)) {
-                logDir = argsIn[++i];
-            } else {
-                logDir = std::string();
+            // "--log DIR" was once taken as well; a word that is no command
+            // is refused rather than guessed.
+            if (args.empty() && i + 1 < argsIn.size() && !IsCommandName(argsIn[i + 1]) &&
+                argsIn[i + 1].rfind("-", 0) != 0) {
+                err << "korvoctl: --log takes its folder as --log=" << argsIn[i + 1] << " (\"" << argsIn[i + 1]
+                    << "\" is no command)\n";
+                return kExitBadInput;
             }
+            logDir = std::string();
         } else if (a.rfind("--log=", 0) == 0) {
             logDir = a.substr(6);
+            if (logDir->empty()) {
+                err << "korvoctl: --log= needs a folder\n";
+                return kExitBadInput;
+            }
         } else {
             args.push_back(a);
         }
     }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
+    if (args.empty()) {
+        err << kOverview;
+        return kExitBadInput;
+    }
+    if (args[0] == "--version") {
+        out << "korvoctl " << KORVO_VERSION_TEXT << "\n";
+        return kExitOk;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
         out << kOverview;
-        return args.empty() ? kExitBadInput : kExitOk;
+        return kExitOk;
     }
     if (args[0] == "help") {
+        if (args.size() > 2 || kHelp.count(args[1]) == 0) {
+            err << "korvoctl help: no command \"" << args[1] << "\"\n" << kOverview;
+            return kExitBadInput;
+        }
         out << HelpText(args[1]);
         return kExitOk;
     }
@@ -740,9 +1090,9 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         return kExitOk;
     }
     OptionNames known;
-    int (*run)(const Options&, std::ostream&, std::ostream&) = nullptr;
+    int (*run)(const Options&, Io&) = nullptr;
     if (command == "discover") {
-        known = {{"--timeout", "--format", "--interface"}, {}};
+        known = {{"--timeout", "--format", "--interface"}, {"--wide"}};
         run = Discover;
     } else if (command == "diff") {
         known = {{"--timeout", "--interface"}, {}};
@@ -767,14 +1117,14 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         return kExitBadInput;
     }
     if (logDir) {
-        const std::string folder = LogFolderFor(*logDir);
-        if (folder.empty()) {
-            err << "korvoctl: no log folder\n";
+        std::string folder;
+        if (!PrepareLogFolder(*logDir, folder, error)) {
+            err << "korvoctl: --log: " << error << "; nothing was sent\n";
             return kExitBadInput;
         }
         CRLog::AddListener(std::make_unique<CLogFile>(folder));
     }
-    return run(options, out, err);
+    return run(options, io);
 }
 
 }  // namespace korvo::ctl

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "files/CsvText.h"
+#include "model/DottedAddress.h"
+#include "validation/Judge.h"
 
 namespace korvo::ctl {
 
@@ -24,6 +26,30 @@ std::vector<std::string> Cells(const DeviceListRow& row)
     return {row.name, row.mac, row.ip, row.mask, row.gateway, row.version};
 }
 
+// The gateway as shown: empty for software that takes no gateway setting
+// (the device reports none; the list files keep 0.0.0.0 as the window tool
+// writes them).
+std::string ShownGateway(const DeviceRecord& record, const std::string& cell)
+{
+    return CJudge().SupportsNetworkSettings(record.version) == 0 ? std::string() : cell;
+}
+
+// "192.168.1.10/16"; a mask that is no prefix shows whole:
+// "192.168.1.10/255.0.255.0".
+std::string AddressWithPrefix(const DeviceRecord& record)
+{
+    std::uint32_t mask = 0;
+    for (std::uint8_t part : record.mask) {
+        mask = (mask << 8) | part;
+    }
+    int length = 0;
+    while (length < 32 && (mask & (0x80000000u >> length)) != 0) {
+        ++length;
+    }
+    const bool prefix = length == 32 || (mask << length) == 0;
+    return AddressText(record.ip) + "/" + (prefix ? std::to_string(length) : AddressText(record.mask));
+}
+
 const char* const kFieldNames[6] = {"Name", "MAC Address", "IP Address", "Subnet Mask", "Gateway address", "Version"};
 
 void JsonList(std::string& out, const char* key, const std::vector<DeviceRecord>& records)
@@ -36,10 +62,11 @@ void JsonList(std::string& out, const char* key, const std::vector<DeviceRecord>
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"name\": " + JsonString(row.name) + ", \"mac\": " + JsonString(row.mac) +
                ", \"ip\": " + JsonString(row.ip) + ", \"mask\": " + JsonString(row.mask) +
-               ", \"gateway\": " + JsonString(row.gateway) + ", \"version\": " + JsonString(row.version) +
+               ", \"gateway\": " + JsonString(ShownGateway(records[i], row.gateway)) +
+               ", \"version\": " + JsonString(row.version) +
                ", \"model\": " + JsonString(records[i].model) +
                ", \"writable\": " + (records[i].writable == 1 ? "true" : "false") +
-               ", \"state\": " + std::to_string(static_cast<int>(records[i].state)) + "}";
+               ", \"state\": \"" + DeviceStateName(records[i].state) + "\"}";
     }
     out += records.empty() ? "]" : "\n  ]";
 }
@@ -109,22 +136,30 @@ std::string DiscoveryCsv(const std::vector<DeviceRecord>& cameras, const std::ve
            JoinCrLf(DeviceListExportLines(DeviceListKind::Controller, controllers));
 }
 
+std::size_t TextWidth(const std::string& text)
+{
+    std::size_t widest = 0;
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            widest = std::max(widest, n);
+            n = 0;
+        } else if ((c & 0xC0) != 0x80) {
+            ++n;
+        }
+    }
+    return std::max(widest, n);
+}
+
 std::string TextTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
 {
     std::vector<std::size_t> widths(header.size(), 0);
-    auto width = [](const std::string& utf8) {
-        std::size_t n = 0;
-        for (unsigned char c : utf8) {
-            n += (c & 0xC0) != 0x80 ? 1 : 0;
-        }
-        return n;
-    };
     for (std::size_t i = 0; i < header.size(); ++i) {
-        widths[i] = width(header[i]);
+        widths[i] = TextWidth(header[i]);
     }
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
-            widths[i] = std::max(widths[i], width(row[i]));
+            widths[i] = std::max(widths[i], TextWidth(row[i]));
         }
     }
     auto line = [&](const std::vector<std::string>& cells) {
@@ -132,7 +167,7 @@ std::string TextTable(const std::vector<std::string>& header, const std::vector<
         for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
             out += cells[i];
             if (i + 1 < cells.size()) {
-                out.append(widths[i] - width(cells[i]) + 2, ' ');
+                out.append(widths[i] - TextWidth(cells[i]) + 2, ' ');
             }
         }
         return out + "\n";
@@ -144,25 +179,48 @@ std::string TextTable(const std::vector<std::string>& header, const std::vector<
     return out;
 }
 
-std::string DiscoveryTable(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers)
+namespace {
+
+std::string DeviceTable(const std::vector<DeviceRecord>& records, bool compact)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const DeviceRecord& record : records) {
+        const DeviceListRow row = DeviceListRowFromRecord(record);
+        std::vector<std::string> cells;
+        if (compact) {
+            cells = {row.name, row.mac, AddressWithPrefix(record), ShownGateway(record, row.gateway), row.version,
+                     record.writable == 1 ? "yes" : "no"};
+        } else {
+            cells = {row.name, row.mac, row.ip, row.mask, ShownGateway(record, row.gateway), row.version, record.model,
+                     record.writable == 1 ? "yes" : "no"};
+        }
+        for (std::string& cell : cells) {
+            cell = Latin1ToUtf8(cell);
+        }
+        rows.push_back(std::move(cells));
+    }
+    if (compact) {
+        return TextTable({"Name", "MAC Address", "IP Address/Mask", "Gateway", "Ver", "W"}, rows);
+    }
+    return TextTable({"Name", "MAC Address", "IP Address", "Subnet Mask", "Gateway", "Version", "Model", "Writable"},
+                     rows);
+}
+
+}  // namespace
+
+std::string DiscoveryTable(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers,
+                           int columns)
 {
     std::string out;
     for (int pass = 0; pass < 2; ++pass) {
         const auto& records = pass == 0 ? cameras : controllers;
         out += pass == 0 ? "Cameras: " : "\nControllers: ";
         out += std::to_string(records.size()) + "\n";
-        std::vector<std::vector<std::string>> rows;
-        for (const DeviceRecord& record : records) {
-            std::vector<std::string> cells = Cells(DeviceListRowFromRecord(record));
-            for (std::string& cell : cells) {
-                cell = Latin1ToUtf8(cell);
-            }
-            cells.push_back(Latin1ToUtf8(record.model));
-            cells.push_back(record.writable == 1 ? "yes" : "no");
-            rows.push_back(std::move(cells));
+        std::string table = DeviceTable(records, false);
+        if (columns > 0 && TextWidth(table) > static_cast<std::size_t>(columns)) {
+            table = DeviceTable(records, true);
         }
-        out += TextTable({"Name", "MAC Address", "IP Address", "Subnet Mask", "Gateway", "Version", "Model", "Writable"},
-                         rows);
+        out += table;
     }
     return out;
 }
@@ -225,6 +283,41 @@ std::vector<ListedDevice> ListedFromRecords(const std::vector<DeviceRecord>& cam
         out.push_back({DeviceListKind::Controller, 0, DeviceListRowFromRecord(record)});
     }
     return out;
+}
+
+const char* DeviceStateName(DeviceStatus state)
+{
+    switch (state) {
+    case kStatusNone:
+        return "none";
+    case kStatusAddressConflict:
+        return "conflict";
+    case kStatusReadOnly:
+        return "read-only";
+    case kStatusUnknownCamera:
+        return "unknown-camera";
+    case kStatusSetupSucceeded:
+        return "setup-succeeded";
+    case kStatusSetupFailed:
+        return "setup-failed";
+    case kStatusNameInvalid:
+        return "name-invalid";
+    case kStatusNameReserved:
+        return "name-reserved";
+    case kStatusIpInvalid:
+        return "ip-invalid";
+    case kStatusMaskInvalid:
+        return "mask-invalid";
+    case kStatusGatewayInvalid:
+        return "gateway-invalid";
+    case kStatusTableReadOnly:
+        return "table-read-only";
+    case kStatusTableMissing:
+        return "table-missing";
+    case kStatusAutoIpFailed:
+        return "auto-ip-failed";
+    }
+    return "unknown";
 }
 
 const char* KindText(DeviceListKind kind)

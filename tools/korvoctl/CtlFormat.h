@@ -11,13 +11,17 @@
 
 namespace korvo::ctl {
 
-// Exit codes of korvoctl.
+// Exit codes of korvoctl, one meaning each in every command.
 enum ExitCode : int {
-    kExitOk = 0,
-    kExitIncomplete = 1,  // a device did not do what was asked; diff: differences found
-    kExitBadInput = 2,    // bad command line or input file; nothing was sent
-    kExitNetwork = 3,     // the request could not be sent, or the device was not found or did not answer
+    kExitOk = 0,            // done and verified; diff: no differences
+    kExitIncomplete = 1,    // a device refused, did not answer or did not verify; diff: differences found
+    kExitBadInput = 2,      // bad command line or input (files, report path, log folder); nothing was sent
+    kExitNetwork = 3,       // a request could not be sent, or no device was found for a row or a controller
+    kExitInterrupted = 130, // Ctrl+C (128 + SIGINT, as shells report it)
 };
+
+// The width the discovery table keeps to when the output is no terminal.
+inline constexpr int kPlainOutputColumns = 80;
 
 enum class OutputFormat { Table, Csv, Json };
 std::optional<OutputFormat> ParseOutputFormat(const std::string& text);
@@ -33,8 +37,19 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 // The camera list file, then the controller list file, byte for byte as
 // Export writes them.
 std::string DiscoveryCsv(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers);
-std::string DiscoveryTable(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers);
+// The full table (name, MAC and IP address, mask, gateway, version, model,
+// writable) when it fits `columns` (0: any width), else the compact one:
+// the IP address with its prefix length ("192.168.1.10/16"), the gateway,
+// the version and "W" for writable. A device whose software takes no
+// gateway shows an empty gateway.
+std::string DiscoveryTable(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers,
+                           int columns = 0);
+// JSON: fields by name; "state" is a word (DeviceStateName); the gateway
+// is "" for a device whose software takes none.
 std::string DiscoveryJson(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers);
+
+// The largest line width of a text (UTF-8 characters, line ends not counted).
+std::size_t TextWidth(const std::string& text);
 
 // Plain-text table with a header line; columns padded to their widest cell.
 std::string TextTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
@@ -73,5 +88,7 @@ std::vector<DeviceChange> DiffDevices(const std::vector<ListedDevice>& before, c
 std::string DiffText(const std::vector<DeviceChange>& changes);
 
 const char* KindText(DeviceListKind kind);  // "camera" / "controller"
+// "none", "conflict", "read-only", ...: a device state as JSON shows it.
+const char* DeviceStateName(DeviceStatus state);
 
 }  // namespace korvo::ctl

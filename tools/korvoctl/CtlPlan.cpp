@@ -49,12 +49,34 @@ std::string Csv(const std::vector<std::string>& cells)
     return out + "\r\n";
 }
 
-std::string AnswerText(const PlanRow& row)
+std::string AnswerText(const PlanRow& row, RunStage stage)
 {
     if (!row.sent) {
-        return row.action == PlanAction::Send ? "not sent" : "";
+        if (row.action != PlanAction::Send) {
+            return "";
+        }
+        return stage == RunStage::Checked ? "waiting" : stage == RunStage::Interrupted ? "interrupted" : "not sent";
+    }
+    if (row.answer.kind == AnswerKind::None && stage == RunStage::Answering) {
+        return "waiting";
+    }
+    if (row.answer.kind == AnswerKind::None && stage == RunStage::Interrupted) {
+        return "interrupted";
     }
     return AnswerKindText(row.answer.kind);
+}
+
+// "yes", "no", or "" while the second discovery has not run ("interrupted"
+// when it never will).
+std::string VerifiedText(const PlanRow& row, RunStage stage)
+{
+    if (row.action == PlanAction::Skipped) {
+        return "no";
+    }
+    if (stage == RunStage::Done) {
+        return row.verified ? "yes" : "no";
+    }
+    return stage == RunStage::Interrupted ? "interrupted" : "";
 }
 
 }  // namespace
@@ -227,8 +249,8 @@ std::string PlanReportCsv(const CheckedPlan& plan)
         out += Csv({std::to_string(e.line), e.mac, row.found ? row.before.name : "",
                     row.found ? AddressText(row.before.ip) : "", row.found ? AddressText(row.before.mask) : "",
                     row.found ? AddressText(row.before.gateway) : "", e.name, AddressText(e.ip), AddressText(e.mask),
-                    AddressText(e.gateway), ActionText(row.action), AnswerText(row), row.answer.text,
-                    row.verified ? "yes" : "no", row.verifyNote});
+                    AddressText(e.gateway), ActionText(row.action), AnswerText(row, plan.stage), row.answer.text,
+                    VerifiedText(row, plan.stage), row.verifyNote});
     }
     return out;
 }
@@ -247,9 +269,11 @@ std::string PlanReportJson(const CheckedPlan& plan)
         out += "    {\"line\": " + std::to_string(e.line) + ", \"mac\": " + JsonString(e.mac) + ", \"before\": " +
                (row.found ? settings(row.before.name, row.before.ip, row.before.mask, row.before.gateway) : "null") +
                ", \"planned\": " + settings(e.name, e.ip, e.mask, e.gateway) + ", \"action\": \"" +
-               ActionText(row.action) + "\", \"answer\": " + JsonString(AnswerText(row)) +
+               ActionText(row.action) + "\", \"answer\": " + JsonString(AnswerText(row, plan.stage)) +
                ", \"reason\": " + JsonString(row.answer.text) + ", \"verified\": " +
-               (row.verified ? "true" : "false") + ", \"note\": " + JsonString(row.verifyNote) + "}";
+               (plan.stage == RunStage::Done || row.action == PlanAction::Skipped
+                    ? (row.verified ? "true" : "false")
+                    : plan.stage == RunStage::Interrupted ? "\"interrupted\"" : "null") + ", \"note\": " + JsonString(row.verifyNote) + "}";
     }
     out += plan.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
@@ -275,7 +299,7 @@ std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun)
         std::vector<std::string> cells{std::to_string(e.line), Latin1ToUtf8(e.mac), ActionText(row.action),
                                        Latin1ToUtf8(change)};
         if (!dryRun) {
-            std::string answer = AnswerText(row);
+            std::string answer = AnswerText(row, plan.stage);
             if (!row.answer.text.empty())
                 answer += " \"" + Latin1ToUtf8(row.answer.text) + "\"";
             cells.push_back(answer);

@@ -39,8 +39,19 @@ struct PlanProblem {
 };
 std::string DescribePlanProblem(const std::string& file, const PlanProblem& problem);
 
+// How far a run has come; the report is written at every stage, so a run
+// ended by Ctrl+C leaves one that says what happened up to then.
+enum class RunStage {
+    Checked,      // nothing sent yet
+    Answering,    // the requests are out, answers are awaited
+    Verifying,    // the answers are in, the second discovery runs
+    Done,
+    Interrupted,  // Ctrl+C: what had not happened will not
+};
+
 struct CheckedPlan {
     DeviceListKind kind = DeviceListKind::Camera;
+    RunStage stage = RunStage::Checked;
     std::vector<PlanRow> rows;             // the plan's rows without reader problems, in file order
     std::vector<PlanProblem> problems;     // reader and fleet problems, in line order
 };

@@ -6,6 +6,7 @@
 
 #include "mainwindow/MessageArgs.h"
 #include "model/DottedAddress.h"
+#include "platform/Terminal.h"
 #include "protocol/Frames.h"
 
 namespace korvo::ctl {
@@ -31,6 +32,8 @@ const char* AnswerKindText(AnswerKind kind)
         return "acknowledged";
     case AnswerKind::Refused:
         return "refused";
+    case AnswerKind::NotSent:
+        return "not sent";
     case AnswerKind::None:
         break;
     }
@@ -52,14 +55,26 @@ void CCtlStation::Open()
     m_client.StartReceiving();
 }
 
-void CCtlStation::Pump(std::chrono::milliseconds span)
+void CCtlStation::TellWaiting(std::chrono::steady_clock::time_point end)
+{
+    if (m_listener) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        m_listener->Waiting(std::max(left, std::chrono::milliseconds(0)));
+    }
+}
+
+bool CCtlStation::Pump(std::chrono::milliseconds span)
 {
     const auto end = std::chrono::steady_clock::now() + span;
     do {
         m_target.DrainPosted();
+        if (platform::Interrupted())
+            return false;
+        TellWaiting(end);
         std::this_thread::sleep_for(kPumpStep);
     } while (std::chrono::steady_clock::now() < end);
     m_target.DrainPosted();
+    return !platform::Interrupted();
 }
 
 bool CCtlStation::Discover(std::chrono::milliseconds listen)
@@ -102,9 +117,11 @@ std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<s
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     std::map<std::string, DeviceAnswer> out;
+    std::map<std::string, bool> told;
     for (;;) {
         m_target.DrainPosted();
         bool all = true;
+        std::vector<std::pair<std::string, DeviceAnswer>> arrived;
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             for (const std::string& mac : macs) {
@@ -114,12 +131,22 @@ std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<s
                     out[mac] = DeviceAnswer{};
                 } else {
                     out[mac] = found->second;
+                    if (!told[mac]) {
+                        told[mac] = true;
+                        arrived.emplace_back(mac, found->second);
+                    }
                 }
             }
         }
-        if (all || std::chrono::steady_clock::now() >= end) {
+        if (m_listener) {
+            for (const auto& [mac, answer] : arrived) {
+                m_listener->Answered(mac, answer);
+            }
+        }
+        if (all || std::chrono::steady_clock::now() >= end || platform::Interrupted()) {
             return out;
         }
+        TellWaiting(end);
         std::this_thread::sleep_for(kPumpStep);
     }
 }
@@ -141,8 +168,8 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chro
     m_cycles.StartTableInquiry();
     m_store.ClearCameraTable(slot);
     for (int page = 1; page <= 4; ++page) {
-        if (page > 1 && pause.count() > 0) {
-            Pump(pause);
+        if (page > 1 && pause.count() > 0 && !Pump(pause)) {
+            return false;
         }
         if (m_client.SendCameraTableInquiry(BuildCameraTableInquiry(page)) != 0) {
             return false;
@@ -150,7 +177,7 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chro
     }
     const auto end = std::chrono::steady_clock::now() + limit;
     bool complete = false;
-    while (!complete && std::chrono::steady_clock::now() < end) {
+    while (!complete && std::chrono::steady_clock::now() < end && !platform::Interrupted()) {
         m_target.DrainPosted();
         ReceptionTable copy;
         bool seen = false;
@@ -164,6 +191,7 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chro
             m_cycles.HandleTableReply(slot, &copy);
             complete = true;
         } else {
+            TellWaiting(end);
             std::this_thread::sleep_for(kPumpStep);
         }
     }
@@ -175,25 +203,15 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chro
     return rows.size() == kCameraTableRows;
 }
 
-DeviceAnswer CCtlStation::WriteTable(const std::string& controllerMac, const std::vector<std::string>& frames,
-                                     std::chrono::milliseconds response, std::chrono::milliseconds pause)
+DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, const std::string& frame,
+                                          std::chrono::milliseconds response)
 {
-    DeviceAnswer last{AnswerKind::Acknowledged, {}};
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (i > 0 && pause.count() > 0) {
-            Pump(pause);
-        }
-        ClearAnswers();
-        m_cycles.SettingSent(PendingSetting::CameraTable);
-        if (m_client.SendCameraTableSetting(frames[i]) != 0) {
-            return DeviceAnswer{};
-        }
-        last = WaitAnswers({controllerMac}, response)[controllerMac];
-        if (last.kind != AnswerKind::Acknowledged) {
-            return last;
-        }
+    ClearAnswers();
+    m_cycles.SettingSent(PendingSetting::CameraTable);
+    if (m_client.SendCameraTableSetting(frame) != 0) {
+        return DeviceAnswer{AnswerKind::NotSent, {}};
     }
-    return last;
+    return WaitAnswers({controllerMac}, response)[controllerMac];
 }
 
 platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)

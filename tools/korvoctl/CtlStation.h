@@ -22,14 +22,24 @@
 namespace korvo::ctl {
 
 // A device's answer to a setting request.
-enum class AnswerKind { None, Acknowledged, Refused };
+enum class AnswerKind { None, Acknowledged, Refused, NotSent };
 
 struct DeviceAnswer {
     AnswerKind kind = AnswerKind::None;
     std::string text;  // the device's note (refusal reason), as received
 };
 
-const char* AnswerKindText(AnswerKind kind);  // "no answer", "acknowledged", "refused"
+const char* AnswerKindText(AnswerKind kind);  // "no answer", "acknowledged", "refused", "not sent"
+
+// Told, on the thread that waits, what happens while the station waits.
+class WaitListener {
+public:
+    virtual ~WaitListener() = default;
+    // A device's answer to a setting request, as it arrives.
+    virtual void Answered(const std::string& mac, const DeviceAnswer& answer) = 0;
+    // About every step of a wait: the time left.
+    virtual void Waiting(std::chrono::milliseconds left) = 0;
+};
 
 class CCtlStation : private platform::MessageHandler, private CycleWindow {
 public:
@@ -40,6 +50,9 @@ public:
 
     // Sends out of this network card only (before Open); empty: the system's choice.
     void SetInterface(const std::string& name) { m_client.SetInterface(name); }
+    // Told while the station waits; nullptr: nobody. Every wait also ends
+    // early once Ctrl+C was pressed (platform::Interrupted).
+    void SetListener(WaitListener* listener) { m_listener = listener; }
     // Opens the socket and starts receiving; the PC's own address becomes
     // the store's host address.
     void Open();
@@ -72,12 +85,14 @@ public:
     // between the page requests.
     bool ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
                    std::vector<CameraTableEntry>& rows);
-    // Sends the camera table setting frames one by one: each waits for the
-    // controller's answer (at most `response`), then `pause` passes before the
-    // next. Stops at the first frame not acknowledged; its answer is returned
-    // (kind Acknowledged when every frame was).
-    DeviceAnswer WriteTable(const std::string& controllerMac, const std::vector<std::string>& frames,
-                            std::chrono::milliseconds response, std::chrono::milliseconds pause);
+    // Sends one camera table setting frame and waits for the controller's
+    // answer (at most `response`); kind NotSent when it could not be sent,
+    // None when no answer came.
+    DeviceAnswer WriteTableFrame(const std::string& controllerMac, const std::string& frame,
+                                 std::chrono::milliseconds response);
+    // Lets `span` pass while replies are handled; false when Ctrl+C ended
+    // it early.
+    bool Pause(std::chrono::milliseconds span) { return Pump(span); }
 
     CDataCommon& Store() { return m_store; }
     CInquiryCycles& Cycles() { return m_cycles; }
@@ -94,7 +109,10 @@ private:
     void SendAcknowledgement(int, const std::string&) override {}
     void TableReplyHandled() override {}
 
-    void Pump(std::chrono::milliseconds span);
+    // Delivers posted notifications until `span` has passed; false when
+    // Ctrl+C ended the wait early.
+    bool Pump(std::chrono::milliseconds span);
+    void TellWaiting(std::chrono::steady_clock::time_point end);
 
     CDataCommon m_store;
     platform::SemaphoreLock m_lock;
@@ -103,6 +121,7 @@ private:
     CUdpClient m_client{&m_target, &m_store, &m_lock};
     PageKind m_page = PageKind::Camera;
     int m_targetSlot = -1;
+    WaitListener* m_listener = nullptr;
 
     mutable std::mutex m_mutex;  // guards what the analysis thread hands over
     std::map<std::string, DeviceAnswer> m_answers;  // by MAC address in lower case

@@ -1,0 +1,85 @@
+#include "platform/Terminal.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the interrupt flag is set from a signal handler");
+
+int Descriptor(StandardStream stream)
+{
+    return stream == StandardStream::Output ? 1 : 2;
+}
+
+extern "C" void OnInterrupt(int)
+{
+    g_interrupted.store(true);
+    // Some systems reset the handler on delivery; a second Ctrl+C must not
+    // end the process before the report is written.
+    std::signal(SIGINT, OnInterrupt);
+}
+
+}  // namespace
+
+bool IsTerminal(StandardStream stream)
+{
+#ifdef _WIN32
+    return _isatty(Descriptor(stream)) != 0;
+#else
+    return isatty(Descriptor(stream)) != 0;
+#endif
+}
+
+int TerminalColumns(StandardStream stream)
+{
+    if (!IsTerminal(stream))
+        return 0;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        char* end = nullptr;
+        const long value = std::strtol(columns, &end, 10);
+        if (end != columns && *end == '\0' && value > 0 && value < 10000)
+            return static_cast<int>(value);
+    }
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    const HANDLE handle = GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (GetConsoleScreenBufferInfo(handle, &info))
+        return info.srWindow.Right - info.srWindow.Left + 1;
+#else
+    winsize size{};
+    if (ioctl(Descriptor(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+#endif
+    return 0;
+}
+
+void CatchInterrupt()
+{
+    std::signal(SIGINT, OnInterrupt);
+}
+
+bool Interrupted()
+{
+    return g_interrupted.load();
+}
+
+void SetInterruptedForTesting(bool interrupted)
+{
+    g_interrupted.store(interrupted);
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "tools/korvoctl/CtlProgress.h"
+
+#include "tools/korvoctl/CtlFormat.h"
+
+namespace korvo::ctl {
+
+void CProgress::Line(const std::string& text)
+{
+    if (m_waiting && m_countdown) {
+        // Above the countdown, which goes on below.
+        m_out << "\r" << text << "\x1b[K\n";
+        if (m_shownSeconds >= 0) {
+            Draw(m_shownSeconds);
+        }
+        m_out << std::flush;
+        return;
+    }
+    m_out << text << "\n" << std::flush;
+}
+
+void CProgress::BeginWait(const std::string& text)
+{
+    EndWait();
+    m_waiting = true;
+    m_waitText = text;
+    m_shownSeconds = -1;
+    if (!m_countdown) {
+        m_out << text << "\n" << std::flush;
+    }
+}
+
+void CProgress::Left(std::chrono::milliseconds left)
+{
+    if (!m_waiting || !m_countdown) {
+        return;
+    }
+    // Whole seconds, rounded up: "1 s left" until the wait ends.
+    const long seconds = static_cast<long>((left.count() + 999) / 1000);
+    if (seconds != m_shownSeconds || m_shownSeconds < 0) {
+        Draw(seconds);
+    }
+}
+
+void CProgress::Draw(long secondsLeft)
+{
+    m_shownSeconds = secondsLeft;
+    m_out << "\r" << m_waitText << " " << secondsLeft << " s left\x1b[K" << std::flush;
+}
+
+void CProgress::EndWait()
+{
+    if (!m_waiting) {
+        return;
+    }
+    m_waiting = false;
+    if (m_countdown) {
+        // The wait's line stays, without its countdown.
+        m_out << "\r" << m_waitText << "\x1b[K\n" << std::flush;
+    }
+}
+
+std::string ShownAnswer(const DeviceAnswer& answer)
+{
+    std::string text = AnswerKindText(answer.kind);
+    if (!answer.text.empty()) {
+        text += " \"" + Latin1ToUtf8(answer.text) + "\"";
+    }
+    return text;
+}
+
+void CProgressListener::Answered(const std::string& mac, const DeviceAnswer& answer)
+{
+    if (!m_tellAnswers) {
+        return;
+    }
+    const std::string name = m_nameOf ? m_nameOf(mac) : std::string();
+    m_progress.Line(Latin1ToUtf8(mac) + (name.empty() ? "" : " " + Latin1ToUtf8(name)) + ": " + ShownAnswer(answer));
+}
+
+}  // namespace korvo::ctl
