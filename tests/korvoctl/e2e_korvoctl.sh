@@ -7,51 +7,15 @@
 set -uo pipefail
 ctl=$1
 devsim=$2
-: "${KORVO_DEVICE_NS:?run me through scripts/netns.sh}"
-: "${KORVO_TOOL_NS:?run me through scripts/netns.sh}"
-work=$(mktemp -d)
-failures=0
-dev_pid=
 second_ns=
-
-cleanup() {
-    stop_devsim
+extra_cleanup() {
     if [ -n "$second_ns" ]; then
         ip netns pids "$second_ns" 2>/dev/null | xargs -r kill 2>/dev/null
         ip netns del "$second_ns" 2>/dev/null
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
-
-pass() { echo "PASS: $*"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# start_devsim NAMESPACE ARGS...: devsim in the background; waits for its line.
-start_devsim() {
-    local ns=$1
-    shift
-    : >"$work/devsim.out"
-    ip netns exec "$ns" "$devsim" --verbose "$@" >"$work/devsim.out" 2>"$work/devsim.err" &
-    dev_pid=$!
-    for _ in $(seq 100); do
-        grep -q "listening" "$work/devsim.out" && return 0
-        sleep 0.1
-    done
-    echo "devsim did not come up" >&2
-    cat "$work/devsim.err" >&2
-    exit 1
-}
-stop_devsim() {
-    if [ -n "$dev_pid" ]; then
-        kill "$dev_pid" 2>/dev/null
-        wait "$dev_pid" 2>/dev/null
-        dev_pid=
-    fi
-}
-# Frames devsim received from the tool with this key (verbose output: "<-"
-# received, "->" sent).
-received() { grep '^<- ' "$work/devsim.out" | grep -c "$1" || true; }
+# shellcheck source=tests/korvoctl/e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 fleet_with_faults() {
     # 112 cameras and 5 controllers as the generated fleet; camera 51 refuses
@@ -143,7 +107,7 @@ fi
     fail "diff live: rc $rc"
 stop_devsim
 
-# ---- bad plan files: message, exit 2, nothing sent ----
+# ---- bad plan files: message, exit 2 (3 for a device that did not answer), nothing sent ----
 start_devsim "$KORVO_DEVICE_NS" --count-cameras 4 --count-controllers 1
 h='Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version'
 ok1='CAM001,02-4B-56-00-00-01,192.168.1.50,255.255.0.0,192.168.0.1,2.10'
@@ -163,16 +127,20 @@ bad address|line 2, IP Address|$h\r\nCAM001,02-4B-56-00-00-01,192.168.1,255.255.
 duplicate MAC|line 3|$h\r\n$ok1\r\nCAM009,02-4b-56-00-00-01,192.168.1.60,255.255.0.0,192.168.0.1,2.10\r\n
 conflicting addresses|line 3, IP Address: 192.168.1.50 is also planned on line 2|$h\r\n$ok1\r\nCAM002,02-4B-56-00-00-02,192.168.1.50,255.255.0.0,192.168.0.1,2.10\r\n
 address of another device|line 2, IP Address: 192.168.1.11 is used by camera 02-4B-56-00-00-02|$h\r\nCAM001,02-4B-56-00-00-01,192.168.1.11,255.255.0.0,192.168.0.1,2.10\r\n
-unknown MAC|line 3, MAC Address: no camera with MAC address 02-4B-56-00-09-99 answered|$h\r\n$ok1\r\nCAM099,02-4B-56-00-09-99,192.168.1.70,255.255.0.0,192.168.0.1,2.10\r\n
 version rule|line 2, Gateway address: software version 2.01|$h\r\nCAM004,02-4B-56-00-00-04,192.168.1.13,255.255.0.0,192.168.0.1,2.01\r\n
 CASES
+printf '%s\r\n%s\r\n%s\r\n' "$h" "$ok1" 'CAM099,02-4B-56-00-09-99,192.168.1.70,255.255.0.0,192.168.0.1,2.10' >"$work/bad.csv"
+"$ctl" apply "$work/bad.csv" --timeout 800 >/dev/null 2>"$work/bad.err"; rc=$?
+[ $rc = 3 ] && grep -q 'line 3, MAC Address: no camera with MAC address 02-4B-56-00-09-99 answered' "$work/bad.err" &&
+    pass "plan row of a device that did not answer: exit 3" || { fail "unknown MAC: rc $rc"; cat "$work/bad.err"; }
 sets=$(received "IPADR:")
 [ "$sets" = 0 ] && pass "devsim received no setting from the bad plans" || fail "devsim received $sets settings"
-# --skip-bad-rows: the good row goes out, exit 1 (a planned device is not verified).
+# --skip-bad-rows: the good row goes out; the row of a device that did not
+# answer keeps exit 3.
 printf '%s\r\n%s\r\n%s\r\n' "$h" "$ok2" 'CAM099,02-4B-56-00-09-99,192.168.1.70,255.255.0.0,192.168.0.1,2.10' >"$work/skip.csv"
 "$ctl" apply "$work/skip.csv" --timeout 800 --skip-bad-rows >"$work/skip.out" 2>&1; rc=$?
 sets=$(received "IPADR:")
-[ $rc = 1 ] && [ "$sets" = 1 ] && pass "apply --skip-bad-rows sends the good row only" ||
+[ $rc = 3 ] && [ "$sets" = 1 ] && pass "apply --skip-bad-rows sends the good row only" ||
     fail "skip bad rows: rc $rc, $sets settings"; 
 stop_devsim
 

@@ -588,6 +588,8 @@ int Apply(const Options& options, Io& io)
         names[row.before.mac] = row.before.name;
     }
     if (dryRun) {
+        plan.stage = RunStage::DryRun;
+        saveReport();
         io.out << PlanSummaryTable(plan, true);
         return missing > 0 ? kExitNetwork : kExitOk;
     }

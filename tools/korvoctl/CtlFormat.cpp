@@ -151,7 +151,8 @@ std::size_t TextWidth(const std::string& text)
     return std::max(widest, n);
 }
 
-std::string TextTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
+std::string TextTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
+                      const std::vector<std::size_t>& widest)
 {
     std::vector<std::size_t> widths(header.size(), 0);
     for (std::size_t i = 0; i < header.size(); ++i) {
@@ -159,7 +160,11 @@ std::string TextTable(const std::vector<std::string>& header, const std::vector<
     }
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
-            widths[i] = std::max(widths[i], TextWidth(row[i]));
+            std::size_t width = TextWidth(row[i]);
+            if (i < widest.size() && widest[i] > 0) {
+                width = std::min(width, widest[i]);
+            }
+            widths[i] = std::max(widths[i], width);
         }
     }
     auto line = [&](const std::vector<std::string>& cells) {
@@ -167,7 +172,8 @@ std::string TextTable(const std::vector<std::string>& header, const std::vector<
         for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
             out += cells[i];
             if (i + 1 < cells.size()) {
-                out.append(widths[i] - TextWidth(cells[i]) + 2, ' ');
+                const std::size_t width = TextWidth(cells[i]);
+                out.append(width < widths[i] ? widths[i] - width + 2 : 2, ' ');
             }
         }
         return out + "\n";
@@ -200,7 +206,11 @@ std::string DeviceTable(const std::vector<DeviceRecord>& records, bool compact)
         rows.push_back(std::move(cells));
     }
     if (compact) {
-        return TextTable({"Name", "MAC Address", "IP Address/Mask", "Gateway", "Ver", "W"}, rows);
+        // An address with a mask that is no prefix runs over its column
+        // rather than widening it for every row.
+        constexpr std::size_t kAddressWithPrefix = 18;  // "255.255.255.255/32"
+        return TextTable({"Name", "MAC Address", "IP Address/Mask", "Gateway", "Ver", "W"}, rows,
+                         {0, 0, kAddressWithPrefix});
     }
     return TextTable({"Name", "MAC Address", "IP Address", "Subnet Mask", "Gateway", "Version", "Model", "Writable"},
                      rows);

@@ -51,8 +51,11 @@ std::string DiscoveryJson(const std::vector<DeviceRecord>& cameras, const std::v
 // The largest line width of a text (UTF-8 characters, line ends not counted).
 std::size_t TextWidth(const std::string& text);
 
-// Plain-text table with a header line; columns padded to their widest cell.
-std::string TextTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
+// Plain-text table with a header line; columns padded to their widest cell,
+// or to `widest[i]` when that is not 0 and smaller (a longer cell then runs
+// over, two blanks before the next).
+std::string TextTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows,
+                      const std::vector<std::size_t>& widest = {});
 
 // One device of a list file as read back.
 struct ListedDevice {

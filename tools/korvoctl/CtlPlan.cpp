@@ -55,7 +55,16 @@ std::string AnswerText(const PlanRow& row, RunStage stage)
         if (row.action != PlanAction::Send) {
             return "";
         }
-        return stage == RunStage::Checked ? "waiting" : stage == RunStage::Interrupted ? "interrupted" : "not sent";
+        switch (stage) {
+        case RunStage::Checked:
+            return "waiting";
+        case RunStage::DryRun:
+            return "dry run";
+        case RunStage::Interrupted:
+            return "interrupted";
+        default:
+            return "not sent";
+        }
     }
     if (row.answer.kind == AnswerKind::None && stage == RunStage::Answering) {
         return "waiting";

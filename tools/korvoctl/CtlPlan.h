@@ -43,6 +43,7 @@ std::string DescribePlanProblem(const std::string& file, const PlanProblem& prob
 // ended by Ctrl+C leaves one that says what happened up to then.
 enum class RunStage {
     Checked,      // nothing sent yet
+    DryRun,       // checked only: nothing is sent
     Answering,    // the requests are out, answers are awaited
     Verifying,    // the answers are in, the second discovery runs
     Done,

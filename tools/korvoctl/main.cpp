@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/Terminal.h"
 #include "tools/korvoctl/CtlCommands.h"
 
 int main(int argc, char** argv)
 {
+    // Ctrl+C ends the current wait; the command then writes what it has and
+    // exits with 130.
+    platform::CatchInterrupt();
     std::vector<std::string> args(argv + 1, argv + argc);
     const int code = korvo::ctl::RunKorvoctl(args, std::cout, std::cerr);
     std::cout.flush();
