@@ -120,8 +120,8 @@ struct DeviceListPlan {
 };
 
 // Reads the lines of a list file (line ends removed, see csv::SplitLines).
-// A byte-order mark in front of the first line is ignored, blank lines
-// anywhere are skipped. Every header line starts a list of its kind; the
+// A byte-order mark in front of the first line or of a header line (files
+// joined one after the other) is ignored, blank lines anywhere are skipped. Every header line starts a list of its kind; the
 // first line that is not blank must be one. With `expected` set, a header
 // of the other kind is a WrongHeader problem, as is a first line that is no
 // header, and the lines up to the next header are not read. No line but

@@ -360,6 +360,14 @@ TEST(DeviceListCsvTest, BothListsOfOneFileReadBackAsOnePlan)
     EXPECT_TRUE(controllersOnly.mixed);
     ASSERT_EQ(controllersOnly.entries.size(), 1u);
     EXPECT_EQ(controllersOnly.entries[0].kind, DeviceListKind::Controller);
+    // Two exported files joined, each starting with a byte-order mark.
+    std::vector<std::string> joined = csv::StripLineEnds(BothLists(cameras, controllers));
+    joined[0] = "\xEF\xBB\xBF" + joined[0];
+    joined[3] = "\xEF\xBB\xBF" + joined[3];
+    const DeviceListPlan both = ReadDeviceListPlan(joined);
+    EXPECT_TRUE(both.Ok());
+    ASSERT_EQ(both.entries.size(), 3u);
+    EXPECT_EQ(both.entries[2].kind, DeviceListKind::Controller);
     // One kind only is not mixed.
     EXPECT_FALSE(ReadDeviceListPlan(csv::StripLineEnds(DeviceListExportLines(DeviceListKind::Camera, cameras))).mixed);
 }

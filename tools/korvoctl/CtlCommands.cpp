@@ -464,7 +464,7 @@ int Apply(const Options& options, std::ostream& out, std::ostream& err)
         }
     }
     station.Discover(listen);
-    VerifyPlan(plan, cameraPlan ? station.Cameras() : station.Controllers());
+    VerifyPlan(plan, station.Cameras(), station.Controllers());
     out << PlanSummaryTable(plan, false);
 
     std::size_t verified = 0;

@@ -76,14 +76,22 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
     CheckedPlan out;
     const DeviceListPlan plan = ReadDeviceListPlan(lines);
     out.kind = plan.kind;
+    out.mixed = plan.mixed;
     for (const DeviceListProblem& problem : plan.problems) {
         out.problems.push_back({problem.line, problem.field, {}, DescribeProblem(problem)});
     }
     const CJudge judge;
-    const bool cameras = plan.kind == DeviceListKind::Camera;
-    const std::vector<DeviceRecord>& same = cameras ? fleet.cameras : fleet.controllers;
-    const std::vector<DeviceRecord>& other = cameras ? fleet.controllers : fleet.cameras;
     const Address4 host = AddressFromText(fleet.hostAddress);
+    auto devicesOf = [&](DeviceListKind kind) -> const std::vector<DeviceRecord>& {
+        return kind == DeviceListKind::Camera ? fleet.cameras : fleet.controllers;
+    };
+    auto otherKind = [](DeviceListKind kind) {
+        return kind == DeviceListKind::Camera ? DeviceListKind::Controller : DeviceListKind::Camera;
+    };
+    auto planned = [&](const std::string& mac) {
+        return std::any_of(plan.entries.begin(), plan.entries.end(),
+                           [&](const DevicePlanEntry& e) { return SameMac(judge, e.mac, mac); });
+    };
 
     for (const DevicePlanEntry& entry : plan.entries) {
         PlanRow row;
@@ -92,18 +100,19 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
             out.problems.push_back({entry.line, field, text, {}});
         };
         const std::size_t before = out.problems.size();
+        const DeviceListKind other = otherKind(entry.kind);
+        const std::vector<DeviceRecord>& same = devicesOf(entry.kind);
         const auto device = std::find_if(same.begin(), same.end(),
                                          [&](const DeviceRecord& r) { return SameMac(judge, r.mac, entry.mac); });
         if (device == same.end()) {
-            const bool otherKind = std::any_of(other.begin(), other.end(), [&](const DeviceRecord& r) {
+            const std::vector<DeviceRecord>& others = devicesOf(other);
+            const bool isOther = std::any_of(others.begin(), others.end(), [&](const DeviceRecord& r) {
                 return SameMac(judge, r.mac, entry.mac);
             });
-            problem("MAC Address", otherKind ? "device " + entry.mac + " is a " +
-                                                   KindText(cameras ? DeviceListKind::Controller
-                                                                    : DeviceListKind::Camera) +
-                                                   ", not a " + KindText(plan.kind)
-                                             : "no " + std::string(KindText(plan.kind)) + " with MAC address " +
-                                                   entry.mac + " answered");
+            problem("MAC Address", isOther ? "device " + entry.mac + " is a " + KindText(other) + ", not a " +
+                                                 KindText(entry.kind)
+                                           : "no " + std::string(KindText(entry.kind)) + " with MAC address " +
+                                                 entry.mac + " answered");
         } else {
             row.found = true;
             row.before = *device;
@@ -122,37 +131,39 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
                 }
             }
         }
-        // Address conflicts: the PC, the other kind, devices of this kind not
-        // in the plan (their address stays), other plan rows (planned address).
+        // Address conflicts: the PC; a device of either kind that is not in
+        // the plan (its address stays); an address the caller knows in use
+        // that no planned device frees; another plan row (planned address).
         std::string conflict;
         if (SameIp(judge, entry.ip, host)) {
             conflict = "is this PC's address";
         }
-        if (conflict.empty()) {
-            for (const std::string& used : fleet.usedByOthers) {
-                if (SameIp(judge, entry.ip, AddressFromText(used))) {
-                    conflict = "is used by a " +
-                               std::string(KindText(cameras ? DeviceListKind::Controller : DeviceListKind::Camera));
-                    for (const DeviceRecord& r : other) {
-                        if (SameIp(judge, r.ip, entry.ip)) {
-                            conflict += " " + r.mac + " (" + r.name + ")";
-                            break;
-                        }
-                    }
+        for (const DeviceListKind kind : {entry.kind, other}) {
+            for (const DeviceRecord& r : devicesOf(kind)) {
+                if (!conflict.empty()) {
                     break;
                 }
+                if (SameMac(judge, r.mac, entry.mac) || !SameIp(judge, r.ip, entry.ip) || planned(r.mac)) {
+                    continue;
+                }
+                conflict = std::string("is used by ") + (kind == entry.kind ? "" : "a ") + KindText(kind) + " " +
+                           r.mac + " (" + r.name + ")";
             }
         }
         if (conflict.empty()) {
-            for (const DeviceRecord& r : same) {
-                if (SameMac(judge, r.mac, entry.mac) || !SameIp(judge, r.ip, entry.ip)) {
+            for (const std::string& used : fleet.usedByOthers) {
+                const Address4 address = AddressFromText(used);
+                if (!SameIp(judge, entry.ip, address)) {
                     continue;
                 }
-                const bool planned = std::any_of(plan.entries.begin(), plan.entries.end(), [&](const DevicePlanEntry& e) {
-                    return SameMac(judge, e.mac, r.mac);
-                });
-                if (!planned) {
-                    conflict = "is used by " + std::string(KindText(plan.kind)) + " " + r.mac + " (" + r.name + ")";
+                bool freed = false;
+                for (const DeviceListKind kind : {DeviceListKind::Camera, DeviceListKind::Controller}) {
+                    for (const DeviceRecord& r : devicesOf(kind)) {
+                        freed = freed || (SameIp(judge, r.ip, address) && planned(r.mac));
+                    }
+                }
+                if (!freed) {
+                    conflict = "is used by another device";
                     break;
                 }
             }
@@ -185,7 +196,8 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
     return out;
 }
 
-void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& devicesAfter)
+void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& camerasAfter,
+                const std::vector<DeviceRecord>& controllersAfter)
 {
     const CJudge judge;
     for (PlanRow& row : plan.rows) {
@@ -194,6 +206,8 @@ void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& devicesAfter
         if (row.action == PlanAction::Skipped) {
             continue;
         }
+        const std::vector<DeviceRecord>& devicesAfter =
+            row.entry.kind == DeviceListKind::Camera ? camerasAfter : controllersAfter;
         const auto device = std::find_if(devicesAfter.begin(), devicesAfter.end(), [&](const DeviceRecord& r) {
             return SameMac(judge, r.mac, row.entry.mac);
         });
@@ -235,7 +249,14 @@ std::string PlanReportCsv(const CheckedPlan& plan)
 
 std::string PlanReportJson(const CheckedPlan& plan)
 {
-    std::string out = "{\n  \"kind\": \"" + std::string(KindText(plan.kind)) + "\",\n  \"devices\": [";
+    // The plan's kind is the kind of its rows; "mixed" when it holds both.
+    std::string kind = KindText(plan.rows.empty() ? plan.kind : plan.rows.front().entry.kind);
+    for (const PlanRow& row : plan.rows) {
+        if (row.entry.kind != plan.rows.front().entry.kind) {
+            kind = "mixed";
+        }
+    }
+    std::string out = "{\n  \"kind\": \"" + kind + "\",\n  \"devices\": [";
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
         const PlanRow& row = plan.rows[i];
         const DevicePlanEntry& e = row.entry;
@@ -244,7 +265,8 @@ std::string PlanReportJson(const CheckedPlan& plan)
                    AddressText(mask) + "\", \"gateway\": \"" + AddressText(gw) + "\"}";
         };
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"line\": " + std::to_string(e.line) + ", \"mac\": " + JsonString(e.mac) + ", \"before\": " +
+        out += "    {\"line\": " + std::to_string(e.line) + ", \"kind\": \"" + KindText(e.kind) +
+               "\", \"mac\": " + JsonString(e.mac) + ", \"before\": " +
                (row.found ? settings(row.before.name, row.before.ip, row.before.mask, row.before.gateway) : "null") +
                ", \"planned\": " + settings(e.name, e.ip, e.mask, e.gateway) + ", \"action\": \"" +
                ActionText(row.action) + "\", \"answer\": " + JsonString(AnswerText(row)) +
