@@ -179,8 +179,8 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
     DeviceListPlan plan;
     plan.kind = expected.value_or(DeviceListKind::Camera);
     const CJudge judge;
-    bool headerSeen = false;
-    bool readSection[2] = {false, false};
+    bool textSeen = false;  // a line that is not blank
+    bool kindRead[2] = {false, false};
     // The kind of the list being read; none while lines are not read.
     std::optional<DeviceListKind> section;
     std::vector<std::string> fields;
@@ -189,8 +189,8 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
         const std::string text = std::string(i == 0 ? csv::WithoutBom(lines[i]) : std::string_view(lines[i]));
         if (csv::IsBlank(text))
             continue;
-        const bool first = !headerSeen;
-        headerSeen = true;
+        const bool first = !textSeen;
+        textSeen = true;
         if (const std::optional<DeviceListKind> header = DeviceListHeaderKind(text)) {
             if (expected && *header != *expected) {
                 plan.problems.push_back({DeviceListError::WrongHeader, line, "", text, 0, 0});
@@ -200,7 +200,7 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
             if (first)
                 plan.kind = *header;
             section = *header;
-            readSection[*header == DeviceListKind::Camera ? 0 : 1] = true;
+            kindRead[*header == DeviceListKind::Camera ? 0 : 1] = true;
             continue;
         }
         if (first) {
@@ -252,9 +252,9 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
         SplitAddress(entry.gatewayText, entry.gateway);
         plan.entries.push_back(std::move(entry));
     }
-    if (!headerSeen)
+    if (!textSeen)
         plan.problems.push_back({DeviceListError::EmptyFile, 1, "", "", 0, 0});
-    plan.mixed = readSection[0] && readSection[1];
+    plan.mixed = kindRead[0] && kindRead[1];
     return plan;
 }
 
