@@ -52,4 +52,59 @@ std::vector<std::string> SplitFields(std::string_view line)
     }
 }
 
+std::string_view WithoutBom(std::string_view line)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (line.substr(0, kBom.size()) == kBom)
+        line.remove_prefix(kBom.size());
+    return line;
+}
+
+bool IsBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+QuotedSplit SplitQuotedFields(std::string_view line, std::vector<std::string>& fields)
+{
+    fields.clear();
+    std::size_t pos = 0;
+    for (;;) {
+        std::string field;
+        if (pos < line.size() && line[pos] == '"') {
+            ++pos;
+            for (;;) {
+                const std::size_t quote = line.find('"', pos);
+                if (quote == std::string_view::npos) {
+                    field.append(line.substr(pos));
+                    fields.push_back(std::move(field));
+                    return QuotedSplit::Unterminated;
+                }
+                field.append(line.substr(pos, quote - pos));
+                pos = quote + 1;
+                if (pos < line.size() && line[pos] == '"') {
+                    field += '"';
+                    ++pos;
+                    continue;
+                }
+                break;
+            }
+            fields.push_back(std::move(field));
+            if (pos == line.size())
+                return QuotedSplit::Ok;
+            if (line[pos] != ',')
+                return QuotedSplit::TextAfterQuote;
+            ++pos;
+            continue;
+        }
+        const std::size_t comma = line.find(',', pos);
+        if (comma == std::string_view::npos) {
+            fields.emplace_back(line.substr(pos));
+            return QuotedSplit::Ok;
+        }
+        fields.emplace_back(line.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+}
+
 }  // namespace korvo::csv

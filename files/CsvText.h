@@ -1,6 +1,6 @@
 // Small text helpers shared by the CSV files the tool writes and reads:
-// lines and comma-separated fields without quoting, and dotted IPv4
-// addresses.
+// lines, comma-separated fields (cut at every comma, or read with quoting
+// as other programs write them), and dotted IPv4 addresses.
 #pragma once
 
 #include <string>
@@ -23,5 +23,23 @@ std::vector<std::string> StripLineEnds(const std::vector<std::string>& lines);
 // The fields of a line cut at every comma; n commas give n + 1 fields.
 std::vector<std::string> SplitFields(std::string_view line);
 
+// The line without a UTF-8 byte-order mark (EF BB BF) in front.
+std::string_view WithoutBom(std::string_view line);
+
+// True for a line of nothing but spaces and tabs (or nothing at all).
+bool IsBlank(std::string_view line);
+
+enum class QuotedSplit {
+    Ok,
+    Unterminated,    // a quoted field without its closing quote
+    TextAfterQuote,  // a closing quote followed by more than a comma
+};
+
+// The fields of a line as spreadsheet programs write them: a field that
+// starts with a double quote runs to its closing quote, "" inside stands
+// for one quote and commas inside are data; the quotes are not part of the
+// value. A quote inside an unquoted field is data. On a result other than
+// Ok, `fields` holds what was read so far.
+QuotedSplit SplitQuotedFields(std::string_view line, std::vector<std::string>& fields);
 
 }  // namespace korvo::csv

@@ -29,8 +29,9 @@ const char* ErrorText(DeviceListError error)
 {
     switch (error) {
     case DeviceListError::EmptyFile: return "empty file, the header line is missing";
-    case DeviceListError::WrongHeader: return "wrong header";
-    case DeviceListError::EmptyLine: return "empty line";
+    case DeviceListError::WrongHeader: return "wrong header, its list is not read";
+    case DeviceListError::UnterminatedQuote: return "unterminated quoted field";
+    case DeviceListError::TextAfterQuote: return "text after the closing quote of a field";
     case DeviceListError::ShortLine: return "short line, six fields wanted";
     case DeviceListError::LongLine: return "too many fields, six wanted";
     case DeviceListError::BadName: return "bad name";
@@ -42,6 +43,31 @@ const char* ErrorText(DeviceListError error)
     case DeviceListError::DuplicateMac: return "duplicate MAC address";
     }
     return "unknown problem";
+}
+
+// Why a rule refused a field's text, in words; null for a code without
+// words.
+const char* ReasonText(DeviceListError error, int code)
+{
+    switch (code) {
+    case kJudgeNameTooLong: return "longer than 8 characters";
+    case kJudgeNameNotPrintable: return "a character outside printable ASCII";
+    case kJudgeNameReserved: return "holds a double quote, comma or colon";
+    case kJudgeAddressTooFewParts: return "fewer than four parts";
+    case kJudgeAddressNonNumeric: return "a part is not a number";
+    case kJudgeAddressOutOfRange:
+        switch (error) {
+        case DeviceListError::BadSubnetMask: return "not a subnet mask: a part out of range or after a part below 255";
+        case DeviceListError::BadHostPart: return "its host part is all zeros or all ones";
+        case DeviceListError::BadGateway: return "a part out of range, or 0 first but not all zeros";
+        default: return "a part out of range";
+        }
+    case kJudgeAddressLength: return "shorter than 7 or longer than 15 characters";
+    case kJudgeMacTooFewGroups: return "fewer than six groups";
+    case kJudgeMacNonHex: return "a group not hexadecimal";
+    case kJudgeMacLength: return "not 17 characters (six groups of two)";
+    default: return nullptr;
+    }
 }
 
 // The first failing field of a data line split into six fields, or none.
@@ -78,6 +104,25 @@ const char* DeviceListHeader(DeviceListKind kind)
 {
     return kind == DeviceListKind::Camera ? "Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version"
                                           : "Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version";
+}
+
+std::optional<DeviceListKind> DeviceListHeaderKind(std::string_view line)
+{
+    line = csv::WithoutBom(line);
+    std::vector<std::string> quoted;
+    const bool split = csv::SplitQuotedFields(line, quoted) == csv::QuotedSplit::Ok && quoted.size() == kFieldCount;
+    for (DeviceListKind kind : {DeviceListKind::Camera, DeviceListKind::Controller}) {
+        if (line == DeviceListHeader(kind))
+            return kind;
+        if (!split || line.empty() || line[0] != '"')
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            same = same && quoted[i] == FieldName(kind, i);
+        if (same)
+            return kind;
+    }
+    return std::nullopt;
 }
 
 DeviceListRow DeviceListRowFromRecord(const DeviceRecord& record)
@@ -133,38 +178,55 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
 {
     DeviceListPlan plan;
     plan.kind = expected.value_or(DeviceListKind::Camera);
-    if (lines.empty()) {
-        plan.problems.push_back({DeviceListError::EmptyFile, 1, "", "", 0, 0});
-        return plan;
-    }
-    bool headerOk = false;
-    for (DeviceListKind kind : {DeviceListKind::Camera, DeviceListKind::Controller}) {
-        if ((!expected || *expected == kind) && lines[0] == DeviceListHeader(kind)) {
-            plan.kind = kind;
-            headerOk = true;
-        }
-    }
-    if (!headerOk) {
-        plan.problems.push_back({DeviceListError::WrongHeader, 1, "", lines[0], 0, 0});
-        return plan;
-    }
-
     const CJudge judge;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    bool textSeen = false;  // a line that is not blank
+    bool kindRead[2] = {false, false};
+    // The kind of the list being read; while `reading` is false lines are
+    // not read.
+    bool reading = false;
+    DeviceListKind section = DeviceListKind::Camera;
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const int line = static_cast<int>(i + 1);
-        const std::string& text = lines[i];
-        if (text.empty()) {
-            plan.problems.push_back({DeviceListError::EmptyLine, line, "", "", 0, 0});
+        const std::string text = std::string(i == 0 ? csv::WithoutBom(lines[i]) : std::string_view(lines[i]));
+        if (csv::IsBlank(text))
+            continue;
+        const bool first = !textSeen;
+        textSeen = true;
+        if (const std::optional<DeviceListKind> header = DeviceListHeaderKind(text)) {
+            if (expected && *header != *expected) {
+                plan.problems.push_back({DeviceListError::WrongHeader, line, "", text, 0, 0});
+                reading = false;
+                continue;
+            }
+            if (first)
+                plan.kind = *header;
+            section = *header;
+            reading = true;
+            kindRead[*header == DeviceListKind::Camera ? 0 : 1] = true;
             continue;
         }
-        const std::vector<std::string> fields = csv::SplitFields(text);
+        if (first) {
+            plan.problems.push_back({DeviceListError::WrongHeader, line, "", text, 0, 0});
+            continue;
+        }
+        if (!reading)
+            continue;
+
+        const csv::QuotedSplit split = csv::SplitQuotedFields(text, fields);
+        if (split != csv::QuotedSplit::Ok) {
+            const DeviceListError error = split == csv::QuotedSplit::Unterminated ? DeviceListError::UnterminatedQuote
+                                                                                  : DeviceListError::TextAfterQuote;
+            plan.problems.push_back({error, line, "", text, 0, 0});
+            continue;
+        }
         if (fields.size() != kFieldCount) {
             const DeviceListError error =
                 fields.size() < kFieldCount ? DeviceListError::ShortLine : DeviceListError::LongLine;
             plan.problems.push_back({error, line, "", text, 0, 0});
             continue;
         }
-        if (std::optional<DeviceListProblem> problem = CheckFields(fields, plan.kind, line, judge)) {
+        if (std::optional<DeviceListProblem> problem = CheckFields(fields, section, line, judge)) {
             plan.problems.push_back(*problem);
             continue;
         }
@@ -177,10 +239,11 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
         }
         if (earlier != nullptr) {
             plan.problems.push_back(
-                {DeviceListError::DuplicateMac, line, FieldName(plan.kind, kMac), fields[kMac], 0, earlier->line});
+                {DeviceListError::DuplicateMac, line, FieldName(section, kMac), fields[kMac], 0, earlier->line});
             continue;
         }
         DevicePlanEntry entry;
+        entry.kind = section;
         entry.line = line;
         entry.mac = fields[kMac];
         entry.name = fields[kName];
@@ -192,6 +255,9 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
         SplitAddress(entry.gatewayText, entry.gateway);
         plan.entries.push_back(std::move(entry));
     }
+    if (!textSeen)
+        plan.problems.push_back({DeviceListError::EmptyFile, 1, "", "", 0, 0});
+    plan.mixed = kindRead[0] && kindRead[1];
     return plan;
 }
 
@@ -226,8 +292,8 @@ std::string DescribeProblem(const DeviceListProblem& problem)
     text += ErrorText(problem.error);
     if (!problem.text.empty() || !problem.field.empty())
         text += " \"" + Shown(problem.text) + "\"";
-    if (problem.judgeCode != 0)
-        text += " (rule result " + std::to_string(problem.judgeCode) + ")";
+    if (const char* reason = ReasonText(problem.error, problem.judgeCode))
+        text += std::string(" (") + reason + ")";
     if (problem.otherLine != 0)
         text += ", as on line " + std::to_string(problem.otherLine);
     return text;

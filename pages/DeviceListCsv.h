@@ -6,11 +6,15 @@
 //
 // Format: 8-bit text, fields separated by commas without quoting, the
 // header line first, then one line per device with six fields: name, MAC
-// address, IP address, subnet mask, gateway address, version.
+// address, IP address, subnet mask, gateway address, version. The reader
+// also takes what other programs make of such a file: a UTF-8 byte-order
+// mark, blank lines, quoted fields, and several lists one after the other
+// (korvoctl discover writes the camera list, then the controller list).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/DeviceRecord.h"
@@ -25,6 +29,11 @@ enum class DeviceListKind {
 // "Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version"
 // or the same with "Controller Name" (without line end).
 const char* DeviceListHeader(DeviceListKind kind);
+
+// The kind whose header the line is, if any: the header as written, or
+// its six names each in double quotes. A byte-order mark in front is
+// ignored.
+std::optional<DeviceListKind> DeviceListHeaderKind(std::string_view line);
 
 // The six cell texts of one list row, as the page shows them.
 struct DeviceListRow {
@@ -61,11 +70,12 @@ std::string DefaultExportPath(const std::string& folder, const std::string& pref
 // ---- reading a list file as a plan ----
 
 enum class DeviceListError {
-    EmptyFile,       // no line at all
-    WrongHeader,     // first line is not the list's header
-    EmptyLine,       // a data line without any text
-    ShortLine,       // fewer than six fields
-    LongLine,        // more than six fields (a field holds no comma)
+    EmptyFile,          // no line but blank ones
+    WrongHeader,        // the first line is no list header, or the header of the kind not wanted
+    UnterminatedQuote,  // a quoted field without its closing quote (fields do not span lines)
+    TextAfterQuote,     // a quoted field's closing quote followed by more than a comma
+    ShortLine,          // fewer than six fields
+    LongLine,           // more than six fields (a field holds no comma)
     BadName,         // CheckName failed
     BadMac,          // CheckMacAddress failed (also: empty)
     BadIpAddress,    // CheckIpAddress failed
@@ -78,7 +88,7 @@ enum class DeviceListError {
 // One problem of a list file.
 struct DeviceListProblem {
     DeviceListError error = DeviceListError::EmptyFile;
-    int line = 0;            // 1-based line of the file (the header is line 1)
+    int line = 0;            // 1-based line of the file, blank lines counted
     std::string field;       // the header's name of the field, empty for line errors
     std::string text;        // the field's text (the line for line errors)
     int judgeCode = 0;       // the validation rule's result code, 0 if none
@@ -89,6 +99,7 @@ struct DeviceListProblem {
 // One device of a plan: its MAC address and the wanted values, texts as
 // written and addresses as read from them.
 struct DevicePlanEntry {
+    DeviceListKind kind = DeviceListKind::Camera;  // the kind of the list the line is in
     int line = 0;
     std::string mac;
     std::string name;
@@ -101,28 +112,36 @@ struct DevicePlanEntry {
 };
 
 struct DeviceListPlan {
-    DeviceListKind kind = DeviceListKind::Camera;
+    DeviceListKind kind = DeviceListKind::Camera;  // the expected kind, else the first header's
+    bool mixed = false;                            // lists of both kinds were read
     std::vector<DevicePlanEntry> entries;      // the lines without problems, in file order
     std::vector<DeviceListProblem> problems;   // every problem found, in line order
     bool Ok() const { return problems.empty(); }
 };
 
 // Reads the lines of a list file (line ends removed, see csv::SplitLines).
-// The header decides the kind; with `expected` set, only that kind's header
-// is accepted. A wrong header or an empty file ends the reading with that
-// one problem. Every data line is then checked with the rules Apply uses,
-// in field order: name (CheckName), MAC address (CheckMacAddress), IP
-// address (CheckIpAddress), subnet mask (CheckSubnetMask, then CheckHostPart
-// with the IP address), gateway (CheckGateway); the first failing field of a
+// A byte-order mark in front of the first line or of a header line (files
+// joined one after the other) is ignored, blank lines anywhere are skipped. Every header line starts a list of its kind; the
+// first line that is not blank must be one. With `expected` set, a header
+// of the other kind is a WrongHeader problem, as is a first line that is no
+// header, and the lines up to the next header are not read. No line but
+// blank ones is an EmptyFile problem.
+// Every data line is split into fields (a quoted field may hold commas and
+// "" for a quote) and checked with the rules Apply uses, in field order:
+// name (CheckName), MAC address (CheckMacAddress), IP address
+// (CheckIpAddress), subnet mask (CheckSubnetMask, then CheckHostPart with
+// the IP address), gateway (CheckGateway); the first failing field of a
 // line is its problem. A line whose MAC address equals (IsSameMacAddress
-// comparison, letter case ignored) that of an earlier valid line is a
-// DuplicateMac problem. The version field is not looked at.
+// comparison, letter case ignored) that of an earlier valid line, in any
+// list of the file, is a DuplicateMac problem. The version field is not
+// looked at. Each line gives at most one problem; all of them are reported.
 DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines,
                                   std::optional<DeviceListKind> expected = std::nullopt);
 
-// "line 4, IP Address: bad IP address \"1.2.3\" (rule result 1009)" and
-// the like, for messages to the operator of the command-line tool. Bytes
-// outside printable ASCII, '\\' and '"' of the quoted text show as \xNN.
+// "line 4, IP Address: bad IP address \"1.2.3\" (shorter than 7 or longer
+// than 15 characters)" and the like, for messages to the operator of the
+// command-line tool: the rule's reason in words. Bytes outside printable
+// ASCII, '\\' and '"' of the quoted text show as \xNN.
 std::string DescribeProblem(const DeviceListProblem& problem);
 
 }  // namespace korvo

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/CsvText.h"
 #include "files/FileOperation.h"
 #include "model/DottedAddress.h"
 #include "tools/korvoctl/CtlCommands.h"
@@ -96,12 +97,61 @@ TEST(KorvoctlFormat, ListReaderNamesTheBadLine)
         {"Name,MAC\r\n", "line 1: not a camera list or controller list header"},
         {"Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\nA,B,C\r\n",
          "line 2: 3 fields instead of 6"},
+        {"\r\n\xEF\xBB\xBFName,MAC\r\n", "line 2: not a camera list or controller list header"},
+        {"Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n\r\n\"A,B,C,D,E,F\r\n",
+         "line 3: unterminated quoted field"},
+        {"Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n\"A\"B,C,D,E,F,G\r\n",
+         "line 2: text after the closing quote of a field"},
     };
     for (const Case& c : cases) {
         std::vector<ListedDevice> read;
         std::string error;
         EXPECT_FALSE(ReadListedDevices(c.content, read, error)) << c.content;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(KorvoctlFormat, ListReaderTakesWhatOtherProgramsMakeOfTheFile)
+{
+    const std::vector<DeviceRecord> cameras{Device("CAM001", "02-4B-56-00-00-01", "192.168.1.10")};
+    const std::vector<DeviceRecord> controllers{Device("CTL01", "02-4B-56-01-00-01", "192.168.100.10")};
+    const std::string discovered = DiscoveryCsv(cameras, controllers);
+    const std::string cameraList = JoinCrLf(DeviceListExportLines(DeviceListKind::Camera, cameras));
+    const std::string controllerList = JoinCrLf(DeviceListExportLines(DeviceListKind::Controller, controllers));
+    std::string quoted;
+    for (const std::string& line : csv::SplitLines(discovered)) {
+        std::string out;
+        for (const std::string& field : csv::SplitFields(line)) {
+            out += (out.empty() ? "\"" : ",\"") + field + "\"";
+        }
+        quoted += out + "\r\n";
+    }
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<int> lines;  // the camera's line, then the controller's
+    } cases[] = {
+        {"as written", discovered, {2, 4}},
+        {"byte-order mark", "\xEF\xBB\xBF" + discovered, {2, 4}},
+        {"blank lines, trailing one included", "\r\n" + cameraList + " \t\r\n\r\n" + controllerList + "\n", {3, 7}},
+        {"every field quoted", quoted, {2, 4}},
+        {"two files joined, each with its mark", "\xEF\xBB\xBF" + cameraList + "\xEF\xBB\xBF" + controllerList, {2, 4}},
+        {"LF line ends, controllers first", JoinCrLf({}) + controllerList + cameraList, {4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ListedDevice> read;
+        std::string error;
+        ASSERT_TRUE(ReadListedDevices(c.content, read, error)) << error;
+        ASSERT_EQ(read.size(), 2u);
+        const ListedDevice& camera = read[0].kind == DeviceListKind::Camera ? read[0] : read[1];
+        const ListedDevice& controller = read[0].kind == DeviceListKind::Camera ? read[1] : read[0];
+        EXPECT_EQ(camera.kind, DeviceListKind::Camera);
+        EXPECT_EQ(controller.kind, DeviceListKind::Controller);
+        EXPECT_EQ(camera.line, c.lines[0]);
+        EXPECT_EQ(controller.line, c.lines[1]);
+        EXPECT_TRUE(DiffDevices(ListedFromRecords(cameras, controllers), read).empty())
+            << DiffText(DiffDevices(ListedFromRecords(cameras, controllers), read));
     }
 }
 
@@ -204,6 +254,55 @@ TEST(KorvoctlPlan, EachFleetRuleNamesLineAndField)
     }
 }
 
+TEST(KorvoctlPlan, EveryLineIsARowAndOnlyMissingDevicesAreANetworkMatter)
+{
+    // A write-protected device whose row matches what it reports is no
+    // problem (nothing is asked of it); a refused line is a skipped row with
+    // its reason; only a device that did not answer is marked missing.
+    const CheckedPlan plan = CheckPlan({kHeader, "CAM004,02-4B-56-00-00-04,192.168.1.13,255.255.0.0,192.168.0.1,2.10",
+                                        "NEW1,02-4B-56-00-00-01,192.168.1.300,255.255.0.0,192.168.0.1,2.10",
+                                        "NEW9,02-4B-56-00-00-99,192.168.1.60,255.255.0.0,192.168.0.1,2.10",
+                                        "NEW5,02-4B-56-01-00-01,192.168.1.61,255.255.0.0,192.168.0.1,2.10",
+                                        "NEW2,02-4B-56-00-00-02,192.168.1.62,255.255.0.0,192.168.0.1,2.10"},
+                                       TestFleet());
+    struct Expected {
+        int line;
+        const char* mac;
+        PlanAction action;
+        const char* reason;
+    } expected[] = {
+        {2, "02-4B-56-00-00-04", PlanAction::Unchanged, ""},
+        {3, "02-4B-56-00-00-01", PlanAction::Skipped, "IP Address: bad IP address \"192.168.1.300\" ("},
+        {4, "02-4B-56-00-00-99", PlanAction::Skipped,
+         "MAC Address: no camera with MAC address 02-4B-56-00-00-99 answered"},
+        {5, "02-4B-56-01-00-01", PlanAction::Skipped, "MAC Address: device 02-4B-56-01-00-01 is a controller"},
+        {6, "02-4B-56-00-00-02", PlanAction::Send, ""},
+    };
+    ASSERT_EQ(plan.rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const PlanRow& row = plan.rows[i];
+        EXPECT_EQ(row.entry.line, expected[i].line);
+        EXPECT_EQ(row.entry.mac, expected[i].mac);
+        EXPECT_EQ(row.action, expected[i].action) << row.entry.line;
+        EXPECT_EQ(row.skipReason.rfind(expected[i].reason, 0), 0u) << row.skipReason;
+    }
+    ASSERT_EQ(plan.problems.size(), 3u);
+    EXPECT_FALSE(plan.problems[0].missingDevice);
+    EXPECT_TRUE(plan.problems[1].missingDevice);
+    EXPECT_FALSE(plan.problems[2].missingDevice);
+    // The report names each skipped line with its reason.
+    const std::string csv = PlanReportCsv(plan);
+    EXPECT_NE(csv.find("\r\n3,02-4B-56-00-00-01,,,,,NEW1,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",skipped,,,no,MAC Address: no camera with MAC address 02-4B-56-00-00-99 answered\r\n"),
+              std::string::npos)
+        << csv;
+    // A write-protected device asked for a change is still refused.
+    const CheckedPlan changed =
+        CheckPlan({kHeader, "NEW4,02-4B-56-00-00-04,192.168.1.13,255.255.0.0,192.168.0.1,2.10"}, TestFleet());
+    ASSERT_EQ(changed.problems.size(), 1u);
+    EXPECT_EQ(changed.problems[0].text, "device 02-4B-56-00-00-04 is write protected");
+}
+
 TEST(KorvoctlPlan, PlannedDevicesMayTradeAddressesButNotShareOne)
 {
     // Two cameras swap their addresses: each new address is the other's old
@@ -239,13 +338,13 @@ TEST(KorvoctlPlan, OnlyDifferingRowsAreSentAndVerificationComparesAllFour)
     std::vector<DeviceRecord> after = TestFleet().cameras;
     after[1].name = "NEW2";
     after.erase(after.begin() + 2);  // camera 3 does not answer
-    VerifyPlan(plan, after);
+    VerifyPlan(plan, after, TestFleet().controllers);
     EXPECT_TRUE(plan.rows[0].verified);
     EXPECT_TRUE(plan.rows[1].verified);
     EXPECT_FALSE(plan.rows[2].verified);
     EXPECT_EQ(plan.rows[2].verifyNote, "did not answer the second inquiry");
     after[1].gateway = AddressFromText("192.168.0.2");
-    VerifyPlan(plan, after);
+    VerifyPlan(plan, after, TestFleet().controllers);
     EXPECT_FALSE(plan.rows[1].verified);
     EXPECT_EQ(plan.rows[1].verifyNote, "reports gateway 192.168.0.2");
 
@@ -262,6 +361,99 @@ TEST(KorvoctlPlan, OnlyDifferingRowsAreSentAndVerificationComparesAllFour)
               std::string::npos)
         << json;
     EXPECT_NE(json.find("\"answer\": \"not sent\""), std::string::npos) << json;
+}
+
+// Cameras and controllers in one plan, as korvoctl discover writes them.
+const char* const kControllerHeader = "Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version";
+
+Fleet TwoControllerFleet()
+{
+    Fleet fleet = TestFleet();
+    fleet.controllers.push_back(Device("CTL02", "02-4B-56-01-00-02", "192.168.100.11", "2.10", 1, "CONTROLLER"));
+    fleet.usedByOthers = {"192.168.100.10", "192.168.100.11", "192.168.100.99", "10.231.0.1"};
+    return fleet;
+}
+
+TEST(KorvoctlPlan, MixedPlanLooksUpEachRowAmongItsKindAndSeesAllAddresses)
+{
+    // The seed: CAM001 and CTL01 both get new settings.
+    const std::string camera = "NEWCAM,02-4B-56-00-00-01,192.168.1.50,255.255.0.0,192.168.0.1,";
+    const std::string controller = "NEWCTL,02-4B-56-01-00-01,192.168.100.20,255.255.0.0,192.168.0.1,";
+    struct Case {
+        const char* what;
+        std::string camera;
+        std::string controller;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"both rows good", camera, controller, {}},
+        {"camera onto a controller's address that stays",
+         "NEWCAM,02-4B-56-00-00-01,192.168.100.11,255.255.0.0,192.168.0.1,", controller,
+         {"p.csv: line 2, IP Address: 192.168.100.11 is used by a controller 02-4B-56-01-00-02 (CTL02)"}},
+        {"camera onto the address the planned controller leaves",
+         "NEWCAM,02-4B-56-00-00-01,192.168.100.10,255.255.0.0,192.168.0.1,", controller, {}},
+        {"controller keeps its address", camera, "NEWCTL,02-4B-56-01-00-01,192.168.100.10,255.255.0.0,192.168.0.1,", {}},
+        {"camera onto an address known in use without a device",
+         "NEWCAM,02-4B-56-00-00-01,192.168.100.99,255.255.0.0,192.168.0.1,", controller,
+         {"p.csv: line 2, IP Address: 192.168.100.99 is used by another device"}},
+        {"controller onto a camera's address that stays", camera,
+         "NEWCTL,02-4B-56-01-00-01,192.168.1.11,255.255.0.0,192.168.0.1,",
+         {"p.csv: line 4, IP Address: 192.168.1.11 is used by a camera 02-4B-56-00-00-02 (CAM002)"}},
+        {"camera and controller onto one address", camera,
+         "NEWCTL,02-4B-56-01-00-01,192.168.1.50,255.255.0.0,192.168.0.1,",
+         {"p.csv: line 2, IP Address: 192.168.1.50 is also planned on line 4",
+          "p.csv: line 4, IP Address: 192.168.1.50 is also planned on line 2"}},
+        {"camera in the controller list", camera, "NEWCTL,02-4B-56-00-00-02,192.168.100.20,255.255.0.0,192.168.0.1,",
+         {"p.csv: line 4, MAC Address: device 02-4B-56-00-00-02 is a camera, not a controller"}},
+        {"controller in the camera list", "NEWCAM,02-4B-56-01-00-02,192.168.1.50,255.255.0.0,192.168.0.1,",
+         controller, {"p.csv: line 2, MAC Address: device 02-4B-56-01-00-02 is a controller, not a camera"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CheckedPlan plan = CheckPlan({kHeader, c.camera, kControllerHeader, c.controller}, TwoControllerFleet());
+        EXPECT_TRUE(plan.mixed);
+        std::vector<std::string> problems;
+        for (const PlanProblem& problem : plan.problems) {
+            problems.push_back(DescribePlanProblem("p.csv", problem));
+        }
+        EXPECT_EQ(problems, c.problems);
+        ASSERT_EQ(plan.rows.size(), 2u);
+        EXPECT_EQ(plan.rows[0].entry.kind, DeviceListKind::Camera);
+        EXPECT_EQ(plan.rows[1].entry.kind, DeviceListKind::Controller);
+    }
+
+    CheckedPlan plan = CheckPlan({kHeader, camera, kControllerHeader, controller}, TwoControllerFleet());
+    ASSERT_TRUE(plan.problems.empty());
+    ASSERT_EQ(plan.rows.size(), 2u);
+    EXPECT_EQ(plan.rows[0].before.name, "CAM001");
+    EXPECT_EQ(plan.rows[1].before.name, "CTL01");
+    EXPECT_EQ(plan.rows[0].action, PlanAction::Send);
+    EXPECT_EQ(plan.rows[1].action, PlanAction::Send);
+    EXPECT_NE(plan.rows[1].frame.find("MAC:02-4B-56-01-00-01"), std::string::npos);
+
+    // Verification looks each row up among the devices of its kind.
+    std::vector<DeviceRecord> cameras = TwoControllerFleet().cameras;
+    std::vector<DeviceRecord> controllers = TwoControllerFleet().controllers;
+    cameras[0].name = "NEWCAM";
+    cameras[0].ip = AddressFromText("192.168.1.50");
+    controllers[0].name = "NEWCTL";
+    controllers[0].ip = AddressFromText("192.168.100.20");
+    VerifyPlan(plan, cameras, controllers);
+    EXPECT_TRUE(plan.rows[0].verified) << plan.rows[0].verifyNote;
+    EXPECT_TRUE(plan.rows[1].verified) << plan.rows[1].verifyNote;
+    VerifyPlan(plan, {cameras[0], controllers[0]}, {});
+    EXPECT_TRUE(plan.rows[0].verified);
+    EXPECT_FALSE(plan.rows[1].verified);
+    EXPECT_EQ(plan.rows[1].verifyNote, "did not answer the second inquiry");
+
+    const std::string json = PlanReportJson(plan);
+    EXPECT_EQ(json.rfind("{\n  \"kind\": \"mixed\",", 0), 0u) << json;
+    EXPECT_NE(json.find("{\"line\": 2, \"kind\": \"camera\", \"mac\": \"02-4B-56-00-00-01\""), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"line\": 4, \"kind\": \"controller\", \"mac\": \"02-4B-56-01-00-01\""), std::string::npos)
+        << json;
+    // One kind only: the report's kind is that kind, also after an empty list of the other.
+    const CheckedPlan controllersOnly = CheckPlan({kHeader, kControllerHeader, controller}, TwoControllerFleet());
+    EXPECT_EQ(PlanReportJson(controllersOnly).rfind("{\n  \"kind\": \"controller\",", 0), 0u);
 }
 
 // ---- command line ----

@@ -167,7 +167,19 @@ TEST(DeviceListCsvTest, BadFilesReportLineFieldAndProblem)
          {E::ShortLine, 3, "", "CAM2,00-11-22-33-44-66,192.168.0.12", 0, 0}},
         {"comma in a name", {header, "A,B,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
          {E::LongLine, 2, "", "A,B,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02", 0, 0}},
-        {"empty line", {header, "", good}, {E::EmptyLine, 2, "", "", 0, 0}},
+        {"only blank lines", {"", " \t", ""}, {E::EmptyFile, 1, "", "", 0, 0}},
+        {"byte-order mark before a wrong header", {"\xEF\xBB\xBFName,MAC", good},
+         {E::WrongHeader, 1, "", "Name,MAC", 0, 0}},
+        {"unterminated quote", {header, "\"CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02"},
+         {E::UnterminatedQuote, 2, "", "\"CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02", 0, 0}},
+        {"text after a closing quote", {header, "\"CAM\"1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02"},
+         {E::TextAfterQuote, 2, "", "\"CAM\"1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02", 0, 0}},
+        {"quoted comma in a name", {header, "\"A,B\",00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
+         {E::BadName, 2, "Camera Name", "A,B", 1005, 0}},
+        {"escaped quote in a name", {header, "\"A\"\"B\",00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
+         {E::BadName, 2, "Camera Name", "A\"B", 1005, 0}},
+        {"quoted bad address", {header, "C,00-11-22-33-44-66,\"192.168.0.300\",255.255.255.0,0.0.0.0,"},
+         {E::BadIpAddress, 2, "IP Address", "192.168.0.300", 1008, 0}},
         {"bad name", {header, "A:B,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
          {E::BadName, 2, "Camera Name", "A:B", 1005, 0}},
         {"long name", {header, "NINECHARS,00-11-22-33-44-66,192.168.0.12,255.255.255.0,0.0.0.0,2.02"},
@@ -222,13 +234,247 @@ TEST(DeviceListCsvTest, EveryBadLineIsReportedAndGoodLinesStay)
     EXPECT_EQ(plan.entries[1].gateway, (Address4{192, 168, 0, 1}));
 
     EXPECT_EQ(DescribeProblem(plan.problems[0]),
-              "line 3, IP Address: bad IP address \"192.168.0.300\" (rule result 1008)");
+              "line 3, IP Address: bad IP address \"192.168.0.300\" (a part out of range)");
     EXPECT_EQ(DescribeProblem({DeviceListError::DuplicateMac, 4, "MAC Address", "00-11-22-33-44-55", 0, 2}),
               "line 4, MAC Address: duplicate MAC address \"00-11-22-33-44-55\", as on line 2");
     EXPECT_EQ(DescribeProblem({DeviceListError::ShortLine, 7, "", "a,b", 0, 0}),
               "line 7: short line, six fields wanted \"a,b\"");
     EXPECT_EQ(DescribeProblem({DeviceListError::BadName, 2, "Camera Name", "a\tb\x1b\"", 1004, 0}),
-              "line 2, Camera Name: bad name \"a\\x09b\\x1B\\x22\" (rule result 1004)");
+              "line 2, Camera Name: bad name \"a\\x09b\\x1B\\x22\" (a character outside printable ASCII)");
+}
+
+TEST(DeviceListCsvTest, ReaderTakesWhatOtherProgramsMakeOfTheFile)
+{
+    const std::string header = DeviceListHeader(DeviceListKind::Camera);
+    const std::string good = "CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02";
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int line;  // the line of the one device
+    };
+    const std::vector<Case> cases = {
+        {"byte-order mark", {"\xEF\xBB\xBF" + header, good}, 2},
+        {"blank lines before, between and after", {"", header, " ", "\t \t", good, "", "  "}, 5},
+        {"trailing blank line", {header, good, ""}, 2},
+        {"quoted fields",
+         {header, "\"CAM1\",\"00-11-22-33-44-55\",\"192.168.0.11\",\"255.255.255.0\",\"192.168.0.1\",\"2.02\""}, 2},
+        {"quoted header", {"\"Camera Name\",\"MAC Address\",\"IP Address\",\"Subnet Mask\",\"Gateway address\",\"Version\"", good}, 2},
+        {"comma inside a quoted version", {header, "CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,\"2,02\""}, 2},
+        {"escaped quote inside a quoted version",
+         {header, "CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,\"v\"\"2\"\"\""}, 2},
+        {"byte-order mark, quoted header and blank line",
+         {"\xEF\xBB\xBF\"Camera Name\",\"MAC Address\",\"IP Address\",\"Subnet Mask\",\"Gateway address\",\"Version\"", "",
+          good},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeviceListPlan plan = ReadDeviceListPlan(c.lines, DeviceListKind::Camera);
+        ASSERT_TRUE(plan.Ok()) << DescribeProblem(plan.problems.front());
+        ASSERT_EQ(plan.entries.size(), 1u);
+        const DevicePlanEntry& e = plan.entries[0];
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.kind, DeviceListKind::Camera);
+        EXPECT_EQ(e.name, "CAM1");
+        EXPECT_EQ(e.mac, "00-11-22-33-44-55");
+        EXPECT_EQ(e.ip, (Address4{192, 168, 0, 11}));
+        EXPECT_EQ(e.mask, (Address4{255, 255, 255, 0}));
+        EXPECT_EQ(e.gateway, (Address4{192, 168, 0, 1}));
+    }
+}
+
+TEST(DeviceListCsvTest, QuotedFieldSplitting)
+{
+    struct Case {
+        const char* line;
+        csv::QuotedSplit result;
+        std::vector<std::string> fields;
+    };
+    using Q = csv::QuotedSplit;
+    const std::vector<Case> cases = {
+        {"a,b,,c", Q::Ok, {"a", "b", "", "c"}},
+        {"\"a,b\",c", Q::Ok, {"a,b", "c"}},
+        {"\"a\"\"b\",\"\"", Q::Ok, {"a\"b", ""}},
+        {"a,\"b\",", Q::Ok, {"a", "b", ""}},
+        {"a\"b,c", Q::Ok, {"a\"b", "c"}},  // a quote inside an unquoted field is data
+        {"\"\"\"\"", Q::Ok, {"\""}},
+        {"a,\"b,c", Q::Unterminated, {"a", "b,c"}},
+        {"a,\"b\"\"", Q::Unterminated, {"a", "b\""}},
+        {"\"a\"b,c", Q::TextAfterQuote, {"a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> fields{"left over"};
+        EXPECT_EQ(csv::SplitQuotedFields(c.line, fields), c.result);
+        EXPECT_EQ(fields, c.fields);
+    }
+}
+
+// The camera list, then the controller list, as korvoctl discover writes them.
+std::vector<std::string> BothLists(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers)
+{
+    std::vector<std::string> lines = DeviceListExportLines(DeviceListKind::Camera, cameras);
+    for (const std::string& line : DeviceListExportLines(DeviceListKind::Controller, controllers))
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<DeviceRecord> OneController()
+{
+    return {Record("CTL1", "02-00-00-00-01-01", {192, 168, 0, 200}, {255, 255, 255, 0}, {192, 168, 0, 1}, "2.10")};
+}
+
+TEST(DeviceListCsvTest, BothListsOfOneFileReadBackAsOnePlan)
+{
+    const std::vector<DeviceRecord> cameras = TwoCameras();
+    const std::vector<DeviceRecord> controllers = OneController();
+    const std::vector<std::string> lines = ReadBack(WrittenBytes(BothLists(cameras, controllers)));
+    ASSERT_EQ(lines.size(), 5u);
+    const DeviceListPlan plan = ReadDeviceListPlan(lines);
+    ASSERT_TRUE(plan.Ok()) << DescribeProblem(plan.problems.front());
+    EXPECT_EQ(plan.kind, DeviceListKind::Camera);
+    EXPECT_TRUE(plan.mixed);
+    struct Want {
+        DeviceListKind kind;
+        int line;
+        const DeviceRecord& record;
+    };
+    const std::vector<Want> want = {{DeviceListKind::Camera, 2, cameras[0]},
+                                    {DeviceListKind::Camera, 3, cameras[1]},
+                                    {DeviceListKind::Controller, 5, controllers[0]}};
+    ASSERT_EQ(plan.entries.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const DevicePlanEntry& e = plan.entries[i];
+        EXPECT_EQ(e.kind, want[i].kind) << i;
+        EXPECT_EQ(e.line, want[i].line) << i;
+        EXPECT_EQ(e.mac, want[i].record.mac) << i;
+        EXPECT_EQ(e.name, want[i].record.name) << i;
+        EXPECT_EQ(e.ip, want[i].record.ip) << i;
+        EXPECT_EQ(e.mask, want[i].record.mask) << i;
+        EXPECT_EQ(e.gateway, want[i].record.gateway) << i;
+    }
+
+    // Empty lists in front do not hide the kind of the list that follows.
+    const DeviceListPlan controllersOnly = ReadDeviceListPlan(csv::StripLineEnds(BothLists({}, controllers)));
+    EXPECT_TRUE(controllersOnly.Ok());
+    EXPECT_TRUE(controllersOnly.mixed);
+    ASSERT_EQ(controllersOnly.entries.size(), 1u);
+    EXPECT_EQ(controllersOnly.entries[0].kind, DeviceListKind::Controller);
+    // Two exported files joined, each starting with a byte-order mark.
+    std::vector<std::string> joined = csv::StripLineEnds(BothLists(cameras, controllers));
+    joined[0] = "\xEF\xBB\xBF" + joined[0];
+    joined[3] = "\xEF\xBB\xBF" + joined[3];
+    const DeviceListPlan both = ReadDeviceListPlan(joined);
+    EXPECT_TRUE(both.Ok());
+    ASSERT_EQ(both.entries.size(), 3u);
+    EXPECT_EQ(both.entries[2].kind, DeviceListKind::Controller);
+    // One kind only is not mixed.
+    EXPECT_FALSE(ReadDeviceListPlan(csv::StripLineEnds(DeviceListExportLines(DeviceListKind::Camera, cameras))).mixed);
+}
+
+TEST(DeviceListCsvTest, ListOfTheKindNotWantedIsAProblemAndNotRead)
+{
+    const std::vector<std::string> lines = csv::StripLineEnds(BothLists(TwoCameras(), OneController()));
+    struct Case {
+        DeviceListKind expected;
+        int headerLine;          // the line of the refused header
+        std::vector<int> lines;  // the lines read as entries
+    };
+    const std::vector<Case> cases = {
+        {DeviceListKind::Camera, 4, {2, 3}},
+        {DeviceListKind::Controller, 1, {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.expected));
+        const DeviceListPlan plan = ReadDeviceListPlan(lines, c.expected);
+        EXPECT_EQ(plan.kind, c.expected);
+        EXPECT_FALSE(plan.mixed);
+        ASSERT_EQ(plan.problems.size(), 1u);
+        EXPECT_EQ(plan.problems[0].error, DeviceListError::WrongHeader);
+        EXPECT_EQ(plan.problems[0].line, c.headerLine);
+        std::vector<int> read;
+        for (const DevicePlanEntry& e : plan.entries) {
+            read.push_back(e.line);
+            EXPECT_EQ(e.kind, c.expected);
+        }
+        EXPECT_EQ(read, c.lines);
+    }
+}
+
+TEST(DeviceListCsvTest, EveryProblemOfBothListsInOnePassInLineOrder)
+{
+    const std::vector<std::string> lines = {
+        DeviceListHeader(DeviceListKind::Camera),
+        "CAM1,00-11-22-33-44-55,192.168.0.11,255.255.255.0,192.168.0.1,2.02",
+        "CAMERA_NINE,00-11-22-33-44-56,192.168.0.12,255.255.255.0,192.168.0.1,2.02",
+        "",
+        DeviceListHeader(DeviceListKind::Controller),
+        "\"CTL1,00-11-22-33-44-57,192.168.0.13,255.255.255.0,192.168.0.1,2.02",
+        "CTL2,00-11-22-33-44-58,192.168.0.14,255.255.255.0,192.168.0.1,2.02",
+        "CTL3,00-11-22-33-44-55,192.168.0.15,255.255.255.0,192.168.0.1,2.02",
+        "CTL4,00-11-22-33-44-59,192.168.0.16,255.255.255.0,192.168.0.1,\"2.02",
+        "\"",
+    };
+    const DeviceListPlan plan = ReadDeviceListPlan(lines);
+    const std::vector<std::string> want = {
+        "line 3, Camera Name: bad name \"CAMERA_NINE\" (longer than 8 characters)",
+        "line 6: unterminated quoted field \"\\x22CTL1,00-11-22-33-44-57,192.168.0.13,255.255.255.0,192.168.0.1,2.02\"",
+        "line 8, MAC Address: duplicate MAC address \"00-11-22-33-44-55\", as on line 2",
+        "line 9: unterminated quoted field \"CTL4,00-11-22-33-44-59,192.168.0.16,255.255.255.0,192.168.0.1,\\x222.02\"",
+        "line 10: unterminated quoted field \"\\x22\"",
+    };
+    std::vector<std::string> got;
+    for (const DeviceListProblem& p : plan.problems)
+        got.push_back(DescribeProblem(p));
+    EXPECT_EQ(got, want);
+    ASSERT_EQ(plan.entries.size(), 2u);
+    EXPECT_EQ(plan.entries[0].line, 2);
+    EXPECT_EQ(plan.entries[1].line, 7);
+    EXPECT_EQ(plan.entries[1].kind, DeviceListKind::Controller);
+}
+
+TEST(DeviceListCsvTest, ProblemsNameTheRuleInWords)
+{
+    const std::string header = DeviceListHeader(DeviceListKind::Controller);
+    // The seed row, one field replaced per case.
+    const std::vector<std::string> seed = {"CTL1", "00-11-22-33-44-55", "192.168.0.11", "255.255.255.0", "192.168.0.1",
+                                           "2.10"};
+    struct Case {
+        std::size_t field;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {0, "NINECHARS", "Controller Name: bad name \"NINECHARS\" (longer than 8 characters)"},
+        {0, "A\xE9", "Controller Name: bad name \"A\\xE9\" (a character outside printable ASCII)"},
+        {0, "A:B", "Controller Name: bad name \"A:B\" (holds a double quote, comma or colon)"},
+        {1, "00-11-22-33-44", "MAC Address: bad MAC address \"00-11-22-33-44\" (not 17 characters (six groups of two))"},
+        {1, "00112233445566778", "MAC Address: bad MAC address \"00112233445566778\" (fewer than six groups)"},
+        {1, "00-11-22-33-44-5X", "MAC Address: bad MAC address \"00-11-22-33-44-5X\" (a group not hexadecimal)"},
+        {2, "1.2.3", "IP Address: bad IP address \"1.2.3\" (shorter than 7 or longer than 15 characters)"},
+        {2, "192.168.0", "IP Address: bad IP address \"192.168.0\" (fewer than four parts)"},
+        {2, "192.168.0.1a", "IP Address: bad IP address \"192.168.0.1a\" (a part is not a number)"},
+        {2, "192.168.0.256", "IP Address: bad IP address \"192.168.0.256\" (a part out of range)"},
+        {2, "192.168.0.0",
+         "IP Address: IP address is the network or broadcast address of its subnet \"192.168.0.0\" (its host part is all "
+         "zeros or all ones)"},
+        {3, "255.0.255.0",
+         "Subnet Mask: bad subnet mask \"255.0.255.0\" (not a subnet mask: a part out of range or after a part below "
+         "255)"},
+        {4, "0.0.0.1",
+         "Gateway address: bad gateway address \"0.0.0.1\" (a part out of range, or 0 first but not all zeros)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> fields = seed;
+        fields[c.field] = c.text;
+        std::string row;
+        for (const std::string& f : fields)
+            row += (row.empty() ? "" : ",") + f;
+        SCOPED_TRACE(row);
+        const DeviceListPlan plan = ReadDeviceListPlan({header, row});
+        ASSERT_EQ(plan.problems.size(), 1u);
+        EXPECT_EQ(DescribeProblem(plan.problems[0]), std::string("line 2, ") + c.message);
+    }
 }
 
 }  // namespace

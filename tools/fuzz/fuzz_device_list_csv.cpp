@@ -4,11 +4,14 @@
 // Control byte: bits 0 and 1 the expected kind (0 either, 1 camera, 2 or 3
 // controller); bit 2 puts the kind's header in front, so that most inputs
 // reach the data lines.
-// Checked: every data line gives either one plan entry or one problem, in
-// line order, with lines inside the file; a plan entry holds only values
-// the rules accept, with no MAC address twice; a wrong header or empty file
-// is the only problem; writing the plan's devices as a list and reading
-// that again gives the same devices.
+// Checked: entries and problems lie on lines of the file, in line order, at
+// most one per line, never on a blank line; an entry is never a header line
+// and has the kind of the last header before it (the expected kind, when
+// one is); a plan entry holds only values the rules accept, with no MAC
+// address twice; a file of blank lines is the one EmptyFile problem; a
+// WrongHeader lies on a header line or the first line that is not blank;
+// writing the plan's devices as the two lists and reading that again gives
+// the same devices of the same kinds.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -71,41 +74,61 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const DeviceListProblem& p : plan.problems)
         (void)DescribeProblem(p);
 
-    if (!plan.problems.empty() && plan.problems[0].line == 1) {
-        const DeviceListError e = plan.problems[0].error;
-        if ((e != DeviceListError::EmptyFile && e != DeviceListError::WrongHeader) || plan.problems.size() != 1 ||
+    // What each line is: blank, a header of a kind, or else text.
+    std::vector<bool> blank(lines.size());
+    std::vector<std::optional<DeviceListKind>> header(lines.size());
+    std::size_t firstText = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view text = i == 0 ? csv::WithoutBom(lines[i]) : std::string_view(lines[i]);
+        blank[i] = csv::IsBlank(text);
+        header[i] = DeviceListHeaderKind(text);
+        if (!blank[i] && firstText == lines.size())
+            firstText = i;
+    }
+    if (firstText == lines.size()) {
+        if (plan.problems.size() != 1 || plan.problems[0].error != DeviceListError::EmptyFile ||
             !plan.entries.empty())
-            InvariantBroken(kTarget, "a header problem with more problems or entries");
-        if ((e == DeviceListError::EmptyFile) != lines.empty())
-            InvariantBroken(kTarget, "empty file reported wrongly");
+            InvariantBroken(kTarget, "a file of blank lines is not the one EmptyFile problem");
         return 0;
     }
-    if (lines.empty())
-        InvariantBroken(kTarget, "empty file without a problem");
     if (expected && plan.kind != *expected)
         InvariantBroken(kTarget, "plan of the other kind");
+    if (expected && plan.mixed)
+        InvariantBroken(kTarget, "a plan of both kinds although one kind is expected");
 
-    // Every data line once, in order: an entry or a problem.
+    // Lines in order, at most one entry or problem each.
+    int last = 0;
     std::size_t ei = 0;
     std::size_t pi = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const int line = static_cast<int>(i + 1);
-        const bool entry = ei < plan.entries.size() && plan.entries[ei].line == line;
-        const bool problem = pi < plan.problems.size() && plan.problems[pi].line == line;
-        if (entry == problem)
-            InvariantBroken(kTarget, "line " + std::to_string(line) + " is not exactly one entry or problem");
-        if (problem) {
-            const DeviceListProblem& p = plan.problems[pi++];
-            if (p.error == DeviceListError::EmptyFile || p.error == DeviceListError::WrongHeader)
-                InvariantBroken(kTarget, "header problem on a data line");
-            if (p.error == DeviceListError::DuplicateMac && (p.otherLine < 2 || p.otherLine >= line))
-                InvariantBroken(kTarget, "duplicate MAC address names no earlier line");
+    while (ei < plan.entries.size() || pi < plan.problems.size()) {
+        const bool entryNext = pi == plan.problems.size() ||
+                               (ei < plan.entries.size() && plan.entries[ei].line < plan.problems[pi].line);
+        const int line = entryNext ? plan.entries[ei].line : plan.problems[pi].line;
+        if (line <= last || line < 1 || static_cast<std::size_t>(line) > lines.size())
+            InvariantBroken(kTarget, "line " + std::to_string(line) + " out of order, twice or outside the file");
+        last = line;
+        const std::size_t at = static_cast<std::size_t>(line - 1);
+        if (blank[at])
+            InvariantBroken(kTarget, "an entry or problem on blank line " + std::to_string(line));
+        if (entryNext) {
+            const DevicePlanEntry& e = plan.entries[ei++];
+            if (header[at])
+                InvariantBroken(kTarget, "header line " + std::to_string(line) + " read as a device");
+            std::optional<DeviceListKind> section;
+            for (std::size_t k = at; k-- > 0 && !section;)
+                section = header[k];
+            if (!section || *section != e.kind || (expected && e.kind != *expected))
+                InvariantBroken(kTarget, "entry on line " + std::to_string(line) + " of another kind than its list");
         } else {
-            ++ei;
+            const DeviceListProblem& p = plan.problems[pi++];
+            if (p.error == DeviceListError::EmptyFile)
+                InvariantBroken(kTarget, "EmptyFile in a file with text");
+            if (p.error == DeviceListError::WrongHeader && !header[at] && at != firstText)
+                InvariantBroken(kTarget, "WrongHeader on a data line");
+            if (p.error == DeviceListError::DuplicateMac && (p.otherLine < 1 || p.otherLine >= line))
+                InvariantBroken(kTarget, "duplicate MAC address names no earlier line");
         }
     }
-    if (ei != plan.entries.size() || pi != plan.problems.size())
-        InvariantBroken(kTarget, "entries or problems outside the file's lines");
 
     std::vector<DeviceRecord> records;
     for (std::size_t i = 0; i < plan.entries.size(); ++i) {
@@ -124,15 +147,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         records.push_back(r);
     }
 
-    // The plan's devices written as a list read back as the same devices.
-    const DeviceListPlan again =
-        ReadDeviceListPlan(csv::StripLineEnds(DeviceListExportLines(plan.kind, records)), plan.kind);
-    if (!again.Ok() || again.entries.size() != records.size())
+    // The plan's devices written as the two lists read back as the same
+    // devices: the cameras first, then the controllers.
+    std::vector<DeviceRecord> byKind[2];
+    std::vector<const DevicePlanEntry*> order;
+    for (const DeviceListKind kind : {DeviceListKind::Camera, DeviceListKind::Controller}) {
+        for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+            if (plan.entries[i].kind == kind) {
+                byKind[kind == DeviceListKind::Camera ? 0 : 1].push_back(records[i]);
+                order.push_back(&plan.entries[i]);
+            }
+        }
+    }
+    std::vector<std::string> written = csv::StripLineEnds(DeviceListExportLines(DeviceListKind::Camera, byKind[0]));
+    for (const std::string& line : csv::StripLineEnds(DeviceListExportLines(DeviceListKind::Controller, byKind[1])))
+        written.push_back(line);
+    const DeviceListPlan again = ReadDeviceListPlan(written);
+    if (!again.Ok() || again.entries.size() != order.size() || !again.mixed)
         InvariantBroken(kTarget, "the written plan does not read back");
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
         const DevicePlanEntry& e = again.entries[i];
-        if (e.name != records[i].name || e.mac != records[i].mac || e.ip != records[i].ip ||
-            e.mask != records[i].mask || e.gateway != records[i].gateway)
+        const DevicePlanEntry& was = *order[i];
+        if (e.kind != was.kind || e.name != was.name || e.mac != was.mac || e.ip != was.ip || e.mask != was.mask ||
+            e.gateway != was.gateway)
             InvariantBroken(kTarget, "the written plan reads back with other values");
     }
     return 0;

@@ -185,6 +185,13 @@ std::vector<std::string> DeviceListCsvSeeds()
             "CAM1,00-11-22-33-44-55,192.168.0.255,255.255.255.0,0.0.0.0,\nX,aa-bb-cc-dd-ee-ff,10..0.1,224.0.0.0,"
             "10.0.0.1,\n\nA:B,00-11,1.2.3,255.0.255.0,0.0.0.1,2.01\nC,AA-BB-CC-DD-EE-FF,10.0.0.2,255.0.0.0,0.0.0.0,\n",
         std::string(1, '\6') + "short,line\n",
+        // Both lists in one file as korvoctl discover writes them, with what
+        // spreadsheet programs add: a byte-order mark, blank lines, quotes.
+        std::string(1, '\0') + "\xEF\xBB\xBF" +
+            FileContent(korvo::DeviceListExportLines(DeviceListKind::Camera, std::vector<korvo::DeviceRecord>{a})) +
+            "\r\n \t\r\n" +
+            FileContent(korvo::DeviceListExportLines(DeviceListKind::Controller, std::vector<korvo::DeviceRecord>{b})) +
+            "\"CTL2\",\"00-11-22-33-44-66\",10.0.0.6,255.0.0.0,0.0.0.0,\"v\"\"1,0\"\r\n\"A,B\",00-11,\"1.2.3\r\n",
     };
 }
 

@@ -554,8 +554,8 @@ int Apply(const Options& options, Io& io)
     station.Cycles().UsedAddresses(cameraPlan, fleet.usedByOthers);
     CheckedPlan plan = CheckPlan(lines, fleet);
     std::size_t missing = 0;  // rows whose device did not answer
-    for (const PlanRow& row : plan.rows) {
-        missing += row.found ? 0 : 1;
+    for (const PlanProblem& problem : plan.problems) {
+        missing += problem.missingDevice ? 1 : 0;
     }
     for (const PlanProblem& problem : plan.problems) {
         io.err << DescribePlanProblem(path, problem) << "\n";
@@ -676,7 +676,7 @@ int Apply(const Options& options, Io& io)
         io.out << PlanSummaryTable(plan, false);
         return InterruptedExit(io, "apply");
     }
-    VerifyPlan(plan, cameraPlan ? station.Cameras() : station.Controllers());
+    VerifyPlan(plan, station.Cameras(), station.Controllers());
     plan.stage = RunStage::Done;
     saveReport();
     io.out << PlanSummaryTable(plan, false);

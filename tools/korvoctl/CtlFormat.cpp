@@ -247,27 +247,33 @@ std::string DiscoveryJson(const std::vector<DeviceRecord>& cameras, const std::v
 
 bool ReadListedDevices(const std::string& content, std::vector<ListedDevice>& out, std::string& error)
 {
-    const std::vector<std::string> lines = csv::StripLineEnds(csv::SplitLines(content));
+    const std::vector<std::string> lines = csv::SplitLines(csv::WithoutBom(content));
     std::optional<DeviceListKind> kind;
+    std::vector<std::string> fields;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i) + 1;
         const std::string& line = lines[i];
-        if (line == DeviceListHeader(DeviceListKind::Camera)) {
-            kind = DeviceListKind::Camera;
+        if (csv::IsBlank(line)) {
             continue;
         }
-        if (line == DeviceListHeader(DeviceListKind::Controller)) {
-            kind = DeviceListKind::Controller;
+        if (const std::optional<DeviceListKind> header = DeviceListHeaderKind(line)) {
+            kind = header;
             continue;
         }
         if (!kind) {
             error = "line " + std::to_string(lineNumber) + ": not a camera list or controller list header";
             return false;
         }
-        if (line.empty()) {
-            continue;
+        switch (csv::SplitQuotedFields(line, fields)) {
+        case csv::QuotedSplit::Ok:
+            break;
+        case csv::QuotedSplit::Unterminated:
+            error = "line " + std::to_string(lineNumber) + ": unterminated quoted field";
+            return false;
+        case csv::QuotedSplit::TextAfterQuote:
+            error = "line " + std::to_string(lineNumber) + ": text after the closing quote of a field";
+            return false;
         }
-        const std::vector<std::string> fields = csv::SplitFields(line);
         if (fields.size() != 6) {
             error = "line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
                     " fields instead of 6";

@@ -65,8 +65,9 @@ struct ListedDevice {
 };
 
 // Reads a text of one or more list files (each starting with its header, as
-// DiscoveryCsv writes them). False with "line N: ..." when a line is not a
-// list line.
+// DiscoveryCsv writes them), read as ReadDeviceListPlan reads lines: a
+// byte-order mark, blank lines and quoted fields are taken. The cells are
+// not checked. False with "line N: ..." when a line is not a list line.
 bool ReadListedDevices(const std::string& content, std::vector<ListedDevice>& out, std::string& error);
 std::vector<ListedDevice> ListedFromRecords(const std::vector<DeviceRecord>& cameras,
                                             const std::vector<DeviceRecord>& controllers);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "files/CsvText.h"
 #include "model/DottedAddress.h"
 #include "protocol/Frames.h"
 #include "tools/korvoctl/CtlFormat.h"
@@ -88,6 +89,19 @@ std::string VerifiedText(const PlanRow& row, RunStage stage)
     return stage == RunStage::Interrupted ? "interrupted" : "";
 }
 
+// Why a row was skipped, or what the second discovery found.
+const std::string& Note(const PlanRow& row)
+{
+    return row.action == PlanAction::Skipped ? row.skipReason : row.verifyNote;
+}
+
+// The device reports other values than the plan row wants.
+bool Differs(const CJudge& judge, const DeviceRecord& d, const DevicePlanEntry& entry)
+{
+    return d.name != entry.name || !SameIp(judge, d.ip, entry.ip) || !SameIp(judge, d.mask, entry.mask) ||
+           !SameIp(judge, d.gateway, entry.gateway);
+}
+
 }  // namespace
 
 std::string DescribePlanProblem(const std::string& file, const PlanProblem& problem)
@@ -107,14 +121,22 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
     CheckedPlan out;
     const DeviceListPlan plan = ReadDeviceListPlan(lines);
     out.kind = plan.kind;
+    out.mixed = plan.mixed;
     for (const DeviceListProblem& problem : plan.problems) {
         out.problems.push_back({problem.line, problem.field, {}, DescribeProblem(problem)});
     }
     const CJudge judge;
-    const bool cameras = plan.kind == DeviceListKind::Camera;
-    const std::vector<DeviceRecord>& same = cameras ? fleet.cameras : fleet.controllers;
-    const std::vector<DeviceRecord>& other = cameras ? fleet.controllers : fleet.cameras;
     const Address4 host = AddressFromText(fleet.hostAddress);
+    auto devicesOf = [&](DeviceListKind kind) -> const std::vector<DeviceRecord>& {
+        return kind == DeviceListKind::Camera ? fleet.cameras : fleet.controllers;
+    };
+    auto otherKind = [](DeviceListKind kind) {
+        return kind == DeviceListKind::Camera ? DeviceListKind::Controller : DeviceListKind::Camera;
+    };
+    auto planned = [&](const std::string& mac) {
+        return std::any_of(plan.entries.begin(), plan.entries.end(),
+                           [&](const DevicePlanEntry& e) { return SameMac(judge, e.mac, mac); });
+    };
 
     for (const DevicePlanEntry& entry : plan.entries) {
         PlanRow row;
@@ -123,22 +145,27 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
             out.problems.push_back({entry.line, field, text, {}});
         };
         const std::size_t before = out.problems.size();
+        const DeviceListKind other = otherKind(entry.kind);
+        const std::vector<DeviceRecord>& same = devicesOf(entry.kind);
         const auto device = std::find_if(same.begin(), same.end(),
                                          [&](const DeviceRecord& r) { return SameMac(judge, r.mac, entry.mac); });
         if (device == same.end()) {
-            const bool otherKind = std::any_of(other.begin(), other.end(), [&](const DeviceRecord& r) {
+            const std::vector<DeviceRecord>& others = devicesOf(other);
+            const bool isOther = std::any_of(others.begin(), others.end(), [&](const DeviceRecord& r) {
                 return SameMac(judge, r.mac, entry.mac);
             });
-            problem("MAC Address", otherKind ? "device " + entry.mac + " is a " +
-                                                   KindText(cameras ? DeviceListKind::Controller
-                                                                    : DeviceListKind::Camera) +
-                                                   ", not a " + KindText(plan.kind)
-                                             : "no " + std::string(KindText(plan.kind)) + " with MAC address " +
-                                                   entry.mac + " answered");
+            problem("MAC Address", isOther ? "device " + entry.mac + " is a " + KindText(other) + ", not a " +
+                                                 KindText(entry.kind)
+                                           : "no " + std::string(KindText(entry.kind)) + " with MAC address " +
+                                                 entry.mac + " answered");
+            out.problems.back().missingDevice = !isOther;
         } else {
             row.found = true;
             row.before = *device;
-            if (device->writable != 1) {
+            // A row the device already matches asks nothing of it, so a
+            // write-protected device may stay in a plan (its own discovery
+            // file, say) as long as its row is left as it is.
+            if (device->writable != 1 && Differs(judge, *device, entry)) {
                 problem("MAC Address", "device " + entry.mac + " is write protected");
             }
             if (judge.SupportsNetworkSettings(device->version) == 0) {
@@ -153,37 +180,39 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
                 }
             }
         }
-        // Address conflicts: the PC, the other kind, devices of this kind not
-        // in the plan (their address stays), other plan rows (planned address).
+        // Address conflicts: the PC; a device of either kind that is not in
+        // the plan (its address stays); an address the caller knows in use
+        // that no planned device frees; another plan row (planned address).
         std::string conflict;
         if (SameIp(judge, entry.ip, host)) {
             conflict = "is this PC's address";
         }
-        if (conflict.empty()) {
-            for (const std::string& used : fleet.usedByOthers) {
-                if (SameIp(judge, entry.ip, AddressFromText(used))) {
-                    conflict = "is used by a " +
-                               std::string(KindText(cameras ? DeviceListKind::Controller : DeviceListKind::Camera));
-                    for (const DeviceRecord& r : other) {
-                        if (SameIp(judge, r.ip, entry.ip)) {
-                            conflict += " " + r.mac + " (" + r.name + ")";
-                            break;
-                        }
-                    }
+        for (const DeviceListKind kind : {entry.kind, other}) {
+            for (const DeviceRecord& r : devicesOf(kind)) {
+                if (!conflict.empty()) {
                     break;
                 }
+                if (SameMac(judge, r.mac, entry.mac) || !SameIp(judge, r.ip, entry.ip) || planned(r.mac)) {
+                    continue;
+                }
+                conflict = std::string("is used by ") + (kind == entry.kind ? "" : "a ") + KindText(kind) + " " +
+                           r.mac + " (" + r.name + ")";
             }
         }
         if (conflict.empty()) {
-            for (const DeviceRecord& r : same) {
-                if (SameMac(judge, r.mac, entry.mac) || !SameIp(judge, r.ip, entry.ip)) {
+            for (const std::string& used : fleet.usedByOthers) {
+                const Address4 address = AddressFromText(used);
+                if (!SameIp(judge, entry.ip, address)) {
                     continue;
                 }
-                const bool planned = std::any_of(plan.entries.begin(), plan.entries.end(), [&](const DevicePlanEntry& e) {
-                    return SameMac(judge, e.mac, r.mac);
-                });
-                if (!planned) {
-                    conflict = "is used by " + std::string(KindText(plan.kind)) + " " + r.mac + " (" + r.name + ")";
+                bool freed = false;
+                for (const DeviceListKind kind : {DeviceListKind::Camera, DeviceListKind::Controller}) {
+                    for (const DeviceRecord& r : devicesOf(kind)) {
+                        freed = freed || (SameIp(judge, r.ip, address) && planned(r.mac));
+                    }
+                }
+                if (!freed) {
+                    conflict = "is used by another device";
                     break;
                 }
             }
@@ -201,22 +230,54 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
         }
         if (out.problems.size() == before) {
             const DeviceRecord& d = row.before;
-            const bool differs = d.name != entry.name || !SameIp(judge, d.ip, entry.ip) ||
-                                 !SameIp(judge, d.mask, entry.mask) || !SameIp(judge, d.gateway, entry.gateway);
+            const bool differs = Differs(judge, d, entry);
             row.action = differs ? PlanAction::Send : PlanAction::Unchanged;
             if (differs) {
                 row.frame = BuildNetworkSetting(d.mac, AddressText(entry.ip), AddressText(entry.mask),
                                                 AddressText(entry.gateway), entry.name);
             }
         }
+        for (std::size_t i = before; i < out.problems.size(); ++i) {
+            const PlanProblem& p = out.problems[i];
+            row.skipReason += (row.skipReason.empty() ? "" : "; ") + (p.field.empty() ? "" : p.field + ": ") + p.text;
+        }
         out.rows.push_back(std::move(row));
     }
+    // The lines the reader refused are rows too, skipped with the reason, so
+    // the report accounts for every line of the plan.
+    for (const DeviceListProblem& problem : plan.problems) {
+        if (problem.line < 2 || problem.line > static_cast<int>(lines.size()) ||
+            problem.error == DeviceListError::WrongHeader || problem.error == DeviceListError::EmptyFile) {
+            continue;
+        }
+        PlanRow row;
+        row.entry.line = problem.line;
+        row.entry.kind = plan.kind;
+        std::vector<std::string> fields;
+        csv::SplitQuotedFields(lines[static_cast<std::size_t>(problem.line - 1)], fields);
+        if (fields.size() > 1) {
+            row.entry.mac = fields[1];
+        }
+        if (!fields.empty()) {
+            row.entry.name = fields[0];
+        }
+        const std::string described = DescribeProblem(problem);
+        const std::size_t colon = described.find(": ");
+        row.skipReason = colon == std::string::npos ? described : described.substr(colon + 2);
+        if (!problem.field.empty()) {
+            row.skipReason = problem.field + ": " + row.skipReason;
+        }
+        out.rows.push_back(std::move(row));
+    }
+    std::stable_sort(out.rows.begin(), out.rows.end(),
+                     [](const PlanRow& a, const PlanRow& b) { return a.entry.line < b.entry.line; });
     std::stable_sort(out.problems.begin(), out.problems.end(),
                      [](const PlanProblem& a, const PlanProblem& b) { return a.line < b.line; });
     return out;
 }
 
-void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& devicesAfter)
+void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& camerasAfter,
+                const std::vector<DeviceRecord>& controllersAfter)
 {
     const CJudge judge;
     for (PlanRow& row : plan.rows) {
@@ -225,6 +286,8 @@ void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& devicesAfter
         if (row.action == PlanAction::Skipped) {
             continue;
         }
+        const std::vector<DeviceRecord>& devicesAfter =
+            row.entry.kind == DeviceListKind::Camera ? camerasAfter : controllersAfter;
         const auto device = std::find_if(devicesAfter.begin(), devicesAfter.end(), [&](const DeviceRecord& r) {
             return SameMac(judge, r.mac, row.entry.mac);
         });
@@ -259,14 +322,21 @@ std::string PlanReportCsv(const CheckedPlan& plan)
                     row.found ? AddressText(row.before.ip) : "", row.found ? AddressText(row.before.mask) : "",
                     row.found ? AddressText(row.before.gateway) : "", e.name, AddressText(e.ip), AddressText(e.mask),
                     AddressText(e.gateway), ActionText(row.action), AnswerText(row, plan.stage), row.answer.text,
-                    VerifiedText(row, plan.stage), row.verifyNote});
+                    VerifiedText(row, plan.stage), Note(row)});
     }
     return out;
 }
 
 std::string PlanReportJson(const CheckedPlan& plan)
 {
-    std::string out = "{\n  \"kind\": \"" + std::string(KindText(plan.kind)) + "\",\n  \"devices\": [";
+    // The plan's kind is the kind of its rows; "mixed" when it holds both.
+    std::string kind = KindText(plan.rows.empty() ? plan.kind : plan.rows.front().entry.kind);
+    for (const PlanRow& row : plan.rows) {
+        if (row.entry.kind != plan.rows.front().entry.kind) {
+            kind = "mixed";
+        }
+    }
+    std::string out = "{\n  \"kind\": \"" + kind + "\",\n  \"devices\": [";
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
         const PlanRow& row = plan.rows[i];
         const DevicePlanEntry& e = row.entry;
@@ -275,14 +345,15 @@ std::string PlanReportJson(const CheckedPlan& plan)
                    AddressText(mask) + "\", \"gateway\": \"" + AddressText(gw) + "\"}";
         };
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"line\": " + std::to_string(e.line) + ", \"mac\": " + JsonString(e.mac) + ", \"before\": " +
+        out += "    {\"line\": " + std::to_string(e.line) + ", \"kind\": \"" + KindText(e.kind) +
+               "\", \"mac\": " + JsonString(e.mac) + ", \"before\": " +
                (row.found ? settings(row.before.name, row.before.ip, row.before.mask, row.before.gateway) : "null") +
                ", \"planned\": " + settings(e.name, e.ip, e.mask, e.gateway) + ", \"action\": \"" +
                ActionText(row.action) + "\", \"answer\": " + JsonString(AnswerText(row, plan.stage)) +
                ", \"reason\": " + JsonString(row.answer.text) + ", \"verified\": " +
                (plan.stage == RunStage::Done || row.action == PlanAction::Skipped
                     ? (row.verified ? "true" : "false")
-                    : plan.stage == RunStage::Interrupted ? "\"interrupted\"" : "null") + ", \"note\": " + JsonString(row.verifyNote) + "}";
+                    : plan.stage == RunStage::Interrupted ? "\"interrupted\"" : "null") + ", \"note\": " + JsonString(Note(row)) + "}";
     }
     out += plan.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
@@ -294,7 +365,9 @@ std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun)
     for (const PlanRow& row : plan.rows) {
         const DevicePlanEntry& e = row.entry;
         std::string change;
-        if (row.found) {
+        if (row.action == PlanAction::Skipped) {
+            change = row.skipReason;
+        } else if (row.found) {
             const DeviceRecord& d = row.before;
             auto add = [&](const std::string& what, const std::string& a, const std::string& b) {
                 if (a != b)
@@ -312,7 +385,12 @@ std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun)
             if (!row.answer.text.empty())
                 answer += " \"" + Latin1ToUtf8(row.answer.text) + "\"";
             cells.push_back(answer);
-            cells.push_back(row.action == PlanAction::Skipped ? "" : row.verified ? "yes" : "no " + row.verifyNote);
+            std::string verified;
+            if (row.action != PlanAction::Skipped) {
+                verified = plan.stage == RunStage::Done ? (row.verified ? "yes" : "no " + row.verifyNote)
+                                                        : VerifiedText(row, plan.stage);
+            }
+            cells.push_back(verified);
         }
         rows.push_back(std::move(cells));
     }

@@ -1,4 +1,5 @@
-// Checking a plan (a camera or controller list file of wanted settings)
+// Checking a plan (a camera or controller list file of wanted settings, or
+// both lists in one file)
 // against the devices found, with the rules the window tool's Apply uses,
 // and the report of what became of each planned device.
 #pragma once
@@ -28,6 +29,7 @@ struct PlanRow {
     bool sent = false;
     bool verified = false;
     std::string verifyNote;  // what differs after the second discovery
+    std::string skipReason;  // Skipped: the problems of the row's line, in words
 };
 
 // One problem of a plan, named by file line and field.
@@ -36,6 +38,7 @@ struct PlanProblem {
     std::string field;
     std::string text;
     std::string described;  // the reader's own description ("line N, Field: ..."), when it found the problem
+    bool missingDevice = false;  // no device of the row's kind answered with its MAC address
 };
 std::string DescribePlanProblem(const std::string& file, const PlanProblem& problem);
 
@@ -51,7 +54,8 @@ enum class RunStage {
 };
 
 struct CheckedPlan {
-    DeviceListKind kind = DeviceListKind::Camera;
+    DeviceListKind kind = DeviceListKind::Camera;  // the first list's kind (DeviceListPlan::kind)
+    bool mixed = false;                            // the file holds lists of both kinds
     RunStage stage = RunStage::Checked;
     std::vector<PlanRow> rows;             // the plan's rows without reader problems, in file order
     std::vector<PlanProblem> problems;     // reader and fleet problems, in line order
@@ -61,23 +65,28 @@ struct CheckedPlan {
 struct Fleet {
     std::vector<DeviceRecord> cameras;
     std::vector<DeviceRecord> controllers;
-    // Addresses the plan's kind must not take: the other kind's devices and
-    // the PC (CInquiryCycles::UsedAddresses), as dotted texts.
+    // Addresses known to be in use (CInquiryCycles::UsedAddresses: the PC
+    // and the devices of one kind), as dotted texts. A planned address must
+    // not be one of them unless the device holding it now is in the plan.
     std::vector<std::string> usedByOthers;
     std::string hostAddress;
 };
 
 // Reads the plan lines and checks every row: the reader's rules, then the
-// device must have answered (with a MAC address of the plan's kind) and be
-// writable, the version rule (a device that takes no mask and gateway
-// settings keeps its mask and gateway), and the planned address must not be
-// the PC's, another device's (not planned) or another plan row's. Rows with
-// a problem are Skipped; the others Send or Unchanged.
+// device must have answered (a camera row among the cameras, a controller
+// row among the controllers) and be writable, the version rule (a device
+// that takes no mask and gateway settings keeps its mask and gateway), and
+// the planned address must not be the PC's, the current address of a device
+// of either kind that is not in the plan, one of usedByOthers that no
+// planned device frees, or another plan row's planned address. Rows with a
+// problem are Skipped; the others Send or Unchanged.
 CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet);
 
-// After the second discovery: verified when the device reports the planned
-// name, IP address, subnet mask and gateway.
-void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& devicesAfter);
+// After the second discovery: verified when the device, looked up among
+// the devices of its row's kind, reports the planned name, IP address,
+// subnet mask and gateway.
+void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& camerasAfter,
+                const std::vector<DeviceRecord>& controllersAfter);
 
 // The report as CSV (CR LF) or JSON.
 std::string PlanReportCsv(const CheckedPlan& plan);
