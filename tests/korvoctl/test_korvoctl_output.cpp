@@ -11,6 +11,7 @@
 #include "pages/DeviceListCsv.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlPlan.h"
 #include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlTableFile.h"
 
@@ -56,6 +57,7 @@ TEST(KorvoctlProgress, ACountdownOnATerminalAndPlainLinesOnAPipe)
               "02-4B-56-00-00-01 CAM001: refused \"Write protected\"\n"
               "no answer from 1 device\n");
     EXPECT_EQ(run(true),
+              "\rwaiting up to 5 s for 2 devices\xE2\x80\xA6\x1b[K"
               "\rwaiting up to 5 s for 2 devices\xE2\x80\xA6 5 s left\x1b[K"
               "\rwaiting up to 5 s for 2 devices\xE2\x80\xA6 4 s left\x1b[K"
               "\r02-4B-56-00-00-01 CAM001: refused \"Write protected\"\x1b[K\n"
@@ -96,6 +98,45 @@ TEST(KorvoctlFormat, DiscoveryTableFitsTheWidthGiven)
               std::string::npos)
         << compact;
     EXPECT_EQ(full.find("0.0.0.0"), std::string::npos) << full;
+}
+
+TEST(KorvoctlFormat, ApplySummaryFitsTheWidthGiven)
+{
+    Fleet fleet;
+    fleet.cameras = {Device("CAM001", "02-4B-56-00-00-01", "192.168.1.10", "2.10", "IPCARD"),
+                     Device("CAM002", "02-4B-56-00-00-02", "192.168.1.11", "2.10", "IPCARD")};
+    fleet.hostAddress = "10.231.0.1";
+    const std::string header = DeviceListHeader(DeviceListKind::Camera);
+    CheckedPlan plan = CheckPlan({header, "DOOR0001,02-4B-56-00-00-01,192.168.200.200,255.255.255.0,192.168.200.1,",
+                                  "CAM002,02-4B-56-00-00-02,192.168.1.11,255.255.0.0,192.168.100.254,"},
+                                 fleet);
+    ASSERT_TRUE(plan.problems.empty());
+    plan.rows[0].sent = true;
+    plan.rows[0].answer = {AnswerKind::Refused, "Write protected"};
+    plan.rows[0].verifyNote = "reports name CAM001";
+    plan.stage = RunStage::Done;
+    for (const bool dryRun : {true, false}) {
+        const std::string full = PlanSummaryTable(plan, dryRun, 0);
+        EXPECT_GT(TextWidth(full), 80u);
+        EXPECT_EQ(PlanSummaryTable(plan, dryRun, 300), full);
+        const std::string compact = PlanSummaryTable(plan, dryRun, 80);
+        EXPECT_LE(TextWidth(compact), 80u) << compact;
+        EXPECT_NE(compact.find("\n      name CAM001 -> DOOR0001\n      ip 192.168.1.10 -> 192.168.200.200\n"
+                               "      mask 255.255.0.0 -> 255.255.255.0\n      gateway 192.168.100.254 -> 192.168.200.1\n"),
+                  std::string::npos)
+            << compact;
+        if (!dryRun) {
+            EXPECT_NE(compact.find("2     02-4B-56-00-00-01  send       refused  no\n"), std::string::npos) << compact;
+            EXPECT_NE(compact.find("192.168.200.1\n      reports name CAM001\n3 "), std::string::npos) << compact;
+        }
+    }
+    // A long skip reason is broken at blanks.
+    CheckedPlan skipped = CheckPlan({header, "CAM001,02-4B-56-00-00-01,192.168.1.11,255.255.0.0,192.168.100.254,"},
+                                    fleet);
+    skipped.rows[0].skipReason += " and a second reason long enough to need a line of its own here";
+    const std::string text = PlanSummaryTable(skipped, true, 60);
+    EXPECT_LE(TextWidth(text), 60u) << text;
+    EXPECT_NE(text.find("      IP Address: 192.168.1.11 is used by camera"), std::string::npos) << text;
 }
 
 TEST(KorvoctlFormat, JsonStateIsAWordAndNoGatewayIsEmpty)

@@ -335,6 +335,17 @@ std::string Seconds(milliseconds span)
     return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
 }
 
+// The width tables keep to: the terminal's, 80 when the output is no
+// terminal, none with --wide.
+int OutputColumns(const Options& options)
+{
+    if (Flag(options, "--wide")) {
+        return 0;
+    }
+    const int width = platform::TerminalColumns(platform::StandardStream::Output);
+    return width > 0 ? width : kPlainOutputColumns;
+}
+
 // One discovery with its progress: "listening 2 s for replies…". False,
 // with the reason on err, when the inquiry could not be sent.
 bool DiscoverWithProgress(CCtlStation& station, milliseconds listen, const char* command, Io& io)
@@ -408,15 +419,9 @@ int Discover(const Options& options, Io& io)
     case OutputFormat::Json:
         io.out << DiscoveryJson(cameras, controllers);
         break;
-    case OutputFormat::Table: {
-        int width = 0;  // no limit
-        if (!Flag(options, "--wide")) {
-            width = platform::TerminalColumns(platform::StandardStream::Output);
-            width = width > 0 ? width : kPlainOutputColumns;
-        }
-        io.out << DiscoveryTable(cameras, controllers, width);
+    case OutputFormat::Table:
+        io.out << DiscoveryTable(cameras, controllers, OutputColumns(options));
         break;
-    }
     }
     return kExitOk;
 }
@@ -590,7 +595,7 @@ int Apply(const Options& options, Io& io)
     if (dryRun) {
         plan.stage = RunStage::DryRun;
         saveReport();
-        io.out << PlanSummaryTable(plan, true);
+        io.out << PlanSummaryTable(plan, true, OutputColumns(options));
         return missing > 0 ? kExitNetwork : kExitOk;
     }
 
@@ -657,7 +662,7 @@ int Apply(const Options& options, Io& io)
     if (platform::Interrupted()) {
         plan.stage = RunStage::Interrupted;
         saveReport();
-        io.out << PlanSummaryTable(plan, false);
+        io.out << PlanSummaryTable(plan, false, OutputColumns(options));
         return InterruptedExit(io, "apply");
     }
     std::size_t silent = 0;
@@ -673,13 +678,13 @@ int Apply(const Options& options, Io& io)
     if (platform::Interrupted()) {
         plan.stage = RunStage::Interrupted;
         saveReport();
-        io.out << PlanSummaryTable(plan, false);
+        io.out << PlanSummaryTable(plan, false, OutputColumns(options));
         return InterruptedExit(io, "apply");
     }
     VerifyPlan(plan, station.Cameras(), station.Controllers());
     plan.stage = RunStage::Done;
     saveReport();
-    io.out << PlanSummaryTable(plan, false);
+    io.out << PlanSummaryTable(plan, false, OutputColumns(options));
 
     std::size_t verified = 0;
     std::size_t planned = 0;
@@ -1100,7 +1105,7 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         known = {{"--timeout", "--interface"}, {}};
         run = Diff;
     } else if (command == "apply") {
-        known = {{"--timeout", "--answer-timeout", "--report", "--interface"}, {"--dry-run", "--skip-bad-rows"}};
+        known = {{"--timeout", "--answer-timeout", "--report", "--interface"}, {"--dry-run", "--skip-bad-rows", "--wide"}};
         run = Apply;
     } else if (command == "table read") {
         known = {{"--timeout", "--out", "--interface"}, {}};

@@ -95,6 +95,33 @@ const std::string& Note(const PlanRow& row)
     return row.action == PlanAction::Skipped ? row.skipReason : row.verifyNote;
 }
 
+// The text in lines of at most `columns` characters, each starting with
+// `indent`, broken at blanks (a word longer than a line stays whole).
+std::string Wrapped(const std::string& text, const std::string& indent, std::size_t columns)
+{
+    std::string out;
+    std::string line = indent;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(start, end - start);
+        const bool empty = line.size() == indent.size();
+        if (!empty && TextWidth(line) + 1 + TextWidth(word) > columns) {
+            out += line + "\n";
+            line = indent;
+        }
+        line += (line.size() == indent.size() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (line.size() > indent.size()) {
+        out += line + "\n";
+    }
+    return out;
+}
+
 // The device reports other values than the plan row wants.
 bool Differs(const CJudge& judge, const DeviceRecord& d, const DevicePlanEntry& entry)
 {
@@ -359,19 +386,24 @@ std::string PlanReportJson(const CheckedPlan& plan)
     return out;
 }
 
-std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun)
+std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun, int columns)
 {
     std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<std::string>> below;  // per row: what the compact layout shows below it
     for (const PlanRow& row : plan.rows) {
         const DevicePlanEntry& e = row.entry;
         std::string change;
+        std::vector<std::string> items;
         if (row.action == PlanAction::Skipped) {
             change = row.skipReason;
+            items.push_back(Latin1ToUtf8(change));
         } else if (row.found) {
             const DeviceRecord& d = row.before;
             auto add = [&](const std::string& what, const std::string& a, const std::string& b) {
-                if (a != b)
+                if (a != b) {
                     change += (change.empty() ? "" : ", ") + what + " " + a + " -> " + b;
+                    items.push_back(Latin1ToUtf8(what + " " + a + " -> " + b));
+                }
             };
             add("name", d.name, e.name);
             add("ip", AddressText(d.ip), AddressText(e.ip));
@@ -391,15 +423,56 @@ std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun)
                                                         : VerifiedText(row, plan.stage);
             }
             cells.push_back(verified);
+            if (!row.verifyNote.empty() && row.action != PlanAction::Skipped) {
+                items.push_back(Latin1ToUtf8(row.verifyNote));
+            }
         }
         rows.push_back(std::move(cells));
+        below.push_back(std::move(items));
     }
     std::vector<std::string> header{"Line", "MAC Address", "Action", "Change"};
     if (!dryRun) {
         header.push_back("Answer");
         header.push_back("Verified");
     }
-    return TextTable(header, rows);
+    const std::string full = TextTable(header, rows);
+    if (columns <= 0 || TextWidth(full) <= static_cast<std::size_t>(columns)) {
+        return full;
+    }
+    // Compact: the short cells on the device's line; each changed field,
+    // a skip reason and what the second discovery found indented below it.
+    std::vector<std::string> compactHeader{"Line", "MAC Address", "Action"};
+    if (!dryRun) {
+        compactHeader.push_back("Answer");
+        compactHeader.push_back("Verified");
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> cells{rows[i][0], rows[i][1], rows[i][2]};
+        if (!dryRun) {
+            cells.push_back(AnswerText(plan.rows[i], plan.stage));
+            const std::string& verified = rows[i][5];
+            cells.push_back(verified.rfind("no ", 0) == 0 ? "no" : verified);
+        }
+        rows[i] = std::move(cells);
+    }
+    const std::string table = TextTable(compactHeader, rows);
+    std::string out;
+    std::size_t row = 0;
+    std::size_t start = 0;
+    bool headerLine = true;
+    while (start < table.size()) {
+        const std::size_t end = table.find('\n', start);
+        out.append(table, start, end - start + 1);
+        if (!headerLine && row < below.size()) {
+            for (const std::string& item : below[row]) {
+                out += Wrapped(item, "      ", static_cast<std::size_t>(columns));
+            }
+            ++row;
+        }
+        headerLine = false;
+        start = end + 1;
+    }
+    return out;
 }
 
 }  // namespace korvo::ctl

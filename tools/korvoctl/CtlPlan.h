@@ -92,6 +92,9 @@ void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& camerasAfter
 std::string PlanReportCsv(const CheckedPlan& plan);
 std::string PlanReportJson(const CheckedPlan& plan);
 // The per-device lines shown on the terminal.
-std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun);
+// As wide as it needs when that fits `columns` (0: any width), else compact:
+// line, MAC address, action, answer and verified on the device's line, the
+// change and what the second discovery found indented below it.
+std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun, int columns = 0);
 
 }  // namespace korvo::ctl

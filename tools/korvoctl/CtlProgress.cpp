@@ -9,10 +9,7 @@ void CProgress::Line(const std::string& text)
     if (m_waiting && m_countdown) {
         // Above the countdown, which goes on below.
         m_out << "\r" << text << "\x1b[K\n";
-        if (m_shownSeconds >= 0) {
-            Draw(m_shownSeconds);
-        }
-        m_out << std::flush;
+        Draw(m_shownSeconds);
         return;
     }
     m_out << text << "\n" << std::flush;
@@ -24,7 +21,9 @@ void CProgress::BeginWait(const std::string& text)
     m_waiting = true;
     m_waitText = text;
     m_shownSeconds = -1;
-    if (!m_countdown) {
+    if (m_countdown) {
+        Draw(-1);
+    } else {
         m_out << text << "\n" << std::flush;
     }
 }
@@ -36,7 +35,7 @@ void CProgress::Left(std::chrono::milliseconds left)
     }
     // Whole seconds, rounded up: "1 s left" until the wait ends.
     const long seconds = static_cast<long>((left.count() + 999) / 1000);
-    if (seconds != m_shownSeconds || m_shownSeconds < 0) {
+    if (seconds != m_shownSeconds) {
         Draw(seconds);
     }
 }
@@ -44,7 +43,11 @@ void CProgress::Left(std::chrono::milliseconds left)
 void CProgress::Draw(long secondsLeft)
 {
     m_shownSeconds = secondsLeft;
-    m_out << "\r" << m_waitText << " " << secondsLeft << " s left\x1b[K" << std::flush;
+    m_out << "\r" << m_waitText;
+    if (secondsLeft >= 0) {
+        m_out << " " << secondsLeft << " s left";
+    }
+    m_out << "\x1b[K" << std::flush;
 }
 
 void CProgress::EndWait()

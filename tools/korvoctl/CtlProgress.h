@@ -31,13 +31,14 @@ public:
     void EndWait();
 
 private:
+    // The wait's line; secondsLeft < 0: before the first count.
     void Draw(long secondsLeft);
 
     std::ostream& m_out;
     bool m_countdown;
     bool m_waiting = false;
     std::string m_waitText;
-    long m_shownSeconds = -1;
+    long m_shownSeconds = -1;  // -1: no count drawn yet
 };
 
 // A station listener that tells answers and waits through a CProgress:
