@@ -169,6 +169,15 @@ a mask-only edit|line 3, Subnet Mask: "255.255.0.0" cannot be written|$work/t-ma
 too few lines|Lower than 100 cameras are set in the CSV file. (fewer than 100 camera lines|$work/t-short.csv
 CASES
 [ "$(received 'CAM[0-9][0-9][0-9]:')" = "$sets" ] && pass "no table setting from the refused files" || fail "a refused table file was sent"
+# 30 empty positions filled: two frames, paced.
+awk -F, 'BEGIN { OFS = "," } NR >= 7 && NR <= 36 && $2 == "" { n = NR; $2 = sprintf("P%d", n);
+    $3 = sprintf("02-00-00-00-01-%02X", n); $4 = sprintf("10.0.1.%d", n); $5 = "255.255.255.0\r" }
+    { print }' "$work/t.csv" >"$work/t-paced.csv"
+"$ctl" table write CTL01 "$work/t-paced.csv" --timeout 800 --pause 300 >/dev/null 2>"$work/twp.err"; rc=$?
+[ $rc = 0 ] && grep -q '^frame 1/2 acknowledged, pausing 0.3 s$' "$work/twp.err" &&
+    grep -q '^frame 2/2 acknowledged$' "$work/twp.err" && [ "$(received 'CAM[0-9][0-9][0-9]:')" -gt "$sets" ] &&
+    pass "table write in two frames: each acknowledged, the pause between them shown" ||
+    { fail "paced table write: rc $rc"; cat "$work/twp.err"; }
 sed -e 's/,CAM005,02-4B-56-00-00-05,/,EDIT5,02-4B-56-00-00-05,/' "$work/t.csv" >"$work/t-edit.csv"
 "$ctl" table write ctl02 "$work/t-edit.csv" --timeout 800 --pause 0 --answer-timeout 800 >/dev/null 2>"$work/tws.err"; rc=$?
 [ $rc = 1 ] && grep -q '^frame 1/1 sent, waiting up to 0.8 s for the answer…$' "$work/tws.err" &&

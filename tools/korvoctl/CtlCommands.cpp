@@ -138,7 +138,8 @@ const std::map<std::string, std::string> kHelp = {
      "  --report FILE    per device: before, planned, answer, verified (.json: JSON,\n"
      "                   otherwise CSV); checked before anything is sent and\n"
      "                   rewritten at every step of the run\n"
-     "  --timeout MS     listening time of each discovery (default 2000)\n"},
+     "  --timeout MS     listening time of each discovery (default 2000)\n"
+     "  --wide           the full summary table whatever its width\n"},
     {"table",
      "Usage: korvoctl table read CONTROLLER [--out FILE.csv] [--timeout MS] [--interface NAME]\n"
      "       korvoctl table write CONTROLLER FILE.csv [--dry-run] [--pause MS]\n"
