@@ -11,6 +11,7 @@
 #include "files/CsvText.h"
 #include "files/FileOperation.h"
 #include "model/DottedAddress.h"
+#include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlPlan.h"
@@ -457,15 +458,6 @@ TEST(KorvoctlPlan, MixedPlanLooksUpEachRowAmongItsKindAndSeesAllAddresses)
 }
 
 // ---- command line ----
-
-int RunCtl(const std::vector<std::string>& args, std::string& out, std::string& err)
-{
-    std::ostringstream o, e;
-    const int code = RunKorvoctl(args, o, e);
-    out = o.str();
-    err = e.str();
-    return code;
-}
 
 TEST(KorvoctlCommandLine, HelpAndRefusalsBeforeAnythingIsSent)
 {

@@ -9,6 +9,7 @@
 
 #include "model/DottedAddress.h"
 #include "pages/DeviceListCsv.h"
+#include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlPlan.h"
@@ -188,15 +189,6 @@ TEST(KorvoctlTableFile, ListFilesAndMasksATableCannotKeep)
     }
     EXPECT_EQ(ImportFailureReason({kImportLineCount, 105, 0, 0}), "105 camera lines; a camera table file has 100 or 112");
     EXPECT_EQ(ImportFailureReason({}), "");
-}
-
-int RunCtl(const std::vector<std::string>& args, std::string& out, std::string& err)
-{
-    std::ostringstream o, e;
-    const int code = RunKorvoctl(args, o, e);
-    out = o.str();
-    err = e.str();
-    return code;
 }
 
 TEST(KorvoctlCommandLine, RefusedBeforeTheNetworkWithOneExitCodeEach)
