@@ -1,6 +1,7 @@
 #include "app/KorvoIPSetup.h"
 
 #include "app/MsgBoxDialog.h"
+#include "app/CloseRequests.h"
 #include "app/SingleInstance.h"
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
@@ -12,14 +13,9 @@
 #include <QDialog>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSocketNotifier>
 
-#include <cerrno>
 #include <clocale>
-#include <csignal>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace korvo {
 
@@ -34,90 +30,6 @@ constexpr std::chrono::milliseconds kRaiseAnswerLimit{1000};
 
 CKorvoIPSetupApp* g_app = nullptr;
 
-// SIGTERM and SIGINT become close requests to the main window: the signal
-// handler only writes a byte into a pipe; the UI thread reads it in its
-// event loop (also inside modal loops) and closes the main window as its
-// close button would.
-int g_signalPipe[2] = {-1, -1};
-
-extern "C" void OnTerminationSignal(int)
-{
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-    errno = saved;
-}
-
-class CloseRequestSignals {
-public:
-    CloseRequestSignals()
-    {
-        if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-            return;
-        }
-        m_notifier.emplace(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(&*m_notifier, &QSocketNotifier::activated, [this]() { OnSignal(); });
-        struct sigaction action {};
-        action.sa_handler = &OnTerminationSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, &m_oldTerm);
-        ::sigaction(SIGINT, &action, &m_oldInt);
-        m_installed = true;
-    }
-    ~CloseRequestSignals()
-    {
-        if (m_installed) {
-            ::sigaction(SIGTERM, &m_oldTerm, nullptr);
-            ::sigaction(SIGINT, &m_oldInt, nullptr);
-        }
-    }
-    CloseRequestSignals(const CloseRequestSignals&) = delete;
-    CloseRequestSignals& operator=(const CloseRequestSignals&) = delete;
-
-    // The window that receives close requests; a request that came before
-    // it existed is delivered once it is set.
-    void SetWindow(QWidget* window)
-    {
-        m_window = window;
-        if (m_pending && window != nullptr) {
-            m_pending = false;
-            RequestClose();
-        }
-    }
-
-private:
-    void OnSignal()
-    {
-        char buffer[64];
-        while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        if (m_window.isNull()) {
-            m_pending = true;
-        } else {
-            RequestClose();
-        }
-    }
-    void RequestClose()
-    {
-        QPointer<QWidget> window = m_window;
-        QMetaObject::invokeMethod(
-            window.data(),
-            [window]() {
-                if (!window.isNull()) {
-                    window->close();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-
-    std::optional<QSocketNotifier> m_notifier;
-    QPointer<QWidget> m_window;
-    bool m_pending = false;
-    bool m_installed = false;
-    struct sigaction m_oldTerm {};
-    struct sigaction m_oldInt {};
-};
 
 }  // namespace
 
@@ -298,7 +210,7 @@ int CKorvoIPSetupApp::Run(int argc, char** argv, const MainWindowFactory& makeMa
     LoadLanguageSetting();
 
     {
-        CloseRequestSignals closeRequests;
+        CCloseRequests closeRequests;
 
         // 10. The main window, registered for the worker threads.
         MainWindowParts mainWindow = makeMainWindow();

@@ -55,6 +55,11 @@ CSingleInstance::~CSingleInstance()
     }
 }
 
+bool CSingleInstance::Held() const
+{
+    return m_fd >= 0;
+}
+
 std::string CSingleInstance::LockName(const std::string& title)
 {
     return "KorvoIPSetup." + std::to_string(::getuid()) + "." + title;

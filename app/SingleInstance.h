@@ -1,5 +1,10 @@
 // Single-instance lock named after the application title, per user.
 //
+// Windows: a named mutex in the session's namespace ("Local\\"), which the
+// system releases when the process ends; a later launch brings the holder's
+// window forward itself (FindWindow and SetForegroundWindow: the process
+// the user just started may hand the foreground on). The Linux way follows.
+//
 // The lock is a listening socket in the abstract local namespace, named
 // from the user id and the title: binding it succeeds for exactly one
 // process at a time, and the system releases it when the process ends,
@@ -34,7 +39,7 @@ public:
 
     // Takes the lock; needs no event loop.
     Outcome Acquire();
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const;
 
     // Holder: starts answering raise requests on the UI thread's event loop
     // (also inside modal loops). Needs a QApplication.
@@ -63,8 +68,9 @@ private:
     void OnIncoming();
 
     std::string m_title;
-    int m_fd = -1;
-    QSocketNotifier* m_notifier = nullptr;
+    int m_fd = -1;                          // the listening socket (Linux)
+    QSocketNotifier* m_notifier = nullptr;  // its requests (Linux)
+    void* m_mutex = nullptr;                // the named mutex (Windows)
 };
 
 }  // namespace korvo

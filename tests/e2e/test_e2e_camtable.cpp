@@ -199,7 +199,11 @@ private Q_SLOTS:
         }
         CControllerSettingDlg* page = Window().TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(korvo::IDC_TABLE_CONTROLLER));
-        choice->setCurrentIndex(3);  // CTL04 reports WRITE:off
+        // CTL04 reports WRITE:off. Found by name: the list keeps the order in
+        // which the replies arrived, which a loaded machine may change.
+        const int ctl04 = choice->findText(QStringLiteral("CTL04 ("), Qt::MatchStartsWith);
+        QVERIFY(ctl04 >= 0);
+        choice->setCurrentIndex(ctl04);
         QCOMPARE(Window().StatusText(2), Utf8(10108));
         QCOMPARE(page->RowCount(), 100);  // an ST-HUB80
         // Status 11: grey rows that cannot be checked.
