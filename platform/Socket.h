@@ -10,8 +10,15 @@
 
 namespace platform {
 
+#ifdef _WIN32
+// A Winsock SOCKET: an unsigned integer the size of a pointer.
+using SocketHandle = std::uintptr_t;
+constexpr SocketHandle kInvalidSocket = ~std::uintptr_t(0);
+#else
+// A file descriptor.
 using SocketHandle = int;
 constexpr SocketHandle kInvalidSocket = -1;
+#endif
 
 // An IPv4 address and port, both in host byte order.
 struct Ipv4Endpoint {
@@ -29,8 +36,11 @@ struct Ipv4Endpoint {
     bool operator==(const Ipv4Endpoint&) const = default;
 };
 
-// Socket library reference (start-up / clean-up). Always available here;
-// kept so callers balance it as a platform that needs it expects.
+// Socket library reference (start-up / clean-up), counted: every start-up
+// is balanced by one clean-up. POSIX systems need nothing. On Windows these
+// start and stop Winsock; the layer also starts Winsock itself on first use
+// and keeps that start until the process ends, so sockets created before a
+// start-up, or outliving the last clean-up, keep working.
 bool SocketLibraryStartup();
 void SocketLibraryCleanup();
 
@@ -43,12 +53,23 @@ bool SetSendBufferSize(SocketHandle socket, int bytes);
 bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout);
 bool SetTimeToLive(SocketHandle socket, int hops);
 // Binds to any local interface and the given port (0: the system picks one).
+// After BindToInterface on Windows, binds to that card's address instead
+// (see below).
 bool BindAny(SocketHandle socket, std::uint16_t port);
 // Sends and receives through the named network card only (broadcasts leave
 // through it whatever the routes say). False when the card is unknown or the
-// option is refused.
+// option is refused. Call it before BindAny.
+//   Linux: the name is the interface name ("eth0"); the socket is tied to
+//   the card with SO_BINDTODEVICE (which needs CAP_NET_RAW).
+//   Windows: the name is the adapter's name (its GUID text, "{...}") or its
+//   friendly name ("Ethernet 2"), as UTF-8. The card must have an IPv4
+//   address. Sends leave through the card by IP_UNICAST_IF, and the next
+//   BindAny binds to the card's first IPv4 address instead of the wildcard
+//   address, which makes limited broadcasts leave through that card; the
+//   socket then takes what arrives on that card (broadcasts included).
 bool BindToInterface(SocketHandle socket, const std::string& interfaceName);
-// True when a network card of that name exists.
+// True when a network card of that name exists (names as for
+// BindToInterface; on Windows the card need not have an address).
 bool InterfaceExists(const std::string& interfaceName);
 // The address and port the socket is bound to.
 bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint);
@@ -72,7 +93,10 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
 int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout);
 
 // Shuts the socket down in both directions, which wakes a receive that is
-// waiting on another thread. The handle stays valid until CloseSocket.
+// waiting on another thread (it returns kShutDown); later receives return
+// kShutDown. The handle stays valid until CloseSocket. On Windows the
+// waiting receive is cancelled; should the cancel come just before the
+// receive starts waiting, the receive still ends at its receive timeout.
 bool ShutdownSocket(SocketHandle socket);
 bool CloseSocket(SocketHandle socket);
 

@@ -3,7 +3,9 @@
 #include "protocol/UdpClient.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -720,6 +722,15 @@ TEST_F(UdpClientTest, HostAddressIsNotALoopbackAddress)
     }
 }
 
+#ifdef _WIN32
+// Windows has no limit on open handles that a test could lower for a moment
+// (the descriptor limit these tests lower is POSIX's RLIMIT_NOFILE); a socket
+// that cannot be created is covered there by the "create" fault below.
+TEST_F(UdpClientTest, SocketThatCannotBeCreatedForLackOfDescriptorsNeedsPosixRlimit)
+{
+    GTEST_SKIP() << "needs RLIMIT_NOFILE (POSIX only); the create fault case covers Windows";
+}
+#else
 // Makes every new file descriptor fail while it lives.
 class NoFreeDescriptors {
 public:
@@ -755,6 +766,7 @@ TEST_F(UdpClientTest, SocketThatCannotBeCreatedEndsTheProcessWithCode1)
     EXPECT_EQ(entries[0].category, CRLog::kNetworkErr);
     EXPECT_EQ(entries[0].text, "Error : Create Socket");
 }
+#endif
 
 // Records the exit codes asked for (from any thread) instead of ending the
 // process, and clears any socket fault, while it lives.
@@ -912,6 +924,21 @@ TEST_F(UdpClientTest, SocketThatCannotBeClosedAtThreadEndEndsWithCode5)
     EXPECT_FALSE(client->IsReceiving());
 }
 
+#ifdef _WIN32
+// No descriptor limit to lower on Windows: the create fault makes the socket
+// creation fail in the child process instead.
+TEST(UdpClientDeathTest, DefaultExitEndsTheProcessWithTheCode)
+{
+    EXPECT_EXIT(
+        {
+            platform::SetSocketFaultForTesting(platform::SocketFault::kCreateSocket);
+            CUdpClient client(nullptr, nullptr, nullptr);
+            client.Open();
+            std::_Exit(99);  // not reached
+        },
+        testing::ExitedWithCode(kExitCreateSocket), "");
+}
+#else
 TEST(UdpClientDeathTest, DefaultExitEndsTheProcessWithTheCode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -924,6 +951,7 @@ TEST(UdpClientDeathTest, DefaultExitEndsTheProcessWithTheCode)
         },
         testing::ExitedWithCode(kExitCreateSocket), "");
 }
+#endif
 
 }  // namespace
 }  // namespace korvo

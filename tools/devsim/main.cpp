@@ -164,12 +164,21 @@ int main(int argc, char** argv)
         return 2;
     }
 
+#ifdef _WIN32
+    // No sigaction on Windows; Ctrl+C arrives as SIGINT through the C library
+    // (the handler is reset after one call, and one call is all it takes).
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+#else
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+#endif
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     std::printf("devsim: listening on UDP port %ld with %d cameras and %d controllers\n", port, cameraCount,
                 controllerCount);

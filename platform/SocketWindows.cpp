@@ -1,0 +1,544 @@
+// The socket layer on Windows (Winsock 2, and the IP helper for the network
+// cards). Behaves as SocketPosix.cpp does; where Winsock differs, the
+// comments say how the difference is made up for.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <mswsock.h>
+#include <iphlpapi.h>
+#include <windows.h>
+
+#include "platform/Socket.h"
+
+#include <climits>
+#include <cstdint>
+#include <mutex>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/SocketShared.h"
+
+namespace platform {
+
+static_assert(std::is_same_v<SocketHandle, SOCKET>, "SocketHandle holds a Winsock SOCKET");
+static_assert(kInvalidSocket == INVALID_SOCKET, "kInvalidSocket is Winsock's INVALID_SOCKET");
+
+namespace {
+
+using socket_shared::IsLoopback;
+
+sockaddr_in ToSockaddr(const Ipv4Endpoint& endpoint)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(endpoint.port);
+    address.sin_addr.s_addr = htonl(endpoint.address);
+    return address;
+}
+
+Ipv4Endpoint FromSockaddr(const sockaddr_in& address)
+{
+    Ipv4Endpoint endpoint;
+    endpoint.address = ntohl(address.sin_addr.s_addr);
+    endpoint.port = ntohs(address.sin_port);
+    return endpoint;
+}
+
+bool SetIntOption(SocketHandle socket, int level, int name, int value)
+{
+    return ::setsockopt(socket, level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
+}
+
+// True (with the socket error set) when the fault for this operation is set.
+bool Faulted(SocketFault operation)
+{
+    if (socket_shared::CurrentFault() != operation)
+        return false;
+    ::WSASetLastError(WSAEINVAL);
+    return true;
+}
+
+// The layer's own Winsock start: made on first use and never undone, so
+// that a socket works whatever its creator does with SocketLibraryStartup
+// and SocketLibraryCleanup (the process's end releases Winsock).
+bool StartWinsockOnce()
+{
+    static const bool started = [] {
+        WSADATA data{};
+        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    return started;
+}
+
+std::mutex g_libraryMutex;
+int g_libraryReferences = 0;
+
+// What the layer remembers about a socket between calls: the card address
+// BindToInterface chose (BindAny binds to it) and whether the socket was
+// shut down (a receive then ends at once). Forgotten when it is closed, as
+// Windows reuses handle values.
+struct SocketState {
+    bool hasInterfaceAddress = false;
+    std::uint32_t interfaceAddress = 0;
+    bool shutDown = false;
+};
+
+std::mutex g_statesMutex;
+std::unordered_map<SocketHandle, SocketState> g_states;
+
+bool IsShutDown(SocketHandle socket)
+{
+    std::lock_guard<std::mutex> guard(g_statesMutex);
+    auto found = g_states.find(socket);
+    return found != g_states.end() && found->second.shutDown;
+}
+
+std::string WideToUtf8(const wchar_t* text, int length)
+{
+    if (!text || length == 0)
+        return {};
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return {};
+    std::string result(static_cast<std::size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), bytes, nullptr, nullptr);
+    if (length < 0 && !result.empty() && result.back() == '\0')
+        result.pop_back();
+    return result;
+}
+
+// The system's list of network cards (all families; the addresses in it
+// are read per family). Empty when it cannot be read.
+class AdapterList {
+public:
+    AdapterList()
+    {
+        constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+        ULONG size = 16 * 1024;
+        // The list may grow between the size query and the read: a few tries.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            m_buffer.assign(size / sizeof(std::uint64_t) + 1, 0);
+            size = static_cast<ULONG>(m_buffer.size() * sizeof(std::uint64_t));
+            const ULONG result =
+                ::GetAdaptersAddresses(AF_UNSPEC, kFlags, nullptr, First(), &size);
+            if (result == NO_ERROR) {
+                m_valid = true;
+                return;
+            }
+            if (result != ERROR_BUFFER_OVERFLOW)
+                break;
+        }
+        m_buffer.clear();
+    }
+
+    // The first card, or null; walk the rest with ->Next.
+    IP_ADAPTER_ADDRESSES* First()
+    {
+        return m_buffer.empty() ? nullptr : reinterpret_cast<IP_ADAPTER_ADDRESSES*>(m_buffer.data());
+    }
+    const IP_ADAPTER_ADDRESSES* Adapters() const
+    {
+        return m_valid ? reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(m_buffer.data()) : nullptr;
+    }
+
+private:
+    std::vector<std::uint64_t> m_buffer;  // 8-byte aligned, as the records need
+    bool m_valid = false;
+};
+
+bool HasName(const IP_ADAPTER_ADDRESSES& adapter, const std::string& name)
+{
+    if (adapter.AdapterName && name == adapter.AdapterName)
+        return true;
+    return adapter.FriendlyName && name == WideToUtf8(adapter.FriendlyName, -1);
+}
+
+// The card's first IPv4 unicast address (host byte order), 0 when none.
+std::uint32_t FirstIpv4Address(const IP_ADAPTER_ADDRESSES& adapter)
+{
+    for (const IP_ADAPTER_UNICAST_ADDRESS* entry = adapter.FirstUnicastAddress; entry; entry = entry->Next) {
+        const sockaddr* address = entry->Address.lpSockaddr;
+        if (address && address->sa_family == AF_INET) {
+            const std::uint32_t value = ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
+            if (value != 0)
+                return value;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool SocketLibraryStartup()
+{
+    if (!StartWinsockOnce())
+        return false;
+    WSADATA data{};
+    if (::WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        return false;
+    std::lock_guard<std::mutex> guard(g_libraryMutex);
+    ++g_libraryReferences;
+    return true;
+}
+
+void SocketLibraryCleanup()
+{
+    std::lock_guard<std::mutex> guard(g_libraryMutex);
+    // A clean-up without its start-up is ignored: it must not undo the
+    // layer's own start.
+    if (g_libraryReferences == 0)
+        return;
+    --g_libraryReferences;
+    ::WSACleanup();
+}
+
+SocketHandle CreateDatagramSocket()
+{
+    if (Faulted(SocketFault::kCreateSocket))
+        return kInvalidSocket;
+    if (!StartWinsockOnce()) {
+        ::WSASetLastError(WSANOTINITIALISED);
+        return kInvalidSocket;
+    }
+    // Not inherited by child processes (as SOCK_CLOEXEC on POSIX).
+    const SOCKET handle =
+        ::WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    if (handle == INVALID_SOCKET)
+        return kInvalidSocket;
+    // By default a datagram socket reports an ICMP "port unreachable" caused
+    // by an earlier send as a failure of a later receive (WSAECONNRESET).
+    // POSIX systems do not for an unconnected socket; switched off to match.
+    // Should the system refuse, ReceiveFrom skips such reports.
+    BOOL report = FALSE;
+    DWORD returned = 0;
+    ::WSAIoctl(handle, SIO_UDP_CONNRESET, &report, sizeof report, nullptr, 0, &returned, nullptr, nullptr);
+    return handle;
+}
+
+bool SetBroadcast(SocketHandle socket, bool enabled)
+{
+    if (Faulted(SocketFault::kSetBroadcast))
+        return false;
+    return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, enabled ? 1 : 0);
+}
+
+bool SetReceiveBufferSize(SocketHandle socket, int bytes)
+{
+    if (Faulted(SocketFault::kSetReceiveBufferSize))
+        return false;
+    return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
+}
+
+bool SetSendBufferSize(SocketHandle socket, int bytes)
+{
+    if (Faulted(SocketFault::kSetSendBufferSize))
+        return false;
+    return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes);
+}
+
+bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout)
+{
+    if (Faulted(SocketFault::kSetReceiveTimeout))
+        return false;
+    if (timeout.count() < 0)
+        return false;
+    // Winsock takes a DWORD of milliseconds (0: no timeout, as on POSIX).
+    const DWORD ms = timeout.count() > 0x7FFFFFFF ? DWORD{0x7FFFFFFF} : static_cast<DWORD>(timeout.count());
+    return ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms) == 0;
+}
+
+bool SetTimeToLive(SocketHandle socket, int hops)
+{
+    if (Faulted(SocketFault::kSetTimeToLive))
+        return false;
+    return SetIntOption(socket, IPPROTO_IP, IP_TTL, hops);
+}
+
+bool BindAny(SocketHandle socket, std::uint16_t port)
+{
+    if (Faulted(SocketFault::kBind))
+        return false;
+    // A socket tied to a card by BindToInterface is bound to the card's
+    // address: Windows has no per-socket device binding, and the local
+    // address is what decides the card a limited broadcast leaves through.
+    std::uint32_t local = Ipv4Endpoint::kAny;
+    {
+        std::lock_guard<std::mutex> guard(g_statesMutex);
+        auto found = g_states.find(socket);
+        if (found != g_states.end() && found->second.hasInterfaceAddress)
+            local = found->second.interfaceAddress;
+    }
+    sockaddr_in address = ToSockaddr(Ipv4Endpoint{local, port});
+    return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool BindToInterface(SocketHandle socket, const std::string& interfaceName)
+{
+    if (interfaceName.empty() || socket == kInvalidSocket)
+        return false;
+    AdapterList list;
+    for (const IP_ADAPTER_ADDRESSES* adapter = list.Adapters(); adapter; adapter = adapter->Next) {
+        if (!HasName(*adapter, interfaceName))
+            continue;
+        const std::uint32_t address = FirstIpv4Address(*adapter);
+        if (address == 0 || adapter->IfIndex == 0) {
+            ::WSASetLastError(WSAEADDRNOTAVAIL);
+            return false;
+        }
+        // IP_UNICAST_IF takes the interface index in network byte order.
+        const DWORD index = htonl(adapter->IfIndex);
+        if (::setsockopt(socket, IPPROTO_IP, IP_UNICAST_IF, reinterpret_cast<const char*>(&index), sizeof index) != 0)
+            return false;
+        std::lock_guard<std::mutex> guard(g_statesMutex);
+        SocketState& state = g_states[socket];
+        state.hasInterfaceAddress = true;
+        state.interfaceAddress = address;
+        return true;
+    }
+    ::WSASetLastError(WSAEADDRNOTAVAIL);
+    return false;
+}
+
+bool InterfaceExists(const std::string& interfaceName)
+{
+    if (interfaceName.empty())
+        return false;
+    AdapterList list;
+    for (const IP_ADAPTER_ADDRESSES* adapter = list.Adapters(); adapter; adapter = adapter->Next) {
+        if (HasName(*adapter, interfaceName))
+            return true;
+    }
+    return false;
+}
+
+bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint)
+{
+    sockaddr_in address{};
+    int length = sizeof address;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET)
+        return false;
+    endpoint = FromSockaddr(address);
+    return true;
+}
+
+long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to)
+{
+    if (socket == kInvalidSocket) {
+        ::WSASetLastError(WSAENOTSOCK);
+        return -1;
+    }
+    if (Faulted(SocketFault::kSend))
+        return -1;
+    if (length > static_cast<std::size_t>(INT_MAX)) {
+        ::WSASetLastError(WSAEMSGSIZE);
+        return -1;
+    }
+    sockaddr_in address = ToSockaddr(to);
+    // Winsock raises no signal for a broken socket: no flag needed.
+    const int sent = ::sendto(socket, static_cast<const char*>(data), static_cast<int>(length), 0,
+                              reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    return sent == SOCKET_ERROR ? -1 : static_cast<long>(sent);
+}
+
+ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,
+                          std::size_t& received, Ipv4Endpoint& from)
+{
+    received = 0;
+    if (socket == kInvalidSocket) {
+        ::WSASetLastError(WSAENOTSOCK);
+        return ReceiveStatus::kError;
+    }
+    if (Faulted(SocketFault::kReceive))
+        return ReceiveStatus::kError;
+    if (IsShutDown(socket)) {
+        ::WSASetLastError(WSAESHUTDOWN);
+        return ReceiveStatus::kShutDown;
+    }
+    const int room = capacity > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(capacity);
+    sockaddr_in address{};
+    int got;
+    for (;;) {
+        int length = sizeof address;
+        got = ::recvfrom(socket, static_cast<char*>(buffer), room, 0, reinterpret_cast<sockaddr*>(&address), &length);
+        if (got != SOCKET_ERROR)
+            break;
+        const int error = ::WSAGetLastError();
+        // A report of an earlier send's ICMP error (only when the system
+        // refused to switch those off): not about this receive.
+        if (error == WSAECONNRESET || error == WSAENETRESET)
+            continue;
+        switch (error) {
+        case WSAEMSGSIZE:
+            // Winsock fills the buffer with the datagram's first bytes and
+            // drops the rest.
+            from = FromSockaddr(address);
+            received = static_cast<std::size_t>(room);
+            return ReceiveStatus::kTruncated;
+        case WSAETIMEDOUT:
+        case WSAEWOULDBLOCK:
+            return ReceiveStatus::kTimeout;
+        case WSAESHUTDOWN:
+            return ReceiveStatus::kShutDown;
+        default:
+            // A receive cancelled by ShutdownSocket ends with an abort.
+            if (IsShutDown(socket)) {
+                ::WSASetLastError(WSAESHUTDOWN);
+                return ReceiveStatus::kShutDown;
+            }
+            ::WSASetLastError(error);
+            return ReceiveStatus::kError;
+        }
+    }
+    from = FromSockaddr(address);
+    received = static_cast<std::size_t>(got);
+    return ReceiveStatus::kData;
+}
+
+int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout)
+{
+    // A shut-down socket is readable, as on POSIX: its receive returns at once.
+    if (IsShutDown(socket))
+        return 1;
+    WSAPOLLFD entry{};
+    entry.fd = socket;
+    entry.events = POLLRDNORM;
+    int ms = timeout.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout.count());
+    if (ms < 0)
+        ms = 0;
+    const int result = ::WSAPoll(&entry, 1, ms);
+    if (result == SOCKET_ERROR)
+        return -1;
+    if (result == 0)
+        return 0;
+    return (entry.revents & (POLLRDNORM | POLLHUP)) ? 1 : -1;
+}
+
+bool ShutdownSocket(SocketHandle socket)
+{
+    if (socket == kInvalidSocket)
+        return false;
+    {
+        std::lock_guard<std::mutex> guard(g_statesMutex);
+        g_states[socket].shutDown = true;
+    }
+    // Unlike POSIX, shutting a datagram socket down does not wake a receive
+    // waiting on it. Cancelling the socket's pending operations does: the
+    // receive fails with an abort, which ReceiveFrom reports as kShutDown
+    // (the mark above), and so does every later receive.
+    const bool done = ::shutdown(socket, SD_BOTH) == 0 || ::WSAGetLastError() == WSAENOTCONN;
+    const int error = ::WSAGetLastError();
+    ::CancelIoEx(reinterpret_cast<HANDLE>(socket), nullptr);
+    ::WSASetLastError(error);
+    return done;
+}
+
+bool CloseSocket(SocketHandle socket)
+{
+    if (socket == kInvalidSocket)
+        return false;
+    {
+        std::lock_guard<std::mutex> guard(g_statesMutex);
+        g_states.erase(socket);
+    }
+    const bool closed = ::closesocket(socket) == 0;
+    if (Faulted(SocketFault::kCloseSocket))
+        return false;
+    return closed;
+}
+
+std::string LastSocketErrorText()
+{
+    const int error = ::WSAGetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    std::string result;
+    if (length > 0 && text)
+        result = WideToUtf8(text, static_cast<int>(length));
+    if (text)
+        ::LocalFree(text);
+    // The system's texts end with a line break.
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
+        result.pop_back();
+    if (result.empty())
+        result = "Winsock error " + std::to_string(error);
+    return result;
+}
+
+HostLookupResult LookUpHostAddress()
+{
+    HostLookupResult result;
+    if (Faulted(SocketFault::kHostName)) {
+        result.status = HostLookupStatus::kNoHostName;
+        return result;
+    }
+    if (Faulted(SocketFault::kHostResolve)) {
+        result.status = HostLookupStatus::kNotResolvable;
+        return result;
+    }
+    if (Faulted(SocketFault::kHostAddress)) {
+        result.status = HostLookupStatus::kNoAddress;
+        return result;
+    }
+    char name[256] = {};
+    if (!StartWinsockOnce() || ::gethostname(name, 255) != 0) {
+        result.status = HostLookupStatus::kNoHostName;
+        return result;
+    }
+    name[255] = '\0';
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
+        if (found)
+            ::freeaddrinfo(found);
+        result.status = HostLookupStatus::kNotResolvable;
+        return result;
+    }
+    std::vector<std::uint32_t> addresses;
+    for (addrinfo* entry = found; entry; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET && entry->ai_addr)
+            addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr));
+    }
+    ::freeaddrinfo(found);
+
+    for (std::uint32_t address : addresses) {
+        if (!IsLoopback(address)) {
+            result.status = HostLookupStatus::kFound;
+            result.address = Ipv4Endpoint{address, 0}.AddressText();
+            return result;
+        }
+    }
+
+    // Only loopback (or nothing): the address of the first card that is up
+    // and not loopback is the one the devices can reach.
+    AdapterList list;
+    for (const IP_ADAPTER_ADDRESSES* adapter = list.Adapters(); adapter; adapter = adapter->Next) {
+        if (adapter->OperStatus != IfOperStatusUp || adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK)
+            continue;
+        for (const IP_ADAPTER_UNICAST_ADDRESS* entry = adapter->FirstUnicastAddress; entry; entry = entry->Next) {
+            const sockaddr* address = entry->Address.lpSockaddr;
+            if (!address || address->sa_family != AF_INET)
+                continue;
+            const std::uint32_t value = ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
+            if (IsLoopback(value) || value == 0)
+                continue;
+            result.status = HostLookupStatus::kFound;
+            result.address = Ipv4Endpoint{value, 0}.AddressText();
+            return result;
+        }
+    }
+    result.status = HostLookupStatus::kNoAddress;
+    return result;
+}
+
+}  // namespace platform
