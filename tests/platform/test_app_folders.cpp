@@ -1,6 +1,7 @@
 // Where the settings file and the connection log folder go: beside the
 // executable when its folder is writable, else in the user's XDG folders.
 #include "platform/AppFolders.h"
+#include "platform/FileAccess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,10 @@ TEST(AppFoldersTest, WritableFolders)
 
 TEST(AppFoldersTest, CreatesTheUserFoldersPrivately)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux rule on disk (XDG folders, mode 0700): Windows folders are driven by "
+                    "CreatesTheFoldersOfThisSystem";
+#endif
     korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     const AppFolders folders = platform::ChooseAppFolders(
@@ -202,6 +207,10 @@ TEST(AppFoldersTest, CreatesTheUserFoldersPrivately)
 
 TEST(AppFoldersTest, CreationFailsWhereAFileBlocksTheWay)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Linux rule on disk (XDG folders, mode 0700): Windows folders are driven by "
+                    "CreatesTheFoldersOfThisSystem";
+#endif
     korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     std::ofstream(temp.Path() + "state") << "not a folder";
@@ -209,6 +218,33 @@ TEST(AppFoldersTest, CreationFailsWhereAFileBlocksTheWay)
         Sources("/usr/bin/", false, (temp.Path() + "config").c_str(), (temp.Path() + "state").c_str(), ""));
     EXPECT_FALSE(platform::CreateAppFolders(folders));
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + "config/KorvoIPSetup"));
+}
+
+// The rule of this system on disk, under user names in other scripts.
+TEST(AppFoldersTest, CreatesTheFoldersOfThisSystem)
+{
+    korvotest::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const std::string zoe = temp.Path() + "Zo\xC3\xAB/";
+    const std::string zhangWei = temp.Path() + "\xE5\xBC\xA0\xE4\xBC\x9F/";
+    AppFolderSources s = Sources("", false, (zoe + "config").c_str(), (zoe + "state").c_str(), "");
+    s.roamingAppData = zhangWei + "Roaming";
+    s.localAppData = zhangWei + "Local";
+    const AppFolders folders = platform::ChooseAppFoldersOfThisSystem(s);
+#if defined(_WIN32)
+    EXPECT_EQ(folders.settingsPath, zhangWei + "Roaming/KorvoIPSetup/KorvoIPSetup.ini");
+    EXPECT_EQ(folders.LogFolder(), zhangWei + "Local/KorvoIPSetup/log/");
+#else
+    EXPECT_EQ(folders.settingsPath, zoe + "config/KorvoIPSetup/KorvoIPSetup.ini");
+    EXPECT_EQ(folders.LogFolder(), zoe + "state/KorvoIPSetup/log/");
+#endif
+    ASSERT_TRUE(platform::CreateAppFolders(folders));
+    platform::PathStatus status;
+    const std::string settingsFolder = folders.settingsPath.substr(0, folders.settingsPath.rfind('/'));
+    EXPECT_TRUE(platform::StatPath(settingsFolder, status) && status.folder);
+    EXPECT_TRUE(platform::StatPath(folders.LogFolder(), status) && status.folder);
+    EXPECT_FALSE(platform::StatPath(folders.settingsPath, status));  // only the folder is made
+    EXPECT_TRUE(platform::CreateAppFolders(folders));                 // made again when already there
 }
 
 TEST(AppFoldersTest, BesideTheExecutableNothingIsCreated)
