@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/PrintfFormat.h"
+
 namespace CRLog {
 
 enum Category : int {
@@ -70,6 +72,6 @@ void ClearListeners();
 // Formats the message and hands it to every listener in registration order.
 // Texts from outside and frames must be passed as an argument of "%s".
 void WriteDiagnostic(const CRLog::SourceLocation& where, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+    KORVO_PRINTF_FORMAT(2, 3);
 
 #define KORVO_WHERE(unit, category) (CRLog::SourceLocation{(unit), __LINE__, (category)})

@@ -1,15 +1,10 @@
 #include "files/FileOperation.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
 #include "platform/ExePath.h"
+#include "platform/LocalTime.h"
 
 namespace korvo {
 namespace {
@@ -34,22 +29,7 @@ std::time_t Now()
 bool LocalNow(std::tm& out)
 {
     const std::time_t now = Now();
-    return ::localtime_r(&now, &out) != nullptr;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return platform::LocalTime(now, out);
 }
 
 }  // namespace
@@ -64,7 +44,8 @@ CFileOperation::CFileOperation()
     if (!folderOverride.empty()) {
         m_programFolder = folderOverride;
     } else {
-        // No drive letters on this platform: the folder is the whole part.
+        // The executable's folder holds the drive (if the system has drive
+        // letters) already: it is the whole part.
         m_programFolder = JoinProgramFolder(std::string(), platform::ExecutableFolder());
     }
 }
@@ -84,28 +65,18 @@ bool CFileOperation::Open(OpenMode mode)
     Close();
     if (m_path.empty())
         return false;
-    const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
     // Exclusive sharing: nobody else may have the file open through this
-    // class. The lock is taken before truncating, so a failed open never
+    // class. The file is taken before it is emptied, so a failed open never
     // touches the content.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        (mode == OpenMode::Truncate && ::ftruncate(fd, 0) != 0)) {
-        ::close(fd);
+    if (!m_file.Open(m_path, mode == OpenMode::Truncate))
         return false;
-    }
-    m_fd = fd;
     ForgetReadAhead();
     return true;
 }
 
 void CFileOperation::Close()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);  // also releases the lock
-        m_fd = -1;
-    }
+    m_file.Close();  // also gives the file free
     ForgetReadAhead();
 }
 
@@ -117,12 +88,9 @@ int CFileOperation::NextByte()
         return c;
     }
     if (m_bufferPos == m_bufferLen) {
-        if (m_fd < 0)
+        if (!m_file.IsOpen())
             return -1;
-        ssize_t n;
-        do {
-            n = ::read(m_fd, m_buffer, sizeof m_buffer);
-        } while (n < 0 && errno == EINTR);
+        const long long n = m_file.Read(m_buffer, sizeof m_buffer);
         if (n <= 0)
             return -1;
         m_bufferPos = 0;
@@ -151,7 +119,7 @@ bool CFileOperation::DropReadAhead()
     ForgetReadAhead();
     if (ahead == 0)
         return true;
-    return ::lseek(m_fd, -static_cast<off_t>(ahead), SEEK_CUR) >= 0;
+    return m_file.SeekBy(-static_cast<long long>(ahead));
 }
 
 // Reads the next line, at most limit characters of it when limit is not 0.
@@ -200,15 +168,15 @@ int CFileOperation::ReadShortLine(std::string& text)
 
 int CFileOperation::SeekToEnd()
 {
-    if (m_fd < 0)
+    if (!m_file.IsOpen())
         return 1;
     ForgetReadAhead();
-    return ::lseek(m_fd, 0, SEEK_END) < 0 ? 1 : 0;
+    return m_file.SeekToEnd() ? 0 : 1;
 }
 
 int CFileOperation::WriteText(const std::string& text)
 {
-    if (m_fd < 0 || !DropReadAhead())
+    if (!m_file.IsOpen() || !DropReadAhead())
         return 1;
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
@@ -217,19 +185,17 @@ int CFileOperation::WriteText(const std::string& text)
             out.push_back('\r');
         out.push_back(c);
     }
-    return WriteAll(m_fd, out.data(), out.size()) ? 0 : 1;
+    return m_file.WriteAll(out.data(), out.size()) ? 0 : 1;
 }
 
 long long CFileOperation::FileSize() const
 {
-    struct stat st {};
-    if (m_fd >= 0) {
-        if (::fstat(m_fd, &st) != 0)
-            return -1;
-    } else if (m_path.empty() || ::stat(m_path.c_str(), &st) != 0) {
+    if (m_file.IsOpen())
+        return m_file.Size();
+    platform::PathStatus status;
+    if (m_path.empty() || !platform::StatPath(m_path, status))
         return -1;
-    }
-    return static_cast<long long>(st.st_size);
+    return status.size;
 }
 
 std::string CFileOperation::TimeStamp12()

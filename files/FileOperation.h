@@ -3,14 +3,16 @@
 //
 // Files are 8-bit text whose lines end in CR LF: WriteText turns each "\n"
 // into CR LF, the readers remove the line end. Both open modes open for
-// reading and writing, create a missing file and take an exclusive advisory
-// lock (flock), so a second open of a file that is open already fails and
-// two writers never interleave.
+// reading and writing, create a missing file and take it exclusively
+// (platform/FileAccess.h), so a second open of a file that is open already
+// fails and two writers never interleave. Paths are UTF-8.
 #pragma once
 
 #include <ctime>
 #include <functional>
 #include <string>
+
+#include "platform/FileAccess.h"
 
 namespace korvo {
 
@@ -39,7 +41,7 @@ public:
     // Opens Path() in the given mode; false on failure (never throws).
     bool Open(OpenMode mode);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_file.IsOpen(); }
 
     // Moves to the end of the file. 1 when the file reported an error.
     int SeekToEnd();
@@ -90,7 +92,7 @@ private:
     // is the logical one again.
     bool DropReadAhead();
 
-    int m_fd = -1;
+    platform::ExclusiveFile m_file;
     char m_buffer[4096];
     std::size_t m_bufferPos = 0;
     std::size_t m_bufferLen = 0;

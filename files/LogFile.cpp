@@ -1,10 +1,8 @@
 #include "files/LogFile.h"
 
 #include "platform/AppFolders.h"
+#include "platform/FileAccess.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -27,7 +25,7 @@ bool MakeFolder(const std::string& folder)
 {
     if (folder.empty())
         return true;
-    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+    return platform::MakeFolder(folder);
 }
 
 }  // namespace
@@ -75,8 +73,8 @@ void CLogFile::BuildPath()
         return;
     }
     m_path = PathForNow();
-    struct stat st {};
-    if (::stat(m_programFolder.c_str(), &st) != 0)
+    platform::PathStatus folder;
+    if (!platform::StatPath(m_programFolder, folder))
         MakeFolder(m_programFolder);  // one level; the program folder exists
 }
 
@@ -128,10 +126,10 @@ bool CLogFile::OpenCurrent()
         opened = Open(OpenMode::Keep);
     if (!opened)
         return false;
-    struct stat st {};
-    if (::stat(m_path.c_str(), &st) == 0) {
-        m_openDevice = static_cast<unsigned long long>(st.st_dev);
-        m_openInode = static_cast<unsigned long long>(st.st_ino);
+    platform::PathStatus status;
+    if (platform::StatPath(m_path, status)) {
+        m_openDevice = status.device;
+        m_openInode = status.index;
     } else {
         m_openDevice = m_openInode = 0;
     }
@@ -148,10 +146,9 @@ bool CLogFile::EnsureOpen(long long& size)
     }
     if (IsOpen()) {
         m_nextPathCheck = m_steadyNow() + kPathCheckInterval;
-        struct stat st {};
-        if (::stat(m_path.c_str(), &st) == 0 && static_cast<unsigned long long>(st.st_dev) == m_openDevice &&
-            static_cast<unsigned long long>(st.st_ino) == m_openInode) {
-            size = static_cast<long long>(st.st_size);
+        platform::PathStatus status;
+        if (platform::StatPath(m_path, status) && status.device == m_openDevice && status.index == m_openInode) {
+            size = status.size;
             return true;
         }
         Close();  // deleted or replaced while it was open

@@ -8,6 +8,13 @@
 //   $XDG_STATE_HOME/KorvoIPSetup/log/                (default $HOME/.local/state)
 // A variable that is unset, empty or not an absolute path takes its
 // default; without HOME the home folder of the user's account is used.
+// On Windows the user's folders are the roaming and the local application
+// data folders (known folders RoamingAppData and LocalAppData, as a rule
+// %APPDATA% and %LOCALAPPDATA%):
+//   <RoamingAppData>/KorvoIPSetup/KorvoIPSetup.ini
+//   <LocalAppData>/KorvoIPSetup/log/
+// A known folder that is unknown or not an absolute path leaves its path
+// empty. All paths are UTF-8 with '/' between the names (platform/FilePath.h).
 // When no folder can be found the paths are empty: the settings take their
 // defaults and connection log entries are lost.
 #pragma once
@@ -37,14 +44,23 @@ struct AppFolderSources {
     std::string xdgStateHome;
     std::string home;         // $HOME
     std::string accountHome;  // home folder of the user's account
+    std::string roamingAppData;  // Windows: known folder RoamingAppData
+    std::string localAppData;    // Windows: known folder LocalAppData
 };
 
-// The choice itself; touches nothing.
+// The choice of a Linux system (XDG folders); touches nothing.
 AppFolders ChooseAppFolders(const AppFolderSources& sources);
+// The choice of a Windows system (application data folders, where '\' and
+// '/' both separate names); touches nothing.
+AppFolders ChooseWindowsAppFolders(const AppFolderSources& sources);
+// The one of the two for the system the program runs on.
+AppFolders ChooseAppFoldersOfThisSystem(const AppFolderSources& sources);
 
 // True when the program may keep its files in the folder: it exists and is
 // writable by this process, and it is not a system program folder (/usr,
-// /bin, /sbin: read-only by convention, also for root).
+// /bin, /sbin: read-only by convention, also for root). On Windows the test
+// is creating (and removing) a file there, as the access rights of a folder
+// do not tell.
 bool FolderWritableForProgram(const std::string& folder);
 
 // The folder with one trailing '/' (an empty folder stays empty).
@@ -54,7 +70,8 @@ std::string WithSlash(std::string folder);
 AppFolderSources CurrentAppFolderSources();
 
 // Creates the folders of the choice that are missing (the XDG ones with
-// their parents, mode 0700 as the XDG rules ask). False when one could not
+// their parents, mode 0700 as the XDG rules ask; on Windows with the rights
+// they inherit from the application data folder). False when one could not
 // be made.
 bool CreateAppFolders(const AppFolders& folders);
 

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// Full path of the running executable; empty if it cannot be found.
+// Full path of the running executable (UTF-8, '/' between the names, see
+// platform/FilePath.h); empty if it cannot be found.
 std::string ExecutablePath();
 // Folder of the executable, ending with '/'; empty if unknown.
 std::string ExecutableFolder();

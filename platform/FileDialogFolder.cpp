@@ -2,7 +2,7 @@
 
 #include "platform/AppFolders.h"
 
-#include <sys/stat.h>
+#include "platform/FileAccess.h"
 
 namespace platform {
 std::string ChooseFileDialogFolder(const FileDialogFolderSources& sources)
@@ -16,8 +16,8 @@ std::string ChooseFileDialogFolder(const FileDialogFolderSources& sources)
 
 bool FolderExists(const std::string& folder)
 {
-    struct stat st {};
-    return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    PathStatus status;
+    return !folder.empty() && StatPath(folder, status) && status.folder;
 }
 
 FileDialogFolderSources FileDialogFolderSourcesFor(const std::string& programFolder,

@@ -4,6 +4,9 @@
 // user's documents folder, or the home folder when there is no documents
 // folder. The program folder counts as writable by the same test that keeps
 // the settings file beside the executable (FolderWritableForProgram).
+// The same rule holds on Windows, where an installed program lies in a
+// folder the user cannot write (Program Files) and the documents folder is
+// the known folder Documents; there the writability test creates a file.
 #pragma once
 
 #include <string>

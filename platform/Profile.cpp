@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "platform/FilePath.h"
+
 namespace platform {
 
 namespace {
@@ -268,6 +270,24 @@ bool WriteProfileString(const std::filesystem::path& path, const std::string& se
         updated += "[" + section + "]\r\n" + key + "=" + value + "\r\n";
     }
     return WriteWhole(path, updated, read == ReadResult::Ok);
+}
+
+unsigned GetProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                       unsigned defaultValue)
+{
+    return GetProfileInt(PathFromUtf8(path), section, key, defaultValue);
+}
+
+std::string GetProfileString(const std::string& path, const std::string& section, const std::string& key,
+                             const std::string& defaultValue)
+{
+    return GetProfileString(PathFromUtf8(path), section, key, defaultValue);
+}
+
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value)
+{
+    return WriteProfileString(PathFromUtf8(path), section, key, value);
 }
 
 }  // namespace platform

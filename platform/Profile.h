@@ -45,4 +45,12 @@ std::string GetProfileString(const std::filesystem::path& path, const std::strin
 bool WriteProfileString(const std::filesystem::path& path, const std::string& section,
                         const std::string& key, const std::string& value);
 
+// The same for a UTF-8 path of the program (platform/FilePath.h).
+unsigned GetProfileInt(const std::string& path, const std::string& section, const std::string& key,
+                       unsigned defaultValue);
+std::string GetProfileString(const std::string& path, const std::string& section, const std::string& key,
+                             const std::string& defaultValue);
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value);
+
 }  // namespace platform
