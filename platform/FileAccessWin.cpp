@@ -119,7 +119,16 @@ bool StatPath(const std::string& path, PathStatus& status)
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
+    bool ok = ::GetFileInformationByHandle(handle, &info) != 0;
+    // A file deleted while another handle holds it open keeps its name until
+    // that handle closes; it is gone all the same (and cannot be opened
+    // again), so it counts as missing. A log that still writes into it
+    // then closes it and makes the file anew.
+    FILE_STANDARD_INFO standard{};
+    if (ok && ::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
+        standard.DeletePending) {
+        ok = false;
+    }
     ::CloseHandle(handle);
     if (!ok)
         return false;

@@ -2,6 +2,8 @@
 // lines, file size, program folder and time stamps.
 #include <gtest/gtest.h>
 
+#include "tests/support/PortableTime.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -28,7 +30,7 @@ std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = second;
-    return ::timegm(&t);
+    return korvotest::UtcTime(t);
 }
 
 class FileOperationTest : public ::testing::Test {
@@ -227,8 +229,7 @@ TEST_F(FileOperationTest, FailuresAreResultsNotErrors)
 
 TEST_F(FileOperationTest, TimeStamps)
 {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    korvotest::UseUtcAsLocalTime();
     struct Case {
         std::time_t when;
         const char* stamp12;
@@ -270,7 +271,11 @@ TEST_F(FileOperationTest, ProgramFolderIsTheExecutablesFolder)
 {
     const std::string exe = platform::ExecutablePath();
     ASSERT_FALSE(exe.empty());
+#ifdef _WIN32
+    EXPECT_EQ(exe.substr(exe.rfind('/') + 1), "test_fileoperation.exe");
+#else
     EXPECT_EQ(exe.substr(exe.rfind('/') + 1), "test_fileoperation");
+#endif
     EXPECT_EQ(platform::ExecutableBaseName(), "test_fileoperation");
     EXPECT_EQ(platform::ExecutableFolder(), exe.substr(0, exe.rfind('/') + 1));
 

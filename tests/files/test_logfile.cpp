@@ -2,6 +2,8 @@
 // lost entries and whole entries from several threads.
 #include <gtest/gtest.h>
 
+#include "tests/support/PortableTime.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -40,7 +42,7 @@ std::time_t Utc(int year, int month, int day, int hour, int minute, int second)
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = second;
-    return ::timegm(&t);
+    return korvotest::UtcTime(t);
 }
 
 const std::time_t kT = Utc(2026, 12, 8, 22, 5, 9);  // 261208220509
@@ -79,8 +81,7 @@ private:
 
 std::string Stamp(std::time_t t)
 {
-    std::tm tm{};
-    ::gmtime_r(&t, &tm);
+    const std::tm tm = korvotest::UtcParts(t);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d%02d%02d%02d%02d%02d", tm.tm_year % 100, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -92,8 +93,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(temp.Path().empty());
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
+        korvotest::UseUtcAsLocalTime();
         CRLog::ClearListeners();
         clock.Set(kT);
         CFileOperation::SetTimeSource([this] { return clock.Read(); });

@@ -1,11 +1,13 @@
 // Where the Import and Export file dialogs start: the program's folder when
 // the program may write there, else the documents folder, else home.
 #include "platform/FileDialogFolder.h"
+#include "platform/FilePath.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
+
 
 #include <string>
 
@@ -64,7 +66,7 @@ TEST(FileDialogFolderSourcesTest, ReadFromTheDisk)
     EXPECT_FALSE(s.documentsFolderExists);
     EXPECT_EQ(platform::ChooseFileDialogFolder(s), temp.Path());
 
-    ASSERT_EQ(::mkdir(documents.c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(platform::PathFromUtf8(documents)));
     s = platform::FileDialogFolderSourcesFor("/usr/bin/", documents, "/home/u");
     EXPECT_FALSE(s.programFolderWritable);  // also for root
     EXPECT_TRUE(s.documentsFolderExists);

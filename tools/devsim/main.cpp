@@ -12,6 +12,7 @@
 
 #include <chrono>
 
+#include "platform/FilePath.h"
 #include "platform/Socket.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
 
     devsim::Fleet fleet;
     if (!fleetFile.empty()) {
-        std::ifstream in(fleetFile, std::ios::binary);
+        std::ifstream in(platform::PathFromUtf8(fleetFile), std::ios::binary);
         if (!in)
             return Usage("cannot read fleet file '" + fleetFile + "'");
         std::string error;

@@ -20,6 +20,7 @@
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 #include "platform/AppFolders.h"
+#include "platform/FilePath.h"
 #include "platform/Profile.h"
 #include "platform/Socket.h"
 #include "platform/Terminal.h"
@@ -245,7 +246,7 @@ bool Flag(const Options& options, const std::string& name)
 
 bool ReadFile(const std::string& path, std::string& content, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
         return false;
@@ -276,7 +277,7 @@ bool ReadInputLines(const char* command, const std::string& path, std::vector<st
 
 bool WriteFile(const std::string& path, const std::string& content, std::string& error)
 {
-    std::ofstream outFile(path, std::ios::binary | std::ios::trunc);
+    std::ofstream outFile(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     outFile << content;
     outFile.close();
     if (!outFile) {
@@ -993,7 +994,7 @@ bool PrepareLogFolder(const std::string& given, std::string& folder, std::string
         return false;
     }
     std::error_code ec;
-    const std::filesystem::path dir(folder);
+    const std::filesystem::path dir = platform::PathFromUtf8(folder);
     if (!std::filesystem::exists(dir, ec)) {
         std::filesystem::create_directories(dir, ec);
         if (ec) {
