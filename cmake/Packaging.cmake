@@ -14,6 +14,10 @@
 if(NOT KORVO_BUILD_UI OR KORVO_SANITIZE OR KORVO_TSAN OR KORVO_FUZZ)
     return()
 endif()
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+    return()
+endif()
 
 include(GNUInstallDirs)
 

@@ -184,12 +184,11 @@ TEST(AppFoldersTest, WritableFolders)
     EXPECT_FALSE(platform::FolderWritableForProgram("/sbin"));
 }
 
+// The Linux rule on disk (XDG folders, mode 0700); Windows has no such
+// folders or modes, and its folders are made by CreatesTheFoldersOfThisSystem.
+#if !defined(_WIN32)
 TEST(AppFoldersTest, CreatesTheUserFoldersPrivately)
 {
-#if defined(_WIN32)
-    GTEST_SKIP() << "Linux rule on disk (XDG folders, mode 0700): Windows folders are driven by "
-                    "CreatesTheFoldersOfThisSystem";
-#endif
     korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     const AppFolders folders = platform::ChooseAppFolders(
@@ -207,10 +206,6 @@ TEST(AppFoldersTest, CreatesTheUserFoldersPrivately)
 
 TEST(AppFoldersTest, CreationFailsWhereAFileBlocksTheWay)
 {
-#if defined(_WIN32)
-    GTEST_SKIP() << "Linux rule on disk (XDG folders, mode 0700): Windows folders are driven by "
-                    "CreatesTheFoldersOfThisSystem";
-#endif
     korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     std::ofstream(temp.Path() + "state") << "not a folder";
@@ -219,6 +214,7 @@ TEST(AppFoldersTest, CreationFailsWhereAFileBlocksTheWay)
     EXPECT_FALSE(platform::CreateAppFolders(folders));
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() + "config/KorvoIPSetup"));
 }
+#endif
 
 // The rule of this system on disk, under user names in other scripts.
 TEST(AppFoldersTest, CreatesTheFoldersOfThisSystem)

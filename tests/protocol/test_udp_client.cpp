@@ -722,15 +722,10 @@ TEST_F(UdpClientTest, HostAddressIsNotALoopbackAddress)
     }
 }
 
-#ifdef _WIN32
 // Windows has no limit on open handles that a test could lower for a moment
 // (the descriptor limit these tests lower is POSIX's RLIMIT_NOFILE); a socket
 // that cannot be created is covered there by the "create" fault below.
-TEST_F(UdpClientTest, SocketThatCannotBeCreatedForLackOfDescriptorsNeedsPosixRlimit)
-{
-    GTEST_SKIP() << "needs RLIMIT_NOFILE (POSIX only); the create fault case covers Windows";
-}
-#else
+#ifndef _WIN32
 // Makes every new file descriptor fail while it lives.
 class NoFreeDescriptors {
 public:

@@ -114,7 +114,10 @@ const std::map<std::string, std::string> kHelp = {
      "  --format csv     the camera list file, then the controller list file, byte\n"
      "                   for byte as the window tool's Export writes them\n"
      "  --format json    one JSON object {\"cameras\": [...], \"controllers\": [...]}\n"
-     "  --interface NAME send the inquiry out of this network card only\n"},
+     "  --interface NAME send the inquiry out of this network card only: on Linux\n"
+     "                   the card's name (eth0); on Windows the adapter's name or\n"
+     "                   friendly name (\"Ethernet 2\"), whose IPv4 address the\n"
+     "                   socket is bound to, so its broadcasts leave through it\n"},
     {"apply",
      "Usage: korvoctl apply PLAN.csv [--dry-run] [--timeout MS] [--answer-timeout MS]\n"
      "                      [--report FILE.csv|FILE.json] [--skip-bad-rows] [--interface NAME]\n"

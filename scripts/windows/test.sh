@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the Windows test programs of build-windows (scripts/windows/build.sh)
+# under Wine, in a private network namespace of their own with only the
+# loopback card: nothing they send can leave this machine.
+#   scripts/windows/test.sh [ctest arguments...]
+# Not run under Wine, each with its reason:
+#   e2e_korvoctl, e2e_korvoctl_scripting: their harness (scripts/netns.sh)
+#     starts the program directly in the tool namespace; korvoctl.exe needs
+#     Wine there, which that harness does not start yet.
+#   test_logfile, case SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce: Wine
+#     keeps a deleted file that is still open under its name (set in
+#     tests/files/CMakeLists.txt).
+# In CI (CI set) a test that reports "could not run" fails, as on Linux.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${KORVO_WINDOWS_BUILD:-build-windows}
+[ -f "$build/CTestTestfile.cmake" ] || { echo "test.sh: no Windows build in $build (scripts/windows/build.sh)" >&2; exit 2; }
+command -v wine >/dev/null || { echo "test.sh: wine is missing (apt-get install wine)" >&2; exit 2; }
+
+export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib;${KORVO_WINDOWS_QT:-$HOME/.cache/korvoipsetup-windows/qt-6.4.2-mingw64}/bin"
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/korvoipsetup-windows/wine}
+mkdir -p "$WINEPREFIX"
+
+here=$PWD
+exec unshare --net bash -c '
+    set -uo pipefail
+    ip link set lo up
+    # The first start makes the Wine folder; later starts take a second.
+    wineboot --init >/dev/null 2>&1 || true
+    status=0
+    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^(e2e_korvoctl|e2e_korvoctl_scripting)$" \
+        "${@:3}" || status=$?
+    wineserver -k 2>/dev/null || true
+    exit $status
+' bash "$here" "$build" "$@"
