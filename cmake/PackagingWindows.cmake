@@ -67,8 +67,8 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # Inbound UDP for the two programs that listen for the devices' replies.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
-  nsExec::ExecToLog 'netsh advfirewall firewall add rule name="Orvane Setup Tool" dir=in action=allow protocol=UDP program="$INSTDIR\KorvoIPSetup.exe" enable=yes'
-  nsExec::ExecToLog 'netsh advfirewall firewall add rule name="Orvane Setup Tool korvoctl" dir=in action=allow protocol=UDP program="$INSTDIR\korvoctl.exe" enable=yes'
+  nsExec::ExecToLog 'netsh advfirewall firewall add rule name="Orvane Setup Tool" dir=in action=allow protocol=UDP program="$INSTDIR\\KorvoIPSetup.exe" enable=yes'
+  nsExec::ExecToLog 'netsh advfirewall firewall add rule name="Orvane Setup Tool korvoctl" dir=in action=allow protocol=UDP program="$INSTDIR\\korvoctl.exe" enable=yes'
 ]=])
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
   nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="Orvane Setup Tool"'

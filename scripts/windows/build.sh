@@ -42,7 +42,7 @@ if [ ! -x "$iconpng" ]; then
     cmake --build build-windows-host -j"$(nproc)" --target iconpng
 fi
 
-cmake -S . -B build-windows --preset windows-mingw -DKORVO_WINDOWS_QT="$qt" -DKORVO_HOST_ICONPNG="$iconpng" \
+cmake -S . -B build-windows --preset windows-mingw -DKORVO_BUILD_UI=ON -DKORVO_WINDOWS_QT="$qt" -DKORVO_HOST_ICONPNG="$iconpng" \
     "${launcher[@]}" >/dev/null
 cmake --build build-windows -j"$(nproc)"
 if [ "$package" -eq 1 ]; then

@@ -7,6 +7,10 @@
 #   e2e_korvoctl, e2e_korvoctl_scripting: their harness (scripts/netns.sh)
 #     starts the program directly in the tool namespace; korvoctl.exe needs
 #     Wine there, which that harness does not start yet.
+#   the window tests (label window): under Wine's offscreen platform the
+#     first of them, test_dialog_service, does not end (its real message box
+#     waits until the Qt Test watchdog ends it after 300 s); making them run
+#     under Wine is still to do.
 #   test_logfile, case SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce: Wine
 #     keeps a deleted file that is still open under its name (set in
 #     tests/files/CMakeLists.txt).
@@ -17,7 +21,10 @@ build=${KORVO_WINDOWS_BUILD:-build-windows}
 [ -f "$build/CTestTestfile.cmake" ] || { echo "test.sh: no Windows build in $build (scripts/windows/build.sh)" >&2; exit 2; }
 command -v wine >/dev/null || { echo "test.sh: wine is missing (apt-get install wine)" >&2; exit 2; }
 
-export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib;${KORVO_WINDOWS_QT:-$HOME/.cache/korvoipsetup-windows/qt-6.4.2-mingw64}/bin"
+qt=${KORVO_WINDOWS_QT:-$HOME/.cache/korvoipsetup-windows/qt-6.4.2-mingw64}
+export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib;$qt/bin"
+# Wine shows the Linux root as drive Z:.
+export QT_PLUGIN_PATH="Z:$qt/plugins"
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/korvoipsetup-windows/wine}
 mkdir -p "$WINEPREFIX"
@@ -26,10 +33,12 @@ here=$PWD
 exec unshare --net bash -c '
     set -uo pipefail
     ip link set lo up
+    # The window test programs run only where this is set.
+    export KORVO_PRIVATE_NETWORK=1
     # The first start makes the Wine folder; later starts take a second.
     wineboot --init >/dev/null 2>&1 || true
     status=0
-    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^(e2e_korvoctl|e2e_korvoctl_scripting)$" \
+    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -LE window -E "^(e2e_korvoctl|e2e_korvoctl_scripting)$" \
         "${@:3}" || status=$?
     wineserver -k 2>/dev/null || true
     exit $status

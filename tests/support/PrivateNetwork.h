@@ -5,13 +5,20 @@
 // a tool the user runs nor another test. Call first thing in main, before any
 // thread exists. False with the reason when the system refuses, or when
 // KORVO_SIMULATE_NO_NETNS=1 asks to behave as on such a system.
+//
+// A Windows test program cannot make a namespace itself: it runs under Wine
+// started by scripts/windows/test.sh inside a private network namespace,
+// which says so with KORVO_PRIVATE_NETWORK=1; without it the program does
+// not run.
 #pragma once
 
+#ifndef _WIN32
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +29,14 @@ namespace korvotest {
 
 inline bool EnterPrivateNetworkNamespace(std::string& why)
 {
+#ifdef _WIN32
+    const char* inside = std::getenv("KORVO_PRIVATE_NETWORK");
+    if (inside == nullptr || std::strcmp(inside, "1") != 0) {
+        why = "not started in a private network namespace (scripts/windows/test.sh sets KORVO_PRIVATE_NETWORK=1)";
+        return false;
+    }
+    return true;
+#else
     const char* simulate = std::getenv("KORVO_SIMULATE_NO_NETNS");
     if (simulate != nullptr && std::strcmp(simulate, "1") == 0) {
         why = "network namespaces are switched off (KORVO_SIMULATE_NO_NETNS=1)";
@@ -48,6 +63,7 @@ inline bool EnterPrivateNetworkNamespace(std::string& why)
     }
     ::close(fd);
     return up;
+#endif
 }
 
 }  // namespace korvotest

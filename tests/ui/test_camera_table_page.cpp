@@ -4,7 +4,9 @@
 // table order, empty positions, read-only tables, rows that no frame can
 // carry, and the CSV lines of export and import.
 #include "tests/support/ScriptedDialogs.h"
+#ifndef _WIN32
 #include "tests/support/FileSizeLimit.h"
+#endif
 #include "tests/support/MainWindowTestSupport.h"
 #include "tests/support/SentFrames.h"
 
@@ -464,9 +466,11 @@ private Q_SLOTS:
         QCOMPARE(result.number, 104);
     }
 
+#ifndef _WIN32
     // The camera table's export fails visibly when its lines cannot all be
     // written (the file may not grow past 200 bytes: the header and the
     // first rows fit, the rest does not), as the list pages' export does.
+    // (POSIX's RLIMIT_FSIZE; Windows has no such limit a test could set.)
     void exportThatCannotWriteItsLines()
     {
         auto run = OpenTable();
@@ -492,6 +496,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count("\r\n"), 113);
     }
+#endif
 
     // Export on every page proposes, and Import starts in, a folder the
     // tool may write: the program's folder where it may, else (installed)

@@ -4,7 +4,9 @@
 // answered through the scripted dialog service.
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/GridDriver.h"
+#ifndef _WIN32
 #include "tests/support/FileSizeLimit.h"
+#endif
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QApplication>
@@ -531,9 +533,11 @@ private Q_SLOTS:
         QVERIFY(page->ApplyButton()->isEnabled());
     }
 
+#ifndef _WIN32
     // Lines that cannot be written (the file may not grow past 100 bytes
     // here: the header fits, the device line does not) make the export fail
-    // visibly instead of reporting success.
+    // visibly instead of reporting success. (A file size limit is POSIX's
+    // RLIMIT_FSIZE; Windows has no such limit a test could set.)
     void exportThatCannotWriteItsLines()
     {
         korvotest::LogCapture log;
@@ -551,6 +555,7 @@ private Q_SLOTS:
         QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
         QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
     }
+#endif
 
     // Labels and buttons show their whole text in either language, at their
     // laid-out places.
