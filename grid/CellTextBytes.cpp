@@ -1,20 +1,17 @@
 #include "grid/CellTextBytes.h"
 
-#include <QStringEncoder>
+#include "platform/ChineseCodePage.h"
 
 namespace korvo {
 
 namespace {
 
-// Characters beyond Latin-1 in the Chinese code page; UTF-8 where this Qt
-// has no such converter (still only bytes above 0x7E).
+// Characters beyond Latin-1 in the Chinese code page.
 QByteArray WideBytes(QStringView text)
 {
-    QStringEncoder encoder("GB18030");
-    if (!encoder.isValid()) {
-        return text.toUtf8();
-    }
-    return encoder.encode(text);
+    const std::string bytes = platform::ChineseCodePageBytes(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace

@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <iterator>
 #include <mutex>
 #include <utility>
+
+#if defined(__MINGW32__)
+#include <pthread.h>
+#endif
 
 namespace platform {
 namespace detail {
@@ -136,11 +141,39 @@ struct InboxHolder {
     }
 };
 
+#if defined(__MINGW32__)
+// MinGW keeps thread_local variables in storage that its threads library may
+// free before the destructors of such variables run at thread end, so an
+// InboxHolder there would be destroyed from freed memory. The holder lives on
+// the heap instead, the thread's slot is a plain pointer, and a thread key
+// (whose destructor gets the holder itself, not the slot) ends it.
+pthread_key_t HolderKey()
+{
+    static const pthread_key_t key = [] {
+        pthread_key_t created{};
+        if (pthread_key_create(&created, [](void* holder) { delete static_cast<InboxHolder*>(holder); }) != 0)
+            std::abort();
+        return created;
+    }();
+    return key;
+}
+
+const std::shared_ptr<Inbox>& CurrentInbox()
+{
+    thread_local InboxHolder* holder = nullptr;
+    if (holder == nullptr) {
+        holder = new InboxHolder;
+        pthread_setspecific(HolderKey(), holder);
+    }
+    return holder->inbox;
+}
+#else
 const std::shared_ptr<Inbox>& CurrentInbox()
 {
     thread_local InboxHolder holder;
     return holder.inbox;
 }
+#endif
 
 std::size_t HandleIncoming(const std::shared_ptr<Inbox>& inbox)
 {

@@ -7,10 +7,17 @@
 #   e2e_korvoctl, e2e_korvoctl_scripting: their harness (scripts/netns.sh)
 #     starts the program directly in the tool namespace; korvoctl.exe needs
 #     Wine there, which that harness does not start yet.
-#   the window tests (label window): under Wine's offscreen platform the
-#     first of them, test_dialog_service, does not end (its real message box
-#     waits until the Qt Test watchdog ends it after 300 s); making them run
-#     under Wine is still to do.
+#   test_app_shell, cases terminationSignalIsCloseRequest and
+#     signalBeforeMainWindowIsKept: signals are the POSIX close requests; on
+#     Windows a console event takes their place, which reaches only a process
+#     with a console of its own (compiled on Linux only).
+#   test_app_shell, case raiseRequestOnlyForExactTitle: on Windows a later
+#     launch raises the holder's window itself through the window system
+#     (FindWindow), and the offscreen platform makes no system windows
+#     (compiled on Linux only).
+#   test_camera_table_page, case fileDialogsStartInAFolderTheToolMayWrite
+#     row "installed, no documents folder": Windows always has its known
+#     folder Documents (compiled on Linux only).
 #   test_logfile, case SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce: Wine
 #     keeps a deleted file that is still open under its name (set in
 #     tests/files/CMakeLists.txt).
@@ -23,8 +30,12 @@ command -v wine >/dev/null || { echo "test.sh: wine is missing (apt-get install 
 
 qt=${KORVO_WINDOWS_QT:-$HOME/.cache/korvoipsetup-windows/qt-6.4.2-mingw64}
 export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib;$qt/bin"
-# Wine shows the Linux root as drive Z:.
-export QT_PLUGIN_PATH="Z:$qt/plugins"
+# Wine hands no QT_* variable of ours to a Windows program; WINEQT_X reaches
+# it as QT_X. Wine shows the Linux root as drive Z:. The window tests draw
+# with the offscreen platform and the DejaVu fonts.
+export WINEQT_PLUGIN_PATH="Z:$qt/plugins"
+export WINEQT_QPA_PLATFORM=offscreen
+export WINEQT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/dejavu"
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/korvoipsetup-windows/wine}
 mkdir -p "$WINEPREFIX"
@@ -38,7 +49,7 @@ exec unshare --net bash -c '
     # The first start makes the Wine folder; later starts take a second.
     wineboot --init >/dev/null 2>&1 || true
     status=0
-    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -LE window -E "^(e2e_korvoctl|e2e_korvoctl_scripting)$" \
+    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^(e2e_korvoctl|e2e_korvoctl_scripting)$" \
         "${@:3}" || status=$?
     wineserver -k 2>/dev/null || true
     exit $status

@@ -86,15 +86,24 @@ private Q_SLOTS:
     void languageSettingReadAtStartUp_data();
     void languageSettingReadAtStartUp();
     void startUpAndShutDownOrder();
+#ifndef Q_OS_WIN
+    // Signals are the POSIX close requests; on Windows a console event takes
+    // their place, and it reaches only a process with a console of its own.
     void terminationSignalIsCloseRequest();
     void signalBeforeMainWindowIsKept();
+#endif
     void failedInitialisationSkipsRun();
     void languageCommands_data();
     void languageCommands();
     void languageCommandUnwritableShowsNoSuccess();
     void singleInstanceLockIsExclusive();
+#ifndef Q_OS_WIN
+    // On Windows the later launch finds the holder's window through the
+    // window system (FindWindow) and raises it itself; the offscreen
+    // platform of these tests makes no system windows.
     void raiseRequestOnlyForExactTitle_data();
     void raiseRequestOnlyForExactTitle();
+#endif
 
 private:
     korvo::MainWindowParts MakeStandIn(std::function<void(StandInWindow&)> onInitialize);
@@ -263,6 +272,7 @@ void TestAppShell::startUpAndShutDownOrder()
     QCOMPARE(CRLog::ListenerCount(), std::size_t(1));
 }
 
+#ifndef Q_OS_WIN
 void TestAppShell::terminationSignalIsCloseRequest()
 {
     CKorvoIPSetupApp app;
@@ -298,6 +308,7 @@ void TestAppShell::signalBeforeMainWindowIsKept()
     QVERIFY(m_observed.execEntered);
     QVERIFY2(clock.elapsed() < korvotest::Slack(4000), "the early close request was lost");
 }
+#endif
 
 void TestAppShell::failedInitialisationSkipsRun()
 {
@@ -411,6 +422,7 @@ void TestAppShell::singleInstanceLockIsExclusive()
     QCOMPARE(third.Acquire(), CSingleInstance::Outcome::Acquired);
 }
 
+#ifndef Q_OS_WIN
 void TestAppShell::raiseRequestOnlyForExactTitle_data()
 {
     QTest::addColumn<QString>("windowTitle");
@@ -448,6 +460,7 @@ void TestAppShell::raiseRequestOnlyForExactTitle()
     QCOMPARE(answer.get(), raised ? 1 : 0);
     QCOMPARE(handled.front(), raised ? &window : nullptr);
 }
+#endif
 
 KORVO_WINDOW_TEST_MAIN(TestAppShell)
 #include "test_app_shell.moc"

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTimer>
 
@@ -509,7 +510,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");  // "program", "documents" or "home"
         QTest::newRow("program folder writable") << true << true << QStringLiteral("program");
         QTest::newRow("installed") << false << true << QStringLiteral("documents");
+#ifndef Q_OS_WIN
+        // Windows always has its known folder Documents, which no test
+        // removes or moves.
         QTest::newRow("installed, no documents folder") << false << false << QStringLiteral("home");
+#endif
     }
     void fileDialogsStartInAFolderTheToolMayWrite()
     {
@@ -540,8 +545,13 @@ private Q_SLOTS:
         // is one that does not exist.
         const QString programFolder =
             program.path() + (programWritable ? QStringLiteral("/") : QStringLiteral("/gone/bin/"));
+#ifdef Q_OS_WIN
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+#else
+        const QString documents = home.path() + QStringLiteral("/Documents/");
+#endif
         const QString folder = expected == QStringLiteral("program")     ? programFolder
-                               : expected == QStringLiteral("documents") ? home.path() + QStringLiteral("/Documents/")
+                               : expected == QStringLiteral("documents") ? documents
                                                                          : home.path() + QStringLiteral("/");
 
         auto run = OpenTable();
