@@ -18,6 +18,13 @@ bool IsTerminal(StandardStream stream);
 // width cannot be told. A COLUMNS variable of the environment wins.
 int TerminalColumns(StandardStream stream);
 
+// Standard input, output and error carry bytes as they are, the same on every
+// system (scripts compare them line by line). On Windows they would
+// otherwise turn each "\n" written into "\r\n" (CR CR LF after a line that
+// ends in CR LF already) and drop the CR of what is read; elsewhere they do
+// so already. Call before the first read or write.
+void UseBinaryStandardStreams();
+
 // From now on Ctrl+C (SIGINT, or the console's Ctrl+C event on Windows)
 // sets the interrupted flag instead of ending the process.
 void CatchInterrupt();

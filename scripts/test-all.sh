@@ -3,8 +3,10 @@
 # a plain build and a build with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer; then the test programs under ThreadSanitizer;
 # then the core alone, configured as on a machine without Qt; then a short
-# smoke run of every fuzz target; last the Debian package, installed on this
-# machine, checked and removed. Warnings are errors in every build.
+# smoke run of every fuzz target; the Debian package, installed on this
+# machine, checked and removed; last the Windows programs, installer and zip,
+# built with mingw-w64 and tested under Wine (scripts/windows/). Warnings are
+# errors in every build.
 #
 # A test that could not run here (for example without the rights to create
 # network namespaces) is a skip: listed with its reason at the end. When the
@@ -31,6 +33,15 @@ times=$(mktemp)
 trap 'rm -f "$KORVO_SKIP_SUMMARY" "$times"' EXIT
 
 # stage NAME command...: runs one stage and keeps its time.
+# The Windows programs (mingw-w64), their tests under Wine, the end-to-end
+# checks against devsim and the byte comparisons with the Linux build in
+# build/ (run after the plain build).
+windows_suite() {
+    bash scripts/windows/build.sh
+    bash scripts/windows/test.sh -j"$jobs" --timeout 600
+    bash scripts/windows/e2e.sh
+}
+
 stage() {
     local name=$1
     shift
@@ -59,6 +70,7 @@ stage "thread sanitizer build" bash scripts/tsan-tests.sh build-tsan
 stage "core without Qt (KORVO_BUILD_UI=OFF)" run_suite build-core -DKORVO_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=TRUE
 stage "fuzz targets (smoke)" bash scripts/fuzz.sh --smoke
 stage "Debian package (built, installed, checked, removed)" package_suite
+stage "Windows: built, tested under Wine, end to end" windows_suite
 
 echo "== stage times =="
 cat "$times"

@@ -33,6 +33,7 @@ qt=$(scripts/windows/qt.sh | tail -n 1)
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 fi
 
 iconpng=$PWD/build/tools/iconpng/iconpng

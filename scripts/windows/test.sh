@@ -4,9 +4,9 @@
 # loopback card: nothing they send can leave this machine.
 #   scripts/windows/test.sh [ctest arguments...]
 # Not run under Wine, each with its reason:
-#   e2e_korvoctl, e2e_korvoctl_scripting: their harness (scripts/netns.sh)
-#     starts the program directly in the tool namespace; korvoctl.exe needs
-#     Wine there, which that harness does not start yet.
+#   e2e_korvoctl, e2e_korvoctl_scripting: their harness starts korvoctl
+#     directly in the tool namespace; scripts/windows/e2e.sh runs both
+#     scripts with korvoctl.exe under Wine instead.
 #   test_app_shell, cases terminationSignalIsCloseRequest and
 #     signalBeforeMainWindowIsKept: signals are the POSIX close requests; on
 #     Windows a console event takes their place, which reaches only a process

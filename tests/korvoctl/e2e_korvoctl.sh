@@ -192,7 +192,7 @@ CASES
     fail "a bad table file was sent"
 "$ctl" table read NOSUCH >/dev/null 2>"$work/nosuch.err"; rc=$?
 [ $rc = 3 ] && grep -q 'no controller "NOSUCH" answered' "$work/nosuch.err" && pass "table read of an unknown controller: exit 3" ||
-    fail "unknown controller: rc $rc"
+    { fail "unknown controller: rc $rc"; cat "$work/nosuch.err"; }
 stop_devsim
 
 # ---- --interface: a second card with its own devices ----
