@@ -1,6 +1,6 @@
-// The parts of the socket layer that do not call the system: address text
-// and the fault injection for tests. The system calls are in SocketPosix.cpp
-// and SocketWindows.cpp.
+// The parts of the socket layer that do not call the system directly:
+// address text, the integer options and the fault injection for tests. The
+// system calls are in SocketPosix.cpp and SocketWindows.cpp.
 #include "platform/Socket.h"
 
 #include <atomic>
@@ -57,6 +57,30 @@ bool Ipv4Endpoint::ParseAddress(const std::string& text, std::uint32_t& address)
         return false;
     address = result;
     return true;
+}
+
+bool SetBroadcast(SocketHandle socket, bool enabled)
+{
+    return !socket_shared::Faulted(SocketFault::kSetBroadcast) &&
+           socket_shared::SetIntOption(socket, socket_shared::IntOption::Broadcast, enabled ? 1 : 0);
+}
+
+bool SetReceiveBufferSize(SocketHandle socket, int bytes)
+{
+    return !socket_shared::Faulted(SocketFault::kSetReceiveBufferSize) &&
+           socket_shared::SetIntOption(socket, socket_shared::IntOption::ReceiveBuffer, bytes);
+}
+
+bool SetSendBufferSize(SocketHandle socket, int bytes)
+{
+    return !socket_shared::Faulted(SocketFault::kSetSendBufferSize) &&
+           socket_shared::SetIntOption(socket, socket_shared::IntOption::SendBuffer, bytes);
+}
+
+bool SetTimeToLive(SocketHandle socket, int hops)
+{
+    return !socket_shared::Faulted(SocketFault::kSetTimeToLive) &&
+           socket_shared::SetIntOption(socket, socket_shared::IntOption::TimeToLive, hops);
 }
 
 void SetSocketFaultForTesting(SocketFault fault) { g_fault.store(fault); }

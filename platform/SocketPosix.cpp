@@ -39,21 +39,8 @@ Ipv4Endpoint FromSockaddr(const sockaddr_in& address)
     return endpoint;
 }
 
-bool SetIntOption(SocketHandle socket, int level, int name, int value)
-{
-    return ::setsockopt(socket, level, name, &value, sizeof value) == 0;
-}
-
+using socket_shared::Faulted;
 using socket_shared::IsLoopback;
-
-// True (with errno set) when the fault for this operation is set.
-bool Faulted(SocketFault operation)
-{
-    if (socket_shared::CurrentFault() != operation)
-        return false;
-    errno = EINVAL;
-    return true;
-}
 
 }  // namespace
 
@@ -68,25 +55,27 @@ SocketHandle CreateDatagramSocket()
     return handle < 0 ? kInvalidSocket : handle;
 }
 
-bool SetBroadcast(SocketHandle socket, bool enabled)
-{
-    if (Faulted(SocketFault::kSetBroadcast))
-        return false;
-    return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, enabled ? 1 : 0);
-}
+void socket_shared::SetInvalidArgumentError() { errno = EINVAL; }
 
-bool SetReceiveBufferSize(SocketHandle socket, int bytes)
+bool socket_shared::SetIntOption(SocketHandle socket, IntOption option, int value)
 {
-    if (Faulted(SocketFault::kSetReceiveBufferSize))
-        return false;
-    return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
-}
-
-bool SetSendBufferSize(SocketHandle socket, int bytes)
-{
-    if (Faulted(SocketFault::kSetSendBufferSize))
-        return false;
-    return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes);
+    int level = SOL_SOCKET;
+    int name = SO_BROADCAST;
+    switch (option) {
+    case IntOption::Broadcast:
+        break;
+    case IntOption::ReceiveBuffer:
+        name = SO_RCVBUF;
+        break;
+    case IntOption::SendBuffer:
+        name = SO_SNDBUF;
+        break;
+    case IntOption::TimeToLive:
+        level = IPPROTO_IP;
+        name = IP_TTL;
+        break;
+    }
+    return ::setsockopt(socket, level, name, &value, sizeof value) == 0;
 }
 
 bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout)
@@ -99,13 +88,6 @@ bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout)
     tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
     tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
     return ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0;
-}
-
-bool SetTimeToLive(SocketHandle socket, int hops)
-{
-    if (Faulted(SocketFault::kSetTimeToLive))
-        return false;
-    return SetIntOption(socket, IPPROTO_IP, IP_TTL, hops);
 }
 
 bool BindAny(SocketHandle socket, std::uint16_t port)

@@ -31,6 +31,7 @@ static_assert(kInvalidSocket == INVALID_SOCKET, "kInvalidSocket is Winsock's INV
 
 namespace {
 
+using socket_shared::Faulted;
 using socket_shared::IsLoopback;
 
 sockaddr_in ToSockaddr(const Ipv4Endpoint& endpoint)
@@ -48,20 +49,6 @@ Ipv4Endpoint FromSockaddr(const sockaddr_in& address)
     endpoint.address = ntohl(address.sin_addr.s_addr);
     endpoint.port = ntohs(address.sin_port);
     return endpoint;
-}
-
-bool SetIntOption(SocketHandle socket, int level, int name, int value)
-{
-    return ::setsockopt(socket, level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
-}
-
-// True (with the socket error set) when the fault for this operation is set.
-bool Faulted(SocketFault operation)
-{
-    if (socket_shared::CurrentFault() != operation)
-        return false;
-    ::WSASetLastError(WSAEINVAL);
-    return true;
 }
 
 // The layer's own Winsock start: made on first use and never undone, so
@@ -221,25 +208,27 @@ SocketHandle CreateDatagramSocket()
     return handle;
 }
 
-bool SetBroadcast(SocketHandle socket, bool enabled)
-{
-    if (Faulted(SocketFault::kSetBroadcast))
-        return false;
-    return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, enabled ? 1 : 0);
-}
+void socket_shared::SetInvalidArgumentError() { ::WSASetLastError(WSAEINVAL); }
 
-bool SetReceiveBufferSize(SocketHandle socket, int bytes)
+bool socket_shared::SetIntOption(SocketHandle socket, IntOption option, int value)
 {
-    if (Faulted(SocketFault::kSetReceiveBufferSize))
-        return false;
-    return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
-}
-
-bool SetSendBufferSize(SocketHandle socket, int bytes)
-{
-    if (Faulted(SocketFault::kSetSendBufferSize))
-        return false;
-    return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes);
+    int level = SOL_SOCKET;
+    int name = SO_BROADCAST;
+    switch (option) {
+    case IntOption::Broadcast:
+        break;
+    case IntOption::ReceiveBuffer:
+        name = SO_RCVBUF;
+        break;
+    case IntOption::SendBuffer:
+        name = SO_SNDBUF;
+        break;
+    case IntOption::TimeToLive:
+        level = IPPROTO_IP;
+        name = IP_TTL;
+        break;
+    }
+    return ::setsockopt(socket, level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
 }
 
 bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout)
@@ -251,13 +240,6 @@ bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout)
     // Winsock takes a DWORD of milliseconds (0: no timeout, as on POSIX).
     const DWORD ms = timeout.count() > 0x7FFFFFFF ? DWORD{0x7FFFFFFF} : static_cast<DWORD>(timeout.count());
     return ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms) == 0;
-}
-
-bool SetTimeToLive(SocketHandle socket, int hops)
-{
-    if (Faulted(SocketFault::kSetTimeToLive))
-        return false;
-    return SetIntOption(socket, IPPROTO_IP, IP_TTL, hops);
 }
 
 bool BindAny(SocketHandle socket, std::uint16_t port)
