@@ -174,8 +174,16 @@ import -window root "$shots/windows-mainwindow-$language.png"
 window=$(xdotool search --onlyvisible --name "Orvane|KorvoIPSetup" 2>/dev/null | head -n 1)
 # The third tab: the tabs sit at the window's top left below the menu.
 xdotool mousemove "${TAB_X:-211}" 59 click 1
+# Until the table's replies came and the log has stood still for 3 s, then
+# the response time the page still waits (2 s).
 before=$(replies)
 for _ in $(seq 100); do [ "$(replies)" -gt "$before" ] && break; sleep 0.2; done
+size=-1 still=0
+while [ "$still" -lt 3 ]; do
+    now=$(cat "$folder"/log/connectlog_*.log 2>/dev/null | wc -c)
+    if [ "$now" = "$size" ]; then still=$((still + 1)); else still=0 size=$now; fi
+    sleep 1
+done
 sleep 2
 import -window root "$shots/windows-camtable-$language.png"
 echo "window $window"
