@@ -20,7 +20,7 @@
 #     folder Documents (compiled on Linux only).
 #   test_logfile, case SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce: Wine
 #     keeps a deleted file that is still open under its name (set in
-#     tests/files/CMakeLists.txt).
+#     tests/core/files/CMakeLists.txt).
 # In CI (CI set) a test that reports "could not run" fails, as on Linux.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -16,7 +16,7 @@
 #include <random>
 #include <thread>
 
-#include "mainwindow/Messages.h"
+#include "messages/Messages.h"
 #include "protocol/Frames.h"
 
 extern char** environ;

@@ -15,7 +15,7 @@
 #include <sys/types.h>
 
 #include "files/DiagLog.h"
-#include "model/DataCommon.h"
+#include "store/DeviceStore.h"
 #include "platform/DirectMessageTarget.h"
 #include "platform/Sync.h"
 #include "protocol/UdpClient.h"
@@ -79,7 +79,7 @@ struct AnswerSeen {
 // reception tables as they are announced and of every answer.
 class Owner : public platform::MessageHandler {
 public:
-    Owner(CDataCommon* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
+    Owner(DeviceStore* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
     void SetClient(CUdpClient* client) { m_client = client; }
 
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
@@ -93,7 +93,7 @@ public:
 private:
     void Merge();
 
-    CDataCommon* m_store;
+    DeviceStore* m_store;
     platform::SemaphoreLock* m_lock;
     CUdpClient* m_client = nullptr;
     mutable std::mutex m_mutex;
@@ -138,7 +138,7 @@ struct Station {
     // arrived and `settle` has passed without more.
     std::size_t Inquire(std::size_t expected, std::chrono::milliseconds limit, std::chrono::milliseconds settle);
 
-    CDataCommon store;
+    DeviceStore store;
     platform::SemaphoreLock lock;
     Owner owner{&store, &lock};
     platform::DirectMessageTarget target{&owner};

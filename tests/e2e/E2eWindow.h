@@ -13,11 +13,11 @@
 
 #include <memory>
 
-#include "app/KorvoIPSetup.h"
+#include "ui/qt/app/Application.h"
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "files/LogFile.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
+#include "ui/qt/mainwindow/MainWindow.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace korvotest {
@@ -35,13 +35,13 @@ public:
         QFile file(ini);
         m_ready = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(settings) == settings.size();
         file.close();
-        korvo::CFileOperation::SetProgramFolderOverride(m_dir.path().toStdString() + "/");
+        korvo::FileOperation::SetProgramFolderOverride(m_dir.path().toStdString() + "/");
         if (m_log == E2eLog::ConnectionLog) {
-            CRLog::AddListener(std::make_unique<korvo::CLogFile>());
+            CRLog::AddListener(std::make_unique<korvo::LogFile>());
         }
         m_app.SetSettingsPathForTesting(ini.toStdString());
         m_app.LoadLanguageSetting();
-        m_window = std::make_unique<korvo::CKorvoIPSetupDlg>();
+        m_window = std::make_unique<korvo::MainWindow>();
         m_app.RegisterMainWindow(m_window.get(), m_window->Target());
         m_ready = m_window->Initialize() && m_ready;
         m_window->show();
@@ -54,7 +54,7 @@ public:
         if (m_log == E2eLog::ConnectionLog) {
             CRLog::ClearListeners();
         }
-        korvo::CFileOperation::SetProgramFolderOverride("");
+        korvo::FileOperation::SetProgramFolderOverride("");
     }
     E2eWindow(const E2eWindow&) = delete;
     E2eWindow& operator=(const E2eWindow&) = delete;
@@ -62,8 +62,8 @@ public:
     // The settings file was written and the window initialised.
     bool Ready() const { return m_ready; }
 
-    korvo::CKorvoIPSetupDlg& operator*() { return *m_window; }
-    korvo::CKorvoIPSetupDlg* operator->() { return m_window.get(); }
+    korvo::MainWindow& operator*() { return *m_window; }
+    korvo::MainWindow* operator->() { return m_window.get(); }
 
     // The program folder (settings file, log/) and a file in it.
     QString Folder() const { return m_dir.path(); }
@@ -75,8 +75,8 @@ private:
     E2eLog m_log;
     QTemporaryDir m_dir;
     ScopedScriptedDialogs m_dialogs;
-    korvo::CKorvoIPSetupApp m_app;
-    std::unique_ptr<korvo::CKorvoIPSetupDlg> m_window;
+    korvo::Application m_app;
+    std::unique_ptr<korvo::MainWindow> m_window;
     bool m_ready = false;
 };
 

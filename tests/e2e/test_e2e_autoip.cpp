@@ -6,11 +6,11 @@
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
-#include "mainwindow/AutoIpSetDialog.h"
-#include "mainwindow/IpAddressEdit.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
+#include "ui/qt/pages/AutoIpSetDialog.h"
+#include "ui/qt/widgets/IpAddressEdit.h"
+#include "ui/qt/mainwindow/MainWindow.h"
 #include "model/DottedAddress.h"
-#include "pages/CameraListDlg.h"
+#include "ui/qt/pages/CameraListPage.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,7 +27,7 @@ constexpr int kFleetCameras = 4;
 const QByteArray kSettings =
     "[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=3000\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n";
 
-void TypeInto(korvo::CIpAddressEdit* edit, const QString& keys)
+void TypeInto(korvo::IpAddressEdit* edit, const QString& keys)
 {
     QLineEdit* first = edit->Field(0);
     QTest::mouseClick(first, Qt::LeftButton);
@@ -38,7 +38,7 @@ void TypeInto(korvo::CIpAddressEdit* edit, const QString& keys)
     }
 }
 
-std::map<std::string, std::string> AddressesByMac(korvo::CKorvoIPSetupDlg& window)
+std::map<std::string, std::string> AddressesByMac(korvo::MainWindow& window)
 {
     std::vector<korvo::DeviceRecord> cameras;
     window.DataStore()->CopyCameras(cameras);
@@ -64,23 +64,23 @@ void TestE2eAutoIp::assignedAddressesReachTheDevices()
     QVERIFY(window.Ready());
     QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
 
-    korvo::CCameraListDlg* page = window->CameraPage();
+    korvo::CameraListPage* page = window->CameraPage();
     QCOMPARE(page->RowCount(), kFleetCameras);
     // Tick the three cameras on current software (the fourth runs 2.01), in
     // row order.
     std::vector<std::string> tickedMacs;
     for (int row = 0; row < page->RowCount(); ++row) {
-        if (page->CellText(row, korvo::CDeviceListDlg::kColVersion) == "2.01") {
+        if (page->CellText(row, korvo::DeviceListPage::kColVersion) == "2.01") {
             continue;
         }
         page->SetRowChecked(row, true);
-        tickedMacs.push_back(page->CellText(row, korvo::CDeviceListDlg::kColMac));
+        tickedMacs.push_back(page->CellText(row, korvo::DeviceListPage::kColMac));
     }
     QCOMPARE(tickedMacs.size(), std::size_t{3});
     const std::map<std::string, std::string> before = AddressesByMac(*window);
 
     window.Dialogs().QueueDialogAnswer([](QDialog& dialog) {
-        auto& range = dynamic_cast<korvo::CAutoIpSetDialog&>(dialog);
+        auto& range = dynamic_cast<korvo::AutoIpSetDialog&>(dialog);
         range.show();
         if (!QTest::qWaitForWindowExposed(&range)) {
             return -1;

@@ -10,12 +10,12 @@
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
-#include "app/MenuTexts.h"
-#include "app/StringTable.h"
-#include "camtable/ControllerSettingDlg.h"
-#include "grid/CfgCameraTourList.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
-#include "platform/qt/DialogService.h"
+#include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/platform/DialogService.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +27,7 @@
 
 namespace {
 
-using korvo::CControllerSettingDlg;
+using korvo::CameraTablePage;
 
 // Short pauses between setting frames keep the run quick; the response
 // times leave room for the namespaces.
@@ -46,14 +46,14 @@ struct RowTexts {
     bool operator==(const RowTexts&) const = default;
 };
 
-std::vector<RowTexts> TableRows(const CControllerSettingDlg& page)
+std::vector<RowTexts> TableRows(const CameraTablePage& page)
 {
     std::vector<RowTexts> rows;
     for (int k = 0; k < page.TableSize(); ++k) {
         const int row = page.TableGrid()->RowOfItemData(k);
-        rows.push_back({page.CellText(row, CControllerSettingDlg::kColName),
-                        page.CellText(row, CControllerSettingDlg::kColMac),
-                        page.CellText(row, CControllerSettingDlg::kColIp)});
+        rows.push_back({page.CellText(row, CameraTablePage::kColName),
+                        page.CellText(row, CameraTablePage::kColMac),
+                        page.CellText(row, CameraTablePage::kColIp)});
     }
     return rows;
 }
@@ -82,7 +82,7 @@ class TestE2eCameraTable : public QObject {
 
 private:
     std::unique_ptr<korvotest::E2eWindow> m_window;
-    korvo::CKorvoIPSetupDlg& Window() { return **m_window; }
+    korvo::MainWindow& Window() { return **m_window; }
 
 private Q_SLOTS:
     void initTestCase()
@@ -105,7 +105,7 @@ private Q_SLOTS:
         if (Refusing()) {
             QSKIP("default fleet only");
         }
-        CControllerSettingDlg* page = Window().TablePage();
+        CameraTablePage* page = Window().TablePage();
         Window().TabBar()->setCurrentIndex(2);
         QCOMPARE(Window().StatusText(2), Utf8(10126));
         QCOMPARE(page->RowCount(), 112);  // CTL01 is a CONTROLLER
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(page->SelectedController(controller));
 
         // By choice: rows 0 and 1 take the last two cameras by name.
-        const auto names = page->FillChoices(CControllerSettingDlg::kColName);
+        const auto names = page->FillChoices(CameraTablePage::kColName);
         QCOMPARE(names.size(), std::size_t{112});
         page->ApplyChosenCamera(page->TableGrid()->RowOfItemData(0), names[111].number);
         page->ApplyChosenCamera(page->TableGrid()->RowOfItemData(1), names[110].number);
@@ -170,10 +170,10 @@ private Q_SLOTS:
         if (Refusing()) {
             QSKIP("default fleet only");
         }
-        CControllerSettingDlg* page = Window().TablePage();
+        CameraTablePage* page = Window().TablePage();
         korvo::DeviceRecord controller;
         QVERIFY(page->SelectedController(controller));
-        page->TableGrid()->SortByColumn(CControllerSettingDlg::kColIp);
+        page->TableGrid()->SortByColumn(CameraTablePage::kColIp);
         for (int row = 0; row < 57; ++row) {
             page->SetRowChecked(row, true);
         }
@@ -197,7 +197,7 @@ private Q_SLOTS:
         if (Refusing()) {
             QSKIP("default fleet only");
         }
-        CControllerSettingDlg* page = Window().TablePage();
+        CameraTablePage* page = Window().TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(korvo::IDC_TABLE_CONTROLLER));
         // CTL04 reports WRITE:off. Found by name: the list keeps the order in
         // which the replies arrived, which a loaded machine may change.
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(page->RowCount(), 100);  // an ST-HUB80
         // Status 11: grey rows that cannot be checked.
         QCOMPARE(page->GetRowStatus(0), 11);
-        QCOMPARE(CControllerSettingDlg::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
+        QCOMPARE(CameraTablePage::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
         page->SetRowChecked(0, true);
         QVERIFY(!page->IsRowChecked(0));
         QVERIFY(!page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
@@ -219,7 +219,7 @@ private Q_SLOTS:
         if (!Refusing()) {
             QSKIP("refusing fleet only");
         }
-        CControllerSettingDlg* page = Window().TablePage();
+        CameraTablePage* page = Window().TablePage();
         Window().TabBar()->setCurrentIndex(2);
         QCOMPARE(Window().StatusText(2), Utf8(10126));
         const std::vector<RowTexts> read = TableRows(*page);

@@ -8,11 +8,11 @@
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
-#include "app/MenuTexts.h"
-#include "app/StringTable.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
+#include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
 
 #include <QFile>
 #include <QProcess>

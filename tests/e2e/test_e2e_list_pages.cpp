@@ -6,12 +6,12 @@
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
-#include "app/MenuTexts.h"
-#include "app/StringTable.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
-#include "model/DataCommon.h"
-#include "pages/CameraListDlg.h"
-#include "pages/DeviceListCsv.h"
+#include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "store/DeviceStore.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "lists/DeviceListCsv.h"
 #include "tests/support/GridDriver.h"
 
 #include <QFile>
@@ -38,10 +38,10 @@ std::string CameraMac(int n)
     return text;
 }
 
-int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
+int RowOfMac(const DeviceListPage& page, const std::string& mac)
 {
     for (int row = 0; row < page.RowCount(); ++row) {
-        if (page.CellText(row, CDeviceListDlg::kColMac) == mac) {
+        if (page.CellText(row, DeviceListPage::kColMac) == mac) {
             return row;
         }
     }
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(window.Ready());
         QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetCameras), 15000);
 
-        CCameraListDlg* page = window->CameraPage();
+        CameraListPage* page = window->CameraPage();
         // Refresh waits one second for the answers. On a busy machine some
         // are still on their way to the page then; they are shown as they
         // arrive, so the count is awaited rather than read at once.
@@ -90,18 +90,18 @@ private Q_SLOTS:
         for (const auto& [n, ip] : wanted) {
             const int row = RowOfMac(*page, CameraMac(n));
             QVERIFY(row >= 0);
-            QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, CDeviceListDlg::kColIp, QString::fromStdString(ip)));
+            QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, DeviceListPage::kColIp, QString::fromStdString(ip)));
             QVERIFY(page->IsRowChecked(row));
         }
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
 
         for (int n : {1, 2}) {
             const int row = RowOfMac(*page, CameraMac(n));
-            QCOMPARE(page->Grid()->topLevelItem(row)->text(CDeviceListDlg::kColMessage), Text(10110));
+            QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(10110));
             QVERIFY(!page->IsRowChecked(row));
         }
         const int refusing = RowOfMac(*page, CameraMac(kRefusing));
-        QCOMPARE(page->Grid()->topLevelItem(refusing)->text(CDeviceListDlg::kColMessage), Text(10111));
+        QCOMPARE(page->Grid()->topLevelItem(refusing)->text(DeviceListPage::kColMessage), Text(10111));
         QVERIFY(page->IsRowChecked(refusing));
         // Every device answered: nothing is pending, so Refresh asks nothing.
         QVERIFY(!page->UpdatesPending());
@@ -109,13 +109,13 @@ private Q_SLOTS:
         // The next Refresh shows what devsim holds now.
         QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(page->RowCount(), kFleetCameras, 10000);
-        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(1)), CDeviceListDlg::kColIp), std::string("192.168.50.1"));
-        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(2)), CDeviceListDlg::kColIp), std::string("192.168.50.2"));
-        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(kRefusing)), CDeviceListDlg::kColIp),
+        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(1)), DeviceListPage::kColIp), std::string("192.168.50.1"));
+        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(2)), DeviceListPage::kColIp), std::string("192.168.50.2"));
+        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(kRefusing)), DeviceListPage::kColIp),
                  std::string("192.168.1.12"));
 
         // Export after a sort by address: the file holds the rows on screen.
-        korvotest::ClickHeader(*page->Grid(), CDeviceListDlg::kColIp);
+        korvotest::ClickHeader(*page->Grid(), DeviceListPage::kColIp);
         const QString path = window.FilePath(QStringLiteral("cameras.CSV"));
         window.Dialogs().QueueFileAnswer(path);
         window->OnCommand(ID_FILE_EXPORT);

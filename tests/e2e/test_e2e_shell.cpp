@@ -15,11 +15,11 @@
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
-#include "app/KorvoIPSetup.h"
+#include "ui/qt/app/Application.h"
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "files/LogFile.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
+#include "ui/qt/mainwindow/MainWindow.h"
 #include "protocol/UdpClient.h"
 
 #include <QApplication>

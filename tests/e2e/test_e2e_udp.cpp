@@ -9,11 +9,11 @@
 #include <set>
 #include <thread>
 
-#include "mainwindow/Messages.h"
+#include "messages/Messages.h"
 #include "protocol/Frames.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/support/CouldNotRun.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 using namespace std::chrono_literals;
 
@@ -39,7 +39,7 @@ std::string Dotted(const Address4& a)
 
 const DeviceRecord* Find(const std::vector<DeviceRecord>& records, const std::string& mac)
 {
-    CJudge judge;
+    Validator judge;
     for (const DeviceRecord& r : records)
         if (judge.IsSameMacAddress(r.mac, mac) == kJudgeSameMacAddress)
             return &r;

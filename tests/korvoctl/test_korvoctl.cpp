@@ -50,13 +50,13 @@ std::string Slurp(const std::string& path)
 }
 
 // The export path of the window tool: the list lines written through
-// CFileOperation.
+// FileOperation.
 std::string ExportedFile(DeviceListKind kind, const std::vector<DeviceRecord>& records)
 {
     const std::string path = TempPath("export.csv");
-    CFileOperation file;
+    FileOperation file;
     file.SetPath(path);
-    EXPECT_TRUE(file.Open(CFileOperation::OpenMode::Truncate));
+    EXPECT_TRUE(file.Open(FileOperation::OpenMode::Truncate));
     for (const std::string& line : DeviceListExportLines(kind, records)) {
         file.WriteText(line);
     }

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "model/DottedAddress.h"
-#include "pages/DeviceListCsv.h"
+#include "lists/DeviceListCsv.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CtlFormat.h"

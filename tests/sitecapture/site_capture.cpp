@@ -22,13 +22,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/MenuTexts.h"
-#include "app/StringTable.h"
-#include "camtable/ControllerSettingDlg.h"
-#include "grid/CfgCameraTourList.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
+#include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
 #include "tests/e2e/E2eWindow.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "files/DiagLog.h"
 #include "tests/support/LogCapture.h"
-#include "mainwindow/Messages.h"
-#include "model/DataCommon.h"
+#include "messages/Messages.h"
+#include "store/DeviceStore.h"
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
 #include "protocol/ReplyAnalysis.h"
@@ -36,7 +36,7 @@ struct Answer {
 
 class RecordingOwner : public platform::MessageTarget {
 public:
-    RecordingOwner(CDataCommon* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
+    RecordingOwner(DeviceStore* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
 
     bool Post(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
@@ -83,7 +83,7 @@ private:
             lockHeldDuringMessage = true;
     }
 
-    CDataCommon* m_store;
+    DeviceStore* m_store;
     platform::SemaphoreLock* m_lock;
 };
 
@@ -108,11 +108,11 @@ struct Harness {
         store.AddToDirectory(record);
     }
 
-    CDataCommon store;
+    DeviceStore store;
     platform::SemaphoreLock lock;
     std::array<ReceptionTable, kTableControllers> tables{};
     RecordingOwner owner;
-    CReplyAnalysis analysis;
+    ReplyAnalysis analysis;
     std::vector<LogLine> lines;
 };
 

@@ -9,7 +9,7 @@
 // instead of building a store and five tables for every input.
 //
 // Shared by the libFuzzer target (tools/fuzz) and the robustness unit test
-// (tests/protocol); header only.
+// (tests/core/protocol); header only.
 #pragma once
 
 #include <algorithm>
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "files/DiagLog.h"
-#include "mainwindow/Messages.h"
-#include "model/DataCommon.h"
+#include "messages/Messages.h"
+#include "store/DeviceStore.h"
 #include "protocol/Frames.h"
 #include "protocol/ReplyAnalysis.h"
 #include "protocol/Simulation.h"
@@ -243,7 +243,7 @@ public:
         CRLog::AddListener(std::make_unique<korvotest::CapturingListener>(&m_lines));
     }
 
-    CDataCommon& Store() { return m_store; }
+    DeviceStore& Store() { return m_store; }
     std::array<ReceptionTable, kTableControllers>& Tables() { return m_tables.live; }
     const korvotest::RecordingOwner& Owner() const { return m_owner; }
     korvotest::RecordingOwner& Owner() { return m_owner; }
@@ -486,12 +486,12 @@ private:
         ReceptionTable spare{};
     };
 
-    CDataCommon m_store;
+    DeviceStore m_store;
     platform::SemaphoreLock m_lock;
     TableBlock m_tables;
     std::vector<korvotest::LogLine> m_lines;
     korvotest::RecordingOwner m_owner;
-    CReplyAnalysis m_analysis;
+    ReplyAnalysis m_analysis;
     std::vector<DeviceDirectoryEntry> m_directory;
     std::vector<DeviceRecord> m_filled;  // the records the rig put into the queue itself
     std::set<std::string> m_filledMacs;  // their MAC addresses in lower case

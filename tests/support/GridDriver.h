@@ -8,23 +8,23 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
-#include "grid/CfgCameraTourList.h"
-#include "grid/GenericInPlaceEdit.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/grid/InPlaceLineEdit.h"
 
 namespace korvotest {
 
-inline QPoint CellCentre(const korvo::CCfgCameraTourList& grid, int row, int column)
+inline QPoint CellCentre(const korvo::EditableGrid& grid, int row, int column)
 {
     return grid.CellRect(row, column).center();
 }
 
-inline void Click(korvo::CCfgCameraTourList& grid, int row, int column)
+inline void Click(korvo::EditableGrid& grid, int row, int column)
 {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCentre(grid, row, column));
 }
 
 // A double click as the mouse makes it: click, then the second press.
-inline void DoubleClick(korvo::CCfgCameraTourList& grid, int row, int column)
+inline void DoubleClick(korvo::EditableGrid& grid, int row, int column)
 {
     const QPoint point = CellCentre(grid, row, column);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, point);
@@ -32,7 +32,7 @@ inline void DoubleClick(korvo::CCfgCameraTourList& grid, int row, int column)
     QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, point);
 }
 
-inline void ClickHeader(korvo::CCfgCameraTourList& grid, int column)
+inline void ClickHeader(korvo::EditableGrid& grid, int column)
 {
     QHeaderView* header = grid.header();
     const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
@@ -41,7 +41,7 @@ inline void ClickHeader(korvo::CCfgCameraTourList& grid, int column)
 }
 
 // The point of a row's check box, as the item delegate finds it.
-inline QPoint CheckBoxCentre(const korvo::CCfgCameraTourList& grid, int row)
+inline QPoint CheckBoxCentre(const korvo::EditableGrid& grid, int row)
 {
     struct Probe : QStyledItemDelegate {
         using QStyledItemDelegate::initStyleOption;
@@ -54,13 +54,13 @@ inline QPoint CheckBoxCentre(const korvo::CCfgCameraTourList& grid, int row)
     return grid.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &grid).center();
 }
 
-inline void ClickCheckBox(korvo::CCfgCameraTourList& grid, int row)
+inline void ClickCheckBox(korvo::EditableGrid& grid, int row)
 {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CheckBoxCentre(grid, row));
 }
 
 // Opens the cell's text box by a double click; nullptr when none opened.
-inline korvo::CGenericInPlaceEdit* OpenEditor(korvo::CCfgCameraTourList& grid, int row, int column)
+inline korvo::InPlaceLineEdit* OpenEditor(korvo::EditableGrid& grid, int row, int column)
 {
     DoubleClick(grid, row, column);
     return grid.OpenEdit();
@@ -68,10 +68,10 @@ inline korvo::CGenericInPlaceEdit* OpenEditor(korvo::CCfgCameraTourList& grid, i
 
 // Opens the cell's text box, replaces its text by typing and ends the edit
 // with the key (Enter or Escape). False when no editor opened.
-inline bool TypeIntoCell(korvo::CCfgCameraTourList& grid, int row, int column, const QString& text,
+inline bool TypeIntoCell(korvo::EditableGrid& grid, int row, int column, const QString& text,
                          Qt::Key endKey = Qt::Key_Return)
 {
-    korvo::CGenericInPlaceEdit* edit = OpenEditor(grid, row, column);
+    korvo::InPlaceLineEdit* edit = OpenEditor(grid, row, column);
     if (edit == nullptr) {
         return false;
     }

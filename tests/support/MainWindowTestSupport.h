@@ -26,14 +26,14 @@
 #include <string>
 #include <vector>
 
-#include "app/KorvoIPSetup.h"
-#include "app/StringTable.h"
+#include "ui/qt/app/Application.h"
+#include "texts/StringTable.h"
 #include "files/DiagLog.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
-#include "mainwindow/MessageArgs.h"
-#include "model/DataCommon.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "messages/MessageArgs.h"
+#include "store/DeviceStore.h"
 #include "protocol/Frames.h"
-#include "platform/qt/DialogService.h"
+#include "ui/qt/platform/DialogService.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "protocol/UdpClient.h"
 
@@ -79,10 +79,10 @@ public:
             file.write(IniText(settings));
             file.close();
         }
-        korvo::CKorvoIPSetupApp& app = korvo::CKorvoIPSetupApp::Instance();
+        korvo::Application& app = korvo::Application::Instance();
         app.SetSettingsPathForTesting(path.toStdString());
         app.LoadLanguageSetting();
-        window = std::make_unique<korvo::CKorvoIPSetupDlg>();
+        window = std::make_unique<korvo::MainWindow>();
         // The receiver stands in for the devices: without it, or with the
         // window still sending to the broadcast address, no check of what was
         // or was not sent would mean anything, so the test fails here.
@@ -100,11 +100,11 @@ public:
         korvo::SetUiLanguage(korvo::UiLanguage::English);
     }
 
-    korvo::CKorvoIPSetupDlg& operator*() { return *window; }
-    korvo::CKorvoIPSetupDlg* operator->() { return window.get(); }
+    korvo::MainWindow& operator*() { return *window; }
+    korvo::MainWindow* operator->() { return window.get(); }
 
     LoopbackReceiver receiver;
-    std::unique_ptr<korvo::CKorvoIPSetupDlg> window;
+    std::unique_ptr<korvo::MainWindow> window;
     bool initialized = false;
 
 private:
@@ -169,13 +169,13 @@ inline Settings Simulated(const std::string& language = "en")
 
 // Hands a received frame to the window's reply analysis, as the receive
 // thread does.
-inline void Feed(korvo::CKorvoIPSetupDlg& window, const std::string& frame)
+inline void Feed(korvo::MainWindow& window, const std::string& frame)
 {
     window.UdpClient()->Analysis().AnalyzeReply(frame);
 }
 
 // Feeds the frames and handles the notifications they posted.
-inline void FeedAll(korvo::CKorvoIPSetupDlg& window, const std::vector<std::string>& frames)
+inline void FeedAll(korvo::MainWindow& window, const std::vector<std::string>& frames)
 {
     for (const std::string& frame : frames) {
         Feed(window, frame);
@@ -184,11 +184,11 @@ inline void FeedAll(korvo::CKorvoIPSetupDlg& window, const std::vector<std::stri
 }
 
 // Reports a page state code for the active page (also codes no page uses).
-inline void SendState(korvo::CKorvoIPSetupDlg& window, int code)
+inline void SendState(korvo::MainWindow& window, int code)
 {
     korvo::Send<korvo::msg::PageStateChanged>(window.Target(), static_cast<korvo::PageState>(code));
 }
-inline void SendState(korvo::CKorvoIPSetupDlg& window, korvo::PageState state)
+inline void SendState(korvo::MainWindow& window, korvo::PageState state)
 {
     SendState(window, static_cast<int>(state));
 }
@@ -224,14 +224,14 @@ inline std::string AddressText(const korvo::Address4& a)
     return text;
 }
 
-inline std::vector<korvo::DeviceRecord> Cameras(korvo::CKorvoIPSetupDlg& window)
+inline std::vector<korvo::DeviceRecord> Cameras(korvo::MainWindow& window)
 {
     std::vector<korvo::DeviceRecord> out;
     window.DataStore()->CopyCameras(out);
     return out;
 }
 
-inline std::vector<korvo::DeviceRecord> Controllers(korvo::CKorvoIPSetupDlg& window)
+inline std::vector<korvo::DeviceRecord> Controllers(korvo::MainWindow& window)
 {
     std::vector<korvo::DeviceRecord> out;
     window.DataStore()->CopyControllers(out);

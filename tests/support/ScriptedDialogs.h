@@ -2,7 +2,7 @@
 // and records what was shown. Never part of the program.
 #pragma once
 
-#include "platform/qt/DialogService.h"
+#include "ui/qt/platform/DialogService.h"
 
 #include <QDialog>
 #include <QString>

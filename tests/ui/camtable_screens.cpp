@@ -13,11 +13,11 @@
 
 #include <cstdio>
 
-#include "camtable/CameraAssignDialog.h"
-#include "camtable/ControllerSettingDlg.h"
-#include "grid/CfgCameraTourList.h"
-#include "grid/GenericInPlaceCombox.h"
-#include "mainwindow/IpAddressEdit.h"
+#include "ui/qt/camtable/CameraAssignDialog.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/grid/InPlaceComboBox.h"
+#include "ui/qt/widgets/IpAddressEdit.h"
 
 namespace {
 
@@ -55,14 +55,14 @@ int main(int argc, char** argv)
     bool ok = true;
     {
         korvotest::WindowRun run(korvotest::Simulated(language));
-        korvo::CKorvoIPSetupDlg& window = *run;
+        korvo::MainWindow& window = *run;
         window.move(0, 0);
         if (!korvotest::WaitUntil([&] { return korvotest::Controllers(window).size() == 6; })) {
             std::fprintf(stderr, "camtable_screens: no simulated controllers\n");
             return 1;
         }
         window.TabBar()->setCurrentIndex(2);
-        korvo::CControllerSettingDlg* page = window.TablePage();
+        korvo::CameraTablePage* page = window.TablePage();
         page->SetRowChecked(2, true);
         page->SetRowChecked(5, true);
         Pump(300);
@@ -72,14 +72,14 @@ int main(int argc, char** argv)
         auto* byName = static_cast<QRadioButton*>(page->Control(korvo::IDC_TABLE_NAME));
         byName->click();
         static_cast<QLineEdit*>(page->Control(korvo::IDC_TABLE_NAME_FILTER))->setText(QStringLiteral("abc"));
-        korvo::CCfgCameraTourList* grid = page->TableGrid();
-        const QPoint cell = grid->CellRect(1, korvo::CControllerSettingDlg::kColName).center();
+        korvo::EditableGrid* grid = page->TableGrid();
+        const QPoint cell = grid->CellRect(1, korvo::CameraTablePage::kColName).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
         Pump(200);
         ok &= Save(window.grab(), folder + QStringLiteral("/camtable-filter") + suffix);
-        if (korvo::CGenericInPlaceCombox* box = grid->OpenCombox()) {
+        if (korvo::InPlaceComboBox* box = grid->OpenCombox()) {
             box->showPopup();
             Pump(400);
             ok &= Save(ScreenArea(window.frameGeometry()),
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
 
         // The IP address filter: an address control for the range start.
         static_cast<QRadioButton*>(page->Control(korvo::IDC_TABLE_IP))->click();
-        if (auto* start = qobject_cast<korvo::CIpAddressEdit*>(page->Control(korvo::IDC_TABLE_IP_START))) {
+        if (auto* start = qobject_cast<korvo::IpAddressEdit*>(page->Control(korvo::IDC_TABLE_IP_START))) {
             start->SetText(QStringLiteral("192.168.0.1"));
         }
         static_cast<QLineEdit*>(page->Control(korvo::IDC_TABLE_IP_END))->setText(QStringLiteral("224"));

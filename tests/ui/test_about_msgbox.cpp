@@ -1,9 +1,9 @@
 // The information box and the About box: texts from the string table of the
 // UI language in force, the version line, and how they close.
-#include "app/AboutDlg.h"
-#include "app/AppIcon.h"
-#include "app/MsgBoxDialog.h"
-#include "app/StringTable.h"
+#include "ui/qt/widgets/AboutDialog.h"
+#include "ui/qt/widgets/AppIcon.h"
+#include "ui/qt/widgets/MessageBoxDialog.h"
+#include "texts/StringTable.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,7 +78,7 @@ void TestAboutMsgBox::aboutBoxTexts()
     QFETCH(int, language);
     const auto lang = static_cast<UiLanguage>(language);
     korvo::SetUiLanguage(lang);
-    korvo::CAboutDlg about;
+    korvo::AboutDialog about;
     QCOMPARE(about.windowTitle(), QString::fromUtf8(korvo::LoadText(10001, lang)));
     QCOMPARE(about.VersionLine()->text(), korvo::ProgramVersionLine());
     QVERIFY(about.VersionLine()->text().startsWith(QString::fromUtf8(korvo::LoadText(10001, lang))));
@@ -106,7 +106,7 @@ void TestAboutMsgBox::informationBoxTexts()
     QFETCH(QString, caption);
     const auto lang = static_cast<UiLanguage>(language);
     korvo::SetUiLanguage(lang);
-    korvo::CMsgBoxDialog box;
+    korvo::MessageBoxDialog box;
     QCOMPARE(box.windowTitle(), caption);
     QCOMPARE(box.MessageText()->text(), QString::fromUtf8(korvo::LoadText(10155, lang)));
     QCOMPARE(box.OkButton()->text(), QString::fromUtf8(korvo::LoadText(10054, lang)));
@@ -146,11 +146,11 @@ void TestAboutMsgBox::boxesCloseWithOkEscapeAndClose()
     std::unique_ptr<QDialog> dialog;
     QPushButton* ok = nullptr;
     if (about) {
-        auto* box = new korvo::CAboutDlg;
+        auto* box = new korvo::AboutDialog;
         ok = box->OkButton();
         dialog.reset(box);
     } else {
-        auto* box = new korvo::CMsgBoxDialog;
+        auto* box = new korvo::MessageBoxDialog;
         ok = box->OkButton();
         dialog.reset(box);
     }

@@ -11,9 +11,9 @@
 #include "tests/support/ShellTestSupport.h"
 #include "tests/support/LoopbackReceiver.h"
 #include "tests/support/Timing.h"
-#include "app/KorvoIPSetup.h"
-#include "app/SingleInstance.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
+#include "ui/qt/app/Application.h"
+#include "ui/qt/app/SingleInstance.h"
+#include "ui/qt/mainwindow/MainWindow.h"
 #include "protocol/UdpClient.h"
 
 #include <QApplication>
@@ -121,8 +121,8 @@ private Q_SLOTS:
 void TestAppProcess::initTestCase()
 {
     QVERIFY2(QFile::exists(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup")), "the program is not built");
-    korvo::CSingleInstance probe(korvo::CKorvoIPSetupApp::InstanceTitle());
-    if (probe.Acquire() == korvo::CSingleInstance::Outcome::AlreadyHeld) {
+    korvo::SingleInstance probe(korvo::Application::InstanceTitle());
+    if (probe.Acquire() == korvo::SingleInstance::Outcome::AlreadyHeld) {
         KORVO_COULD_NOT_RUN("a KorvoIPSetup of this user runs in this network namespace");
     }
 }
@@ -201,14 +201,14 @@ void TestAppProcess::secondLaunchAsksRunningInstance()
     // the real program's request with the holder's own code.
     QFETCH(QString, windowTitle);
     QFETCH(bool, raised);
-    korvo::CSingleInstance holder(korvo::CKorvoIPSetupApp::InstanceTitle());
-    QCOMPARE(holder.Acquire(), korvo::CSingleInstance::Outcome::Acquired);
+    korvo::SingleInstance holder(korvo::Application::InstanceTitle());
+    QCOMPARE(holder.Acquire(), korvo::SingleInstance::Outcome::Acquired);
     holder.StartServing();
     QWidget window;
     window.setWindowTitle(windowTitle);
     window.show();
     QList<QWidget*> handled;
-    connect(&holder, &korvo::CSingleInstance::RaiseHandled, this, [&](QWidget* w) { handled.push_back(w); });
+    connect(&holder, &korvo::SingleInstance::RaiseHandled, this, [&](QWidget* w) { handled.push_back(w); });
 
     ProgramCopy later(kSimulation);
     QVERIFY(later.Ok());
@@ -227,7 +227,7 @@ void TestAppProcess::secondLaunchAsksRunningInstance()
 void TestAppProcess::startUpWithoutSettingsFileTakesDefaults()
 {
     QTemporaryDir dir;
-    korvo::CKorvoIPSetupApp app;
+    korvo::Application app;
     app.SetSettingsPathForTesting(dir.filePath(QStringLiteral("KorvoIPSetup.ini")).toStdString());
     app.LoadLanguageSetting();
     QCOMPARE(app.Language(), std::string("en"));
@@ -237,7 +237,7 @@ void TestAppProcess::startUpWithoutSettingsFileTakesDefaults()
     QVERIFY2(sink.Ok(), sink.Error().c_str());
     QVERIFY(sink.Port() != 0);
     {
-        korvo::CKorvoIPSetupDlg window;
+        korvo::MainWindow window;
         QVERIFY(window.UdpClient()->SetDestinationForTesting("127.0.0.1", sink.Port()));
         QVERIFY(window.Initialize());
         const korvo::WaitTimings& t = window.Timings();
@@ -270,14 +270,14 @@ void TestAppProcess::simulationOnlyForExactlyOne()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KorvoIPSetup.ini"));
     QVERIFY(korvotest::WriteFile(path, "[DebugUdp]\r\nDebugUdpFlg=" + value + "\r\n"));
-    korvo::CKorvoIPSetupApp app;
+    korvo::Application app;
     app.SetSettingsPathForTesting(path.toStdString());
     app.LoadLanguageSetting();
     korvotest::LoopbackReceiver sink;
     QVERIFY2(sink.Ok(), sink.Error().c_str());
     QVERIFY(sink.Port() != 0);
     {
-        korvo::CKorvoIPSetupDlg window;
+        korvo::MainWindow window;
         QVERIFY(window.UdpClient()->SetDestinationForTesting("127.0.0.1", sink.Port()));
         QVERIFY(window.Initialize());
         QCOMPARE(window.UdpClient()->SimulationFlag(), simulation);

@@ -2,16 +2,16 @@
 // Language setting, start-up and shut-down order around a stand-in main
 // window, SIGTERM as a close request, the language commands, and the
 // single-instance lock with its raise requests.
-#include "app/KorvoIPSetup.h"
+#include "ui/qt/app/Application.h"
 
 #include "tests/support/ShellTestSupport.h"
-#include "app/MsgBoxDialog.h"
-#include "app/SingleInstance.h"
-#include "app/StringTable.h"
+#include "ui/qt/widgets/MessageBoxDialog.h"
+#include "ui/qt/app/SingleInstance.h"
+#include "texts/StringTable.h"
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "platform/ExePath.h"
-#include "platform/qt/DialogService.h"
+#include "ui/qt/platform/DialogService.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Timing.h"
@@ -27,8 +27,8 @@
 #include <mutex>
 #include <thread>
 
-using korvo::CKorvoIPSetupApp;
-using korvo::CSingleInstance;
+using korvo::Application;
+using korvo::SingleInstance;
 using korvo::UiLanguage;
 
 namespace {
@@ -54,7 +54,7 @@ public:
     ~StandInWindow() override
     {
         m_observed->destroyed = true;
-        m_observed->registeredAfterDestroy = CKorvoIPSetupApp::Instance().MainWindow() != nullptr;
+        m_observed->registeredAfterDestroy = Application::Instance().MainWindowWidget() != nullptr;
     }
     int exec() override
     {
@@ -107,7 +107,7 @@ private Q_SLOTS:
 
 private:
     korvo::MainWindowParts MakeStandIn(std::function<void(StandInWindow&)> onInitialize);
-    int RunWithStandIn(CKorvoIPSetupApp& app, std::function<void(StandInWindow&)> onInitialize);
+    int RunWithStandIn(Application& app, std::function<void(StandInWindow&)> onInitialize);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     Observed m_observed;
@@ -118,7 +118,7 @@ void TestAppShell::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    korvo::CFileOperation::SetProgramFolderOverride(m_dir->path().toStdString() + "/");
+    korvo::FileOperation::SetProgramFolderOverride(m_dir->path().toStdString() + "/");
     m_observed = Observed{};
     korvo::SetUiLanguage(UiLanguage::English);
 }
@@ -126,7 +126,7 @@ void TestAppShell::init()
 void TestAppShell::cleanup()
 {
     CRLog::ClearListeners();
-    korvo::CFileOperation::SetProgramFolderOverride("");
+    korvo::FileOperation::SetProgramFolderOverride("");
     korvo::SetUiLanguage(UiLanguage::English);
     m_dir.reset();
 }
@@ -134,7 +134,7 @@ void TestAppShell::cleanup()
 korvo::MainWindowParts TestAppShell::MakeStandIn(std::function<void(StandInWindow&)> onInitialize)
 {
     m_observed.constructed = true;
-    m_observed.languageAtConstruction = CKorvoIPSetupApp::Instance().Language();
+    m_observed.languageAtConstruction = Application::Instance().Language();
     m_observed.listenersAtConstruction = CRLog::ListenerCount();
     const QStringList logs = korvotest::ConnectionLogs(m_dir->path());
     m_observed.logAtConstruction = logs.isEmpty() ? QByteArray() : korvotest::ReadFile(logs.front());
@@ -145,8 +145,8 @@ korvo::MainWindowParts TestAppShell::MakeStandIn(std::function<void(StandInWindo
     parts.target = &m_target;
     parts.initialize = [this, raw, onInitialize]() {
         m_observed.initialized = true;
-        m_observed.registeredDuringRun = CKorvoIPSetupApp::Instance().MainWindow() == raw &&
-                                         CKorvoIPSetupApp::Instance().MainWindowTarget() == &m_target;
+        m_observed.registeredDuringRun = Application::Instance().MainWindowWidget() == raw &&
+                                         Application::Instance().MainWindowTarget() == &m_target;
         if (onInitialize) {
             onInitialize(*raw);
         }
@@ -155,7 +155,7 @@ korvo::MainWindowParts TestAppShell::MakeStandIn(std::function<void(StandInWindo
     return parts;
 }
 
-int TestAppShell::RunWithStandIn(CKorvoIPSetupApp& app, std::function<void(StandInWindow&)> onInitialize)
+int TestAppShell::RunWithStandIn(Application& app, std::function<void(StandInWindow&)> onInitialize)
 {
     char name[] = "KorvoIPSetup";
     char* argv[] = {name, nullptr};
@@ -164,7 +164,7 @@ int TestAppShell::RunWithStandIn(CKorvoIPSetupApp& app, std::function<void(Stand
 
 void TestAppShell::settingsDefaultsWithoutFile()
 {
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("missing.ini")).toStdString());
     app.LoadLanguageSetting();
     QCOMPARE(app.Language(), std::string("en"));
@@ -191,8 +191,8 @@ void TestAppShell::settingsDefaultsWithoutFile()
 void TestAppShell::settingsPathIsBesideExecutable()
 {
     const std::string expected = platform::ExecutableFolder() + "test_app_shell.ini";
-    QCOMPARE(CKorvoIPSetupApp::BuildSettingsPath(), expected);
-    CKorvoIPSetupApp app;
+    QCOMPARE(Application::BuildSettingsPath(), expected);
+    Application app;
     QCOMPARE(app.SettingsPath(), expected);
     // Start-up builds it again unless a test path was set.
     QVERIFY(!QFile::exists(QString::fromStdString(expected)));
@@ -227,7 +227,7 @@ void TestAppShell::languageSettingReadAtStartUp()
     if (!ini.isEmpty()) {
         QVERIFY(korvotest::WriteFile(path, ini));
     }
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(path.toStdString());
     QCOMPARE(app.Language(), std::string("en"));  // before start-up reads it
     const int status = RunWithStandIn(app, [](StandInWindow& w) {
@@ -245,7 +245,7 @@ void TestAppShell::languageSettingReadAtStartUp()
 
 void TestAppShell::startUpAndShutDownOrder()
 {
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("KorvoIPSetup.ini")).toStdString());
     const int status = RunWithStandIn(app, [](StandInWindow& w) {
         QTimer::singleShot(0, &w, [&w]() { w.done(0); });
@@ -266,7 +266,7 @@ void TestAppShell::startUpAndShutDownOrder()
     QVERIFY(m_observed.execEntered);
     QVERIFY(m_observed.destroyed);
     QVERIFY(!m_observed.registeredAfterDestroy);
-    QVERIFY(app.MainWindow() == nullptr);
+    QVERIFY(app.MainWindowWidget() == nullptr);
     QVERIFY(app.MainWindowTarget() == nullptr);
     // The listener stays registered until the process ends.
     QCOMPARE(CRLog::ListenerCount(), std::size_t(1));
@@ -275,7 +275,7 @@ void TestAppShell::startUpAndShutDownOrder()
 #ifndef Q_OS_WIN
 void TestAppShell::terminationSignalIsCloseRequest()
 {
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("KorvoIPSetup.ini")).toStdString());
     bool finished = false;
     QElapsedTimer clock;
@@ -293,7 +293,7 @@ void TestAppShell::terminationSignalIsCloseRequest()
 
 void TestAppShell::signalBeforeMainWindowIsKept()
 {
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("KorvoIPSetup.ini")).toStdString());
     QElapsedTimer clock;
     clock.start();
@@ -312,7 +312,7 @@ void TestAppShell::signalBeforeMainWindowIsKept()
 
 void TestAppShell::failedInitialisationSkipsRun()
 {
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("KorvoIPSetup.ini")).toStdString());
     char name[] = "KorvoIPSetup";
     char* argv[] = {name, nullptr};
@@ -355,7 +355,7 @@ void TestAppShell::languageCommands()
     if (!before.isEmpty()) {
         QVERIFY(korvotest::WriteFile(path, before));
     }
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(path.toStdString());
     app.LoadLanguageSetting();
     const std::string languageBefore = app.Language();
@@ -370,7 +370,7 @@ void TestAppShell::languageCommands()
     // The information box, in the language in force.
     QCOMPARE(dialogs->DialogRuns().size(), std::size_t(1));
     const auto& run = dialogs->DialogRuns().front();
-    QCOMPARE(run.className, QStringLiteral("korvo::CMsgBoxDialog"));
+    QCOMPARE(run.className, QStringLiteral("korvo::MessageBoxDialog"));
     QCOMPARE(run.windowTitle, QString::fromUtf8(korvo::LoadText(10067, language)));
     QVERIFY(run.labels.contains(QString::fromUtf8(korvo::LoadText(10155, language))));
     QVERIFY(dialogs->Messages().empty());
@@ -386,7 +386,7 @@ void TestAppShell::languageCommandUnwritableShowsNoSuccess()
 {
     std::vector<korvotest::LogEntry> entries;
     CRLog::AddListener(std::make_unique<CapturingListener>(&entries));
-    CKorvoIPSetupApp app;
+    Application app;
     app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("no-such-folder/KorvoIPSetup.ini")).toStdString());
     korvotest::ScopedScriptedDialogs dialogs;
     app.OnLanguageChinese(nullptr);
@@ -406,20 +406,20 @@ void TestAppShell::languageCommandUnwritableShowsNoSuccess()
 
 void TestAppShell::singleInstanceLockIsExclusive()
 {
-    const std::string title = CKorvoIPSetupApp::InstanceTitle();
+    const std::string title = Application::InstanceTitle();
     QCOMPARE(title, std::string("Orvane Setup Tool"));
-    auto first = std::make_unique<CSingleInstance>(title);
-    QCOMPARE(first->Acquire(), CSingleInstance::Outcome::Acquired);
-    CSingleInstance second(title);
-    QCOMPARE(second.Acquire(), CSingleInstance::Outcome::AlreadyHeld);
+    auto first = std::make_unique<SingleInstance>(title);
+    QCOMPARE(first->Acquire(), SingleInstance::Outcome::Acquired);
+    SingleInstance second(title);
+    QCOMPARE(second.Acquire(), SingleInstance::Outcome::AlreadyHeld);
     QVERIFY(!second.Held());
     // Another title is another lock.
-    CSingleInstance other(title + " 2");
-    QCOMPARE(other.Acquire(), CSingleInstance::Outcome::Acquired);
+    SingleInstance other(title + " 2");
+    QCOMPARE(other.Acquire(), SingleInstance::Outcome::Acquired);
     // Released when the holder goes (as at process end).
     first.reset();
-    CSingleInstance third(title);
-    QCOMPARE(third.Acquire(), CSingleInstance::Outcome::Acquired);
+    SingleInstance third(title);
+    QCOMPARE(third.Acquire(), SingleInstance::Outcome::Acquired);
 }
 
 #ifndef Q_OS_WIN
@@ -437,21 +437,21 @@ void TestAppShell::raiseRequestOnlyForExactTitle()
 {
     QFETCH(QString, windowTitle);
     QFETCH(bool, raised);
-    const std::string title = CKorvoIPSetupApp::InstanceTitle();
-    CSingleInstance holder(title);
-    QCOMPARE(holder.Acquire(), CSingleInstance::Outcome::Acquired);
+    const std::string title = Application::InstanceTitle();
+    SingleInstance holder(title);
+    QCOMPARE(holder.Acquire(), SingleInstance::Outcome::Acquired);
     holder.StartServing();
     QWidget window;
     window.setWindowTitle(windowTitle);
     window.show();
     QList<QWidget*> handled;
-    connect(&holder, &CSingleInstance::RaiseHandled, this, [&](QWidget* w) { handled.push_back(w); });
+    connect(&holder, &SingleInstance::RaiseHandled, this, [&](QWidget* w) { handled.push_back(w); });
 
     // The later launch asks from another thread; this one answers in its
     // event loop.
     auto answer = std::async(std::launch::async, [title]() {
-        CSingleInstance later(title);
-        if (later.Acquire() != CSingleInstance::Outcome::AlreadyHeld) {
+        SingleInstance later(title);
+        if (later.Acquire() != SingleInstance::Outcome::AlreadyHeld) {
             return -1;
         }
         return later.AskHolderToRaise(std::chrono::milliseconds(3000)) ? 1 : 0;

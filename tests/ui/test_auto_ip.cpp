@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "mainwindow/AutoIpSetDialog.h"
-#include "mainwindow/IpAddressEdit.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
+#include "ui/qt/pages/AutoIpSetDialog.h"
+#include "ui/qt/widgets/IpAddressEdit.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
 
 using namespace korvo;
 using korvotest::NetworkReply;
@@ -35,7 +35,7 @@ void Activate(QDialog& dialog)
 }
 
 // Clicks into the first field, selects it and types the keys.
-void TypeInto(CIpAddressEdit* edit, const QString& keys)
+void TypeInto(IpAddressEdit* edit, const QString& keys)
 {
     QLineEdit* first = edit->Field(0);
     QTest::mouseClick(first, Qt::LeftButton);
@@ -50,7 +50,7 @@ void TypeInto(CIpAddressEdit* edit, const QString& keys)
 korvotest::ScriptedDialogService::DialogAnswer TypeRangeAndOk(const QString& from, const QString& to)
 {
     return [from, to](QDialog& dialog) {
-        auto& range = dynamic_cast<CAutoIpSetDialog&>(dialog);
+        auto& range = dynamic_cast<AutoIpSetDialog&>(dialog);
         range.show();
         Activate(range);
         TypeInto(range.FromEdit(), from);
@@ -62,7 +62,7 @@ korvotest::ScriptedDialogService::DialogAnswer TypeRangeAndOk(const QString& fro
 
 using Texts = std::vector<std::string>;
 
-Texts Column(CBaseListDialog* page, int column)
+Texts Column(ListPage* page, int column)
 {
     Texts out;
     for (int row = 0; row < page->RowCount(); ++row) {
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void okAtOnceGivesTheDefaultRange()
     {
-        CAutoIpSetDialog dialog;
+        AutoIpSetDialog dialog;
         QCOMPARE(platform::Dialogs().ExecDialog(dialog), int(QDialog::Accepted));
         QCOMPARE(dialog.From().text, std::string("192.168.0.101"));
         QCOMPARE(dialog.From().value, 0xC0A80065u);
@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         for (int how = 0; how < 2; ++how) {
             m_dialogs->QueueDialogAnswer([how](QDialog& dialog) {
-                auto& range = dynamic_cast<CAutoIpSetDialog&>(dialog);
+                auto& range = dynamic_cast<AutoIpSetDialog&>(dialog);
                 range.show();
                 Activate(range);
                 TypeInto(range.FromEdit(), S("10.1.1.1"));
@@ -129,7 +129,7 @@ private Q_SLOTS:
                 }
                 return range.result();
             });
-            CAutoIpSetDialog dialog;
+            AutoIpSetDialog dialog;
             QCOMPARE(platform::Dialogs().ExecDialog(dialog), int(QDialog::Rejected));
             QCOMPARE(dialog.From().text, std::string());
             QCOMPARE(dialog.From().value, 0u);
@@ -141,7 +141,7 @@ private Q_SLOTS:
     void typedAddressesAndEnterPressesOk()
     {
         m_dialogs->QueueDialogAnswer([](QDialog& dialog) {
-            auto& range = dynamic_cast<CAutoIpSetDialog&>(dialog);
+            auto& range = dynamic_cast<AutoIpSetDialog&>(dialog);
             range.show();
             Activate(range);
             // Three digits move on by themselves; the "." after them is not a
@@ -151,7 +151,7 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             return range.result();
         });
-        CAutoIpSetDialog dialog;
+        AutoIpSetDialog dialog;
         QCOMPARE(platform::Dialogs().ExecDialog(dialog), int(QDialog::Accepted));
         QCOMPARE(dialog.From().text, std::string("172.16.5.9"));
         QCOMPARE(dialog.From().octets, (Address4{172, 16, 5, 9}));
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QString, result);
         QString shownAfterLeaving;
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) {
-            auto& range = dynamic_cast<CAutoIpSetDialog&>(dialog);
+            auto& range = dynamic_cast<AutoIpSetDialog&>(dialog);
             range.show();
             Activate(range);
             QLineEdit* edit = range.FromEdit()->Field(field);
@@ -202,7 +202,7 @@ private Q_SLOTS:
             QTest::mouseClick(range.OkButton(), Qt::LeftButton);
             return range.result();
         });
-        CAutoIpSetDialog dialog;
+        AutoIpSetDialog dialog;
         QCOMPARE(platform::Dialogs().ExecDialog(dialog), int(QDialog::Accepted));
         QCOMPARE(shownAfterLeaving, shown);
         QCOMPARE(QString::fromStdString(dialog.From().text), result);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "192.168.0.11"),
                                NetworkReply(korvotest::Mac(3), "10.0.0.3"), NetworkReply(korvotest::Mac(4), "10.0.0.4"),
                                NetworkReply(korvotest::Mac(5), "10.0.0.5")});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         QCOMPARE(page->RowCount(), 5);
         // An earlier outcome in row 4's Message column stays as it is.
         DeviceRecord failedBefore;
@@ -228,7 +228,7 @@ private Q_SLOTS:
         failedBefore.state = kStatusSetupFailed;
         run->DataStore()->UpdateCamera(failedBefore, UpdateMode::State);
         Send<msg::NetworkInfo>(page->Target(), failedBefore, DeviceRowUpdate::RenewMessage);
-        QCOMPARE(QString::fromUtf8(page->CellText(4, CDeviceListDlg::kColMessage)), Text(10111));
+        QCOMPARE(QString::fromUtf8(page->CellText(4, DeviceListPage::kColMessage)), Text(10111));
         for (int row : {0, 2, 3}) {
             page->SetRowChecked(row, true);
         }
@@ -240,11 +240,11 @@ private Q_SLOTS:
 
         QCOMPARE(m_dialogs->DialogRuns().size(), std::size_t{1});
         QCOMPARE(m_dialogs->DialogRuns()[0].result, int(QDialog::Accepted));
-        QCOMPARE(Column(page, CDeviceListDlg::kColIp),
+        QCOMPARE(Column(page, DeviceListPage::kColIp),
                  (Texts{"192.168.0.10", "192.168.0.11", "192.168.0.12", "10.0.0.4", "10.0.0.5"}));
-        QCOMPARE(QString::fromUtf8(page->CellText(3, CDeviceListDlg::kColMessage)), Text(10130));
-        QCOMPARE(QString::fromUtf8(page->CellText(0, CDeviceListDlg::kColMessage)), QString());
-        QCOMPARE(QString::fromUtf8(page->CellText(4, CDeviceListDlg::kColMessage)), Text(10111));
+        QCOMPARE(QString::fromUtf8(page->CellText(3, DeviceListPage::kColMessage)), Text(10130));
+        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), QString());
+        QCOMPARE(QString::fromUtf8(page->CellText(4, DeviceListPage::kColMessage)), Text(10111));
         QCOMPARE(run->StatusText(2), Text(10101));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
@@ -261,7 +261,7 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         run->DataStore()->SetHostAddress(Address4{10, 99, 0, 1});
         korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "10.0.0.2")});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         for (int index : {0, 1}) {
             DeviceRecord failed;
             failed.index = index;
@@ -276,19 +276,19 @@ private Q_SLOTS:
         Post<msg::CmdIpAssign>(page->Target());
         korvotest::Settle();
 
-        QCOMPARE(Column(page, CDeviceListDlg::kColIp), (Texts{"10.0.7.7", "10.0.0.2"}));
+        QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"10.0.7.7", "10.0.0.2"}));
         QCOMPARE(run->StatusText(2), Text(10129));
         QCOMPARE(korvotest::Cameras(*run)[0].state, kStatusNone);
-        QCOMPARE(QString::fromUtf8(page->CellText(0, CDeviceListDlg::kColMessage)), QString());
+        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), QString());
         QCOMPARE(korvotest::Cameras(*run)[1].state, kStatusSetupFailed);  // unticked: untouched
-        QCOMPARE(QString::fromUtf8(page->CellText(1, CDeviceListDlg::kColMessage)), Text(10111));
+        QCOMPARE(QString::fromUtf8(page->CellText(1, DeviceListPage::kColMessage)), Text(10111));
     }
 
     void rangeRuleAndCancel()
     {
         WindowRun run(Settings{});
         korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1")});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         page->SetRowChecked(0, true);
 
         // A range across two third numbers fails at once.
@@ -296,20 +296,20 @@ private Q_SLOTS:
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.5"), S("10.0.1.9")));
         page->AutoIpSetup();
         QCOMPARE(run->StatusText(2), Text(10130));
-        QCOMPARE(page->CellText(0, CDeviceListDlg::kColIp), std::string("10.0.0.1"));
+        QCOMPARE(page->CellText(0, DeviceListPage::kColIp), std::string("10.0.0.1"));
         QVERIFY(!page->ApplyButton()->isEnabled());
 
         // To below From: the same.
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.9"), S("10.0.0.5")));
         page->AutoIpSetup();
         QCOMPARE(run->StatusText(2), Text(10130));
-        QCOMPARE(page->CellText(0, CDeviceListDlg::kColIp), std::string("10.0.0.1"));
+        QCOMPARE(page->CellText(0, DeviceListPage::kColIp), std::string("10.0.0.1"));
 
         // Cancel: nothing changes, the pane stays empty.
         m_dialogs->QueueDialogAnswer(&korvotest::ScriptedDialogService::PressCancel);
         page->AutoIpSetup();
         QCOMPARE(run->StatusText(2), QString());
-        QCOMPARE(page->CellText(0, CDeviceListDlg::kColIp), std::string("10.0.0.1"));
+        QCOMPARE(page->CellText(0, DeviceListPage::kColIp), std::string("10.0.0.1"));
         QVERIFY(!page->ApplyButton()->isEnabled());
     }
 
@@ -319,12 +319,12 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         run->DataStore()->SetHostAddress(Address4{10, 99, 0, 1});
         korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "10.0.0.5")});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         page->SetRowChecked(0, true);
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.5"), S("10.0.0.5")));
         page->AutoIpSetup();
-        QCOMPARE(Column(page, CDeviceListDlg::kColIp), (Texts{"10.0.0.1", "10.0.0.5"}));
-        QCOMPARE(QString::fromUtf8(page->CellText(0, CDeviceListDlg::kColMessage)), Text(10130));
+        QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"10.0.0.1", "10.0.0.5"}));
+        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), Text(10130));
         QCOMPARE(run->StatusText(2), Text(10101));
         QVERIFY(!page->ApplyButton()->isEnabled());
         QVERIFY(!page->UpdatesPending());
@@ -338,13 +338,13 @@ private Q_SLOTS:
         run->DataStore()->SetHostAddress(Address4{192, 168, 5, 2});
         korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.1"), NetworkReply(korvotest::Mac(2), "10.0.0.2"),
                                NetworkReply(korvotest::Mac(1, 1), "192.168.5.1", "CONTROLLER")});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         QCOMPARE(page->RowCount(), 2);
         page->SetRowChecked(0, true);
         page->SetRowChecked(1, true);
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("192.168.5.1"), S("192.168.5.9")));
         page->AutoIpSetup();
-        QCOMPARE(Column(page, CDeviceListDlg::kColIp), (Texts{"192.168.5.3", "192.168.5.4"}));
+        QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"192.168.5.3", "192.168.5.4"}));
         QCOMPARE(run->StatusText(2), Text(10129));
         QVERIFY(page->ApplyButton()->isEnabled());
     }
@@ -361,13 +361,13 @@ private Q_SLOTS:
         korvotest::FeedAll(*run, {NetworkReply(korvotest::Mac(1, 1), "10.0.0.1", "CONTROLLER"),
                                NetworkReply(korvotest::Mac(2, 1), "172.16.0.2", "ST-HUB80")});
         QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{2});
-        CControllerListDlg* page = run->ControllerPage();
+        ControllerListPage* page = run->ControllerPage();
         QCOMPARE(page->RowCount(), 2);
         page->SetRowChecked(0, true);
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("172.16.0.1"), S("172.16.0.4")));
         QTest::mouseClick(page->IpAssignButton(), Qt::LeftButton);
         // .1 is a camera's, .2 the unticked controller's, .3 a camera's.
-        QCOMPARE(Column(page, CDeviceListDlg::kColIp), (Texts{"172.16.0.4", "172.16.0.2"}));
+        QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"172.16.0.4", "172.16.0.2"}));
         QCOMPARE(run->StatusText(2), Text(10129));
     }
 

@@ -22,13 +22,13 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "app/MenuTexts.h"
-#include "camtable/ControllerSettingDlg.h"
+#include "texts/MenuTexts.h"
+#include "ui/qt/camtable/CameraTablePage.h"
 #include "files/FileOperation.h"
-#include "grid/CfgCameraTourList.h"
+#include "ui/qt/grid/EditableGrid.h"
 #include "model/CameraTableLayout.h"
-#include "grid/GenericInPlaceCombox.h"
-#include "mainwindow/IpAddressEdit.h"
+#include "ui/qt/grid/InPlaceComboBox.h"
+#include "ui/qt/widgets/IpAddressEdit.h"
 #include "protocol/Frames.h"
 #include "protocol/Simulation.h"
 
@@ -38,9 +38,9 @@ using korvotest::WindowRun;
 
 namespace {
 
-using Page = CControllerSettingDlg;
+using Page = CameraTablePage;
 
-void DoubleClick(CCfgCameraTourList* grid, int row, int column)
+void DoubleClick(EditableGrid* grid, int row, int column)
 {
     grid->scrollToItem(grid->topLevelItem(row));
     const QPoint point = grid->CellRect(row, column).center();
@@ -89,7 +89,7 @@ std::vector<CameraTableSettingRow> CheckedRowsInTableOrder(const Page& page)
     return rows;
 }
 
-std::vector<CameraChoiceItem> Choices(CKorvoIPSetupDlg& window, int column)
+std::vector<CameraChoiceItem> Choices(MainWindow& window, int column)
 {
     std::vector<CameraChoiceItem> items;
     Send<msg::GetCameraChoices>(window.Target(), column, &items);
@@ -153,12 +153,12 @@ private Q_SLOTS:
         auto run = OpenTable();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
-        CCfgCameraTourList* grid = page->TableGrid();
+        EditableGrid* grid = page->TableGrid();
         QVERIFY(page->CellText(1, Page::kColMac).empty());  // every page's second row is empty
         QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
 
         DoubleClick(grid, 1, Page::kColName);
-        CGenericInPlaceCombox* box = grid->OpenCombox();
+        InPlaceComboBox* box = grid->OpenCombox();
         QVERIFY(box != nullptr);
         // Named cameras in name order, as bytes: "678" < "Abc678" < "abc100".
         const auto texts = box->ChoiceTexts();
@@ -201,11 +201,11 @@ private Q_SLOTS:
         auto run = OpenTable();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
-        CCfgCameraTourList* grid = page->TableGrid();
+        EditableGrid* grid = page->TableGrid();
         auto* byName = static_cast<QRadioButton*>(page->Control(IDC_TABLE_NAME));
         auto* nameText = static_cast<QLineEdit*>(page->Control(IDC_TABLE_NAME_FILTER));
         auto* byIp = static_cast<QRadioButton*>(page->Control(IDC_TABLE_IP));
-        auto* start = qobject_cast<CIpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
+        auto* start = qobject_cast<IpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
         QVERIFY(start != nullptr);
         auto* end = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_END));
         QVERIFY(!nameText->isEnabled() && !start->isEnabled());
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(nameText->isEnabled() && !start->isEnabled() && !end->isEnabled());
         nameText->setText(QStringLiteral("ABC1"));
         DoubleClick(grid, 1, Page::kColName);
-        CGenericInPlaceCombox* box = grid->OpenCombox();
+        InPlaceComboBox* box = grid->OpenCombox();
         QVERIFY(box != nullptr);
         for (const std::string& text : box->ChoiceTexts()) {
             QCOMPARE(text, std::string("abc100"));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         (*run)->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive((*run)->window()));
         auto* byIp = static_cast<QRadioButton*>(page->Control(IDC_TABLE_IP));
-        auto* start = qobject_cast<CIpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
+        auto* start = qobject_cast<IpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
         QVERIFY(start != nullptr);
         auto* end = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_END));
         QTest::mouseClick(byIp, Qt::LeftButton, {}, QPoint(8, byIp->height() / 2));
@@ -533,7 +533,7 @@ private Q_SLOTS:
             {
                 qputenv("HOME", home);
                 qputenv("XDG_CONFIG_HOME", config);
-                CFileOperation::SetProgramFolderOverride("");
+                FileOperation::SetProgramFolderOverride("");
             }
         } restore;
         qputenv("HOME", home.path().toLocal8Bit());
@@ -556,7 +556,7 @@ private Q_SLOTS:
 
         auto run = OpenTable();
         QVERIFY(run);
-        CFileOperation::SetProgramFolderOverride(programFolder.toStdString());
+        FileOperation::SetProgramFolderOverride(programFolder.toStdString());
         m_dialogs->ClearRecords();
         const struct {
             int tab;
@@ -669,8 +669,8 @@ private Q_SLOTS:
         QStringList proposed;
         bool rangeEnabled = true;
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
-            proposed << QString::fromStdString(dialog.findChild<CIpAddressEdit*>(QStringLiteral("1401"))->Text())
-                     << QString::fromStdString(dialog.findChild<CIpAddressEdit*>(QStringLiteral("1405"))->Text());
+            proposed << QString::fromStdString(dialog.findChild<IpAddressEdit*>(QStringLiteral("1401"))->Text())
+                     << QString::fromStdString(dialog.findChild<IpAddressEdit*>(QStringLiteral("1405"))->Text());
             rangeEnabled = dialog.findChild<QWidget*>(QStringLiteral("1401"))->isEnabled();
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
@@ -695,8 +695,8 @@ private Q_SLOTS:
         const auto byRange = [&](const QString& from, const QString& to) {
             m_dialogs->QueueDialogAnswer([=](QDialog& dialog) -> int {
                 static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
-                dialog.findChild<CIpAddressEdit*>(QStringLiteral("1401"))->SetText(from);
-                dialog.findChild<CIpAddressEdit*>(QStringLiteral("1405"))->SetText(to);
+                dialog.findChild<IpAddressEdit*>(QStringLiteral("1401"))->SetText(from);
+                dialog.findChild<IpAddressEdit*>(QStringLiteral("1405"))->SetText(to);
                 return korvotest::ScriptedDialogService::PressOk(dialog);
             });
             page->AutoAssign();
@@ -718,8 +718,8 @@ private Q_SLOTS:
         // address, and the range is refused as invalid.
         QString fromShown;
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
-            auto* from = qobject_cast<CIpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")));
-            auto* to = qobject_cast<CIpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")));
+            auto* from = qobject_cast<IpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")));
+            auto* to = qobject_cast<IpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")));
             if (from == nullptr || to == nullptr) {
                 return korvotest::ScriptedDialogService::PressCancel(dialog);
             }

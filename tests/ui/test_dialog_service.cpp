@@ -1,6 +1,6 @@
 // The dialog service: the real one shows standard message boxes and runs
 // dialogs modally; the scripted one answers without a person and records.
-#include "platform/qt/DialogService.h"
+#include "ui/qt/platform/DialogService.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include "platform/ExePath.h"

@@ -3,11 +3,11 @@
 // text box and drop-down list with their keys, limits, preselection and the
 // records they report, the owner's refusals, ticking by space bar and check
 // box, header images and row colours.
-#include "app/StringTable.h"
-#include "grid/CfgCameraTourList.h"
-#include "grid/GenericInPlaceCombox.h"
-#include "grid/GenericInPlaceEdit.h"
-#include "grid/GridOwner.h"
+#include "texts/StringTable.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/grid/InPlaceComboBox.h"
+#include "ui/qt/grid/InPlaceLineEdit.h"
+#include "ui/qt/grid/GridOwner.h"
 #include "grid/GridSort.h"
 
 #include "platform/DirectMessageTarget.h"
@@ -30,9 +30,9 @@
 #include "tests/support/WindowTestMain.h"
 
 using korvo::CameraChoiceItem;
-using korvo::CCfgCameraTourList;
-using korvo::CGenericInPlaceCombox;
-using korvo::CGenericInPlaceEdit;
+using korvo::EditableGrid;
+using korvo::InPlaceComboBox;
+using korvo::InPlaceLineEdit;
 using korvo::EndEditRecord;
 using korvo::HeaderImage;
 using korvo::PickRecord;
@@ -123,7 +123,7 @@ public:
     {
         window.resize(width, 360);
         auto* layout = new QVBoxLayout(&window);
-        grid = new CCfgCameraTourList(&window);
+        grid = new EditableGrid(&window);
         layout->addWidget(grid);
         grid->SetControlId(kGridId);
         if (withOwner) {
@@ -218,7 +218,7 @@ public:
     std::unique_ptr<OwnerDouble> owner;
     std::unique_ptr<platform::DirectMessageTarget> target;
     QWidget window;
-    CCfgCameraTourList* grid = nullptr;
+    EditableGrid* grid = nullptr;
     bool ready = false;
 };
 
@@ -334,7 +334,7 @@ void TestGrid::compareCellTexts()
 
 void TestGrid::columnsStartAscendingWithTextKind()
 {
-    CCfgCameraTourList grid;
+    EditableGrid grid;
     QCOMPARE(grid.InsertGridColumn(0, QStringLiteral("A"), 50), 0);
     QCOMPARE(grid.InsertGridColumn(5, QStringLiteral("B"), 60), 1);  // beyond the last: appended
     QCOMPARE(grid.InsertGridColumn(1, QStringLiteral("C"), 70), 1);
@@ -405,7 +405,7 @@ void TestGrid::headerClicksAlternateDirection()
     rig.Add(0, {"B", "2", "", "10.0.0.10", "", "", ""});
     rig.Add(1, {"A", "10", "", "10.0.0.9", "", "", ""});
     rig.Add(2, {"C", "1", "", "10.0.0.100", "", "", ""});
-    QSignalSpy clicks(rig.grid, &CCfgCameraTourList::HeaderClicked);
+    QSignalSpy clicks(rig.grid, &EditableGrid::HeaderClicked);
 
     rig.ClickHeader(kAddress);
     QCOMPARE(rig.Column(kAddress), (std::vector<std::string>{"10.0.0.9", "10.0.0.10", "10.0.0.100"}));
@@ -420,7 +420,7 @@ void TestGrid::headerClicksAlternateDirection()
     QCOMPARE(rig.grid->SortDirection(kAddress), 1);
 
     // Not sortable, and the check box header: order stays.
-    CCfgCameraTourList& grid = *rig.grid;
+    EditableGrid& grid = *rig.grid;
     const std::vector<int> before = rig.ItemDataOrder();
     grid.InsertGridColumn(kColumns, QStringLiteral("Message"), 80);
     grid.SetCellText(0, kColumns, "z");
@@ -436,7 +436,7 @@ void TestGrid::hiddenGridSortsWithoutTakingFocus()
 {
     QWidget window;
     auto* focus = new QPushButton(QStringLiteral("focus"), &window);
-    auto* grid = new CCfgCameraTourList(&window);
+    auto* grid = new EditableGrid(&window);
     grid->hide();
     window.show();
     window.activateWindow();
@@ -506,7 +506,7 @@ void TestGrid::editEndsWithRecord()
     QVERIFY(rig.ready);
     rig.AddRows(3);
     rig.DoubleClick(1, column);
-    CGenericInPlaceEdit* edit = rig.grid->OpenEdit();
+    InPlaceLineEdit* edit = rig.grid->OpenEdit();
     QVERIFY(edit != nullptr);
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->Row(), 1);
@@ -535,7 +535,7 @@ void TestGrid::editEndsWithRecord()
     QCOMPARE(record.result, result);
     QCOMPARE(rig.owner->editIds, std::vector<int>{kGridId});
     QCOMPARE(rig.grid->CellText(1, column), text.toStdString());
-    QTRY_VERIFY(rig.grid->viewport()->findChildren<CGenericInPlaceEdit*>().isEmpty());
+    QTRY_VERIFY(rig.grid->viewport()->findChildren<InPlaceLineEdit*>().isEmpty());
     QCOMPARE(rig.owner->edits.size(), std::size_t{1});  // reported once
 }
 
@@ -545,10 +545,10 @@ void TestGrid::editBoxCoversCell()
     QVERIFY(rig.ready);
     rig.AddRows(3);
     rig.DoubleClick(2, kAddress);
-    CGenericInPlaceEdit* edit = rig.grid->OpenEdit();
+    InPlaceLineEdit* edit = rig.grid->OpenEdit();
     QVERIFY(edit != nullptr);
     const QRect cell = rig.grid->CellRect(2, kAddress);
-    QCOMPARE(edit->geometry(), CCfgCameraTourList::EditBoxRect(cell));
+    QCOMPARE(edit->geometry(), EditableGrid::EditBoxRect(cell));
     QCOMPARE(edit->geometry().height(), cell.height() + 1);
     QCOMPARE(edit->font(), rig.grid->font());
 }
@@ -590,7 +590,7 @@ void TestGrid::textBoxKeepsCharactersBeyondLatin1AsBytes()
     QVERIFY(rig.ready);
     rig.Add(0, {"AB", "", "", "", "", "", ""});
     rig.DoubleClick(0, kName);
-    CGenericInPlaceEdit* edit = rig.grid->OpenEdit();
+    InPlaceLineEdit* edit = rig.grid->OpenEdit();
     QVERIFY(edit != nullptr);
     const auto type = [edit](const QString& text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -638,7 +638,7 @@ void TestGrid::nameBoxTakesEightBytes()
     QVERIFY(rig.ready);
     rig.Add(0, {initial.toStdString(), "", "", "", "", "", ""});
     rig.DoubleClick(0, kName);
-    CGenericInPlaceEdit* edit = rig.grid->OpenEdit();
+    InPlaceLineEdit* edit = rig.grid->OpenEdit();
     QVERIFY(edit != nullptr);
     QTest::keyClick(edit, Qt::Key_End);
     if (paste) {
@@ -742,7 +742,7 @@ void TestGrid::enterInEditorDoesNotPressDefaultButton()
     platform::DirectMessageTarget target(owner.get());
     QDialog dialog;
     auto* layout = new QVBoxLayout(&dialog);
-    auto* grid = new CCfgCameraTourList(&dialog);
+    auto* grid = new EditableGrid(&dialog);
     auto* button = new QPushButton(QStringLiteral("OK"), &dialog);
     layout->addWidget(grid);
     layout->addWidget(button);
@@ -853,7 +853,7 @@ void TestGrid::destroyingGridWhileEditingReportsNothing()
     QVERIFY(rig.ready);
     rig.AddRows(2);
     rig.DoubleClick(0, kName);
-    QPointer<CGenericInPlaceEdit> edit = rig.grid->OpenEdit();
+    QPointer<InPlaceLineEdit> edit = rig.grid->OpenEdit();
     QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("D"));
     delete rig.grid;
@@ -881,7 +881,7 @@ void TestGrid::editScrollsCellIntoView()
     QVERIFY(rig.grid->OpenEdit() != nullptr);
     const int scrolled = rig.grid->horizontalScrollBar()->value();
     QCOMPARE(scrolled, mac.left() + mac.width() - visibleWidth);
-    QCOMPARE(rig.grid->OpenEdit()->geometry(), CCfgCameraTourList::EditBoxRect(mac.translated(-scrolled, 0)));
+    QCOMPARE(rig.grid->OpenEdit()->geometry(), EditableGrid::EditBoxRect(mac.translated(-scrolled, 0)));
     QTest::keyClick(rig.grid->OpenEdit(), Qt::Key_Escape);
 
     // Left edge outside: the cell is brought to the left border.
@@ -891,7 +891,7 @@ void TestGrid::editScrollsCellIntoView()
     rig.DoubleClickAt(QPoint(name.right() - 3, name.center().y()));
     QVERIFY(rig.grid->OpenEdit() != nullptr);
     QCOMPARE(rig.grid->CellRect(1, kName).left(), 0);
-    QCOMPARE(rig.grid->OpenEdit()->geometry(), CCfgCameraTourList::EditBoxRect(rig.grid->CellRect(1, kName)));
+    QCOMPARE(rig.grid->OpenEdit()->geometry(), EditableGrid::EditBoxRect(rig.grid->CellRect(1, kName)));
 }
 
 // ---- check boxes ----
@@ -970,7 +970,7 @@ void TestGrid::comboPreselection()
     rig.owner->choices.push_back({2, "Cam2-alias", "aa-bb-cc-dd-ee-02"});
     rig.Add(0, {"", "", rowMac.toStdString(), "", cell.toStdString(), "", ""});
     rig.DoubleClick(0, kCamera);
-    CGenericInPlaceCombox* box = rig.grid->OpenCombox();
+    InPlaceComboBox* box = rig.grid->OpenCombox();
     QVERIFY(box != nullptr);
     QCOMPARE(rig.owner->choiceColumns, std::vector<int>{kCamera});
     QCOMPARE(box->ChoiceTexts(), (std::vector<std::string>{"Cam1", "Cam2", "Cam3", "Cam4", "Cam2-alias"}));
@@ -993,7 +993,7 @@ void TestGrid::comboOffersAtMost112Choices()
     rig.owner->choices[5].text = "A-very-long-camera-name";  // an 18-byte field holds 17
     rig.Add(0, {"", "", "00-11-22-33-44-11", "", "Cam1", "", ""});
     rig.DoubleClick(0, kCamera);
-    CGenericInPlaceCombox* box = rig.grid->OpenCombox();
+    InPlaceComboBox* box = rig.grid->OpenCombox();
     QVERIFY(box != nullptr);
     QCOMPARE(box->ChoiceTexts().size(), std::size_t{112});
     QCOMPARE(box->count(), 112);
@@ -1021,7 +1021,7 @@ void TestGrid::comboPickIsReportedBeforeEditEnds()
     rig.owner->choices = Choices(4);
     rig.AddRows(3);  // row 1 shows Cam1 with MAC ...-11: choice 0 preselected
     rig.DoubleClick(1, kCamera);
-    CGenericInPlaceCombox* box = rig.grid->OpenCombox();
+    InPlaceComboBox* box = rig.grid->OpenCombox();
     QVERIFY(box != nullptr);
     QCOMPARE(box->currentIndex(), 0);
     rig.owner->seen.clear();
@@ -1051,7 +1051,7 @@ void TestGrid::comboPickFromOpenList()
     rig.owner->choices = Choices(3);
     rig.AddRows(2);
     rig.DoubleClick(0, kCamera);  // Cam0 is not offered: inserted first
-    QPointer<CGenericInPlaceCombox> box = rig.grid->OpenCombox();
+    QPointer<InPlaceComboBox> box = rig.grid->OpenCombox();
     QVERIFY(box != nullptr);
     QTest::keyClick(box, Qt::Key_F4);
     QPointer<QAbstractItemView> list = box->view();
@@ -1076,7 +1076,7 @@ void TestGrid::comboEscapeRestoresText()
     rig.owner->choices = Choices(3);
     rig.AddRows(2);
     rig.DoubleClick(1, kCamera);
-    CGenericInPlaceCombox* box = rig.grid->OpenCombox();
+    InPlaceComboBox* box = rig.grid->OpenCombox();
     QVERIFY(box != nullptr);
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Escape);
@@ -1087,10 +1087,10 @@ void TestGrid::comboEscapeRestoresText()
 void TestGrid::dropDownRectangles()
 {
     const QRect cell(10, 40, 100, 20);
-    QCOMPARE(CCfgCameraTourList::DropDownRect(cell, 10), QRect(10, 40, 100, 20 * 12));
-    QCOMPARE(CCfgCameraTourList::DropDownRect(cell, 112), QRect(10, 40, 100, 20 * 12));
-    QCOMPARE(CCfgCameraTourList::DropDownRect(cell, 3), QRect(10, 40, 100, 20 * 14));
-    QCOMPARE(CCfgCameraTourList::EditBoxRect(cell), QRect(10, 40, 100, 21));
+    QCOMPARE(EditableGrid::DropDownRect(cell, 10), QRect(10, 40, 100, 20 * 12));
+    QCOMPARE(EditableGrid::DropDownRect(cell, 112), QRect(10, 40, 100, 20 * 12));
+    QCOMPARE(EditableGrid::DropDownRect(cell, 3), QRect(10, 40, 100, 20 * 14));
+    QCOMPARE(EditableGrid::EditBoxRect(cell), QRect(10, 40, 100, 21));
 }
 
 // ---- drawing ----
@@ -1140,13 +1140,13 @@ void TestGrid::rowColoursComeFromSource()
     rig.AddRows(3);
     std::map<int, QColor> backgrounds{{1, QColor(255, 100, 100)}};
     int asked = 0;
-    rig.grid->SetRowColourSource([&](int row) -> std::optional<CCfgCameraTourList::RowColours> {
+    rig.grid->SetRowColourSource([&](int row) -> std::optional<EditableGrid::RowColours> {
         ++asked;
         const auto found = backgrounds.find(row);
         if (found == backgrounds.end()) {
             return std::nullopt;
         }
-        return CCfgCameraTourList::RowColours{found->second, QColor()};
+        return EditableGrid::RowColours{found->second, QColor()};
     });
     const auto pixel = [&](int row) {
         const QImage image = rig.grid->viewport()->grab().toImage();

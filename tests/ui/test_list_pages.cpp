@@ -23,11 +23,11 @@
 #include <ctime>
 
 
-#include "app/MenuTexts.h"
-#include "app/StringTable.h"
+#include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
 #include "files/FileOperation.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
 #include "protocol/Frames.h"
 
 using namespace korvo;
@@ -38,10 +38,10 @@ using korvotest::WindowRun;
 
 namespace {
 
-using Col = CDeviceListDlg::Column;
+using Col = DeviceListPage::Column;
 
 // The display row of the device with this MAC address, or -1.
-int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
+int RowOfMac(const DeviceListPage& page, const std::string& mac)
 {
     for (int row = 0; row < page.RowCount(); ++row) {
         if (page.CellText(row, Col::kColMac) == mac) {
@@ -51,7 +51,7 @@ int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
     return -1;
 }
 
-std::vector<std::string> ColumnTexts(const CDeviceListDlg& page, int column)
+std::vector<std::string> ColumnTexts(const DeviceListPage& page, int column)
 {
     std::vector<std::string> texts;
     for (int row = 0; row < page.RowCount(); ++row) {
@@ -60,7 +60,7 @@ std::vector<std::string> ColumnTexts(const CDeviceListDlg& page, int column)
     return texts;
 }
 
-QString MessageCell(const CDeviceListDlg& page, int row)
+QString MessageCell(const DeviceListPage& page, int row)
 {
     return page.Grid()->topLevelItem(row)->text(Col::kColMessage);
 }
@@ -104,13 +104,13 @@ private Q_SLOTS:
     void init()
     {
         m_dialogs.Install();
-        CFileOperation::SetProgramFolderOverride(m_folder.path().toStdString() + "/");
-        CFileOperation::SetTimeSource([] { return ExportMoment(); });
+        FileOperation::SetProgramFolderOverride(m_folder.path().toStdString() + "/");
+        FileOperation::SetTimeSource([] { return ExportMoment(); });
     }
     void cleanup()
     {
-        CFileOperation::SetTimeSource({});
-        CFileOperation::SetProgramFolderOverride("");
+        FileOperation::SetTimeSource({});
+        FileOperation::SetProgramFolderOverride("");
         m_dialogs.Remove();
     }
 
@@ -119,8 +119,8 @@ private Q_SLOTS:
     void ticksFollowTheRules()
     {
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
-        CCfgCameraTourList& grid = *page->Grid();
+        CameraListPage* page = run->CameraPage();
+        EditableGrid& grid = *page->Grid();
 
         // The header box of an empty grid does not change.
         korvotest::ClickHeader(grid, Col::kColCheck);
@@ -198,12 +198,12 @@ private Q_SLOTS:
         QFETCH(bool, ticked);
 
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
         QCOMPARE(page->RowCount(), 1);
         QVERIFY(!page->ApplyButton()->isEnabled());
 
-        CGenericInPlaceEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, column);
+        InPlaceLineEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, column);
         QVERIFY(edit != nullptr);
         QTest::keyClick(edit, Qt::Key_End);
         for (qsizetype i = edit->text().size(); i > 0; --i) {
@@ -229,7 +229,7 @@ private Q_SLOTS:
     void refreshWithPendingEditsAsks()
     {
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "cam")});
         QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
         m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
@@ -247,7 +247,7 @@ private Q_SLOTS:
     void noEditorWhereNothingMayChange()
     {
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "w"),
                        NetworkReply(korvotest::Mac(2), "10.1.0.2", "IPCARD", "r", "off")});
         const int writable = RowOfMac(*page, korvotest::Mac(1));
@@ -266,8 +266,8 @@ private Q_SLOTS:
     void sortByAddressAndArrows()
     {
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
-        CCfgCameraTourList& grid = *page->Grid();
+        CameraListPage* page = run->CameraPage();
+        EditableGrid& grid = *page->Grid();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b"),
                        NetworkReply(korvotest::Mac(2), "10.0.0.9", "IPCARD", "c"),
                        NetworkReply(korvotest::Mac(3), "10.0.0.100", "IPCARD", "a")});
@@ -308,9 +308,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, paste);
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "cam")});
-        CGenericInPlaceEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, Col::kColName);
+        InPlaceLineEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, Col::kColName);
         QVERIFY(edit != nullptr);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         // Five characters, ten bytes: the fifth does not fit.
@@ -354,9 +354,9 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(QString, typed);
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "cam")});
-        CGenericInPlaceEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, column);
+        InPlaceLineEdit* edit = korvotest::OpenEditor(*page->Grid(), 0, column);
         QVERIFY(edit != nullptr);
         QCOMPARE(edit->toolTip(), QString());
         QTest::keyClick(edit, Qt::Key_End);
@@ -381,8 +381,8 @@ private Q_SLOTS:
         Settings settings;
         settings.networkSettingResponse = 200;
         WindowRun run(settings);
-        CCameraListDlg* page = run->CameraPage();
-        CCfgCameraTourList& grid = *page->Grid();
+        CameraListPage* page = run->CameraPage();
+        EditableGrid& grid = *page->Grid();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "comma"),
                        NetworkReply(korvotest::Mac(2), "10.7.0.2", "IPCARD", "host"),
                        NetworkReply(korvotest::Mac(3), "10.7.0.3", "IPCARD", "twin1"),
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
         // The colours come from the status.
-        QCOMPARE(CBaseListDialog::GetStatusColor(page->GetRowStatus(row(3))), QColor(255, 100, 100));
+        QCOMPARE(ListPage::GetStatusColor(page->GetRowStatus(row(3))), QColor(255, 100, 100));
     }
 
     // File > Export: the proposed name, the file's bytes in on-screen order
@@ -435,7 +435,7 @@ private Q_SLOTS:
     {
         korvotest::LogCapture log;
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b"),
                        NetworkReply(korvotest::Mac(2), "10.0.0.9", "IPCARD", "c")});
         korvotest::ClickHeader(*page->Grid(), Col::kColIp);
@@ -478,7 +478,7 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         run->TabBar()->setCurrentIndex(1);
-        QCOMPARE(static_cast<CBaseListDialog*>(run->ControllerPage()), run->ActivePage());
+        QCOMPARE(static_cast<ListPage*>(run->ControllerPage()), run->ActivePage());
         m_dialogs->QueueFileAnswer(QString());
         run->OnCommand(ID_FILE_EXPORT);
         const QString proposed = m_folder.path() + QStringLiteral("/ControllerList_201712011530.CSV");
@@ -500,7 +500,7 @@ private Q_SLOTS:
         run->TabBar()->setCurrentIndex(1);
         const std::string controller = NetworkReply(korvotest::Mac(1, 1), "10.0.1.10", "CONTROLLER", "c");
         FeedAll(*run, {controller});
-        CControllerListDlg* page = run->ControllerPage();
+        ControllerListPage* page = run->ControllerPage();
         QCOMPARE(page->RowCount(), 1);
 
         Send<msg::SendNetworkInquiry>(run->Target(), BuildNetworkInquiry());
@@ -520,7 +520,7 @@ private Q_SLOTS:
     void exportToAFileThatCannotBeCreated()
     {
         WindowRun run(Settings{});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b")});
         QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("kept")));
         m_dialogs->QueueFileAnswer(m_folder.filePath(QStringLiteral("no/such/folder/x.CSV")));
@@ -571,7 +571,7 @@ private Q_SLOTS:
         WindowRun run(korvotest::Simulated(language.toStdString()));
         for (int tab : {0, 1}) {
             run->TabBar()->setCurrentIndex(tab);
-            auto* page = static_cast<CDeviceListDlg*>(run->ActivePage());
+            auto* page = static_cast<DeviceListPage*>(run->ActivePage());
             QVERIFY(page->isVisible());
             const int labelId = page->Kind() == PageKind::Camera ? IDC_CAMERA_LABEL : IDC_CONTROLLER_LABEL;
             auto* label = qobject_cast<QLabel*>(page->Control(labelId));
@@ -587,7 +587,7 @@ private Q_SLOTS:
             QCOMPARE(page->Grid()->geometry().top(), label->geometry().bottom() + 1);
 
             // Columns: titles and widths; the Controller page names column 1 with its own string.
-            CCfgCameraTourList& grid = *page->Grid();
+            EditableGrid& grid = *page->Grid();
             QCOMPARE(grid.GridColumnCount(), 8);
             const int titles[] = {0, page->Kind() == PageKind::Camera ? 10041 : 10046, 10042, 10043, 10044, 10049,
                                   10050, 10045};

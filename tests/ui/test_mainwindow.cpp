@@ -18,12 +18,12 @@
 
 #include <array>
 
-#include "app/MenuTexts.h"
-#include "camtable/ControllerSettingDlg.h"
-#include "mainwindow/MessageArgs.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
-#include "platform/qt/DialogService.h"
+#include "texts/MenuTexts.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "messages/MessageArgs.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
+#include "ui/qt/platform/DialogService.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace korvo;
@@ -38,7 +38,7 @@ constexpr char kSame = '=';
 
 // Menu flags as text: Import, Export, Refresh, IP assign, Auto assign, Copy,
 // Clear, Apply, English, Chinese, About; '1' on, '0' off.
-std::string FlagText(const CKorvoIPSetupDlg& window)
+std::string FlagText(const MainWindow& window)
 {
     std::string text;
     for (std::size_t i = 0; i < kMenuFlagCount; ++i) {
@@ -59,7 +59,7 @@ std::string Resolve(const std::string& expected, const std::string& before)
     return out;
 }
 
-std::string EnabledText(CBaseListDialog* page, const std::vector<int>& ids)
+std::string EnabledText(ListPage* page, const std::vector<int>& ids)
 {
     std::string text;
     for (int id : ids) {
@@ -69,7 +69,7 @@ std::string EnabledText(CBaseListDialog* page, const std::vector<int>& ids)
     return text;
 }
 
-void SetEnabled(CBaseListDialog* page, const std::vector<int>& ids, bool on)
+void SetEnabled(ListPage* page, const std::vector<int>& ids, bool on)
 {
     for (int id : ids) {
         if (QWidget* w = page->Control(id)) {
@@ -134,8 +134,8 @@ private Q_SLOTS:
         // Message cells show UI texts of the same language: the simulated
         // camera at 192.168.0.10 shares its address with a controller.
         QVERIFY(korvotest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
-        QCOMPARE(run->CameraPage()->CellText(5, CDeviceListDlg::kColIp), std::string("192.168.0.10"));
-        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(5)->text(CDeviceListDlg::kColMessage),
+        QCOMPARE(run->CameraPage()->CellText(5, DeviceListPage::kColIp), std::string("192.168.0.10"));
+        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(5)->text(DeviceListPage::kColMessage),
                  QString::fromUtf8(LoadText(10109, lang)));
         QCOMPARE(run->windowTitle(), QString::fromUtf8(LoadText(10001, lang)) + QStringLiteral(" (") +
                                          QString::fromStdString(run->UdpClient()->HostAddress().substr(0, 15)) +
@@ -295,7 +295,7 @@ private Q_SLOTS:
                 QCOMPARE(run->ActivePageIndex(), 1);
                 QVERIFY(korvotest::WaitUntil([&] { return run->ControllerPage()->RowCount() == 5; }));
             }
-            auto* page = static_cast<CDeviceListDlg*>(run->ActivePage());
+            auto* page = static_cast<DeviceListPage*>(run->ActivePage());
             const std::vector<int> ids = {page->Traits().applyId, page->Traits().ipAssignId};
             int writableRow = -1;
             for (int row = 0; row < page->RowCount() && writableRow < 0; ++row) {
@@ -375,10 +375,10 @@ private Q_SLOTS:
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);  // reads controller 0's table
         QCOMPARE(run->ActivePageIndex(), 2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(page->RowCount(), 112);
-        QVERIFY(!page->CellText(0, CControllerSettingDlg::kColMac).empty());
-        QVERIFY(page->CellText(1, CControllerSettingDlg::kColMac).empty());
+        QVERIFY(!page->CellText(0, CameraTablePage::kColMac).empty());
+        QVERIFY(page->CellText(1, CameraTablePage::kColMac).empty());
         std::vector<DeviceRecord> controllers = korvotest::Controllers(*run);
         controllers.resize(5);
 
@@ -511,10 +511,10 @@ private Q_SLOTS:
         run->SetStatusText(2, "marker");
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(run->ActivePageIndex(), 2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10136));
         QCOMPARE(page->RowCount(), 100);  // empty grid of the 100-entry layout
-        QCOMPARE(page->CellText(99, CControllerSettingDlg::kColGroup), std::string("Group10-10"));
+        QCOMPARE(page->CellText(99, CameraTablePage::kColGroup), std::string("Group10-10"));
         for (int id : {IDC_TABLE_CONTROLLER, IDC_TABLE_REFRESH, IDC_TABLE_APPLY, IDC_GRID, IDC_TABLE_NAME}) {
             QVERIFY(!page->Control(id)->isEnabled());
         }
@@ -569,13 +569,13 @@ private Q_SLOTS:
     {
         korvotest::ScriptedDialogService* dialogs = m_dialogs.get();
         WindowRun run(Settings{});
-        const QString path = QString::fromStdString(CKorvoIPSetupApp::Instance().SettingsPath());
+        const QString path = QString::fromStdString(Application::Instance().SettingsPath());
         run->OnCommand(ID_LANGUAGE_CHINESE);
         QVERIFY(korvotest::ReadText(path).contains(QStringLiteral("Language=cn")));
         run->OnCommand(ID_LANGUAGE_ENGLISH);
         QVERIFY(korvotest::ReadText(path).contains(QStringLiteral("Language=en")));
         QCOMPARE(dialogs->DialogRuns().size(), std::size_t{2});
-        QCOMPARE(dialogs->DialogRuns()[0].className, QStringLiteral("korvo::CMsgBoxDialog"));
+        QCOMPARE(dialogs->DialogRuns()[0].className, QStringLiteral("korvo::MessageBoxDialog"));
         // The running program keeps its language.
         QCOMPARE(run->TabBar()->tabText(0), QStringLiteral("Camera"));
     }
@@ -588,7 +588,7 @@ private Q_SLOTS:
         run->OnSysCommand(IDM_ABOUTBOX | 0x3);  // low four bits do not matter
         run->OnSysCommand(0xF060);              // another system command
         QCOMPARE(dialogs->DialogRuns().size(), std::size_t{2});
-        QCOMPARE(dialogs->DialogRuns()[0].className, QStringLiteral("korvo::CAboutDlg"));
+        QCOMPARE(dialogs->DialogRuns()[0].className, QStringLiteral("korvo::AboutDialog"));
     }
 
 private:

@@ -17,14 +17,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "camtable/ControllerSettingDlg.h"
-#include "mainwindow/MessageArgs.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "messages/MessageArgs.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
 #include "platform/DirectMessageTarget.h"
 #include "tests/support/RecordingHandler.h"
 #include "protocol/Simulation.h"
-#include "platform/qt/DialogService.h"
+#include "ui/qt/platform/DialogService.h"
 
 using namespace korvo;
 using korvotest::NetworkReply;
@@ -35,7 +35,7 @@ using korvotest::FeedAll;
 
 namespace {
 
-DeviceRecord CameraAt(CKorvoIPSetupDlg& window, int index)
+DeviceRecord CameraAt(MainWindow& window, int index)
 {
     DeviceRecord record;
     record.state = static_cast<DeviceStatus>(-99);
@@ -81,9 +81,9 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{0});
         QCOMPARE(run->CameraPage()->RowCount(), 2);
-        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage),
+        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage),
                  korvotest::Utf8(10109));
-        QCOMPARE(run->CameraPage()->CellText(1, CDeviceListDlg::kColMessage), std::string());
+        QCOMPARE(run->CameraPage()->CellText(1, DeviceListPage::kColMessage), std::string());
     }
 
     void twoCamerasOnOneAddressBothGetState1()
@@ -91,7 +91,7 @@ private Q_SLOTS:
         WindowRun run(Settings{});
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.5", "IPCARD", "first")});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{0});
-        QCOMPARE(run->CameraPage()->CellText(0, CDeviceListDlg::kColMessage), std::string());
+        QCOMPARE(run->CameraPage()->CellText(0, DeviceListPage::kColMessage), std::string());
 
         FeedAll(*run, {NetworkReply(korvotest::Mac(2), "10.0.0.5"),
                        // the first device again, other values: discarded
@@ -102,9 +102,9 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 0).name, std::string("first"));
         QCOMPARE(korvotest::AddressText(CameraAt(*run, 0).ip), std::string("10.0.0.5"));
         // The Message cell of the row shown first is renewed.
-        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage),
+        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage),
                  korvotest::Utf8(10109));
-        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage),
+        QCOMPARE(run->CameraPage()->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage),
                  korvotest::Utf8(10109));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{2});
     }
@@ -208,7 +208,7 @@ private Q_SLOTS:
 
         // Nobody answers on the loopback: the read fails after 200 ms.
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(run->ActivePageIndex(), 2);
         QCOMPARE(page->TargetControllerIndex(), 0);
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
@@ -348,7 +348,7 @@ private Q_SLOTS:
         // Edit permission: mask and gateway follow the version rule.
         std::int32_t editable = -1;
         Send<msg::CanEditCell>(run->Target(), CellRef{4, 1}, &editable);
-        QCOMPARE(editable, CJudge{}.SupportsNetworkSettings("9.87") != 0 ? 1 : 0);
+        QCOMPARE(editable, Validator{}.SupportsNetworkSettings("9.87") != 0 ? 1 : 0);
         Send<msg::CanEditCell>(run->Target(), CellRef{1, 1}, &editable);
         QCOMPARE(editable, 1);
 
@@ -382,17 +382,17 @@ private Q_SLOTS:
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "a"),
                        NetworkReply(korvotest::Mac(2), "10.7.0.2", "IPCARD", "b"),
                        NetworkReply(korvotest::Mac(3), "10.7.0.3", "IPCARD", "c")});
-        CCameraListDlg* page = run->CameraPage();
+        CameraListPage* page = run->CameraPage();
         QCOMPARE(page->RowCount(), 3);
         QVERIFY(!page->ApplyButton()->isEnabled());
 
         // An edit ticks its row and enables Apply.
-        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, CDeviceListDlg::kColName, QStringLiteral("newname")));
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, DeviceListPage::kColName, QStringLiteral("newname")));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
         page->SetRowChecked(1, true);
-        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 2, CDeviceListDlg::kColIp, QStringLiteral("999.1.1.1")));
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 2, DeviceListPage::kColIp, QStringLiteral("999.1.1.1")));
         QVERIFY(page->IsRowChecked(2));
         QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
 
@@ -410,17 +410,17 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 0).name, std::string("newname"));
         QCOMPARE(CameraAt(*run, 0).message, std::string("ok"));
         QVERIFY(!page->IsRowChecked(0));
-        QCOMPARE(page->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10110));
+        QCOMPARE(page->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage), korvotest::Utf8(10110));
 
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{5});
         QVERIFY(page->IsRowChecked(1));
-        QCOMPARE(page->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10111));
+        QCOMPARE(page->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage), korvotest::Utf8(10111));
 
         // The invalid row was not sent; it shows its check result.
         QCOMPARE(CameraAt(*run, 2).state, DeviceStatus{8});
         QVERIFY(!page->IsRowChecked(2));
-        QCOMPARE(page->Grid()->topLevelItem(2)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10138));
-        QCOMPARE(page->CellText(2, CDeviceListDlg::kColIp), std::string("10.7.0.3"));  // rewritten from the store
+        QCOMPARE(page->Grid()->topLevelItem(2)->text(DeviceListPage::kColMessage), korvotest::Utf8(10138));
+        QCOMPARE(page->CellText(2, DeviceListPage::kColIp), std::string("10.7.0.3"));  // rewritten from the store
 
         // Not every device answered: the edits stay pending.
         QVERIFY(page->ApplyButton()->isEnabled());
@@ -438,8 +438,8 @@ private Q_SLOTS:
         std::vector<DeviceRecord> cameras = korvotest::Cameras(*run);
         cameras[1].ip = {10, 17, 0, 1};
         Send<msg::StoreCameras>(run->Target(), cameras);
-        CCameraListDlg* page = run->CameraPage();
-        QCOMPARE(page->CellText(1, CDeviceListDlg::kColMessage), std::string());
+        CameraListPage* page = run->CameraPage();
+        QCOMPARE(page->CellText(1, DeviceListPage::kColMessage), std::string());
         QTreeWidgetItem* selected = page->Grid()->topLevelItem(1);
         page->Grid()->setCurrentItem(selected);
         QVERIFY(selected->isSelected());
@@ -448,8 +448,8 @@ private Q_SLOTS:
         QCOMPARE(run.receiver.Drain().size(), std::size_t{1});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{1});
-        QCOMPARE(page->Grid()->topLevelItem(0)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10109));
-        QCOMPARE(page->Grid()->topLevelItem(1)->text(CDeviceListDlg::kColMessage), korvotest::Utf8(10109));
+        QCOMPARE(page->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage), korvotest::Utf8(10109));
+        QCOMPARE(page->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage), korvotest::Utf8(10109));
         QVERIFY(selected->isSelected());
         QCOMPARE(page->Grid()->currentItem(), selected);
     }
@@ -461,7 +461,7 @@ private Q_SLOTS:
         WindowRun run(settings);
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         QCOMPARE(page->RowCount(), 112);
         const std::string controllerMac = SimulatedControllerMac(0);
@@ -474,8 +474,8 @@ private Q_SLOTS:
         run->DataStore()->CopyCameraTable(0, table);
         QVERIFY(table[0].mac.empty() && table[3].mac.empty() && table[3].name.empty());
         QVERIFY(!table[2].mac.empty());
-        QCOMPARE(page->CellText(3, CControllerSettingDlg::kColGroup), std::string("Group1-4"));
-        QVERIFY(page->CellText(3, CControllerSettingDlg::kColMac).empty());
+        QCOMPARE(page->CellText(3, CameraTablePage::kColGroup), std::string("Group1-4"));
+        QVERIFY(page->CellText(3, CameraTablePage::kColMac).empty());
         QVERIFY(page->IsRowChecked(3));
         QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
         QVERIFY(page->UpdatesPending());
@@ -512,7 +512,7 @@ private Q_SLOTS:
         WindowRun run(settings);
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(IDC_TABLE_CONTROLLER));
         QCOMPARE(choice->count(), 5);
         QCOMPARE(page->TargetControllerIndex(), 0);
@@ -578,7 +578,7 @@ private Q_SLOTS:
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:6"));
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:6"));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{11});  // 6 cameras, 5 controllers
-        QCOMPARE(run->CameraPage()->CellText(0, CDeviceListDlg::kColMac), std::string("02-00-C0-A8-00-01"));
+        QCOMPARE(run->CameraPage()->CellText(0, DeviceListPage::kColMac), std::string("02-00-C0-A8-00-01"));
     }
 
     // A table inquiry's wait is released only by a table reply of the target
@@ -593,7 +593,7 @@ private Q_SLOTS:
         const std::string controllerMac = "02-AA-00-00-00-00";
         FeedAll(*run, {NetworkReply(controllerMac, "10.14.0.1", "CONTROLLER", "C0")});
         run->TabBar()->setCurrentIndex(2);  // the first read: nobody answers
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
 
         QTimer acknowledgements;
@@ -617,7 +617,7 @@ private Q_SLOTS:
         WindowRun run(settings);
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         const std::string controllerMac = SimulatedControllerMac(0);
 
@@ -644,7 +644,7 @@ private Q_SLOTS:
         WindowRun run(settings);
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
         const std::string controllerMac = SimulatedControllerMac(0);
 

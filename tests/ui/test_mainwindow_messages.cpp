@@ -17,13 +17,13 @@
 #include <array>
 #include <optional>
 
-#include "camtable/ControllerSettingDlg.h"
-#include "mainwindow/MessageArgs.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "messages/MessageArgs.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
 #include "platform/DirectMessageTarget.h"
 #include "tests/support/RecordingHandler.h"
-#include "platform/qt/DialogService.h"
+#include "ui/qt/platform/DialogService.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "protocol/Simulation.h"
 
@@ -38,14 +38,14 @@ using korvotest::SendState;
 
 namespace {
 
-std::int32_t RowStatus(CKorvoIPSetupDlg& window, int row)
+std::int32_t RowStatus(MainWindow& window, int row)
 {
     std::int32_t status = 0;
     Send<msg::GetRowStatus>(window.Target(), row, &status);
     return status;
 }
 
-std::int32_t CanEdit(CKorvoIPSetupDlg& window, int column, int row)
+std::int32_t CanEdit(MainWindow& window, int column, int row)
 {
     std::int32_t editable = -1;
     Send<msg::CanEditCell>(window.Target(), CellRef{column, row}, &editable);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(run->ActivePageIndex(), 2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
 
         const std::string mac = SimulatedControllerMac(0);
         const DeviceStatus stateBefore = korvotest::Controllers(*run)[0].state;
@@ -281,19 +281,19 @@ private Q_SLOTS:
         QCOMPARE(RowStatus(*run, 0), 0);  // empty camera list
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.11.0.1", "IPCARD", "w", "on"),
                        NetworkReply(korvotest::Mac(2), "10.11.0.2", "IPCARD", "r", "off")});
-        CCameraListDlg* cameraPage = run->CameraPage();
+        CameraListPage* cameraPage = run->CameraPage();
         QCOMPARE(cameraPage->RowCount(), 2);
         QCOMPARE(RowStatus(*run, 0), 0);
         QCOMPARE(RowStatus(*run, 1), 2);
         QCOMPARE(RowStatus(*run, 2), 0);  // no such row
         // Rows are mapped by their record index, not their position.
-        cameraPage->Grid()->sortItems(CDeviceListDlg::kColName, Qt::AscendingOrder);  // "r" before "w"
+        cameraPage->Grid()->sortItems(DeviceListPage::kColName, Qt::AscendingOrder);  // "r" before "w"
         QCOMPARE(cameraPage->ItemDataOfRow(0), 1);
         QCOMPARE(RowStatus(*run, 0), 2);
         QCOMPARE(RowStatus(*run, 1), 0);
 
         // Mask and gateway follow the version in column 6; other columns are free.
-        cameraPage->Grid()->topLevelItem(1)->setText(CDeviceListDlg::kColVersion, QStringLiteral("1.00"));
+        cameraPage->Grid()->topLevelItem(1)->setText(DeviceListPage::kColVersion, QStringLiteral("1.00"));
         QCOMPARE(CanEdit(*run, 4, 1), 0);
         QCOMPARE(CanEdit(*run, 5, 1), 0);
         QCOMPARE(CanEdit(*run, 3, 1), 1);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         const std::string known = "02-CD-00-00-00-01";
         FeedAll(*run, {NetworkReply(m0, "10.12.0.1", "CONTROLLER", "C0"), NetworkReply(known, "10.12.1.1")});
         run->TabBar()->setCurrentIndex(2);  // the read fails: no stored table
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
         QCOMPARE(RowStatus(*run, 0), 12);
         QCOMPARE(page->GetRowStatus(5), 12);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         Send<msg::StoreCamTable>(run->Target(), table, 0);
         QCOMPARE(RowStatus(*run, 1), 3);
         QCOMPARE(RowStatus(*run, 0), 0);
-        page->Grid()->sortItems(CControllerSettingDlg::kColGroup, Qt::DescendingOrder);
+        page->Grid()->sortItems(CameraTablePage::kColGroup, Qt::DescendingOrder);
         const int rowOfEntry1 = [&] {
             for (int row = 0; row < page->RowCount(); ++row) {
                 if (page->ItemDataOfRow(row) == 1) {
@@ -349,7 +349,7 @@ private Q_SLOTS:
         WindowRun run(settings);
         FeedAll(*run, {NetworkReply("02-AB-00-00-00-00", "10.13.0.1", "CONTROLLER", "C0")});
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(page->RowCount(), 112);
 
         // A list shorter than 112 is stored with zero positions after it.
@@ -382,7 +382,7 @@ private Q_SLOTS:
 
         // Clearing by display order: the flagged grid rows' entries.
         Send<msg::RebuildTableGrid>(run->Target(), TableGridSource::Stored);
-        page->Grid()->sortItems(CControllerSettingDlg::kColGroup, Qt::DescendingOrder);
+        page->Grid()->sortItems(CameraTablePage::kColGroup, Qt::DescendingOrder);
         std::array<std::uint8_t, 112> flags{};
         int rowOfEntry1 = -1;
         for (int row = 0; row < page->RowCount(); ++row) {
@@ -462,7 +462,7 @@ private Q_SLOTS:
         WindowRun run(Simulated());
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* table = run->TablePage();
+        CameraTablePage* table = run->TablePage();
         SendState(*run, PageState::Edited);
         QVERIFY(table->UpdatesPending());
 
@@ -518,7 +518,7 @@ private Q_SLOTS:
         }
         FeedAll(*run, frames);
         run->TabBar()->setCurrentIndex(2);
-        CControllerSettingDlg* page = run->TablePage();
+        CameraTablePage* page = run->TablePage();
         QCOMPARE(page->ControllerChoiceTexts(),
                  (QStringList{QStringLiteral("C0 (10.16.0.1)"), QStringLiteral("C1 (10.16.0.2)"),
                               QStringLiteral("C2 (10.16.0.3)"), QStringLiteral("C3 (10.16.0.4)"),

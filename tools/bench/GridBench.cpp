@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/CfgCameraTourList.h"
+#include "ui/qt/grid/EditableGrid.h"
 #include "tools/bench/StepBench.h"
 
 namespace {
@@ -86,9 +86,9 @@ public:
         }
         m_grid.SetSortKind(kIpColumn, korvo::SortKind::IpAddress);
         // Row colours asked at every repaint, as the pages do.
-        m_grid.SetRowColourSource([](int row) -> std::optional<korvo::CCfgCameraTourList::RowColours> {
+        m_grid.SetRowColourSource([](int row) -> std::optional<korvo::EditableGrid::RowColours> {
             if (row % 5 == 0) {
-                return korvo::CCfgCameraTourList::RowColours{QColor(255, 100, 100), QColor()};
+                return korvo::EditableGrid::RowColours{QColor(255, 100, 100), QColor()};
             }
             return std::nullopt;
         });
@@ -116,7 +116,7 @@ public:
     }
 
 private:
-    korvo::CCfgCameraTourList m_grid;
+    korvo::EditableGrid m_grid;
 };
 
 }  // namespace
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("112 camera rows, 8 columns, %d rounds (medians)\n", rounds);
-    Report("CCfgCameraTourList (IP sort kind)", gridRuns);
+    Report("EditableGrid (IP sort kind)", gridRuns);
     Report("bare QTreeWidget (text sort)", bareRuns);
     const double ratioSort = MedianOf(gridRuns, [](const Steps& s) { return s.sort; }) /
                              MedianOf(bareRuns, [](const Steps& s) { return s.sort; });

@@ -22,16 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/MessageArgs.h"
+#include "messages/MessageArgs.h"
 #include "model/DottedAddress.h"
-#include "pages/CameraListDlg.h"
+#include "ui/qt/pages/CameraListPage.h"
 #include "platform/DirectMessageTarget.h"
 #include "tools/bench/StepBench.h"
 
 namespace {
 
 using namespace korvobench;
-using korvo::CDeviceListDlg;
+using korvo::DeviceListPage;
 
 constexpr int kRows = 112;
 
@@ -70,7 +70,7 @@ std::vector<korvo::DeviceRecord> MakeCameras()
 class MainWindowDouble : public platform::MessageHandler {
 public:
     explicit MainWindowDouble(const std::vector<korvo::DeviceRecord>& cameras) : m_cameras(cameras) {}
-    void SetPage(const CDeviceListDlg* page) { m_page = page; }
+    void SetPage(const DeviceListPage* page) { m_page = page; }
 
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
@@ -87,7 +87,7 @@ public:
 
 private:
     const std::vector<korvo::DeviceRecord>& m_cameras;
-    const CDeviceListDlg* m_page = nullptr;
+    const DeviceListPage* m_page = nullptr;
 };
 
 bool IpAscending(const std::vector<std::string>& texts)
@@ -119,8 +119,8 @@ public:
         }
         const auto t1 = Clock::now();
         m_page.Grid()->ResetSortDirections();
-        m_page.Grid()->SortByColumn(CDeviceListDlg::kColIp);
-        m_page.ShowSortArrow(CDeviceListDlg::kColIp);
+        m_page.Grid()->SortByColumn(DeviceListPage::kColIp);
+        m_page.ShowSortArrow(DeviceListPage::kColIp);
         const auto t2 = Clock::now();
         m_page.Grid()->viewport()->repaint();
         return StepsBetween(t0, t1, t2, Clock::now());
@@ -130,7 +130,7 @@ public:
     {
         std::vector<std::string> texts;
         for (int row = 0; row < m_page.RowCount(); ++row) {
-            texts.push_back(m_page.CellText(row, CDeviceListDlg::kColIp));
+            texts.push_back(m_page.CellText(row, DeviceListPage::kColIp));
         }
         return m_page.RowCount() == kRows && IpAscending(texts);
     }
@@ -138,7 +138,7 @@ public:
 private:
     MainWindowDouble m_window;
     platform::DirectMessageTarget m_target;
-    korvo::CCameraListDlg m_page;
+    korvo::CameraListPage m_page;
 };
 
 // The bare tree fills from the texts the page shows; turning each record
@@ -187,7 +187,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Camera page: 112 camera rows, %d rounds (medians)\n", rounds);
-    Report("CCameraListDlg (grid + page)", pageRuns);
+    Report("CameraListPage (grid + page)", pageRuns);
     Report("bare QTreeWidget", bareRuns);
     std::printf("ratio page / bare: total %.2f (goal: <= 1.5)\n", MedianTotal(pageRuns) / MedianTotal(bareRuns));
     return 0;

@@ -62,8 +62,8 @@
 
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
-#include "mainwindow/Messages.h"
-#include "model/DataCommon.h"
+#include "messages/Messages.h"
+#include "store/DeviceStore.h"
 #include "platform/Socket.h"
 #include "platform/Sync.h"
 #include "protocol/Frames.h"
@@ -81,7 +81,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // notes the time of every stored reply (posted from the client's analysis thread).
 class BenchOwner : public platform::MessageTarget {
 public:
-    BenchOwner(korvo::CDataCommon* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
+    BenchOwner(korvo::DeviceStore* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
 
     bool Post(unsigned message, platform::WParam, platform::LParam) override
     {
@@ -110,7 +110,7 @@ public:
     std::atomic<int> answers{0};
 
 private:
-    korvo::CDataCommon* m_store;
+    korvo::DeviceStore* m_store;
     platform::SemaphoreLock* m_lock;
 };
 
@@ -131,9 +131,9 @@ int Burst(int devices, int rounds, bool connectionLog)
         return 2;
     }
     if (connectionLog)
-        CRLog::AddListener(std::make_unique<korvo::CLogFile>());
+        CRLog::AddListener(std::make_unique<korvo::LogFile>());
 
-    korvo::CDataCommon store;
+    korvo::DeviceStore store;
     platform::SemaphoreLock lock;
     BenchOwner owner(&store, &lock);
     korvo::CUdpClient client(&owner, &store, &lock);
@@ -218,11 +218,11 @@ int Analysis(int cycles)
 
     // Reply analysis on one thread, with the owner answering the reply
     // queue request and the directory holding every device.
-    korvo::CDataCommon store;
+    korvo::DeviceStore store;
     platform::SemaphoreLock lock;
     BenchOwner owner(&store, &lock);
     std::array<korvo::ReceptionTable, korvo::kTableControllers> tables{};
-    korvo::CReplyAnalysis analysis(&owner, &store, &lock, &tables);
+    korvo::ReplyAnalysis analysis(&owner, &store, &lock, &tables);
     {
         std::lock_guard<platform::SemaphoreLock> guard(lock);
         for (const korvo::DeviceRecord& r : devices)
@@ -324,7 +324,7 @@ int Analysis(int cycles)
 // pending flags), which is the user-interface thread's share of discovery.
 class ThreadOwner : public platform::MessageTarget {
 public:
-    ThreadOwner(korvo::CDataCommon* store, platform::SemaphoreLock* lock)
+    ThreadOwner(korvo::DeviceStore* store, platform::SemaphoreLock* lock)
         : m_store(store), m_lock(lock), m_thread([this] { Run(); })
     {
     }
@@ -425,7 +425,7 @@ private:
         }
     }
 
-    korvo::CDataCommon* m_store;
+    korvo::DeviceStore* m_store;
     platform::SemaphoreLock* m_lock;
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -556,7 +556,7 @@ struct FloodResult {
 
 bool FloodRound(int rate, int seconds, const std::string& deviceNs, std::uint32_t toolIp, FloodResult& result)
 {
-    korvo::CDataCommon store;
+    korvo::DeviceStore store;
     platform::SemaphoreLock lock;
     auto owner = std::make_unique<ThreadOwner>(&store, &lock);
     auto client = std::make_unique<korvo::CUdpClient>(owner.get(), &store, &lock);
@@ -633,7 +633,7 @@ int Flood(int devices, const std::vector<int>& rates, int seconds)
         std::fprintf(stderr, "udp_bench flood: KORVO_DEVICE_NS and KORVO_TOOL_IP are needed (scripts/netns.sh)\n");
         return 2;
     }
-    CRLog::AddListener(std::make_unique<korvo::CLogFile>());
+    CRLog::AddListener(std::make_unique<korvo::LogFile>());
 
     std::printf("flood: %d devices answer one inquiry; junk of 20-400 printable bytes to each receiver;\n", devices);
     std::printf("flood: real path = client + analysis + data store + connection log + owner thread merging\n");

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "protocol/Frames.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 namespace devsim {
 
@@ -137,7 +137,7 @@ void Emulator::Acknowledge(const Device& device, const std::string& message, std
 
 void Emulator::AnswerNetworkInquiry(std::vector<Answer>& out)
 {
-    korvo::CJudge judge;
+    korvo::Validator judge;
     for (const Device& d : m_fleet.devices) {
         if (Drops(d))
             continue;
@@ -193,7 +193,7 @@ void Emulator::AnswerNetworkSetting(const std::string& text, std::vector<Answer>
     if (!FieldValue(text, "IPADR:", ip) || !FieldValue(text, "MASK:", mask) || !FieldValue(text, "GATEWAY:", gateway) ||
         !FieldValue(text, "NAME:", name))
         return Refuse(*d, "Incomplete request", out);
-    korvo::CJudge judge;
+    korvo::Validator judge;
     if (judge.CheckIpAddress(ip) != korvo::kJudgeValid)
         return Refuse(*d, "Invalid IP address", out);
     if (judge.CheckSubnetMask(mask) != korvo::kJudgeValid)
@@ -225,7 +225,7 @@ void Emulator::AnswerCameraTableSetting(const std::string& text, std::vector<Ans
     if (d->faults.refuse)
         return Refuse(*d, "Refused", out);
 
-    korvo::CJudge judge;
+    korvo::Validator judge;
     std::vector<std::pair<int, TableRow>> rows;
     // The fields after the MAC field, one row each.
     std::size_t pos = text.find(korvo::kFieldEnd, text.find("MAC:"));

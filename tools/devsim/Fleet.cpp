@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 namespace devsim {
 
@@ -149,7 +149,7 @@ bool ParseFlag(const std::string& text, bool& out)
 
 bool ApplyKey(Device& d, const std::string& key, const std::string& value, std::string& error)
 {
-    korvo::CJudge judge;
+    korvo::Validator judge;
     auto bad = [&](const char* what) {
         error = std::string("unusable ") + what + " '" + value + "'";
         return false;

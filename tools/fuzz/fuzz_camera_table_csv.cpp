@@ -21,7 +21,7 @@
 #include "files/CsvText.h"
 #include "files/DiagLog.h"
 #include "tools/fuzz/FuzzSupport.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool IsLineFailure(int id)
 
 void CheckEntries(const std::vector<CameraTableEntry>& table, TableLayout layout)
 {
-    const CJudge judge;
+    const Validator judge;
     if (table.size() != static_cast<std::size_t>(TableSize(layout)))
         InvariantBroken(kTarget, "table of " + std::to_string(table.size()) + " entries");
     for (std::size_t k = 0; k < table.size(); ++k) {

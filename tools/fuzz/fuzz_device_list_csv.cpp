@@ -21,9 +21,9 @@
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
 #include "files/DiagLog.h"
-#include "pages/DeviceListCsv.h"
+#include "lists/DeviceListCsv.h"
 #include "tools/fuzz/FuzzSupport.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ using namespace korvo;
 
 constexpr const char* kTarget = "fuzz_device_list_csv";
 
-void CheckEntry(const DevicePlanEntry& e, const CJudge& judge)
+void CheckEntry(const DevicePlanEntry& e, const Validator& judge)
 {
     if (judge.CheckName(e.name) != 0 || judge.CheckMacAddress(e.mac) != 0 || judge.CheckIpAddress(e.ipText) != 0 ||
         judge.CheckSubnetMask(e.maskText) != 0 || judge.CheckHostPart(e.ipText, e.maskText) != 0 ||
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.insert(lines.begin(), DeviceListHeader(expected.value_or(DeviceListKind::Camera)));
 
     const DeviceListPlan plan = ReadDeviceListPlan(lines, expected);
-    const CJudge judge;
+    const Validator judge;
     for (const DeviceListProblem& p : plan.problems)
         (void)DescribeProblem(p);
 

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/Messages.h"
+#include "messages/Messages.h"
 #include "protocol/Frames.h"
 #include "tests/support/AnalysisHarness.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"
 #include "tools/fuzz/FuzzSupport.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr std::size_t kAnalysedFleet = 200;
 
 void CheckFleet(const devsim::Fleet& fleet)
 {
-    const korvo::CJudge judge;
+    const korvo::Validator judge;
     for (const devsim::Device& d : fleet.devices) {
         if (judge.CheckMacAddress(d.mac) != 0 || judge.CheckName(d.name) != 0 || judge.CheckIpAddress(d.ip) != 0 ||
             judge.CheckSubnetMask(d.mask) != 0 || judge.CheckGateway(d.gateway) != 0 || d.version.size() != 4)

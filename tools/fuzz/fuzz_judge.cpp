@@ -1,7 +1,7 @@
 // libFuzzer target: validation of operator texts.
 //
 // Input: a control byte, then two texts joined by the part separator. Every
-// CJudge rule runs on the first text (the host part check and the
+// Validator rule runs on the first text (the host part check and the
 // comparisons on both). Checked: each result is one of the codes the rule
 // may give; every failed check writes exactly one log line and a passed one
 // none; and what "valid" promises holds for the text itself (names of at
@@ -19,7 +19,7 @@
 
 #include "files/DiagLog.h"
 #include "tools/fuzz/FuzzSupport.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> parts = korvo::fuzz::SplitParts(data + 1, size - 1, 2);
     const std::string text(parts[0]);
     const std::string other = parts.size() > 1 ? std::string(parts[1]) : std::string();
-    const CJudge judge;
+    const Validator judge;
 
     if (Run("CheckGroupText", {0, 1001, 1002}, true, [&] { return judge.CheckGroupText(text, perGroup); }) == 0) {
         const std::size_t dash = text.find('-', 5);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "camtable/CameraTableCsv.h"
-#include "pages/DeviceListCsv.h"
+#include "lists/DeviceListCsv.h"
 #include "protocol/Frames.h"
 #include "tools/devsim/Fleet.h"
 #include "tests/support/AnalysisRig.h"

@@ -4,7 +4,7 @@
 //   iconpng --ico FILE.ico SIZE...
 // writes one Windows icon file holding the sizes (each image stored as PNG,
 // which Windows takes in icon files for every size).
-#include "app/AppIcon.h"
+#include "ui/qt/widgets/AppIcon.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/StringTable.h"
+#include "texts/StringTable.h"
 #include "camtable/CameraTableCsv.h"
 #include "files/CsvText.h"
 #include "files/DiagLog.h"
@@ -31,7 +31,7 @@
 #include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlStation.h"
 #include "tools/korvoctl/CtlTableFile.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 #ifndef KORVO_VERSION_TEXT
 #define KORVO_VERSION_TEXT "unknown"
@@ -726,7 +726,7 @@ std::string ImportMessage(const CameraTableImportOutcome& outcome)
 // case ignored) among the first five found.
 bool FindController(CCtlStation& station, const std::string& which, DeviceRecord& controller, std::ostream& err)
 {
-    const CJudge judge;
+    const Validator judge;
     const auto controllers = station.Controllers();
     const auto lower = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
@@ -1134,7 +1134,7 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
             err << "korvoctl: --log: " << error << "; nothing was sent\n";
             return kExitBadInput;
         }
-        CRLog::AddListener(std::make_unique<CLogFile>(folder));
+        CRLog::AddListener(std::make_unique<LogFile>(folder));
     }
     return run(options, io);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/DeviceRecord.h"
-#include "pages/DeviceListCsv.h"
+#include "lists/DeviceListCsv.h"
 
 namespace korvo::ctl {
 

@@ -7,18 +7,18 @@
 #include "model/DottedAddress.h"
 #include "protocol/Frames.h"
 #include "tools/korvoctl/CtlFormat.h"
-#include "validation/Judge.h"
+#include "validation/Validator.h"
 
 namespace korvo::ctl {
 
 namespace {
 
-bool SameMac(const CJudge& judge, const std::string& a, const std::string& b)
+bool SameMac(const Validator& judge, const std::string& a, const std::string& b)
 {
     return judge.IsSameMacAddress(a, b) == kJudgeSameMacAddress;
 }
 
-bool SameIp(const CJudge& judge, const Address4& a, const Address4& b)
+bool SameIp(const Validator& judge, const Address4& a, const Address4& b)
 {
     return judge.IsSameIpAddress(a, b) == kJudgeSameIpAddress;
 }
@@ -123,7 +123,7 @@ std::string Wrapped(const std::string& text, const std::string& indent, std::siz
 }
 
 // The device reports other values than the plan row wants.
-bool Differs(const CJudge& judge, const DeviceRecord& d, const DevicePlanEntry& entry)
+bool Differs(const Validator& judge, const DeviceRecord& d, const DevicePlanEntry& entry)
 {
     return d.name != entry.name || !SameIp(judge, d.ip, entry.ip) || !SameIp(judge, d.mask, entry.mask) ||
            !SameIp(judge, d.gateway, entry.gateway);
@@ -152,7 +152,7 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
     for (const DeviceListProblem& problem : plan.problems) {
         out.problems.push_back({problem.line, problem.field, {}, DescribeProblem(problem)});
     }
-    const CJudge judge;
+    const Validator judge;
     const Address4 host = AddressFromText(fleet.hostAddress);
     auto devicesOf = [&](DeviceListKind kind) -> const std::vector<DeviceRecord>& {
         return kind == DeviceListKind::Camera ? fleet.cameras : fleet.controllers;
@@ -306,7 +306,7 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
 void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& camerasAfter,
                 const std::vector<DeviceRecord>& controllersAfter)
 {
-    const CJudge judge;
+    const Validator judge;
     for (PlanRow& row : plan.rows) {
         row.verified = false;
         row.verifyNote.clear();

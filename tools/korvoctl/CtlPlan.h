@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/DeviceRecord.h"
-#include "pages/DeviceListCsv.h"
+#include "lists/DeviceListCsv.h"
 #include "tools/korvoctl/CtlStation.h"
 
 namespace korvo::ctl {
@@ -65,7 +65,7 @@ struct CheckedPlan {
 struct Fleet {
     std::vector<DeviceRecord> cameras;
     std::vector<DeviceRecord> controllers;
-    // Addresses known to be in use (CInquiryCycles::UsedAddresses: the PC
+    // Addresses known to be in use (InquiryCycles::UsedAddresses: the PC
     // and the devices of one kind), as dotted texts. A planned address must
     // not be one of them unless the device holding it now is in the plan.
     std::vector<std::string> usedByOthers;

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <thread>
 
-#include "mainwindow/MessageArgs.h"
+#include "messages/MessageArgs.h"
 #include "model/DottedAddress.h"
 #include "platform/Terminal.h"
 #include "protocol/Frames.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/InquiryCycles.h"
-#include "model/DataCommon.h"
+#include "lists/InquiryCycles.h"
+#include "store/DeviceStore.h"
 #include "platform/DirectMessageTarget.h"
 #include "platform/Sync.h"
 #include "protocol/UdpClient.h"
@@ -94,8 +94,8 @@ public:
     // it early.
     bool Pause(std::chrono::milliseconds span) { return Pump(span); }
 
-    CDataCommon& Store() { return m_store; }
-    CInquiryCycles& Cycles() { return m_cycles; }
+    DeviceStore& Store() { return m_store; }
+    InquiryCycles& Cycles() { return m_cycles; }
 
 private:
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
@@ -114,10 +114,10 @@ private:
     bool Pump(std::chrono::milliseconds span);
     void TellWaiting(std::chrono::steady_clock::time_point end);
 
-    CDataCommon m_store;
+    DeviceStore m_store;
     platform::SemaphoreLock m_lock;
     platform::DirectMessageTarget m_target{this};
-    CInquiryCycles m_cycles{m_store, m_lock, *this};
+    InquiryCycles m_cycles{m_store, m_lock, *this};
     CUdpClient m_client{&m_target, &m_store, &m_lock};
     PageKind m_page = PageKind::Camera;
     int m_targetSlot = -1;

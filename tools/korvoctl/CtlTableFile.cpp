@@ -1,7 +1,7 @@
 #include "tools/korvoctl/CtlTableFile.h"
 
 #include "files/CsvText.h"
-#include "pages/DeviceListCsv.h"
+#include "lists/DeviceListCsv.h"
 
 namespace korvo::ctl {
 

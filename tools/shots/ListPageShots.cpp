@@ -28,12 +28,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/KorvoIPSetup.h"
-#include "app/StringTable.h"
-#include "mainwindow/KorvoIPSetupDlg.h"
-#include "pages/CameraListDlg.h"
-#include "pages/ControllerListDlg.h"
-#include "platform/qt/DialogService.h"
+#include "ui/qt/app/Application.h"
+#include "texts/StringTable.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
+#include "ui/qt/platform/DialogService.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "protocol/Frames.h"
 #include "protocol/ReplyAnalysis.h"
@@ -75,10 +75,10 @@ std::string Reply(const std::string& mac, const std::string& model, const std::s
     return BuildNetworkInfoReply(fields);
 }
 
-int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
+int RowOfMac(const DeviceListPage& page, const std::string& mac)
 {
     for (int row = 0; row < page.RowCount(); ++row) {
-        if (page.CellText(row, CDeviceListDlg::kColMac) == mac) {
+        if (page.CellText(row, DeviceListPage::kColMac) == mac) {
             return row;
         }
     }
@@ -87,21 +87,21 @@ int RowOfMac(const CDeviceListDlg& page, const std::string& mac)
 
 // Edits, Apply (the first device answers, the second does not), then an
 // editor left open on another row. Cameras 1 to 8, controllers 1 to 5.
-void Stage(CKorvoIPSetupDlg& window, CDeviceListDlg& page, int kind, const std::string& net)
+void Stage(MainWindow& window, DeviceListPage& page, int kind, const std::string& net)
 {
-    CCfgCameraTourList& grid = *page.Grid();
-    korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(1, kind)), CDeviceListDlg::kColName, QStringLiteral("NEW01"));
-    korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(2, kind)), CDeviceListDlg::kColIp,
+    EditableGrid& grid = *page.Grid();
+    korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(1, kind)), DeviceListPage::kColName, QStringLiteral("NEW01"));
+    korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(2, kind)), DeviceListPage::kColIp,
                            QString::fromStdString(net + "52"));
     if (kind == 0) {
-        korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(6, kind)), CDeviceListDlg::kColName, QStringLiteral("a,b"));
+        korvotest::TypeIntoCell(grid, RowOfMac(page, Mac(6, kind)), DeviceListPage::kColName, QStringLiteral("a,b"));
     }
     const std::string ack = BuildAcknowledgement(Mac(1, kind), std::string("Network settings changed"));
     QTimer::singleShot(100, &window, [&window, ack] { window.UdpClient()->Analysis().AnalyzeReply(ack); });
     QTest::mouseClick(page.ApplyButton(), Qt::LeftButton);
     Settle(100);
     const int editRow = RowOfMac(page, Mac(kind == 0 ? 8 : 1, kind));
-    if (CGenericInPlaceEdit* edit = korvotest::OpenEditor(grid, editRow, CDeviceListDlg::kColIp)) {
+    if (InPlaceLineEdit* edit = korvotest::OpenEditor(grid, editRow, DeviceListPage::kColIp)) {
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, QStringLiteral("9"));
     }
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         file.write(QByteArray::fromStdString("[Language]\r\nLanguage=" + language +
                                              "\r\n[NetworkInq]\r\nResponsTime=300\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n"));
     }
-    CKorvoIPSetupApp& korvoApp = CKorvoIPSetupApp::Instance();
+    Application& korvoApp = Application::Instance();
     korvoApp.SetSettingsPathForTesting(ini.toStdString());
     korvoApp.LoadLanguageSetting();
 
@@ -152,7 +152,7 @@ int main(int argc, char** argv)
         ::getsockname(sink, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         return 1;
     }
-    CKorvoIPSetupDlg window;
+    MainWindow window;
     window.UdpClient()->SetDestinationForTesting("127.0.0.1", ntohs(local.sin_port));
     if (!window.Initialize()) {
         return 1;

@@ -1,0 +1,105 @@
+#include "ui/qt/grid/InPlaceLineEdit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QToolTip>
+
+#include "texts/StringTable.h"
+#include "ui/qt/grid/CellTextBytes.h"
+
+namespace korvo {
+
+namespace {
+
+bool IsEndKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+}  // namespace
+
+InPlaceLineEdit::InPlaceLineEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes, CellContent content)
+    : QLineEdit(parent), m_core(std::move(setup)), m_maxBytes(maxBytes), m_content(content)
+{
+    setObjectName(QString::number(kControlId));
+    setFrame(true);
+    const std::string& initial = m_core.InitialText();
+    const QString text = QString::fromLatin1(initial.data(), static_cast<qsizetype>(initial.size()));
+    setValidator(new InPlaceEditValidator(m_content, m_maxBytes, text,
+                                           [this](int textId) { ShowRefusal(textId); }, this));
+    setText(text);
+}
+
+bool InPlaceLineEdit::event(QEvent* event)
+{
+    // Enter and Escape belong to the box, never to a shortcut or a default
+    // button of the window around it.
+    if (event->type() == QEvent::ShortcutOverride && IsEndKey(static_cast<QKeyEvent*>(event)->key())) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void InPlaceLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        m_core.SetCancelled();
+        [[fallthrough]];
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        ReturnFocus();
+        Finish();
+        return;
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void InPlaceLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) {
+        Finish();
+    }
+}
+
+void InPlaceLineEdit::ReturnFocus()
+{
+    if (QWidget* grid = m_core.Grid()) {
+        grid->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void InPlaceLineEdit::ShowRefusal(int textId)
+{
+    const QString reason = QString::fromUtf8(LoadText(textId));
+    setToolTip(reason);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
+}
+
+void InPlaceLineEdit::Finish()
+{
+    if (m_core.Ended()) {
+        return;
+    }
+    const QByteArray current = CellBytes(m_maxBytes > 0 ? CellTextWithin(text(), m_maxBytes) : text());
+    QPointer<InPlaceLineEdit> self(this);
+    m_core.End(current.toStdString());
+    if (self) {
+        hide();
+        deleteLater();
+    }
+}
+
+void InPlaceLineEdit::Abandon()
+{
+    m_core.Abandon();
+    hide();
+    deleteLater();
+}
+
+}  // namespace korvo

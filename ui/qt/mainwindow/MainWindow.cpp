@@ -1,0 +1,641 @@
+#include "ui/qt/mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ui/qt/widgets/AboutDialog.h"
+#include "ui/qt/widgets/AppIcon.h"
+#include "ui/qt/app/Application.h"
+#include "texts/StringTable.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "files/DiagLog.h"
+#include "lists/InquiryCycles.h"
+#include "messages/MessageArgs.h"
+#include "store/DeviceStore.h"
+#include "model/DottedAddress.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
+#include "ui/qt/platform/DialogService.h"
+#include "ui/qt/platform/QtMessageTransport.h"
+#include "protocol/Simulation.h"
+#include "protocol/UdpClient.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr const char* kUnit = "KorvoIPSetupDlg";
+
+QString Text(int id)
+{
+    return QString::fromUtf8(LoadText(id));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QDialog(parent), m_receiver(std::make_unique<platform::QtMessageReceiver>(this))
+{
+    setObjectName(QString::number(IDD_KORVOIPSETUP_DIALOG));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    m_menuBar = new QMenuBar(this);
+    m_tab = new QTabBar(this);
+    m_tab->setObjectName(QString::number(IDC_TAB));
+    m_tab->setExpanding(false);
+
+    // Window creation: the pages in the order Camera, Controller, Camera
+    // Table (the Camera page selects the UI language), then the status bar.
+    m_cameraPage = new CameraListPage(Target(), this);
+    m_controllerPage = new ControllerListPage(Target(), this);
+    m_tablePage = new CameraTablePage(Target(), this);
+    m_cameraPage->hide();
+    m_controllerPage->hide();
+    m_tablePage->hide();
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        m_panes[i] = new QLabel(m_statusBar);
+        m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        m_statusBar->addWidget(m_panes[i]);
+    }
+
+    m_store = std::make_unique<DeviceStore>();
+    m_udp = std::make_unique<CUdpClient>(Target(), m_store.get(), &m_replyQueueLock);
+    m_simulation = std::make_unique<SimulationResponder>(&m_udp->Analysis());
+    m_cycles = std::make_unique<InquiryCycles>(*m_store, m_replyQueueLock, static_cast<CycleWindow&>(*this));
+
+    connect(m_tab, &QTabBar::currentChanged, this, &MainWindow::OnTabChanged);
+}
+
+MainWindow::~MainWindow()
+{
+    // No more messages: posts are dropped, a receive thread waiting in a
+    // send is released.
+    m_receiver->Close();
+    m_activePage = nullptr;
+    delete m_tablePage;
+    delete m_controllerPage;
+    delete m_cameraPage;
+    m_tablePage = nullptr;
+    m_controllerPage = nullptr;
+    m_cameraPage = nullptr;
+    if (m_udp) {
+        m_udp->StopReceiving();
+    }
+    m_simulation.reset();
+    m_udp.reset();
+    m_cycles.reset();
+    m_store.reset();
+}
+
+platform::MessageTarget* MainWindow::Target() const
+{
+    return m_receiver.get();
+}
+
+int MainWindow::ActivePageIndex() const
+{
+    return static_cast<int>(ShownPage());
+}
+
+PageKind MainWindow::ShownPage() const
+{
+    return m_activePage != nullptr ? m_activePage->Kind() : PageKind::None;
+}
+
+int MainWindow::PendingSettingKind() const
+{
+    return static_cast<int>(m_cycles->Pending());
+}
+
+bool MainWindow::AcceptAllDeviceKinds() const
+{
+    return m_cycles->AcceptAllDeviceKinds();
+}
+
+bool MainWindow::ControllerChoiceStale() const
+{
+    return m_cycles->ControllerChoiceStale();
+}
+
+// ---- initialisation ----
+
+bool MainWindow::Initialize()
+{
+    if (m_initialized) {
+        return true;
+    }
+    m_initialized = true;
+
+    // UI language and menu.
+    const UiLanguage language = LanguageFromSetting(Application::Instance().Language());
+    SetUiLanguage(language);
+    BuildMenu(language);
+
+    // Icon.
+    setWindowIcon(AppIcon());
+
+    // Socket and receive thread.
+    m_udp->Open();
+    m_udp->StartReceiving();
+
+    // The computer's own address.
+    m_store->SetHostAddress(AddressFromText(m_udp->HostAddress()));
+
+    SetTitle();
+
+    // Tabs.
+    {
+        const QSignalBlocker blocker(m_tab);
+        m_tab->addTab(Text(10011));
+        m_tab->addTab(Text(10012));
+        m_tab->addTab(Text(10013));
+        m_tab->setCurrentIndex(0);
+    }
+    m_cameraPage->show();
+    m_controllerPage->hide();
+    m_tablePage->hide();
+    m_activePage = m_cameraPage;
+    ApplyPageState(PageState::Reset);
+    SetStatusText(0, "0");
+    SetStatusText(1, "0");
+    SetStatusText(2, "");
+
+    // Placement.
+    setMinimumSize(m_windowWidth, m_windowHeight);
+    resize(m_windowWidth, m_windowHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().topLeft());
+    } else {
+        move(0, 0);
+    }
+    m_layoutSuspended = false;
+    LayoutWindow();
+
+    ReadSettings();
+    StartupInquiry();
+    return true;
+}
+
+void MainWindow::SetTitle()
+{
+    char address[32];
+    std::snprintf(address, sizeof address, "%.15s", m_udp->HostAddress().c_str());
+    setWindowTitle(Text(10001) + QStringLiteral(" (") + QString::fromLatin1(address) + QStringLiteral(")"));
+}
+
+void MainWindow::ReadSettings()
+{
+    Application& app = Application::Instance();
+    m_timings.networkSettingResponse = TimingFromSetting(app.GetProfileInt("NetworkInq", "ResponsTime", 5000));
+    m_timings.tableInquiryResponse = TimingFromSetting(app.GetProfileInt("CameraTableInq", "ResponsTime", 2000));
+    m_timings.tableInquiryWait = TimingFromSetting(app.GetProfileInt("CameraTableInq", "WaitTime", 0));
+    m_timings.tableSettingResponse = TimingFromSetting(app.GetProfileInt("CameraTableSet", "ResponsTime", 10000));
+    m_timings.tableSettingWait = TimingFromSetting(app.GetProfileInt("CameraTableSet", "WaitTime", 5000));
+    m_udp->SetSimulationFlag(app.GetProfileInt("DebugUdp", "DebugUdpFlg", 0) == 1 ? 1 : 0);
+    for (ListPage* page : {static_cast<ListPage*>(m_cameraPage),
+                                  static_cast<ListPage*>(m_controllerPage),
+                                  static_cast<ListPage*>(m_tablePage)}) {
+        page->SetWaitTimings(m_timings);
+    }
+}
+
+// ---- menu ----
+
+void MainWindow::BuildMenu(UiLanguage language)
+{
+    m_menuBar->clear();
+    for (const MenuPopup& popup : MenuFor(language).popups) {
+        QMenu* menu = m_menuBar->addMenu(QString::fromUtf8(popup.text));
+        for (const MenuItem& item : popup.items) {
+            if (item.kind == MenuItemKind::Separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            action->setData(item.commandId);
+            const int id = item.commandId;
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdatePopup(menu); });
+    }
+}
+
+void MainWindow::UpdatePopup(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        const int flag = MenuFlagForCommand(action->data().toInt());
+        action->setEnabled(flag < 0 || m_menuFlags[static_cast<std::size_t>(flag)]);
+    }
+}
+
+QList<QMenu*> MainWindow::Popups() const
+{
+    QList<QMenu*> menus;
+    for (QAction* action : m_menuBar->actions()) {
+        if (action->menu() != nullptr) {
+            menus.push_back(action->menu());
+        }
+    }
+    return menus;
+}
+
+QAction* MainWindow::ActionFor(int commandId) const
+{
+    for (QMenu* menu : Popups()) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == commandId) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void MainWindow::OnCommand(int commandId)
+{
+    const bool routed = commandId == ID_EDIT_REFRESH || commandId == ID_EDIT_IP_ASSIGN ||
+                        commandId == ID_EDIT_AUTO_ASSIGN || commandId == ID_EDIT_COPY || commandId == ID_EDIT_CLEAR ||
+                        commandId == ID_EDIT_APPLY;
+    if (routed && m_activePage == nullptr) {
+        return;  // not initialised yet
+    }
+    switch (commandId) {
+    case ID_FILE_IMPORT:
+        OnFileImport();
+        return;
+    case ID_FILE_EXPORT:
+        if (m_activePage != nullptr && m_activePage->Kind() != PageKind::CameraTable) {
+            ExportDeviceList(m_activePage->Kind() == PageKind::Camera ? DeviceListKind::Camera
+                                                                      : DeviceListKind::Controller);
+            return;
+        }
+        OnFileExport();
+        return;
+    case ID_APP_EXIT:
+        close();
+        return;
+    case ID_EDIT_REFRESH:
+        Post<msg::CmdRefresh>(m_activePage->Target());
+        return;
+    case ID_EDIT_IP_ASSIGN:
+        Post<msg::CmdIpAssign>(m_activePage->Target());
+        return;
+    case ID_EDIT_AUTO_ASSIGN:
+        Post<msg::CmdAutoAssign>(m_activePage->Target());
+        return;
+    case ID_EDIT_COPY:
+        Post<msg::CmdCopy>(m_activePage->Target());
+        return;
+    case ID_EDIT_CLEAR:
+        Post<msg::CmdClear>(m_activePage->Target());
+        return;
+    case ID_EDIT_APPLY:
+        Post<msg::CmdApply>(m_activePage->Target());
+        return;
+    case ID_LANGUAGE_ENGLISH:
+        Application::Instance().OnLanguageEnglish(this);
+        return;
+    case ID_LANGUAGE_CHINESE:
+        Application::Instance().OnLanguageChinese(this);
+        return;
+    case ID_HELP_ABOUT:
+        ShowAbout();
+        return;
+    default:
+        return;
+    }
+}
+
+void MainWindow::OnSysCommand(int commandId)
+{
+    if ((commandId & 0xFFF0) == IDM_ABOUTBOX) {
+        ShowAbout();
+    }
+}
+
+void MainWindow::ShowAbout()
+{
+    AboutDialog about(this);
+    platform::Dialogs().ExecDialog(about);
+}
+
+// ---- layout, keys, closing ----
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayoutWindow();
+}
+
+void MainWindow::LayoutWindow()
+{
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    // The client area lies below the menu bar.
+    const int clientWidth = width();
+    const int clientHeight = height() - menuHeight;
+    const int statusHeight = m_statusBar->sizeHint().height();
+    m_statusBar->setGeometry(0, height() - statusHeight, clientWidth, statusHeight);
+    m_panes[0]->setFixedWidth(200);
+    m_panes[1]->setFixedWidth(200);
+    m_panes[2]->setFixedWidth(std::max(0, clientWidth - 20 - 400));
+    if (!m_layoutSuspended) {
+        m_tab->setGeometry(10, menuHeight + 10, std::max(0, clientWidth - 20), m_tab->sizeHint().height());
+        // Each page covers the client area less 20 pixels left and right and
+        // 40 at the top and bottom, and lays itself out from there.
+        const QRect pageRect(20, menuHeight + 40, std::max(0, clientWidth - 40), std::max(0, clientHeight - 80));
+        for (QWidget* page : {static_cast<QWidget*>(m_cameraPage), static_cast<QWidget*>(m_controllerPage),
+                              static_cast<QWidget*>(m_tablePage)}) {
+            page->setGeometry(pageRect);
+        }
+    }
+}
+
+QLabel* MainWindow::StatusPane(int pane) const
+{
+    return (pane >= 0 && pane < 3) ? m_panes[static_cast<std::size_t>(pane)] : nullptr;
+}
+
+QString MainWindow::StatusText(int pane) const
+{
+    QLabel* label = StatusPane(pane);
+    return label != nullptr ? label->text() : QString();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void MainWindow::reject() {}
+
+bool MainWindow::ConfirmClose()
+{
+    const bool pending = m_cameraPage->UpdatesPending() || m_controllerPage->UpdatesPending() ||
+                         m_tablePage->UpdatesPending();
+    if (!pending) {
+        return true;
+    }
+    return platform::Dialogs().MessageBox(this, Text(10120), platform::MsgBoxButtons::OkCancel,
+                                          platform::MsgBoxIcon::Exclamation) == platform::MsgBoxResult::Ok;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+// ---- status bar ----
+
+void MainWindow::SetStatusText(int pane, const std::string& text)
+{
+    char buffer[512];
+    switch (pane) {
+    case 0:
+    case 1:
+        std::snprintf(buffer, sizeof buffer, "%s:%.3s", LoadText(pane == 0 ? 10011 : 10012).c_str(), text.c_str());
+        m_panes[static_cast<std::size_t>(pane)]->setText(QString::fromUtf8(buffer));
+        return;
+    case 2:
+        m_panes[2]->setText(QString::fromUtf8(text));
+        return;
+    default:
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[StatsBar]string error.");
+        m_panes[2]->setText(QString());
+        return;
+    }
+}
+
+// ---- tabs ----
+
+void MainWindow::ShowPage(ListPage* page)
+{
+    for (ListPage* other : {static_cast<ListPage*>(m_cameraPage),
+                                   static_cast<ListPage*>(m_controllerPage),
+                                   static_cast<ListPage*>(m_tablePage)}) {
+        if (other != page) {
+            other->hide();
+        }
+    }
+    page->show();
+    m_activePage = page;
+}
+
+bool MainWindow::AskChangeList()
+{
+    return platform::Dialogs().MessageBox(this, Text(10123), platform::MsgBoxButtons::OkCancel,
+                                          platform::MsgBoxIcon::Exclamation) == platform::MsgBoxResult::Ok;
+}
+
+void MainWindow::SelectTabSilently(int index)
+{
+    const QSignalBlocker blocker(m_tab);
+    m_tab->setCurrentIndex(index);
+}
+
+void MainWindow::OnTabChanged(int index)
+{
+    if (index == 0 || index == 1) {
+        SwitchToListPage(index);
+    } else if (index == 2) {
+        SwitchToTablePage();
+    }
+}
+
+void MainWindow::SwitchToListPage(int index)
+{
+    DeviceListPage* target = index == 0 ? static_cast<DeviceListPage*>(m_cameraPage)
+                                        : static_cast<DeviceListPage*>(m_controllerPage);
+    DeviceListPage* other = index == 0 ? static_cast<DeviceListPage*>(m_controllerPage)
+                                       : static_cast<DeviceListPage*>(m_cameraPage);
+    const int otherTab = index == 0 ? 1 : 0;
+    if (other->UpdatesPending()) {
+        if (!AskChangeList()) {
+            SelectTabSilently(otherTab);
+            return;
+        }
+        other->SetUpdatesPending(false);
+    } else if (m_tablePage->UpdatesPending()) {
+        if (!AskChangeList()) {
+            SelectTabSilently(2);
+            return;
+        }
+        m_tablePage->SetUpdatesPending(false);
+        ApplyPageState(PageState::Settled);
+    }
+    if (m_activePage != target) {
+        ShowPage(target);
+        ApplyPageState(PageState::Reset);
+        target->Refresh();
+        target->setFocus();
+    }
+}
+
+void MainWindow::SwitchToTablePage()
+{
+    if (m_cameraPage->UpdatesPending()) {
+        if (!AskChangeList()) {
+            SelectTabSilently(0);
+            return;
+        }
+        m_cameraPage->SetUpdatesPending(false);
+        m_cameraPage->Refresh();
+    } else if (m_controllerPage->UpdatesPending()) {
+        if (!AskChangeList()) {
+            SelectTabSilently(1);
+            return;
+        }
+        m_controllerPage->SetUpdatesPending(false);
+        m_controllerPage->Refresh();
+    }
+    if (m_activePage != m_tablePage) {
+        ShowPage(m_tablePage);
+        if (m_store->ControllerCount() == 0) {
+            Send<msg::RebuildTableGrid>(m_tablePage->Target(), TableGridSource::Empty);
+            ApplyPageState(PageState::Reset);
+            SetStatusText(2, LoadText(10136));
+        } else {
+            ApplyPageState(PageState::Loaded);
+            if (m_cycles->ControllerChoiceStale()) {
+                m_cycles->ClearControllerChoiceStale();
+                std::vector<DeviceRecord> controllers;
+                m_store->CopyControllers(controllers);
+                if (controllers.size() > InquiryCycles::kShownControllers) {
+                    controllers.resize(InquiryCycles::kShownControllers);
+                }
+                m_tablePage->SetMacField(controllers.front().mac);
+                m_tablePage->SetControllerChoices(controllers);
+                m_tablePage->Refresh();
+            }
+        }
+    }
+    m_tablePage->setFocus();
+}
+
+// ---- page states ----
+
+void MainWindow::ApplyPageState(PageState state)
+{
+    if (m_activePage == nullptr) {
+        return;
+    }
+    PageStateFacts facts;
+    facts.camerasExist = m_store->CameraCount() > 0;
+    facts.rowChecked = m_activePage->AnyChecked();
+    // The page sets its own controls; the menu flags are the window's.
+    m_activePage->ApplyPageState(state, facts);
+    if (m_activePage == m_tablePage) {
+        ApplyTableMenuFlags(state, facts);
+    } else {
+        ApplyListMenuFlags(state);
+    }
+}
+
+void MainWindow::ApplyListMenuFlags(PageState state)
+{
+    switch (state) {
+    case PageState::Reset:
+        for (MenuFlag flag : {kFlagExport, kFlagRefresh, kFlagEnglish, kFlagChinese, kFlagAbout}) {
+            SetMenuFlag(flag, true);
+        }
+        for (MenuFlag flag : {kFlagImport, kFlagIpAssign, kFlagAutoAssign, kFlagCopy, kFlagClear, kFlagApply}) {
+            SetMenuFlag(flag, false);
+        }
+        return;
+    case PageState::CheckChanged:
+        SetMenuFlag(kFlagIpAssign, m_activePage->AnyChecked());
+        return;
+    case PageState::Settled:
+        SetMenuFlag(kFlagApply, false);
+        return;
+    case PageState::Edited:
+        SetMenuFlag(kFlagApply, true);
+        return;
+    default:
+        return;  // Loaded, LoadedReadOnly, LoadFailed and unknown codes
+    }
+}
+
+void MainWindow::ApplyTableMenuFlags(PageState state, const PageStateFacts& facts)
+{
+    const auto loadedFlags = [&] {
+        SetMenuFlag(kFlagAutoAssign, facts.camerasExist && facts.rowChecked);
+        SetMenuFlag(kFlagCopy, facts.rowChecked);
+        SetMenuFlag(kFlagClear, facts.rowChecked && m_tablePage->CheckedWithAddressCount() > 0);
+    };
+    switch (state) {
+    case PageState::Reset:
+        SetStatusText(2, "");
+        for (MenuFlag flag : {kFlagRefresh, kFlagImport, kFlagExport, kFlagAutoAssign, kFlagCopy, kFlagClear,
+                              kFlagApply}) {
+            SetMenuFlag(flag, false);
+        }
+        break;
+    case PageState::Loaded:
+        SetStatusText(2, "");
+        SetMenuFlag(kFlagImport, true);
+        SetMenuFlag(kFlagExport, true);
+        SetMenuFlag(kFlagRefresh, true);
+        loadedFlags();
+        SetMenuFlag(kFlagApply, false);
+        break;
+    case PageState::CheckChanged:
+        loadedFlags();
+        break;
+    case PageState::Settled:
+        SetMenuFlag(kFlagApply, false);
+        break;
+    case PageState::Edited:
+        SetMenuFlag(kFlagApply, true);
+        break;
+    case PageState::LoadedReadOnly:
+    case PageState::LoadFailed:
+        SetMenuFlag(kFlagExport, state == PageState::LoadedReadOnly);
+        SetMenuFlag(kFlagRefresh, true);
+        for (MenuFlag flag : {kFlagImport, kFlagAutoAssign, kFlagCopy, kFlagClear, kFlagApply}) {
+            SetMenuFlag(flag, false);
+        }
+        break;
+    default:
+        return;  // unknown code: nothing changes
+    }
+    SetMenuFlag(kFlagEnglish, true);
+    SetMenuFlag(kFlagChinese, true);
+    SetMenuFlag(kFlagAbout, true);
+    SetMenuFlag(kFlagIpAssign, false);
+}
+
+}  // namespace korvo

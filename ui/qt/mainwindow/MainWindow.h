@@ -1,0 +1,193 @@
+// The main window: owner of the three tab pages, the UDP client, the data
+// store, the status bar and the menu. It routes the menu commands to the
+// page shown, keeps the menu and the page's controls in step with the page
+// states, answers the pages' data requests, and drives the inquiry and apply
+// cycles: merging of network replies, conflict checks, answers to setting
+// requests, camera table replies.
+//
+// All of its work runs on the user-interface thread. The receive thread and
+// the response wait's worker reach it only through its message target.
+//
+// This platform offers no window system menu, so the About box is reached
+// through Help > About; the system command 16 is still understood
+// (OnSysCommand) for completeness.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "texts/MenuTexts.h"
+#include "lists/InquiryCycles.h"
+#include "messages/Messages.h"
+#include "model/DeviceRecord.h"
+#include "ui/qt/pages/ListPage.h"
+#include "lists/DeviceListCsv.h"
+#include "platform/MessageTransport.h"
+#include "platform/Sync.h"
+#include "validation/Validator.h"
+
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTabBar;
+
+namespace platform {
+class QtMessageReceiver;
+}
+
+namespace korvo {
+
+class CameraListPage;
+class ControllerListPage;
+class CameraTablePage;
+class DeviceStore;
+class InquiryCycles;
+class SimulationResponder;
+class CUdpClient;
+
+inline constexpr int IDD_KORVOIPSETUP_DIALOG = 1000;
+inline constexpr int IDC_TAB = 1905;
+inline constexpr int kWindowWidth = 1024;
+inline constexpr int kWindowHeight = 720;
+
+class MainWindow : public QDialog,
+                         public Validator,
+                         public platform::MessageHandler,
+                         private CycleWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    // Pages first, then the receive thread and the UDP client, then the
+    // data store.
+    ~MainWindow() override;
+
+    // The initialisation steps: UI language and menu, socket and receive
+    // thread, host address, title, tabs and status panes, placement, timing
+    // and simulation settings, start-up inquiry. Call once before exec().
+    bool Initialize();
+
+    // This window's address for application messages.
+    platform::MessageTarget* Target() const;
+    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
+
+    // Menu command (menu item ids, 57665 Exit included).
+    void OnCommand(int commandId);
+    // System command: 16 (lowest four bits ignored) opens the About box.
+    void OnSysCommand(int commandId);
+    // File > Import and File > Export of the Camera Table page: the file
+    // dialog, the file, the page's lines and the outcome texts.
+    void OnFileImport();
+    void OnFileExport();
+
+    // Status pane 0 "<Camera>:%.3s", 1 "<Controller>:%.3s", 2 the text;
+    // other panes are logged and empty pane 2.
+    void SetStatusText(int pane, const std::string& text) override;
+    // The page state handling for the active page: the page sets its
+    // controls, the window its menu enable flags.
+    void ApplyPageState(PageState state);
+
+    // ---- state (also for tests) ----
+    CameraListPage* CameraPage() const { return m_cameraPage; }
+    ControllerListPage* ControllerPage() const { return m_controllerPage; }
+    CameraTablePage* TablePage() const { return m_tablePage; }
+    ListPage* ActivePage() const { return m_activePage; }
+    // 0 Camera, 1 Controller, 2 Camera Table.
+    int ActivePageIndex() const;
+    PageKind ShownPage() const override;
+    CUdpClient* UdpClient() const { return m_udp.get(); }
+    DeviceStore* DataStore() const { return m_store.get(); }
+    platform::SemaphoreLock& ReplyQueueLock() { return m_replyQueueLock; }
+    QTabBar* TabBar() const { return m_tab; }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    QStatusBar* StatusBar() const { return m_statusBar; }
+    QLabel* StatusPane(int pane) const;
+    QString StatusText(int pane) const;
+    bool IsMenuFlagSet(MenuFlag flag) const { return m_menuFlags[flag]; }
+    // 0 none, 1 network settings, 2 camera table settings (PendingSetting).
+    int PendingSettingKind() const;
+    bool AcceptAllDeviceKinds() const;
+    bool ControllerChoiceStale() const;
+    InquiryCycles& Cycles() const { return *m_cycles; }
+    const WaitTimings& Timings() const { return m_timings; }
+    // The popup menus of the bar and the action of a command id.
+    QList<QMenu*> Popups() const;
+    QAction* ActionFor(int commandId) const;
+
+    // Runs the address conflict check of one record: 2 when a conflict was
+    // found (the record's state is then stored as 1), else 0.
+    int CheckAddressConflict(DeviceRecord record);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+public Q_SLOTS:
+    // Escape and the dialog's own reject never close the window.
+    void reject() override;
+
+private:
+    void BuildMenu(UiLanguage language);
+    void UpdatePopup(QMenu* menu);
+    void SetMenuFlag(MenuFlag flag, bool on) { m_menuFlags[flag] = on; }
+    void LayoutWindow();
+    void ShowPage(ListPage* page);
+    // File > Export of the Camera or Controller page (KorvoIPSetupDlgExport.cpp).
+    void ExportDeviceList(DeviceListKind kind);
+    // Asks for the file, proposing defaultPath, and writes the active page's
+    // export lines into it; the status bar tells the outcome.
+    void ExportActivePage(const std::string& defaultPath);
+    void OnTabChanged(int index);
+    void SwitchToListPage(int index);
+    void SwitchToTablePage();
+    bool AskChangeList();
+    void SelectTabSilently(int index);
+    bool ConfirmClose();
+    void ShowAbout();
+    void SetTitle();
+
+    void ApplyListMenuFlags(PageState state);
+    void ApplyTableMenuFlags(PageState state, const PageStateFacts& facts);
+
+    void StartupInquiry();
+    void ReadSettings();
+    platform::LResult GetRowStatus(int row);
+
+    // What the cycles ask of the window.
+    int TargetControllerIndex() const override;
+    void ShowDevice(PageKind page, const DeviceRecord& record, DeviceRowUpdate how) override;
+    void ClearDevices(PageKind page) override;
+    void PostAnswer(bool acknowledgement, int index) override;
+    void SendAcknowledgement(int index, const std::string& text) override;
+    void TableReplyHandled() override;
+
+    // Members, in the order of the window's data.
+    QStatusBar* m_statusBar = nullptr;
+    std::array<QLabel*, 3> m_panes{};
+    QTabBar* m_tab = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    std::array<bool, kMenuFlagCount> m_menuFlags{};
+    bool m_layoutSuspended = true;
+    CameraListPage* m_cameraPage = nullptr;
+    ControllerListPage* m_controllerPage = nullptr;
+    CameraTablePage* m_tablePage = nullptr;
+    std::unique_ptr<DeviceStore> m_store;
+    std::unique_ptr<CUdpClient> m_udp;
+    ListPage* m_activePage = nullptr;
+    platform::SemaphoreLock m_replyQueueLock;
+    int m_windowWidth = kWindowWidth;
+    int m_windowHeight = kWindowHeight;
+    WaitTimings m_timings;
+    std::unique_ptr<SimulationResponder> m_simulation;
+    std::unique_ptr<InquiryCycles> m_cycles;
+    std::unique_ptr<platform::QtMessageReceiver> m_receiver;
+    bool m_initialized = false;
+};
+
+}  // namespace korvo

@@ -1,0 +1,91 @@
+// File > Import of the main window (camera tables only). The window asks
+// for the file, reads its lines and reports the outcome; the active page
+// turns the lines into its data (UWM_IMPORT_LINES).
+#include <QMenuBar>
+
+#include <cstdio>
+
+#include "texts/StringTable.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "files/DiagLog.h"
+#include "files/FileOperation.h"
+#include "lists/InquiryCycles.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/mainwindow/CsvFileDialog.h"
+#include "ui/qt/mainwindow/CsvFileFolder.h"
+#include "messages/MessageArgs.h"
+#include "lists/DeviceListCsv.h"
+#include "ui/qt/platform/DialogService.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr const char* kUnit = "KorvoIPSetupDlg";
+
+// The failure text of an import result: "%d" filled in where the text has
+// one; empty for an id without text.
+std::string ImportFailureText(const ImportResult& result)
+{
+    const std::string& format = LoadText(result.messageId);
+    if (format.find("%d") == std::string::npos) {
+        return format;
+    }
+    std::string text(format.size() + 16, '\0');
+    const int n = std::snprintf(text.data(), text.size(), format.c_str(), result.number);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+}
+
+}  // namespace
+
+void MainWindow::OnFileImport()
+{
+    if (m_activePage == nullptr || m_activePage != m_tablePage) {
+        return;  // only camera tables are imported
+    }
+    const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
+        this, CsvFileDialogRequest(QString::fromLocal8Bit(CsvFileFolder().c_str())));
+    MenuBar()->update();
+    if (!chosen) {
+        return;
+    }
+    const std::string path = chosen->toLocal8Bit().toStdString();
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileImport]FileName=%.255s\n", path.c_str());
+    SetStatusText(2, "");
+
+    FileOperation file;
+    file.SetPath(path);
+    if (!file.Open(FileOperation::OpenMode::Keep)) {
+        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(10147)), platform::MsgBoxButtons::Ok,
+                                       platform::MsgBoxIcon::Exclamation);
+        SetStatusText(2, LoadText(10105));
+        return;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.ReadLine(line) == 0) {
+        lines.push_back(line);
+    }
+    ImportResult result;
+    Send<msg::ImportLines>(m_activePage->Target(), lines, &result);
+    file.Close();
+    if (result.messageId == 0) {
+        const int slot = m_tablePage->SelectedControllerIndex();
+        if (slot >= 0) {
+            m_cycles->ReevaluateTable(slot);
+        }
+        Send<msg::RebuildTableGrid>(m_activePage->Target(), TableGridSource::Stored);
+        ApplyPageState(PageState::Edited);
+        SetStatusText(2, LoadText(10104));
+        return;
+    }
+    const std::string text = ImportFailureText(result);
+    if (!text.empty()) {
+        platform::Dialogs().MessageBox(this, QString::fromUtf8(text), platform::MsgBoxButtons::Ok,
+                                       platform::MsgBoxIcon::Exclamation);
+    }
+    SetStatusText(2, LoadText(10105));
+}
+
+}  // namespace korvo

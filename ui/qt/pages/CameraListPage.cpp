@@ -1,0 +1,46 @@
+#include "ui/qt/pages/CameraListPage.h"
+
+#include "messages/MessageArgs.h"
+
+#include "ui/qt/app/Application.h"
+#include "texts/StringTable.h"
+
+namespace korvo {
+
+namespace {
+
+DeviceListTraits CameraTraits()
+{
+    DeviceListTraits t;
+    t.kind = PageKind::Camera;
+    t.templateId = IDD_CAMERA_LIST;
+    t.labelId = IDC_CAMERA_LABEL;
+    t.refreshId = IDC_CAMERA_REFRESH;
+    t.ipAssignId = IDC_CAMERA_IP_ASSIGN;
+    t.applyId = IDC_CAMERA_APPLY;
+    t.labelTextId = 10051;
+    t.nameTitleId = 10041;
+    t.countPane = 0;
+    t.getList = &Send<msg::GetCameras>;
+    t.storeList = &Send<msg::StoreCameras>;
+    t.getRecord = &Send<msg::GetCamera>;
+    t.listKind = DeviceListKind::Camera;
+    t.refuseReadOnlyOnApply = false;
+    return t;
+}
+
+// Runs before the base classes load their texts.
+DeviceListTraits WithUiLanguage(DeviceListTraits traits)
+{
+    SetUiLanguage(LanguageFromSetting(Application::Instance().Language()));
+    return traits;
+}
+
+}  // namespace
+
+CameraListPage::CameraListPage(platform::MessageTarget* mainWindow, QWidget* parent)
+    : DeviceListPage(WithUiLanguage(CameraTraits()), mainWindow, parent)
+{
+}
+
+}  // namespace korvo

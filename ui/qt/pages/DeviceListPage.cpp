@@ -1,0 +1,390 @@
+#include "ui/qt/pages/DeviceListPage.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "texts/StringTable.h"
+#include "files/DiagLog.h"
+#include "messages/MessageArgs.h"
+#include "model/DottedAddress.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr std::size_t kShownRecords = 112;
+
+}  // namespace
+
+DeviceListPage::DeviceListPage(const DeviceListTraits& traits, platform::MessageTarget* mainWindow, QWidget* parent)
+    : ListPage(traits.templateId, mainWindow, parent), m_traits(traits)
+{
+    m_label = new QLabel(QString::fromUtf8(LoadText(traits.labelTextId)), this);
+    m_label->setObjectName(QString::number(traits.labelId));
+    m_refresh = MakeButton(traits.refreshId, 10027);
+    m_ipAssign = MakeButton(traits.ipAssignId, 10028);
+    m_apply = MakeButton(traits.applyId, 10032);
+    connect(m_refresh, &QPushButton::clicked, this, [this] { Refresh(); });
+    connect(m_ipAssign, &QPushButton::clicked, this, [this] { AutoIpSetup(); });
+    connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
+    FinishInitialisation();
+    qApp->installEventFilter(this);
+}
+
+void DeviceListPage::InitGridColumns()
+{
+    EditableGrid* grid = Grid();
+    struct ColumnSetup {
+        int titleId;  // 0: no title
+        int width;
+    };
+    const ColumnSetup columns[kColMessage] = {{0, 25},     {m_traits.nameTitleId, 110}, {10042, 130}, {10043, 110},
+                                              {10044, 110}, {10049, 110},                {10050, 50}};
+    for (int column = 0; column < kColMessage; ++column) {
+        const int id = columns[column].titleId;
+        grid->InsertGridColumn(column, id == 0 ? QString() : QString::fromUtf8(LoadText(id)), columns[column].width);
+    }
+    // The Message column takes the rest of the width the grid has now.
+    grid->InsertGridColumn(kColMessage, QString::fromUtf8(LoadText(10045)),
+                           std::max(0, grid->viewport()->width() - 663));
+    for (int column : {kColCheck, kColMac, kColVersion, kColMessage}) {
+        grid->AddReadOnlyColumn(column);
+    }
+    for (int column : {kColName, kColIp, kColMask, kColGateway}) {
+        grid->AddEditColumn(column);
+    }
+    for (int column : {kColIp, kColMask, kColGateway}) {
+        grid->AddAddressColumn(column);
+    }
+    for (int column : {kColName, kColMac, kColIp}) {
+        grid->AddSortColumn(column);
+    }
+    grid->SetSortKind(kColName, SortKind::Text);
+    grid->SetSortKind(kColMac, SortKind::Text);
+    grid->SetSortKind(kColIp, SortKind::IpAddress);
+    if (m_traits.selectionOnlyWithFocus) {
+        // Without the focus the selected rows look like the others.
+        QPalette palette = grid->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Base));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+        grid->setPalette(palette);
+    }
+}
+
+void DeviceListPage::PlaceFitting(QWidget* control, int x, int y, int width, int height)
+{
+    const QSize hint = control->sizeHint();
+    control->setGeometry(x, y, std::max(width, hint.width()), std::max(height, hint.height()));
+}
+
+void DeviceListPage::LayoutControls()
+{
+    const int w = width();
+    const int h = height();
+    PlaceFitting(m_label, 20, 10, 80, 20);
+    PlaceFitting(m_refresh, w - 300, h - 30, 80, 20);
+    PlaceFitting(m_ipAssign, w - 200, h - 30, 80, 20);
+    PlaceFitting(m_apply, w - 100, h - 30, 80, 20);
+    // From the label's bottom-left corner to 20 pixels from the right and
+    // 50 from the bottom.
+    const int top = m_label->geometry().bottom() + 1;
+    Grid()->setGeometry(20, top, std::max(0, w - 20 - 20), std::max(0, h - 50 - top));
+}
+
+platform::LResult DeviceListPage::HandlePageMessage(unsigned message, platform::WParam wParam, platform::LParam lParam,
+                                                    bool& handled)
+{
+    handled = true;
+    switch (message) {
+    case UWM_CMD_IP_ASSIGN:
+        AutoIpSetup();
+        return 0;
+    case UWM_NETWORK_INFO: {
+        const auto [record, how] = Decode<msg::NetworkInfo>(wParam, lParam);
+        if (record != nullptr && !isHidden()) {
+            ShowDevice(*record, how);
+        }
+        return 0;
+    }
+    case UWM_ACK:
+    case UWM_NAK: {
+        // The answer is recorded by the main window; the page only looks
+        // the device up.
+        DeviceRecord record;
+        m_traits.getRecord(MainWindowWidget(), DecodeW<msg::AckToPage>(wParam), &record);
+        return 0;
+    }
+    case UWM_EXPORT_LINES:
+        if (auto* lines = DecodeW<msg::ExportLines>(wParam)) {
+            *lines = ExportLines();
+        }
+        return 0;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+void DeviceListPage::ApplyPageState(PageState state, const PageStateFacts&)
+{
+    switch (state) {
+    case PageState::Reset:
+        m_apply->setEnabled(false);
+        m_ipAssign->setEnabled(false);
+        return;
+    case PageState::CheckChanged:
+        m_ipAssign->setEnabled(AnyChecked());
+        return;
+    case PageState::Settled:
+        m_apply->setEnabled(false);
+        SetUpdatesPending(false);
+        return;
+    case PageState::Edited:
+        m_apply->setEnabled(true);
+        SetUpdatesPending(true);
+        return;
+    default:
+        return;  // Loaded, LoadedReadOnly, LoadFailed and unknown codes
+    }
+}
+
+std::vector<std::string> DeviceListPage::RowTexts(const DeviceRecord& record) const
+{
+    return {record.name, record.mac, AddressText(record.ip), AddressText(record.mask), AddressText(record.gateway),
+            record.version};
+}
+
+void DeviceListPage::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
+{
+    int row = -1;
+    if (how == DeviceRowUpdate::Append) {
+        AppendRow(record.index, RowTexts(record));
+        row = RowCount() - 1;
+    } else if (how == DeviceRowUpdate::Rewrite || how == DeviceRowUpdate::RenewMessage) {
+        row = RowOfItemData(record.index);
+        if (row < 0) {
+            return;
+        }
+        if (how == DeviceRowUpdate::Rewrite) {
+            const std::vector<std::string> texts = RowTexts(record);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                SetCellText(row, static_cast<int>(i) + 1, texts[i]);
+            }
+        }
+    } else {
+        return;
+    }
+    SetUiCellText(row, kColMessage, GetStatusText(row));
+    RecolourRow(row);
+}
+
+void DeviceListPage::OnGridEditDone(const EndEditRecord& record)
+{
+    const bool editColumn = record.column == kColName || record.column == kColIp || record.column == kColMask ||
+                            record.column == kColGateway;
+    if (!editColumn || record.result != kEditChanged || record.row < 0) {
+        return;  // unchanged or cancelled
+    }
+    SetRowChecked(record.row, true);
+    if (!m_apply->isEnabled()) {
+        ReportPageState(PageState::Edited);
+    }
+}
+
+bool DeviceListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || (widget != this && !isAncestorOf(widget))) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Shift with the digit 5 never reaches a control of the page.
+    const bool shiftFive = (key->modifiers() & Qt::ShiftModifier) &&
+                           (key->key() == Qt::Key_5 || key->key() == Qt::Key_Percent || key->nativeVirtualKey() == 53);
+    if (shiftFive) {
+        return true;
+    }
+    return false;
+}
+
+void DeviceListPage::Refresh()
+{
+    if (UpdatesPending() && !AskOkCancel(10121)) {
+        return;
+    }
+    ClearDevices();
+    SetStatusText(m_traits.countPane, "0");
+    SetStatusText(2, "");
+    UncheckAll();
+    // The new list comes in discovery order: every column sorts ascending
+    // next, and no header shows an arrow.
+    Grid()->ResetSortDirections();
+    ClearSortArrows();
+    const std::vector<std::string> frames{BuildInquiryRequest()};
+    RunWait(10106, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
+    ReportPageState(PageState::Settled);
+    ClearSelection();
+}
+
+void DeviceListPage::ClearDevices()
+{
+    const bool wasChecked = AnyChecked();
+    ClearRows();
+    if (wasChecked) {
+        ReportPageState(PageState::CheckChanged);
+    }
+}
+
+int DeviceListPage::ValidateRow(int row, DeviceRecord& record) const
+{
+    const int nameResult = CheckName(CellText(row, kColName));
+    if (nameResult != kJudgeValid) {
+        record.state = nameResult == kJudgeNameReserved ? kStatusNameReserved : kStatusNameInvalid;
+        return 1;
+    }
+    const std::string ip = CellText(row, kColIp);
+    if (CheckIpAddress(ip) != kJudgeValid) {
+        record.state = kStatusIpInvalid;
+        return 1;
+    }
+    const std::string mask = CellText(row, kColMask);
+    if (CheckSubnetMask(mask) != kJudgeValid) {
+        record.state = kStatusMaskInvalid;
+        return 1;
+    }
+    if (CheckHostPart(ip, mask) != kJudgeValid) {
+        record.state = kStatusIpInvalid;
+        return 1;
+    }
+    if (CheckGateway(CellText(row, kColGateway)) != kJudgeValid) {
+        record.state = kStatusGatewayInvalid;
+        return 1;
+    }
+    record.state = kStatusNone;
+    return 0;
+}
+
+void DeviceListPage::Apply()
+{
+    SetStatusText(2, "");
+    std::vector<DeviceRecord> copy;
+    GetList(copy);
+    std::array<std::int32_t, kShownRecords> results{};
+    const auto inCopy = [&copy](int index) { return index >= 0 && static_cast<std::size_t>(index) < copy.size(); };
+    const auto inResults = [](int index) { return index >= 0 && static_cast<std::size_t>(index) < kShownRecords; };
+
+    // Check the ticked rows.
+    for (int row = 0; row < RowCount(); ++row) {
+        const int index = ItemDataOfRow(row);
+        if (IsRowChecked(row) && inCopy(index) && inResults(index)) {
+            results[static_cast<std::size_t>(index)] = ValidateRow(row, copy[static_cast<std::size_t>(index)]);
+        }
+    }
+    // Take the edits of the valid rows over.
+    int validRows = 0;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (!IsRowChecked(row)) {
+            continue;
+        }
+        const int index = ItemDataOfRow(row);
+        const bool failed = inResults(index) && results[static_cast<std::size_t>(index)] != 0;
+        if (failed || (m_traits.refuseReadOnlyOnApply && GetRowStatus(row) == kStatusReadOnly)) {
+            SetRowChecked(row, false);
+            continue;
+        }
+        if (inCopy(index)) {
+            DeviceRecord& record = copy[static_cast<std::size_t>(index)];
+            record.ip = AddressFromText(CellText(row, kColIp));
+            record.mask = AddressFromText(CellText(row, kColMask));
+            record.gateway = AddressFromText(CellText(row, kColGateway));
+            record.name = CellText(row, kColName).substr(0, kNameMax);
+            ++validRows;
+        }
+    }
+    StoreList(copy);
+    Send<msg::CheckAddressConflicts>(MainWindowWidget(), copy, results.data());
+
+    bool conflictTicked = false;
+    for (int row = 0; row < RowCount(); ++row) {
+        const int index = ItemDataOfRow(row);
+        if (IsRowChecked(row) && inResults(index) && results[static_cast<std::size_t>(index)] == 2) {
+            conflictTicked = true;
+        }
+    }
+    if (conflictTicked) {
+        ShowWarning(10122);
+    }
+    for (int row = 0; row < RowCount(); ++row) {
+        const int index = ItemDataOfRow(row);
+        if (inResults(index) && results[static_cast<std::size_t>(index)] > 0 && IsRowChecked(row)) {
+            SetRowChecked(row, false);
+        }
+        DeviceRecord shown;
+        shown.index = index;
+        ShowDevice(shown, DeviceRowUpdate::RenewMessage);
+    }
+    if (validRows == 0) {
+        return;  // nothing to send; the rows keep their selection
+    }
+
+    std::vector<std::string> frames;
+    for (int row = 0; row < RowCount(); ++row) {
+        const int index = ItemDataOfRow(row);
+        if (IsRowChecked(row) && !(inResults(index) && results[static_cast<std::size_t>(index)] != 0)) {
+            frames.push_back(BuildSetRequest(row));
+        }
+    }
+    if (!frames.empty()) {
+        RunWait(10107, UWM_SEND_NETWORK_SETTING, WaitMode::NetworkSetting, Timings().networkSettingResponse, 0,
+                frames);
+
+        GetList(copy);
+        bool everyAnswered = true;
+        for (int row = 0; row < RowCount(); ++row) {
+            const int index = ItemDataOfRow(row);
+            if (!IsRowChecked(row) || !inCopy(index)) {
+                continue;
+            }
+            DeviceRecord& record = copy[static_cast<std::size_t>(index)];
+            if (record.state == kStatusSetupSucceeded) {
+                SetRowChecked(row, false);
+            } else if (record.state != kStatusSetupFailed) {
+                record.state = kStatusSetupFailed;
+                everyAnswered = false;
+            }
+        }
+        StoreList(copy);
+        if (everyAnswered) {
+            ReportPageState(PageState::Settled);
+        }
+        GetList(copy);
+        for (const DeviceRecord& record : copy) {
+            ShowDevice(record, DeviceRowUpdate::Rewrite);
+        }
+    }
+    ClearSelection();
+}
+
+std::vector<std::string> DeviceListPage::ExportLines() const
+{
+    // The rows as they stand on screen: in display order, with edits not yet
+    // applied.
+    std::vector<DeviceListRow> rows;
+    rows.reserve(static_cast<std::size_t>(RowCount()));
+    for (int row = 0; row < RowCount(); ++row) {
+        rows.push_back(DeviceListRow{CellText(row, kColName), CellText(row, kColMac), CellText(row, kColIp),
+                                     CellText(row, kColMask), CellText(row, kColGateway), CellText(row, kColVersion)});
+    }
+    return DeviceListExportLines(m_traits.listKind, rows);
+}
+
+}  // namespace korvo

@@ -1,0 +1,102 @@
+// The device list page shared by the Camera page and the Controller page:
+// one grid row per device record of the main window's camera or controller
+// list, Refresh (network inquiry), Apply (network setting of the ticked rows)
+// and the lines of the list's CSV file.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ui/qt/pages/ListPage.h"
+#include "lists/DeviceListCsv.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+
+namespace korvo {
+
+// What distinguishes the two list pages.
+struct DeviceListTraits {
+    PageKind kind = PageKind::Camera;
+    int templateId = 0;
+    int labelId = 0;      // control ids
+    int refreshId = 0;
+    int ipAssignId = 0;
+    int applyId = 0;
+    int labelTextId = 0;  // string ids
+    int nameTitleId = 0;
+    int countPane = 0;    // status pane of the device count
+    // The page's list requests to the main window (UWM_GET_CAMERAS or
+    // UWM_GET_CONTROLLERS, and so on).
+    platform::LResult (*getList)(platform::MessageTarget*, std::vector<DeviceRecord>*) = nullptr;
+    platform::LResult (*storeList)(platform::MessageTarget*, const std::vector<DeviceRecord>&) = nullptr;
+    platform::LResult (*getRecord)(platform::MessageTarget*, int, DeviceRecord*) = nullptr;
+    DeviceListKind listKind = DeviceListKind::Camera;  // the CSV file's header and name
+    bool refuseReadOnlyOnApply = false;  // rows with status 2 are not sent
+    bool selectionOnlyWithFocus = false; // the grid hides its selection without the focus
+};
+
+class DeviceListPage : public ListPage {
+    Q_OBJECT
+
+public:
+    // Grid columns.
+    enum Column { kColCheck = 0, kColName, kColMac, kColIp, kColMask, kColGateway, kColVersion, kColMessage, kColumnCount };
+
+    PageKind Kind() const override { return m_traits.kind; }
+    const DeviceListTraits& Traits() const { return m_traits; }
+
+    void Refresh() override;
+    void Apply() override;
+    // IP assign (Auto IP Setup): asks for a range and gives the ticked rows
+    // free addresses from it (pages/DeviceListAutoIp.cpp).
+    void AutoIpSetup();
+
+    // Fills grid rows from a record: appends a row, rewrites the record's
+    // row or renews its Message cell.
+    void ShowDevice(const DeviceRecord& record, DeviceRowUpdate how);
+    // Empties the rows when the page's list in the store is emptied for a
+    // new inquiry (a tick that goes with them is reported).
+    void ClearDevices();
+    // The lines of the list's CSV file (each ending in a line feed).
+    std::vector<std::string> ExportLines() const;
+
+    QPushButton* RefreshButton() const { return m_refresh; }
+    QPushButton* IpAssignButton() const { return m_ipAssign; }
+    QPushButton* ApplyButton() const { return m_apply; }
+
+protected:
+    DeviceListPage(const DeviceListTraits& traits, platform::MessageTarget* mainWindow, QWidget* parent);
+
+    void InitGridColumns() override;
+    void LayoutControls() override;
+    platform::LResult HandlePageMessage(unsigned message, platform::WParam wParam, platform::LParam lParam,
+                                        bool& handled) override;
+    void ApplyPageState(PageState state, const PageStateFacts& facts) override;
+    void OnGridEditDone(const EndEditRecord& record) override;
+    // The page's keyboard filter, ahead of the focused control's own
+    // handling (installed on the application while the page lives).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Checks a ticked row's cells; sets the record's state (0 or 6 to 10).
+    // 0 when every rule passes, else 1.
+    int ValidateRow(int row, DeviceRecord& record) const;
+
+private:
+    // A control keeps its laid-out position and size but grows to fit its
+    // text in the current font.
+    static void PlaceFitting(QWidget* control, int x, int y, int width, int height);
+    std::vector<std::string> RowTexts(const DeviceRecord& record) const;
+    void GetList(std::vector<DeviceRecord>& out) const { m_traits.getList(MainWindowWidget(), &out); }
+    void StoreList(const std::vector<DeviceRecord>& records) const { m_traits.storeList(MainWindowWidget(), records); }
+
+    DeviceListTraits m_traits;
+    QLabel* m_label = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_ipAssign = nullptr;
+    QPushButton* m_apply = nullptr;
+};
+
+}  // namespace korvo
