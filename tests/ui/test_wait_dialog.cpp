@@ -139,7 +139,7 @@ void Configure(WaitDialog& wait, int mode, unsigned sendId, int responseMs, int 
 
 }  // namespace
 
-class TestWaitDlg : public QObject {
+class TestWaitDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -154,7 +154,7 @@ private Q_SLOTS:
     void workerLeftRunningNeverReachesGoneMainWindow();
 };
 
-void TestWaitDlg::constructionDefaults()
+void TestWaitDialog::constructionDefaults()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
@@ -171,7 +171,7 @@ void TestWaitDlg::constructionDefaults()
     QVERIFY(wait.windowFlags() & Qt::WindowTitleHint);
 }
 
-void TestWaitDlg::framesArriveAsSendsAfterOpening()
+void TestWaitDialog::framesArriveAsSendsAfterOpening()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
@@ -196,7 +196,7 @@ void TestWaitDlg::framesArriveAsSendsAfterOpening()
     QCOMPARE(rig.lastResult, 0);
 }
 
-void TestWaitDlg::exchanges_data()
+void TestWaitDialog::exchanges_data()
 {
     // One exchange per row: pacing mode, the message carrying each frame,
     // response and pause time, number of frames, when the main window
@@ -245,7 +245,7 @@ void TestWaitDlg::exchanges_data()
         << 1 << inquiry << 2000 << 0 << 10 << 0 << 0 << 10 << 0 << -1 << -1 << 0 << 1500 << 0;
 }
 
-void TestWaitDlg::exchanges()
+void TestWaitDialog::exchanges()
 {
     QFETCH(int, mode);
     QFETCH(unsigned, sendId);
@@ -294,7 +294,7 @@ void TestWaitDlg::exchanges()
     }
 }
 
-void TestWaitDlg::enterEscapeAndCloseLeaveItOpen()
+void TestWaitDialog::enterEscapeAndCloseLeaveItOpen()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
@@ -320,7 +320,7 @@ void TestWaitDlg::enterEscapeAndCloseLeaveItOpen()
     QVERIFY(!wait.isVisible());
 }
 
-void TestWaitDlg::windowSizedAroundMessageAndCentred()
+void TestWaitDialog::windowSizedAroundMessageAndCentred()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
@@ -350,7 +350,7 @@ void TestWaitDlg::windowSizedAroundMessageAndCentred()
     QCOMPARE(caption, QStringLiteral("Orvane Setup Tool"));
 }
 
-void TestWaitDlg::destroyedWhileRunningEndsWorker()
+void TestWaitDialog::destroyedWhileRunningEndsWorker()
 {
     // The program may tear the wait down while its worker is sending: the
     // window's destruction must neither hang nor leave the worker sending.
@@ -376,7 +376,7 @@ void TestWaitDlg::destroyedWhileRunningEndsWorker()
     QCOMPARE(rig.main.frames.size(), seen);
 }
 
-void TestWaitDlg::workerLeftRunningNeverReachesGoneMainWindow()
+void TestWaitDialog::workerLeftRunningNeverReachesGoneMainWindow()
 {
     // The main window lives on a thread that does not answer, so the worker
     // blocks in its first send; then the main window goes. The worker,
@@ -426,5 +426,5 @@ void TestWaitDlg::workerLeftRunningNeverReachesGoneMainWindow()
     QCOMPARE(silent.handled.load(), 0);
 }
 
-KORVO_WINDOW_TEST_MAIN(TestWaitDlg)
+KORVO_WINDOW_TEST_MAIN(TestWaitDialog)
 #include "test_wait_dialog.moc"

@@ -138,7 +138,7 @@ private:
     void SetMenuFlag(MenuFlag flag, bool on) { m_menuFlags[flag] = on; }
     void LayoutWindow();
     void ShowPage(ListPage* page);
-    // File > Export of the Camera or Controller page (KorvoIPSetupDlgExport.cpp).
+    // File > Export of the Camera or Controller page (MainWindowExport.cpp).
     void ExportDeviceList(DeviceListKind kind);
     // Asks for the file, proposing defaultPath, and writes the active page's
     // export lines into it; the status bar tells the outcome.

@@ -4,7 +4,7 @@
 // between the page and the main window.
 //
 // A page talks to the main window only through application messages sent to
-// the main window's target (see mainwindow/Messages.h for the arguments).
+// the main window's target (see messages/Messages.h for the arguments).
 // The page receives messages through its own target (Target()).
 #pragma once
 
