@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "platform/SocketOptionNames.h"
 #include "platform/SocketShared.h"
 
 namespace platform {
@@ -59,23 +60,8 @@ void socket_shared::SetInvalidArgumentError() { errno = EINVAL; }
 
 bool socket_shared::SetIntOption(SocketHandle socket, IntOption option, int value)
 {
-    int level = SOL_SOCKET;
-    int name = SO_BROADCAST;
-    switch (option) {
-    case IntOption::Broadcast:
-        break;
-    case IntOption::ReceiveBuffer:
-        name = SO_RCVBUF;
-        break;
-    case IntOption::SendBuffer:
-        name = SO_SNDBUF;
-        break;
-    case IntOption::TimeToLive:
-        level = IPPROTO_IP;
-        name = IP_TTL;
-        break;
-    }
-    return ::setsockopt(socket, level, name, &value, sizeof value) == 0;
+    const OptionLevelAndName system = SystemOption(option);
+    return ::setsockopt(socket, system.level, system.name, &value, sizeof value) == 0;
 }
 
 bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout)

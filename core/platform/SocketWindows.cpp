@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SocketOptionNames.h"
 #include "platform/SocketShared.h"
 
 namespace platform {
@@ -212,23 +213,8 @@ void socket_shared::SetInvalidArgumentError() { ::WSASetLastError(WSAEINVAL); }
 
 bool socket_shared::SetIntOption(SocketHandle socket, IntOption option, int value)
 {
-    int level = SOL_SOCKET;
-    int name = SO_BROADCAST;
-    switch (option) {
-    case IntOption::Broadcast:
-        break;
-    case IntOption::ReceiveBuffer:
-        name = SO_RCVBUF;
-        break;
-    case IntOption::SendBuffer:
-        name = SO_SNDBUF;
-        break;
-    case IntOption::TimeToLive:
-        level = IPPROTO_IP;
-        name = IP_TTL;
-        break;
-    }
-    return ::setsockopt(socket, level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
+    const OptionLevelAndName system = SystemOption(option);
+    return ::setsockopt(socket, system.level, system.name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
 }
 
 bool SetReceiveTimeout(SocketHandle socket, std::chrono::milliseconds timeout)
