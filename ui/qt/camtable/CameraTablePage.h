@@ -1,12 +1,15 @@
 // The Camera Table tab page (template 1300): the camera table of one network
 // controller at a time, read from the controller (Refresh), cleared row by
 // row (Clear) and written back (Apply). The tables live in the main window's
-// data store; the page reads and writes them through application messages.
+// data store; the page's operations (camtable/CameraTableOperations.h) read
+// and write them through application messages.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "camtable/CameraTableOperations.h"
 #include "camtable/CameraTableRules.h"
 #include "ui/qt/pages/ListPage.h"
 
@@ -43,15 +46,29 @@ inline constexpr int IDC_TABLE_COPY = 1317;
 inline constexpr int IDC_TABLE_CLEAR = 1318;
 inline constexpr int IDC_TABLE_APPLY = 1319;
 
+class CameraTablePageWindow;
+
+// The page's widgets and their wiring; the operations behind its buttons
+// are CameraTableOperations, which reach the widgets through
+// CameraTablePageWindow.
 class CameraTablePage : public ListPage {
     Q_OBJECT
 
 public:
-    enum Column { kColCheck = 0, kColGroup, kColName, kColMac, kColIp, kColMessage, kColumnCount };
+    enum Column {
+        kColCheck = kTableColCheck,
+        kColGroup = kTableColGroup,
+        kColName = kTableColName,
+        kColMac = kTableColMac,
+        kColIp = kTableColIp,
+        kColMessage = kTableColMessage,
+        kColumnCount = kTableColumnCount
+    };
     using FilterMode = CameraFilterMode;
-    enum class GridMode { Empty, Stored, ClearChecked };
+    using GridMode = CameraTableOperations::GridMode;
 
     CameraTablePage(platform::MessageTarget* mainWindow, QWidget* parent);
+    ~CameraTablePage() override;
 
     PageKind Kind() const override { return PageKind::CameraTable; }
 
@@ -77,9 +94,9 @@ public:
     std::string MacField() const;
 
     // Controller whose camera table replies count.
-    int TargetControllerIndex() const { return m_targetIndex; }
-    int TableSize() const { return m_tableSize; }
-    int GroupSize() const { return m_groupSize; }
+    int TargetControllerIndex() const;
+    int TableSize() const;
+    int GroupSize() const;
     FilterMode Filter() const;
     // The Filter group's settings as they stand.
     CameraFilter FilterSettings() const;
@@ -110,35 +127,25 @@ public:
     // Enables the filter fields for the selected filter mode.
     void EnableFilterFields(bool enabled);
 
+    void ApplyPageState(PageState state, const PageStateFacts& facts) override;
+
 protected:
     void InitGridColumns() override;
     void LayoutControls() override;
     platform::LResult HandlePageMessage(unsigned message, platform::WParam wParam, platform::LParam lParam,
                                         bool& handled) override;
 
-public:
-    void ApplyPageState(PageState state, const PageStateFacts& facts) override;
-
-protected:
-
 private:
-    void OnControllerChanged(int comboIndex);
-    void OnFilterModeChanged();
+    friend class CameraTablePageWindow;
+
+    // Creates the controls (CameraTablePageLayout.cpp).
+    void BuildControls();
+    void ConnectControls();
     void CheckLastOctet();
-    void ShowEntry(int row, const CameraTableEntry& entry);
-    void WriteRowsBack(bool resetStatus);
     void ForwardToWait(bool failure);
     // At least one checked row with a MAC address (recounted).
     bool CanClear();
-    void SetTableShape(const std::string& model);
     bool IsRowLocked(int row) const;
-    void AppendTableRow(int tableIndex);
-    // Auto Assign: the checked rows in display order take the cameras in
-    // turn, from the first again when they run out.
-    void FillCheckedRows(const std::vector<DeviceRecord>& cameras);
-    // The checked rows in table order; refused rows get their reason in the
-    // Message column. False when a row was refused.
-    bool CollectSettingRows(std::vector<CameraTableSettingRow>& rows);
 
     EditableGrid* m_table = nullptr;
 
@@ -163,10 +170,8 @@ private:
     QPushButton* m_clear = nullptr;
     QPushButton* m_apply = nullptr;
 
-    std::vector<DeviceRecord> m_controllers;
-    int m_targetIndex = 0;
-    int m_tableSize = 100;
-    int m_groupSize = 10;
+    std::unique_ptr<CameraTablePageWindow> m_window;
+    std::unique_ptr<CameraTableOperations> m_operations;
 };
 
 }  // namespace korvo

@@ -1,0 +1,183 @@
+// The operations of the Camera Table page without its widgets: Refresh, the
+// controller choice, the filtered choice lists, Auto Assign, Copy, Clear and
+// Apply, with the grid rebuilds they share and the table file's lines. The
+// page owns one CameraTableOperations, implements CameraTableWindow for it
+// and forwards its buttons and messages; the operations reach the data store
+// through the main window's application messages.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "camtable/CameraTableRules.h"
+#include "messages/MessageRecords.h"
+#include "messages/Messages.h"
+#include "model/DeviceRecord.h"
+#include "platform/MessageTransport.h"
+#include "protocol/WaitMode.h"
+
+namespace korvo {
+
+// Columns of the page's grid.
+enum CameraTableColumn : int {
+    kTableColCheck = 0,
+    kTableColGroup,
+    kTableColName,
+    kTableColMac,
+    kTableColIp,
+    kTableColMessage,
+    kTableColumnCount
+};
+
+// The status bar pane the page's outcomes go to.
+inline constexpr int kTableStatusPane = 2;
+
+// What the assign dialog answered.
+struct AssignRequest {
+    enum class Mode { NameOrder, AddressRange };
+    Mode mode = Mode::NameOrder;
+    std::string startText;  // range start and end as the dialog took them
+    std::string endText;
+};
+
+// One controller the copy dialog offers as source: its index and its text.
+using CopySource = std::pair<int, std::string>;
+
+// What the operations need of the page around them.
+class CameraTableWindow {
+public:
+    virtual ~CameraTableWindow() = default;
+
+    // ---- controller choice and Filter group ----
+    // Replaces the choice list by these texts without reporting a change;
+    // a non-empty list has its first text chosen and takes the focus.
+    virtual void ShowControllerChoices(const std::vector<std::string>& texts) = 0;
+    // Position of the chosen text in the choice list, or -1.
+    virtual int ChosenControllerPosition() const = 0;
+    virtual std::string ChosenControllerText() const = 0;
+    // Chooses a position without reporting a change.
+    virtual void ChooseControllerSilently(int position) = 0;
+    virtual std::string MacField() const = 0;
+    virtual void SetMacField(const std::string& mac) = 0;
+    virtual CameraFilter FilterSettings() const = 0;
+
+    // ---- page and main window ----
+    virtual bool UpdatesPending() const = 0;
+    // Asks an OK/Cancel question; true for OK.
+    virtual bool AskOkCancel(int textId) = 0;
+    virtual void SetStatusText(int pane, const std::string& text) = 0;
+    virtual void ReportPageState(PageState state) = 0;
+    // Runs the response wait for the frames with the mode's timings; true
+    // when it timed out.
+    virtual bool RunWait(int textId, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) = 0;
+    // The assign dialog with the cameras' addresses; false when cancelled.
+    virtual bool AskAssign(const std::vector<std::string>& addresses, AssignRequest& request) = 0;
+    // The copy dialog; false when cancelled or no source was chosen.
+    virtual bool AskCopySource(const std::vector<CopySource>& sources, const std::string& destination,
+                               int& sourceIndex) = 0;
+
+    // ---- grid (rows by display position) ----
+    virtual int RowCount() const = 0;
+    // Table index of the row at that position; -1 when there is none.
+    virtual int TableIndexOfRow(int row) const = 0;
+    virtual int RowOfTableIndex(int tableIndex) const = 0;
+    virtual bool IsRowChecked(int row) const = 0;
+    // With the check bookkeeping and its notification of the main window.
+    virtual void SetRowChecked(int row, bool checked) = 0;
+    // Without the bookkeeping; RecountChecks follows.
+    virtual void SetRowCheckedSilently(int row, bool checked) = 0;
+    virtual void RecountChecks() = 0;
+    virtual void UncheckAll() = 0;
+    // Device texts (bytes).
+    virtual std::string CellText(int row, int column) const = 0;
+    virtual void SetCellText(int row, int column, const std::string& text) = 0;
+    // The Message column shows a UI text.
+    virtual void SetMessageText(int row, const std::string& text) = 0;
+    // Message text of the row's status as the main window reports it.
+    virtual std::string RowStatusText(int row) const = 0;
+    virtual void RecolourRow(int row) = 0;
+    virtual void ClearRows() = 0;
+    // A row for the table index with its group text, the other cells empty.
+    virtual void AppendRow(int tableIndex, const std::string& groupText) = 0;
+    virtual void RepaintGrid() = 0;
+    // Rows back in table order, without sort marks.
+    virtual void ShowInTableOrder() = 0;
+    virtual void ClearSelection() = 0;
+};
+
+class CameraTableOperations {
+public:
+    enum class GridMode { Empty, Stored, ClearChecked };
+
+    CameraTableOperations(CameraTableWindow& window, platform::MessageTarget* mainWindow);
+
+    // Controller whose camera table replies count.
+    int TargetControllerIndex() const { return m_targetIndex; }
+    int TableSize() const { return m_tableSize; }
+    int GroupSize() const { return m_groupSize; }
+
+    // ---- controller choice ----
+    // Up to five controller records, shown as "name (a.b.c.d)"; the first
+    // is chosen. Empty list: no choice.
+    void SetControllerChoices(const std::vector<DeviceRecord>& controllers);
+    void ClearControllerChoices();
+    // The copy of the chosen controller's record; false when none.
+    bool SelectedController(DeviceRecord& record) const;
+    // Index (in the controller list) of the chosen controller, or -1.
+    int SelectedControllerIndex() const;
+    // The choice list moved to a position: the chosen controller's table is
+    // read unless it is the one shown, or pending edits are kept (then the
+    // list goes back to the shown controller).
+    void ControllerChosen(int position);
+
+    // ---- operations ----
+    // Asks before pending edits are dropped, then reads the table.
+    void Refresh();
+    void RefreshWithoutQuestion();
+    // The choice list of a value column (2, 3 or 4), narrowed by the filter.
+    std::vector<CameraChoiceItem> FillChoices(int column);
+    // Fills row (display position) from camera number n (0: nothing).
+    void ApplyChosenCamera(int row, int cameraNumber);
+    void AutoAssign();
+    void Copy();
+    void Clear();
+    void Apply();
+
+    // ---- grid and table file ----
+    // "Group%d-%d" of a table index in the current layout.
+    std::string GroupText(int tableIndex) const;
+    // Rebuilds the grid; true when the clear-checked mode cleared a row.
+    bool RebuildGrid(GridMode mode);
+    // Camera ordering for choice lists: keeps the first table-size records,
+    // sorts by IP address (byIp) or by name, drops empty keys.
+    void OrderCameras(std::vector<DeviceRecord>& cameras, bool byIp) const;
+    // CSV lines of the grid in table order (comment line first).
+    std::vector<std::string> ExportLines() const;
+    // Checks the lines and stores the table for the chosen controller.
+    ImportResult ImportLines(const std::vector<std::string>& lines);
+
+private:
+    void SetTableShape(const std::string& model);
+    void ShowEntry(int row, const CameraTableEntry& entry);
+    // The chosen rows' cells go into the stored table of the chosen
+    // controller; every row shows its status again.
+    void WriteRowsBack(bool resetStatus);
+    // Auto Assign: the checked rows in display order take the cameras in
+    // turn, from the first again when they run out.
+    void FillCheckedRows(const std::vector<DeviceRecord>& cameras);
+    // The checked rows in table order; refused rows get their reason in the
+    // Message column. False when a row was refused.
+    bool CollectSettingRows(std::vector<CameraTableSettingRow>& rows);
+    // The four inquiry frames of a table read; true when the wait timed out.
+    bool ReadTable();
+
+    CameraTableWindow& m_window;
+    platform::MessageTarget* m_mainWindow;
+    std::vector<DeviceRecord> m_controllers;
+    int m_targetIndex = 0;
+    int m_tableSize = 100;
+    int m_groupSize = 10;
+};
+
+}  // namespace korvo

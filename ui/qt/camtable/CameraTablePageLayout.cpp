@@ -1,0 +1,122 @@
+// The Camera Table page's controls: their creation, the grid's columns and
+// the page's layout.
+#include "ui/qt/camtable/CameraTablePage.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include <algorithm>
+#include <utility>
+
+#include "texts/StringTable.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/widgets/IpAddressEdit.h"
+
+namespace korvo {
+
+void CameraTablePage::BuildControls()
+{
+    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
+    const auto named = [](QWidget* w, int id) {
+        w->setObjectName(QString::number(id));
+        return w;
+    };
+    m_controllerLabel = new QLabel(text(10012), this);
+    named(m_controllerLabel, IDC_TABLE_CONTROLLER_LABEL);
+    m_controller = new QComboBox(this);
+    named(m_controller, IDC_TABLE_CONTROLLER);
+    m_macLabel = new QLabel(text(10042), this);
+    named(m_macLabel, IDC_TABLE_MAC_LABEL);
+    m_mac = new QLineEdit(this);
+    m_mac->setReadOnly(true);
+    named(m_mac, IDC_TABLE_MAC);
+
+    m_filter = new QGroupBox(text(10058), this);
+    named(m_filter, IDC_TABLE_FILTER);
+    m_unused = new QRadioButton(text(10059), m_filter);
+    named(m_unused, IDC_TABLE_UNUSED);
+    m_byName = new QRadioButton(text(10041), m_filter);
+    named(m_byName, IDC_TABLE_NAME);
+    m_nameFilter = new QLineEdit(m_filter);
+    named(m_nameFilter, IDC_TABLE_NAME_FILTER);
+    m_byIp = new QRadioButton(text(10043), m_filter);
+    named(m_byIp, IDC_TABLE_IP);
+    m_ipStart = new IpAddressEdit(m_filter);
+    named(m_ipStart, IDC_TABLE_IP_START);
+    m_ipStart->SetHostAddressRanges();
+    m_filterStart = CameraFilter().rangeStart;
+    m_ipStart->SetText(QString::fromLatin1(m_filterStart.data(), static_cast<qsizetype>(m_filterStart.size())));
+    m_dash = new QLabel(QStringLiteral("-"), m_filter);
+    named(m_dash, IDC_TABLE_IP_DASH);
+    m_ipEnd = new QLineEdit(QStringLiteral("213"), m_filter);
+    named(m_ipEnd, IDC_TABLE_IP_END);
+    m_unused->setChecked(true);
+
+    m_refresh = MakeButton(IDC_TABLE_REFRESH, 10027);
+    m_autoAssign = MakeButton(IDC_TABLE_AUTO_ASSIGN, 10029);
+    m_copy = MakeButton(IDC_TABLE_COPY, 10030);
+    m_clear = MakeButton(IDC_TABLE_CLEAR, 10031);
+    m_apply = MakeButton(IDC_TABLE_APPLY, 10032);
+}
+
+void CameraTablePage::InitGridColumns()
+{
+    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
+    m_table->InsertGridColumn(kColCheck, QString(), 25);
+    m_table->InsertGridColumn(kColGroup, text(10047), 95);
+    m_table->InsertGridColumn(kColName, text(10048), 110);
+    m_table->InsertGridColumn(kColMac, text(10042), 130);
+    m_table->InsertGridColumn(kColIp, text(10043), 110);
+    m_table->InsertGridColumn(kColMessage, text(10045), std::max(50, m_table->viewport()->width() - 488));
+    for (int column : {kColCheck, kColGroup, kColMessage}) {
+        m_table->AddReadOnlyColumn(column);
+    }
+    for (int column : {kColName, kColMac, kColIp}) {
+        m_table->AddComboColumn(column);
+    }
+    const std::pair<int, SortKind> sorts[] = {{kColGroup, SortKind::GroupNumber},
+                                              {kColName, SortKind::Text},
+                                              {kColMac, SortKind::Text},
+                                              {kColIp, SortKind::IpAddress}};
+    for (const auto& [column, kind] : sorts) {
+        m_table->AddSortColumn(column);
+        m_table->SetSortKind(column, kind);
+    }
+}
+
+void CameraTablePage::LayoutControls()
+{
+    const int w = width();
+    const int h = height();
+    m_controllerLabel->setGeometry(20, 10, 80, 20);
+    m_controller->setGeometry(20, 32, 200, 22);
+    m_macLabel->setGeometry(240, 10, 100, 20);
+    m_mac->setGeometry(240, 32, 140, 22);
+    m_filter->setGeometry(400, 0, 485, 120);
+    m_unused->setGeometry(10, 20, 120, 20);
+    m_byName->setGeometry(140, 20, 120, 20);
+    m_byIp->setGeometry(280, 20, 150, 20);
+    m_nameFilter->setGeometry(140, 50, 120, 22);
+    // Four fields of three digits and their dots.
+    m_ipStart->setGeometry(280, 50, 135, 22);
+    m_dash->setGeometry(420, 50, 10, 22);
+    m_ipEnd->setGeometry(435, 50, 40, 22);
+    Grid()->setGeometry(20, 140, std::max(0, w - 40), std::max(0, h - 190));
+    // The Message column takes the width the other columns leave.
+    if (m_table->GridColumnCount() == kColumnCount) {
+        const int client = m_table->width() - 2 * m_table->frameWidth() -
+                           m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+        m_table->setColumnWidth(kColMessage, std::max(50, client - 488));
+    }
+    QPushButton* buttons[] = {m_refresh, m_autoAssign, m_copy, m_clear, m_apply};
+    for (int i = 0; i < 5; ++i) {
+        buttons[i]->setGeometry(w - 500 + 100 * i, h - 30, 80, 20);
+    }
+}
+
+}  // namespace korvo

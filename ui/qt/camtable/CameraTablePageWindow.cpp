@@ -1,0 +1,219 @@
+#include "ui/qt/camtable/CameraTablePageWindow.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "ui/qt/camtable/CameraAssignDialog.h"
+#include "ui/qt/camtable/CameraTableCopyDialog.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/platform/DialogService.h"
+
+namespace korvo {
+
+// ---- controller choice and Filter group ----
+
+void CameraTablePageWindow::ShowControllerChoices(const std::vector<std::string>& texts)
+{
+    QComboBox* choice = m_page.m_controller;
+    const QSignalBlocker blocker(choice);
+    choice->clear();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        choice->addItem(QString::fromLatin1(texts[i].data(), static_cast<qsizetype>(texts[i].size())),
+                        static_cast<int>(i));
+    }
+    if (!texts.empty()) {
+        choice->setCurrentIndex(0);
+        choice->setFocus();
+    }
+}
+
+int CameraTablePageWindow::ChosenControllerPosition() const
+{
+    return m_page.m_controller->currentIndex();
+}
+
+std::string CameraTablePageWindow::ChosenControllerText() const
+{
+    return m_page.m_controller->currentText().toLatin1().toStdString();
+}
+
+void CameraTablePageWindow::ChooseControllerSilently(int position)
+{
+    const QSignalBlocker blocker(m_page.m_controller);
+    m_page.m_controller->setCurrentIndex(position);
+}
+
+std::string CameraTablePageWindow::MacField() const
+{
+    return m_page.MacField();
+}
+
+void CameraTablePageWindow::SetMacField(const std::string& mac)
+{
+    m_page.SetMacField(mac);
+}
+
+CameraFilter CameraTablePageWindow::FilterSettings() const
+{
+    return m_page.FilterSettings();
+}
+
+// ---- page and main window ----
+
+bool CameraTablePageWindow::UpdatesPending() const
+{
+    return m_page.UpdatesPending();
+}
+
+bool CameraTablePageWindow::AskOkCancel(int textId)
+{
+    return m_page.AskOkCancel(textId);
+}
+
+void CameraTablePageWindow::SetStatusText(int pane, const std::string& text)
+{
+    m_page.SetStatusText(pane, text);
+}
+
+void CameraTablePageWindow::ReportPageState(PageState state)
+{
+    m_page.ReportPageState(state);
+}
+
+bool CameraTablePageWindow::RunWait(int textId, unsigned sendMessage, WaitMode mode,
+                                    const std::vector<std::string>& frames)
+{
+    const WaitTimings& timings = m_page.Timings();
+    if (mode == WaitMode::TableSetting) {
+        return m_page.RunWait(textId, sendMessage, mode, timings.tableSettingResponse, timings.tableSettingWait,
+                              frames);
+    }
+    return m_page.RunWait(textId, sendMessage, mode, timings.tableInquiryResponse, timings.tableInquiryWait, frames);
+}
+
+bool CameraTablePageWindow::AskAssign(const std::vector<std::string>& addresses, AssignRequest& request)
+{
+    CameraAssignDialog dialog(addresses, m_page.window());
+    if (platform::Dialogs().ExecDialog(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    request.mode = dialog.ChosenMode() == CameraAssignDialog::Mode::NameOrder ? AssignRequest::Mode::NameOrder
+                                                                              : AssignRequest::Mode::AddressRange;
+    request.startText = dialog.StartText();
+    request.endText = dialog.EndText();
+    return true;
+}
+
+bool CameraTablePageWindow::AskCopySource(const std::vector<CopySource>& sources, const std::string& destination,
+                                          int& sourceIndex)
+{
+    CameraTableCopyDialog dialog(sources, destination, m_page.window());
+    if (platform::Dialogs().ExecDialog(dialog) != QDialog::Accepted || dialog.SourceText().empty()) {
+        return false;
+    }
+    sourceIndex = dialog.SourceIndex();
+    return true;
+}
+
+// ---- grid ----
+
+int CameraTablePageWindow::RowCount() const
+{
+    return m_page.RowCount();
+}
+
+int CameraTablePageWindow::TableIndexOfRow(int row) const
+{
+    return m_page.ItemDataOfRow(row);
+}
+
+int CameraTablePageWindow::RowOfTableIndex(int tableIndex) const
+{
+    return m_page.RowOfItemData(tableIndex);
+}
+
+bool CameraTablePageWindow::IsRowChecked(int row) const
+{
+    return m_page.IsRowChecked(row);
+}
+
+void CameraTablePageWindow::SetRowChecked(int row, bool checked)
+{
+    m_page.SetRowChecked(row, checked);
+}
+
+void CameraTablePageWindow::SetRowCheckedSilently(int row, bool checked)
+{
+    m_page.SetRowCheckedSilently(row, checked);
+}
+
+void CameraTablePageWindow::RecountChecks()
+{
+    m_page.RecountChecks();
+}
+
+void CameraTablePageWindow::UncheckAll()
+{
+    m_page.UncheckAll();
+}
+
+std::string CameraTablePageWindow::CellText(int row, int column) const
+{
+    return m_page.CellText(row, column);
+}
+
+void CameraTablePageWindow::SetCellText(int row, int column, const std::string& text)
+{
+    m_page.SetCellText(row, column, text);
+}
+
+void CameraTablePageWindow::SetMessageText(int row, const std::string& text)
+{
+    m_page.SetUiCellText(row, kTableColMessage, text);
+}
+
+std::string CameraTablePageWindow::RowStatusText(int row) const
+{
+    return m_page.GetStatusText(row);
+}
+
+void CameraTablePageWindow::RecolourRow(int row)
+{
+    m_page.RecolourRow(row);
+}
+
+void CameraTablePageWindow::ClearRows()
+{
+    m_page.ClearRows();
+}
+
+void CameraTablePageWindow::AppendRow(int tableIndex, const std::string& groupText)
+{
+    // Grid rows sort by the grid's sort kinds.
+    CameraTablePage::FillGuard guard(m_page);
+    m_page.m_table->AppendRow(tableIndex, {groupText, {}, {}, {}, {}});
+}
+
+void CameraTablePageWindow::RepaintGrid()
+{
+    m_page.Grid()->viewport()->update();
+}
+
+void CameraTablePageWindow::ShowInTableOrder()
+{
+    EditableGrid* grid = m_page.m_table;
+    grid->ResetSortDirections();
+    grid->SortByColumn(kTableColGroup);
+    grid->ResetSortDirections();
+    for (int column = kTableColGroup; column <= kTableColIp; ++column) {
+        grid->SetHeaderImage(column, HeaderImage::None);
+    }
+}
+
+void CameraTablePageWindow::ClearSelection()
+{
+    m_page.ClearSelection();
+}
+
+}  // namespace korvo
