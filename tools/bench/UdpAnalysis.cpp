@@ -1,0 +1,160 @@
+// udp_bench analysis: reply analysis against a bare receive loop on
+// loopback, frames per second.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Socket.h"
+#include "protocol/Frames.h"
+#include "protocol/ReplyAnalysis.h"
+#include "protocol/UdpClient.h"
+#include "tools/bench/UdpBench.h"
+#include "tools/devsim/Emulator.h"
+
+namespace udpbench {
+
+namespace {
+
+// The datagrams devsim sends for 250 cameras and 5 controllers.
+std::vector<std::string> FleetFrames(std::vector<korvo::DeviceRecord>& directoryDevices)
+{
+    devsim::Emulator emulator(devsim::GenerateFleet(250, 5), 1);
+    std::vector<std::string> frames;
+    for (devsim::Answer& a : emulator.Handle(korvo::BuildNetworkInquiry()))
+        frames.push_back(std::move(a.frame));
+    for (int page = 1; page <= korvo::kCameraTablePages; ++page)
+        for (devsim::Answer& a : emulator.Handle(korvo::BuildCameraTableInquiry(page)))
+            frames.push_back(std::move(a.frame));
+    int cameraIndex = 0, controllerIndex = 0;
+    for (const devsim::Device& d : emulator.GetFleet().devices) {
+        korvo::DeviceRecord r;
+        r.mac = d.mac;
+        r.model = d.model;
+        r.index = d.controller ? controllerIndex++ : cameraIndex++;
+        directoryDevices.push_back(r);
+        if (d.controller)
+            for (devsim::Answer& a : emulator.Handle(korvo::BuildCameraTableSettings(
+                     d.mac, {{0, "02-4B-56-00-00-01", "192.168.1.10", "CAM001"}}).at(0)))
+                frames.push_back(std::move(a.frame));
+    }
+    return frames;
+}
+
+}  // namespace
+
+int Analysis(int cycles)
+{
+    std::vector<korvo::DeviceRecord> devices;
+    const std::vector<std::string> frames = FleetFrames(devices);
+
+    // Reply analysis on one thread, with the owner answering the reply
+    // queue request and the directory holding every device.
+    korvo::DeviceStore store;
+    platform::SemaphoreLock lock;
+    BenchOwner owner(&store, &lock);
+    std::array<korvo::ReceptionTable, korvo::kTableControllers> tables{};
+    korvo::ReplyAnalysis analysis(&owner, &store, &lock, &tables);
+    {
+        std::lock_guard<platform::SemaphoreLock> guard(lock);
+        for (const korvo::DeviceRecord& r : devices)
+            store.AddToDirectory(r);
+    }
+    const auto analysisStart = Clock::now();
+    for (int c = 0; c < cycles; ++c) {
+        {
+            // One inquiry cycle: the queue starts empty each time.
+            std::lock_guard<platform::SemaphoreLock> guard(lock);
+            store.ClearReplyQueue();
+        }
+        for (const std::string& f : frames)
+            analysis.AnalyzeReply(f);
+    }
+    const double analysisSeconds = std::chrono::duration<double>(Clock::now() - analysisStart).count();
+    const long long total = static_cast<long long>(frames.size()) * cycles;
+    const int expectStored = 255 * cycles, expectTables = 20 * cycles, expectAnswers = 5 * cycles;
+    if (owner.stored.load() != expectStored || owner.tables.load() != expectTables ||
+        owner.answers.load() != expectAnswers) {
+        std::fprintf(stderr, "udp_bench analysis: stored %d/%d, tables %d/%d, answers %d/%d\n", owner.stored.load(),
+                     expectStored, owner.tables.load(), expectTables, owner.answers.load(), expectAnswers);
+        return 1;
+    }
+
+    // A bare receive loop over the same datagrams on loopback: the sender
+    // stays at most a window ahead of the receiver, so nothing is lost.
+    platform::SocketHandle rx = platform::CreateDatagramSocket();
+    platform::SocketHandle tx = platform::CreateDatagramSocket();
+    platform::Ipv4Endpoint local;
+    if (rx == platform::kInvalidSocket || tx == platform::kInvalidSocket ||
+        !platform::SetReceiveBufferSize(rx, korvo::kSocketBufferSize) ||
+        !platform::SetReceiveTimeout(rx, std::chrono::milliseconds(1000)) || !platform::BindAny(rx, 0) ||
+        !platform::LocalEndpoint(rx, local)) {
+        std::fprintf(stderr, "udp_bench analysis: loopback sockets failed\n");
+        return 1;
+    }
+    const platform::Ipv4Endpoint to{platform::Ipv4Endpoint::kLoopback, local.port};
+    std::atomic<long long> received{0};
+    constexpr long long kWindow = 64;
+    std::atomic<bool> sendFailed{false};
+    std::thread sender([&] {
+        long long sentCount = 0;
+        for (int c = 0; c < cycles && !sendFailed; ++c) {
+            for (const std::string& f : frames) {
+                while (sentCount - received.load() >= kWindow)
+                    std::this_thread::yield();
+                if (platform::SendTo(tx, f.data(), f.size(), to) < 0) {
+                    sendFailed = true;
+                    break;
+                }
+                ++sentCount;
+            }
+        }
+    });
+    std::unique_ptr<char[]> buffer(new char[korvo::kMaxDatagramSize + 1]());
+    const auto receiveStart = Clock::now();
+    long long bytes = 0;
+    while (received.load() < total) {
+        std::size_t got = 0;
+        platform::Ipv4Endpoint from;
+        platform::ReceiveStatus status = platform::ReceiveFrom(rx, buffer.get(), korvo::kMaxDatagramSize, got, from);
+        if (status != platform::ReceiveStatus::kData)
+            break;
+        buffer[got] = '\0';
+        std::string text(buffer.get(), ::strnlen(buffer.get(), got));  // as the client hands it on
+        bytes += static_cast<long long>(text.size());
+        std::memset(buffer.get(), 0, got + 1);
+        received.fetch_add(1);
+    }
+    const double receiveSeconds = std::chrono::duration<double>(Clock::now() - receiveStart).count();
+    sender.join();
+    platform::CloseSocket(rx);
+    platform::CloseSocket(tx);
+    if (received.load() != total || sendFailed) {
+        std::fprintf(stderr, "udp_bench analysis: bare receive loop got %lld of %lld datagrams\n", received.load(),
+                     total);
+        return 1;
+    }
+
+    const double analysisRate = total / analysisSeconds;
+    const double receiveRate = total / receiveSeconds;
+    std::printf("analysis: %zu frames per cycle (255 network replies, 20 camera table pages, 5 ACK), %d cycles\n",
+                frames.size(), cycles);
+    std::printf("analysis: reply analysis  %10.0f frames/s (%.3f s)\n", analysisRate, analysisSeconds);
+    std::printf("analysis: bare receive    %10.0f frames/s (%.3f s, %lld bytes, loopback)\n", receiveRate,
+                receiveSeconds, bytes);
+    std::printf("analysis: ratio analysis/receive = %.2f\n", analysisRate / receiveRate);
+    return 0;
+}
+
+}  // namespace udpbench

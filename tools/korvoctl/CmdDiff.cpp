@@ -1,0 +1,75 @@
+// korvoctl diff: two device lists (files or a live discovery) compared by MAC address.
+#include "tools/korvoctl/CtlSubcommands.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/Terminal.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlInputFiles.h"
+#include "tools/korvoctl/CtlStation.h"
+
+namespace korvo::ctl {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+bool DiffSide(const std::string& path, const Options& options, std::vector<ListedDevice>& devices, Io& io)
+{
+    if (path == "-") {
+        milliseconds listen{};
+        std::string error;
+        Milliseconds(options, "--timeout", kDefaultListenMs, listen, error);
+        CCtlStation station;
+        if (!OpenAndDiscover(station, options, listen, "diff", io)) {
+            return false;
+        }
+        devices = ListedFromRecords(station.Cameras(), station.Controllers());
+        return true;
+    }
+    std::string content;
+    std::string error;
+    if (!ReadFile(path, content, error) || !ReadListedDevices(content, devices, error)) {
+        io.err << "korvoctl diff: " << (error.rfind(path, 0) == 0 ? error : path + ": " + error) << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunDiff(const Options& options, Io& io)
+{
+    std::string error;
+    milliseconds listen{};
+    if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
+        io.err << "korvoctl diff: " << (error.empty() ? "needs OLD.csv and NEW.csv" : error) << "\n";
+        return kExitBadInput;
+    }
+    if (!CheckInterface(options, io.err)) {
+        return kExitBadInput;
+    }
+    // Both files are read before the network is touched.
+    std::vector<ListedDevice> sides[2];
+    for (int side = 0; side < 2; ++side) {
+        const std::string& path = options.positional[static_cast<std::size_t>(side)];
+        if (path != "-" && !DiffSide(path, options, sides[side], io)) {
+            return kExitBadInput;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        const std::string& path = options.positional[static_cast<std::size_t>(side)];
+        if (path == "-" && !DiffSide(path, options, sides[side], io)) {
+            return kExitNetwork;
+        }
+        if (platform::Interrupted()) {
+            return InterruptedExit(io, "diff");
+        }
+    }
+    const auto changes = DiffDevices(sides[0], sides[1]);
+    io.out << DiffText(changes);
+    return changes.empty() ? kExitOk : kExitIncomplete;
+}
+
+}  // namespace korvo::ctl

@@ -1,0 +1,52 @@
+// korvoctl table read: a controller's camera table written as a camera table file.
+#include "tools/korvoctl/CtlSubcommands.h"
+
+#include <string>
+#include <vector>
+
+#include "camtable/CameraTableCsv.h"
+#include "files/CsvText.h"
+#include "model/CameraTableLayout.h"
+#include "tools/korvoctl/CtlControllerTable.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlInputFiles.h"
+#include "tools/korvoctl/CtlStation.h"
+
+namespace korvo::ctl {
+
+using std::chrono::milliseconds;
+
+int RunTableRead(const Options& options, Io& io)
+{
+    std::string error;
+    milliseconds listen{};
+    if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
+        io.err << "korvoctl table read: " << (error.empty() ? "needs CONTROLLER" : error) << "\n";
+        return kExitBadInput;
+    }
+    if (!CheckInterface(options, io.err)) {
+        return kExitBadInput;
+    }
+    // The output file is checked before anything is sent.
+    const std::string path = Value(options, "--out");
+    if (!path.empty() && !WriteFile(path, "", error)) {
+        io.err << "korvoctl table read: --out: " << error << "; nothing was sent\n";
+        return kExitBadInput;
+    }
+    CCtlStation station;
+    DeviceRecord controller;
+    std::vector<CameraTableEntry> table;
+    if (const int code = ReadNamedControllerTable(station, options, listen, controller, table, io); code != kExitOk) {
+        return code;
+    }
+    const std::string text = JoinCrLf(CameraTableExportLines(table, LayoutForModel(controller.model)));
+    if (path.empty()) {
+        io.out << text;
+    } else if (!WriteFile(path, text, error)) {
+        io.err << "korvoctl table read: " << error << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+}  // namespace korvo::ctl

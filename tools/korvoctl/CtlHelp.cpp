@@ -1,0 +1,133 @@
+#include "tools/korvoctl/CtlHelp.h"
+
+#include <map>
+
+#include "tools/korvoctl/CtlCommands.h"
+
+namespace korvo::ctl {
+
+namespace {
+
+const char* const kOverview =
+    "Usage: korvoctl [--log[=DIR]] COMMAND [OPTIONS]\n"
+    "       korvoctl --version\n"
+    "\n"
+    "Command-line companion of the setup tool: the same frames, port, reply\n"
+    "analysis and checks.\n"
+    "\n"
+    "Commands:\n"
+    "  discover                  list the cameras and controllers that answer\n"
+    "  apply PLAN.csv            write the settings of a camera or controller list file\n"
+    "  table read CONTROLLER     read a controller's camera table\n"
+    "  table write CONTROLLER FILE.csv\n"
+    "                            write a camera table file to a controller\n"
+    "  diff OLD.csv NEW.csv      compare two device lists ('-': a live discovery)\n"
+    "  help [COMMAND]            this text, or a command's\n"
+    "\n"
+    "Every command takes --help. --log writes the connection log into the\n"
+    "tool's own log folder, --log=DIR into DIR (created with its parents when\n"
+    "missing). Progress goes to standard error, with a countdown during waits\n"
+    "when that is a terminal; Ctrl+C ends a wait, keeps what was done in the\n"
+    "report and exits with 130. Response and wait times default to those of\n"
+    "the settings file (korvoctl.ini beside the program, or the window tool's\n"
+    "KorvoIPSetup.ini when installed).\n"
+    "\n"
+    "Exit codes (the same in every command):\n"
+    "  0    done and verified (diff: no differences)\n"
+    "  1    a device refused, did not answer or did not verify\n"
+    "       (diff: differences found)\n"
+    "  2    bad command line or input (files, report path, log folder);\n"
+    "       nothing was sent\n"
+    "  3    network: a request could not be sent, or no device was found for\n"
+    "       a plan row or the named controller\n"
+    "  130  interrupted by Ctrl+C\n";
+
+const std::map<std::string, std::string> kHelp = {
+    {"discover",
+     "Usage: korvoctl discover [--timeout MS] [--format table|csv|json] [--wide]\n"
+     "                         [--interface NAME]\n"
+     "\n"
+     "Sends one network inquiry and lists the cameras and controllers that answer\n"
+     "within MS milliseconds (default 2000).\n"
+     "  --format table   a plain-text table (default) as wide as the terminal, 80\n"
+     "                   columns when the output is no terminal; when the full\n"
+     "                   table does not fit, a compact one (address/prefix,\n"
+     "                   no model)\n"
+     "  --wide           the full table whatever its width\n"
+     "  --format csv     the camera list file, then the controller list file, byte\n"
+     "                   for byte as the window tool's Export writes them\n"
+     "  --format json    one JSON object {\"cameras\": [...], \"controllers\": [...]}\n"
+     "  --interface NAME send the inquiry out of this network card only: on Linux\n"
+     "                   the card's name (eth0); on Windows the adapter's name or\n"
+     "                   friendly name (\"Ethernet 2\"), whose IPv4 address the\n"
+     "                   socket is bound to, so its broadcasts leave through it\n"},
+    {"apply",
+     "Usage: korvoctl apply PLAN.csv [--dry-run] [--timeout MS] [--answer-timeout MS]\n"
+     "                      [--report FILE.csv|FILE.json] [--skip-bad-rows] [--interface NAME]\n"
+     "\n"
+     "PLAN.csv is a camera or controller list file as Export writes it, or both\n"
+     "lists in one file as discover --format csv writes them: the MAC address\n"
+     "names the device; name, IP address, subnet mask and gateway are the wanted\n"
+     "values; the version is ignored. A byte-order mark, blank lines and quoted\n"
+     "fields are accepted. A discovery comes first; then every row is checked\n"
+     "(values, the device answered and is writable, the software version takes\n"
+     "mask and gateway, no address conflict with other devices, other rows or\n"
+     "this PC) and every problem is listed. When a check fails nothing is sent:\n"
+     "exit code 3 when the only problems are devices that did not answer, else 2;\n"
+     "--skip-bad-rows leaves those rows out instead (they do not change the exit\n"
+     "code, except a device that did not answer: 3). Only rows that differ\n"
+     "from what the device reports are sent; the answers are awaited for MS\n"
+     "milliseconds (--answer-timeout, default [NetworkInq] ResponsTime of the\n"
+     "settings file, 5000); a second discovery verifies\n"
+     "that each device reports the planned values. Exit code 0 only when every\n"
+     "planned device is verified.\n"
+     "  --dry-run        send nothing; show the requests that would be sent\n"
+     "  --report FILE    per device: before, planned, answer, verified (.json: JSON,\n"
+     "                   otherwise CSV); checked before anything is sent and\n"
+     "                   rewritten at every step of the run\n"
+     "  --timeout MS     listening time of each discovery (default 2000)\n"
+     "  --wide           the full summary table whatever its width\n"},
+    {"table",
+     "Usage: korvoctl table read CONTROLLER [--out FILE.csv] [--timeout MS] [--interface NAME]\n"
+     "       korvoctl table write CONTROLLER FILE.csv [--dry-run] [--pause MS]\n"
+     "                      [--answer-timeout MS] [--timeout MS] [--interface NAME]\n"
+     "\n"
+     "CONTROLLER is a MAC address or a controller name, letter case ignored (one\n"
+     "of the first five controllers found). read: the four-page camera table inquiry; the table is\n"
+     "written in the camera table CSV format (to standard output without --out).\n"
+     "write: the file is checked as Import checks it; the rows that differ from\n"
+     "the controller's table are sent in frames of at most 28 rows, each frame\n"
+     "acknowledged before the next, with --pause MS between frames (default\n"
+     "[CameraTableSet] WaitTime of the settings file, 5000);\n"
+     "then the table is read back and compared.\n"
+     "  --dry-run        send nothing; show the rows that would be sent\n"
+     "  --answer-timeout MS  wait for each frame's answer (default [CameraTableSet]\n"
+     "                   ResponsTime, 10000)\n"},
+    {"diff",
+     "Usage: korvoctl diff OLD.csv NEW.csv [--timeout MS] [--interface NAME]\n"
+     "\n"
+     "Compares two device lists (camera and controller list files, or the output\n"
+     "of discover --format csv; '-' on either side: a live discovery). Devices are\n"
+     "matched by MAC address; prints one line per added or vanished device and per\n"
+     "changed field. Exit code 0: no differences, 1: differences.\n"},
+};
+
+}  // namespace
+
+std::string OverviewText()
+{
+    return kOverview;
+}
+
+bool HasCommandHelp(const std::string& command)
+{
+    return kHelp.count(command) != 0;
+}
+
+std::string HelpText(const std::string& command)
+{
+    const auto found = kHelp.find(command);
+    return found == kHelp.end() ? kOverview : found->second;
+}
+
+}  // namespace korvo::ctl

@@ -1,0 +1,118 @@
+#include "tools/korvoctl/CtlOptions.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/AppFolders.h"
+#include "platform/Profile.h"
+#include "platform/Socket.h"
+#include "platform/Terminal.h"
+#include "tools/korvoctl/CtlFormat.h"
+
+namespace korvo::ctl {
+
+using std::chrono::milliseconds;
+
+const WaitTimings& Timings()
+{
+    static const WaitTimings timings = [] {
+        WaitTimings t;
+        const std::string path = platform::ProgramAppFolders().settingsPath;
+        auto read = [&](const char* section, const char* key, unsigned fallback) {
+            return TimingFromSetting(path.empty() ? fallback : platform::GetProfileInt(path, section, key, fallback));
+        };
+        t.networkSettingResponse = read("NetworkInq", "ResponsTime", 5000);
+        t.tableInquiryResponse = read("CameraTableInq", "ResponsTime", 2000);
+        t.tableInquiryWait = read("CameraTableInq", "WaitTime", 0);
+        t.tableSettingResponse = read("CameraTableSet", "ResponsTime", 10000);
+        t.tableSettingWait = read("CameraTableSet", "WaitTime", 5000);
+        return t;
+    }();
+    return timings;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, std::size_t from, const OptionNames& known, Options& out,
+                  std::string& error)
+{
+    for (std::size_t i = from; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() > 2 && a.rfind("--", 0) == 0) {
+            std::string name = a;
+            std::optional<std::string> value;
+            const std::size_t eq = a.find('=');
+            if (eq != std::string::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+            }
+            if (std::find(known.flags.begin(), known.flags.end(), name) != known.flags.end() && !value) {
+                out.flags[name] = true;
+            } else if (std::find(known.valued.begin(), known.valued.end(), name) != known.valued.end()) {
+                if (!value) {
+                    if (i + 1 >= args.size()) {
+                        error = name + " needs a value";
+                        return false;
+                    }
+                    value = args[++i];
+                }
+                out.values[name] = *value;
+            } else {
+                error = "unknown option " + a;
+                return false;
+            }
+        } else {
+            out.positional.push_back(a);
+        }
+    }
+    return true;
+}
+
+bool Milliseconds(const Options& options, const std::string& name, int fallback, milliseconds& out,
+                  std::string& error)
+{
+    const auto found = options.values.find(name);
+    if (found == options.values.end()) {
+        out = milliseconds(fallback);
+        return true;
+    }
+    const std::string& text = found->second;
+    if (text.empty() || text.size() > 7 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        })) {
+        error = name + ": \"" + text + "\" is no number of milliseconds (0 to 9999999)";
+        return false;
+    }
+    out = milliseconds(std::stoi(text));
+    return true;
+}
+
+std::string Value(const Options& options, const std::string& name)
+{
+    const auto found = options.values.find(name);
+    return found == options.values.end() ? std::string() : found->second;
+}
+
+bool Flag(const Options& options, const std::string& name)
+{
+    return options.flags.count(name) != 0;
+}
+
+bool CheckInterface(const Options& options, std::ostream& err)
+{
+    const std::string name = Value(options, "--interface");
+    if (!name.empty() && !platform::InterfaceExists(name)) {
+        err << "korvoctl: --interface: no network card named \"" << name << "\"\n";
+        return false;
+    }
+    return true;
+}
+
+int OutputColumns(const Options& options)
+{
+    if (Flag(options, "--wide")) {
+        return 0;
+    }
+    const int width = platform::TerminalColumns(platform::StandardStream::Output);
+    return width > 0 ? width : kPlainOutputColumns;
+}
+
+}  // namespace korvo::ctl
