@@ -62,7 +62,7 @@
 
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
-#include "messages/Messages.h"
+#include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
 #include "platform/Socket.h"
 #include "platform/Sync.h"
@@ -91,11 +91,11 @@ public:
         }
         return true;
     }
-    platform::LResult Send(unsigned message, platform::WParam wParam, platform::LParam) override
+    platform::LResult Send(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
-        if (message == korvo::UWM_GET_REPLY_QUEUE) {
+        if (const auto queue = korvo::DecodeIf<korvo::msg::GetReplyQueue>(message, wParam, lParam)) {
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
-            m_store->CopyReplyQueue(*reinterpret_cast<std::vector<korvo::DeviceRecord>*>(wParam));
+            m_store->CopyReplyQueue(**queue);
         } else if (message == korvo::UWM_CAMTABLE_REPLY) {
             tables.fetch_add(1);
         } else if (message == korvo::UWM_ACK || message == korvo::UWM_NAK) {
@@ -403,9 +403,9 @@ private:
 
     void Handle(const Message& m)
     {
-        if (m.message == korvo::UWM_GET_REPLY_QUEUE) {
+        if (const auto queue = korvo::DecodeIf<korvo::msg::GetReplyQueue>(m.message, m.wParam, m.lParam)) {
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
-            m_store->CopyReplyQueue(*reinterpret_cast<std::vector<korvo::DeviceRecord>*>(m.wParam));
+            m_store->CopyReplyQueue(**queue);
         } else if (m.message == korvo::UWM_NETWORK_INFO) {
             std::vector<korvo::DeviceRecord> queue;
             {
