@@ -200,19 +200,21 @@ DecodedArgs<typename M::WArg, typename M::LArg> Decode(platform::WParam wParam, 
 }
 
 // The four frame messages of the response wait share their arguments; the
-// wait sends the one its exchange names.
-inline bool IsFrameMessage(unsigned message)
-{
-    return message == UWM_SEND_NETWORK_INQUIRY || message == UWM_SEND_NETWORK_SETTING ||
-           message == UWM_SEND_CAMTABLE_INQUIRY || message == UWM_SEND_CAMTABLE_SETTING;
-}
-
+// wait sends the one its exchange names (another number sends nothing).
 inline platform::LResult SendFrame(platform::MessageTarget* target, unsigned message, const std::string& frame)
 {
-    if (target == nullptr || !IsFrameMessage(message)) {
+    switch (message) {
+    case msg::SendNetworkInquiry::kNumber:
+        return Send<msg::SendNetworkInquiry>(target, frame);
+    case msg::SendNetworkSetting::kNumber:
+        return Send<msg::SendNetworkSetting>(target, frame);
+    case msg::SendCamTableInquiry::kNumber:
+        return Send<msg::SendCamTableInquiry>(target, frame);
+    case msg::SendCamTableSetting::kNumber:
+        return Send<msg::SendCamTableSetting>(target, frame);
+    default:
         return 0;
     }
-    return target->Send(message, detail::W<msg::SendNetworkInquiry>(frame), 0);
 }
 
 }  // namespace korvo

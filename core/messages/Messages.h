@@ -17,7 +17,11 @@ constexpr unsigned kWmApp = 0x8000;
 // delivery is Send (synchronous: pointers into the sender's memory stay
 // valid for the call) or Post (queued: no pointers). The argument types are
 // those of MessageArgs.h, which generates the typed Send/Post/Decode helpers
-// from these rows; NoArg means the argument is 0.
+// from these rows; NoArg means the argument is 0. A Y row shares its
+// message's number, and a receiver tells messages apart by number alone: a
+// receiver that gets both rows of one number handles them as one (their
+// arguments alike); shapes a receiver must tell apart are X rows, each with
+// a number of its own.
 #define KORVO_MESSAGE_LIST(X, Y)                                                                        \
     /* menu commands, main window -> active page */                                                     \
     X(CmdRefresh, UWM_CMD_REFRESH, kWmUser + 100, Post, NoArg, NoArg)                                   \
@@ -34,12 +38,12 @@ constexpr unsigned kWmApp = 0x8000;
     X(CamTableReply, UWM_CAMTABLE_REPLY, kWmUser + 107, Send, int, NoArg)                               \
     /* receive thread -> main window: the answering device and the answer's text */                     \
     X(Ack, UWM_ACK, kWmUser + 112, Send, const DeviceDirectoryEntry&, const std::string&)               \
-    /* main window -> active page: the device index, posted without text ... */                         \
+    /* main window -> active page: the answering device's index */                                      \
     Y(AckForward, UWM_ACK, Post, int, NoArg)                                                            \
-    /* ... and sent with the text (a page decodes both with AckToPage; text null: posted) */            \
-    Y(AckToPage, UWM_ACK, Send, int, const std::string&)                                                \
     X(Nak, UWM_NAK, kWmUser + 113, Send, const DeviceDirectoryEntry&, const std::string&)               \
     Y(NakForward, UWM_NAK, Post, int, NoArg)                                                            \
+    /* main window -> active page: the acknowledging device's index and the answer's text */            \
+    X(AckToPage, UWM_ACK_TO_PAGE, kWmUser + 150, Send, int, const std::string&)                         \
     /* response wait worker -> main window: one frame */                                                \
     X(SendNetworkInquiry, UWM_SEND_NETWORK_INQUIRY, kWmUser + 114, Send, const std::string&, NoArg)     \
     X(SendNetworkSetting, UWM_SEND_NETWORK_SETTING, kWmUser + 115, Send, const std::string&, NoArg)     \

@@ -16,7 +16,7 @@
 #include <random>
 #include <thread>
 
-#include "messages/Messages.h"
+#include "messages/MessageDispatch.h"
 #include "protocol/Frames.h"
 
 extern char** environ;
@@ -203,27 +203,29 @@ void LogCapture::Add(int category, const std::string& text)
 platform::LResult Owner::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)
 {
     switch (message) {
-    case UWM_GET_REPLY_QUEUE: {
+    KORVO_ON(msg::GetReplyQueue, queue) {
         std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
-        m_store->CopyReplyQueue(*reinterpret_cast<std::vector<DeviceRecord>*>(wParam));
+        m_store->CopyReplyQueue(*queue);
         break;
     }
-    case UWM_NETWORK_INFO:
+    KORVO_ON(msg::NetworkInfoQueued)
         Merge();
         break;
-    case UWM_CAMTABLE_REPLY: {
-        const int k = static_cast<int>(wParam);
+    KORVO_ON(msg::CamTableReply, k) {
         std::lock_guard<std::mutex> guard(m_mutex);
         if (m_client && m_client->GetReceptionTable(k))
             m_tables[static_cast<std::size_t>(k)] = *m_client->GetReceptionTable(k);
         m_tableNotices.push_back(k);
         break;
     }
-    case UWM_ACK:
-    case UWM_NAK: {
+    KORVO_ON(msg::Ack, [entry, text]) {
         std::lock_guard<std::mutex> guard(m_mutex);
-        m_answers.push_back({message, *reinterpret_cast<const DeviceDirectoryEntry*>(wParam),
-                             *reinterpret_cast<const std::string*>(lParam)});
+        m_answers.push_back({message, *entry, *text});
+        break;
+    }
+    KORVO_ON(msg::Nak, [entry, text]) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_answers.push_back({message, *entry, *text});
         break;
     }
     default:

@@ -12,7 +12,7 @@
 
 #include "files/DiagLog.h"
 #include "tests/support/LogCapture.h"
-#include "messages/Messages.h"
+#include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
@@ -49,14 +49,15 @@ public:
     {
         Note(message);
         log.push_back({message, false, wParam, lParam});
-        if (message == UWM_GET_REPLY_QUEUE) {
-            auto* out = reinterpret_cast<std::vector<DeviceRecord>*>(wParam);
+        if (const auto queue = DecodeIf<msg::GetReplyQueue>(message, wParam, lParam)) {
+            std::vector<DeviceRecord>* out = *queue;
             queueWasEmpty = queueWasEmpty && out->empty();
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
             m_store->CopyReplyQueue(*out);
-        } else if (message == UWM_ACK || message == UWM_NAK) {
-            answers.push_back({message, *reinterpret_cast<const DeviceDirectoryEntry*>(wParam),
-                               *reinterpret_cast<const std::string*>(lParam)});
+        } else if (const auto ack = DecodeIf<msg::Ack>(message, wParam, lParam)) {
+            answers.push_back({message, *ack->w, *ack->l});
+        } else if (const auto nak = DecodeIf<msg::Nak>(message, wParam, lParam)) {
+            answers.push_back({message, *nak->w, *nak->l});
         }
         return 0;
     }

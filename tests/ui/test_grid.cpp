@@ -10,6 +10,7 @@
 #include "ui/qt/grid/GridOwner.h"
 #include "grid/GridSort.h"
 
+#include "messages/MessageDispatch.h"
 #include "platform/DirectMessageTarget.h"
 
 #include <QApplication>
@@ -60,28 +61,31 @@ public:
     {
         seen.push_back({message, wParam});
         switch (message) {
-        case korvo::UWM_GRID_CAN_EDIT_CELL: {
-            const korvo::CellRef cell = korvo::DecodeW<korvo::msg::GridCanEditCell>(wParam);
+        KORVO_ON(korvo::msg::GridCanEditCell, [cell, answer]) {
             const int column = cell.column;
             const int row = cell.row;
-            *korvo::DecodeL<korvo::msg::GridCanEditCell>(lParam) = refusedCells.count({row, column}) != 0 ? 0 : 1;
+            *answer = refusedCells.count({row, column}) != 0 ? 0 : 1;
             return 0;
         }
-        case korvo::UWM_GRID_ROW_LOCKED:
-            *korvo::DecodeL<korvo::msg::GridRowLocked>(lParam) = lockedRows.count(korvo::DecodeW<korvo::msg::GridRowLocked>(wParam)) != 0 ? 2 : 0;
+        KORVO_ON(korvo::msg::GridRowLocked, [row, answer]) {
+            *answer = lockedRows.count(row) != 0 ? 2 : 0;
             return 0;
-        case korvo::UWM_GRID_FILL_CHOICES:
-            choiceColumns.push_back(static_cast<int>(wParam));
-            *korvo::DecodeL<korvo::msg::GridFillChoices>(lParam) = choices;
+        }
+        KORVO_ON(korvo::msg::GridFillChoices, [column, out]) {
+            choiceColumns.push_back(column);
+            *out = choices;
             return 0;
-        case korvo::UWM_GRID_EDIT_DONE:
-            editIds.push_back(static_cast<int>(wParam));
-            edits.push_back(*korvo::DecodeL<korvo::msg::GridEditDone>(lParam));
+        }
+        KORVO_ON(korvo::msg::GridEditDone, [control, record]) {
+            editIds.push_back(control);
+            edits.push_back(*record);
             return 0;
-        case korvo::UWM_GRID_CHOICE_MADE:
-            pickRows.push_back(korvo::DecodeW<korvo::msg::GridChoiceMade>(wParam));
-            picks.push_back(*korvo::DecodeL<korvo::msg::GridChoiceMade>(lParam));
+        }
+        KORVO_ON(korvo::msg::GridChoiceMade, [row, pick]) {
+            pickRows.push_back(row);
+            picks.push_back(*pick);
             return 0;
+        }
         default:
             return 0;
         }

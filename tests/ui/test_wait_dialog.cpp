@@ -4,7 +4,7 @@
 #include "ui/qt/widgets/WaitDialog.h"
 
 #include "texts/StringTable.h"
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 #include "tests/support/Timing.h"
 
@@ -45,7 +45,7 @@ public:
     {
         SeenFrame seen;
         seen.message = message;
-        seen.frame = *korvo::DecodeW<korvo::msg::SendNetworkInquiry>(wParam);  // every frame message alike
+        seen.frame = *korvo::DecodeFrame(message, wParam, lParam);
         seen.at = clock.elapsed();
         seen.onUiThread = std::this_thread::get_id() == uiThread;
         seen.lParam = lParam;
@@ -64,10 +64,10 @@ public:
 // Stands in for the owning page: remembers the wait's address.
 class FakePage : public platform::MessageHandler {
 public:
-    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam) override
+    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
-        if (message == korvo::UWM_WAIT_OPENED) {
-            waitTarget = korvo::DecodeW<korvo::msg::WaitOpened>(wParam);
+        if (const auto wait = korvo::DecodeIf<korvo::msg::WaitOpened>(message, wParam, lParam)) {
+            waitTarget = *wait;
             framesSeenWhenOpened = main != nullptr ? main->frames.size() : 0;
             ++opened;
         }
@@ -102,7 +102,7 @@ struct Rig {
             const platform::WParam value = code(index);
             QTimer::singleShot(delayMs, Qt::PreciseTimer, [this, value]() {
                 if (page.waitTarget != nullptr) {
-                    page.waitTarget->Send(korvo::UWM_WAIT_RESPONSE, value, 0);
+                    korvo::Send<korvo::msg::WaitResponse>(page.waitTarget, value != 0);
                 }
             });
         };

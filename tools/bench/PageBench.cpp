@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
 #include "ui/qt/pages/CameraListPage.h"
 #include "platform/DirectMessageTarget.h"
@@ -74,8 +74,9 @@ public:
 
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
-        if (message == korvo::UWM_GET_ROW_STATUS && m_page != nullptr) {
-            const auto [row, out] = korvo::Decode<korvo::msg::GetRowStatus>(wParam, lParam);
+        const auto rowStatus = korvo::DecodeIf<korvo::msg::GetRowStatus>(message, wParam, lParam);
+        if (rowStatus && m_page != nullptr) {
+            const auto [row, out] = *rowStatus;
             const int index = m_page->ItemDataOfRow(row);
             if (out != nullptr && index >= 0 && index < static_cast<int>(m_cameras.size())) {
                 const korvo::DeviceRecord& record = m_cameras[static_cast<std::size_t>(index)];

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "messages/Messages.h"
+#include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
@@ -34,11 +34,11 @@ public:
         }
         return true;
     }
-    platform::LResult Send(unsigned message, platform::WParam wParam, platform::LParam) override
+    platform::LResult Send(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
-        if (message == korvo::UWM_GET_REPLY_QUEUE) {
+        if (const auto queue = korvo::DecodeIf<korvo::msg::GetReplyQueue>(message, wParam, lParam)) {
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
-            m_store->CopyReplyQueue(*reinterpret_cast<std::vector<korvo::DeviceRecord>*>(wParam));
+            m_store->CopyReplyQueue(**queue);
         } else if (message == korvo::UWM_CAMTABLE_REPLY) {
             tables.fetch_add(1);
         } else if (message == korvo::UWM_ACK || message == korvo::UWM_NAK) {

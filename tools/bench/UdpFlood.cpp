@@ -119,9 +119,9 @@ private:
 
     void Handle(const Message& m)
     {
-        if (m.message == korvo::UWM_GET_REPLY_QUEUE) {
+        if (const auto queue = korvo::DecodeIf<korvo::msg::GetReplyQueue>(m.message, m.wParam, m.lParam)) {
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
-            m_store->CopyReplyQueue(*reinterpret_cast<std::vector<korvo::DeviceRecord>*>(m.wParam));
+            m_store->CopyReplyQueue(**queue);
         } else if (m.message == korvo::UWM_NETWORK_INFO) {
             std::vector<korvo::DeviceRecord> queue;
             {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <thread>
 
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
 #include "platform/Terminal.h"
 #include "protocol/Frames.h"
@@ -214,20 +214,24 @@ DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, cons
     return WaitAnswers({controllerMac}, response)[controllerMac];
 }
 
+void CCtlStation::RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kind, const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_answers[Lower(entry.mac)] = DeviceAnswer{kind, text};
+}
+
 platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)
 {
     switch (message) {
-    case msg::GetReplyQueue::kNumber: {
-        std::vector<DeviceRecord>* queue = DecodeW<msg::GetReplyQueue>(wParam);
+    KORVO_ON(msg::GetReplyQueue, queue) {
         std::lock_guard<platform::SemaphoreLock> guard(m_lock);
         m_store.CopyReplyQueue(*queue);
         break;
     }
-    case msg::NetworkInfoQueued::kNumber:
+    KORVO_ON(msg::NetworkInfoQueued)
         m_cycles.MergeReplies();
         break;
-    case msg::CamTableReply::kNumber: {
-        const int k = DecodeW<msg::CamTableReply>(wParam);
+    KORVO_ON(msg::CamTableReply, k) {
         const ReceptionTable* table = m_client.GetReceptionTable(k);
         if (table != nullptr) {
             std::lock_guard<std::mutex> guard(m_mutex);
@@ -236,12 +240,12 @@ platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam 
         }
         break;
     }
-    case msg::Ack::kNumber:
-    case msg::Nak::kNumber: {
-        const auto [entry, text] = Decode<msg::Ack>(wParam, lParam);
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_answers[Lower(entry->mac)] =
-            DeviceAnswer{message == msg::Ack::kNumber ? AnswerKind::Acknowledged : AnswerKind::Refused, *text};
+    KORVO_ON(msg::Ack, [entry, text]) {
+        RecordAnswer(*entry, AnswerKind::Acknowledged, *text);
+        break;
+    }
+    KORVO_ON(msg::Nak, [entry, text]) {
+        RecordAnswer(*entry, AnswerKind::Refused, *text);
         break;
     }
     default:

@@ -99,6 +99,7 @@ public:
 
 private:
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
+    void RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kind, const std::string& text);
     // CycleWindow: a list page is "shown" so that merging checks conflicts.
     PageKind ShownPage() const override { return m_page; }
     int TargetControllerIndex() const override { return m_targetSlot; }

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "platform/DirectMessageTarget.h"
 
 namespace korvo {
@@ -25,10 +26,10 @@ TEST(MessageCatalogue, NumbersAreUniqueAndNamed)
     KORVO_MESSAGE_LIST(KORVO_COUNT_ROW, KORVO_MESSAGE_NO_ROW)
 #undef KORVO_COUNT_ROW
     EXPECT_EQ(numbers.size(), rows);
-    EXPECT_EQ(rows, 49u);  // as many messages as numbers
+    EXPECT_EQ(rows, 50u);  // as many messages as numbers
     // Every extra direction keeps its message's number.
     EXPECT_EQ(msg::AckForward::kNumber, msg::Ack::kNumber);
-    EXPECT_EQ(msg::AckToPage::kNumber, 0x400u + 112);
+    EXPECT_EQ(msg::AckToPage::kNumber, 0x400u + 150);
     EXPECT_EQ(msg::NetworkInfo::kNumber, msg::NetworkInfoQueued::kNumber);
     EXPECT_EQ(msg::WaitResponse::kNumber, 0x400u + 119);
     EXPECT_EQ(msg::GridCanEditCell::kNumber, 0x73FBu);
@@ -149,11 +150,187 @@ TEST(MessageArgs, FramesGoOnlyWithTheFourFrameMessages)
         SendFrame(&target, message, frame);
         EXPECT_EQ(receiver.last.message, message);
         EXPECT_EQ(*DecodeW<msg::SendCamTableSetting>(receiver.last.w), frame);
+        const std::string* decoded = DecodeFrame(receiver.last.message, receiver.last.w, receiver.last.l);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(*decoded, frame);
     }
     const int before = receiver.count;
     SendFrame(&target, UWM_ACK, frame);
     EXPECT_EQ(receiver.count, before);
+    EXPECT_EQ(DecodeFrame(UWM_ACK, receiver.last.w, receiver.last.l), nullptr);
 }
+
+// A receiver with one case per row under test, as a page or the main window
+// writes it: notes which case ran and what it decoded.
+class RowReceiver : public platform::MessageHandler {
+public:
+    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        switch (message) {
+        KORVO_ON(msg::AckForward, index) {
+            Picked("AckForward", index);
+            return 1;
+        }
+        KORVO_ON(msg::NakForward, index) {
+            Picked("NakForward", index);
+            return 2;
+        }
+        KORVO_ON(msg::AckToPage, [index, answer]) {
+            Picked("AckToPage", index, answer != nullptr ? *answer : "(none)");
+            return 3;
+        }
+        KORVO_ON(msg::GetCamera, [index, out]) {
+            Picked("GetCamera", index);
+            out->name = "camera";
+            return 4;
+        }
+        KORVO_ON(msg::GetController, [index, out]) {
+            Picked("GetController", index);
+            out->name = "controller";
+            return 5;
+        }
+        KORVO_ON(msg::CanEditCell, [cell, out]) {
+            Picked("CanEditCell", cell.column * 1000 + cell.row);
+            *out = 1;
+            return 6;
+        }
+        KORVO_ON(msg::GetUsedAddresses, [out, asking]) {
+            Picked("GetUsedAddresses", static_cast<int>(asking));
+            out->push_back("10.0.0.1");
+            return 7;
+        }
+        KORVO_ON(msg::RebuildTableGrid, source) {
+            Picked("RebuildTableGrid", static_cast<int>(source));
+            return 8;
+        }
+        KORVO_ON(msg::WaitResponse, failure) {
+            Picked("WaitResponse", failure ? 1 : 0);
+            return 9;
+        }
+        KORVO_ON(msg::SetStatusText, [pane, statusText]) {
+            Picked("SetStatusText", pane, *statusText);
+            return 10;
+        }
+        KORVO_ON(msg::CmdRefresh)
+            Picked("CmdRefresh", 0);
+            return 11;
+        default:
+            Picked("(default)", static_cast<int>(message));
+            return 0;
+        }
+    }
+    std::string row;
+    int value = 0;
+    std::string text;
+
+private:
+    void Picked(std::string name, int decoded, std::string decodedText = {})
+    {
+        row = std::move(name);
+        value = decoded;
+        text = std::move(decodedText);
+    }
+};
+
+struct DispatchCase {
+    const char* what;
+    // Sends or posts one message; returns the send's answer, or -1 for a post.
+    std::function<platform::LResult(platform::MessageTarget*, DeviceRecord&, std::vector<std::string>&,
+                                    std::int32_t&)>
+        deliver;
+    platform::LResult answer;
+    const char* row;
+    int value;
+    std::string text;
+    std::string filledName;  // what the receiver wrote into the sender's record
+};
+
+TEST(MessageDispatch, EachCaseDecodesItsOwnRow)
+{
+    using Words = std::vector<std::string>;
+    const std::vector<DispatchCase> cases = {
+        {"posted acknowledgement", [](auto* t, auto&, Words&, auto&) { return Post<msg::AckForward>(t, 4) ? -1 : -2; },
+         -1, "AckForward", 4, "", ""},
+        {"posted refusal", [](auto* t, auto&, Words&, auto&) { return Post<msg::NakForward>(t, 5) ? -1 : -2; }, -1,
+         "NakForward", 5, "", ""},
+        {"acknowledgement with its text",
+         [](auto* t, auto&, Words&, auto&) { return Send<msg::AckToPage>(t, 6, std::string("OK done")); }, 3,
+         "AckToPage", 6, "OK done", ""},
+        {"camera look-up", [](auto* t, DeviceRecord& r, Words&, auto&) { return Send<msg::GetCamera>(t, 2, &r); }, 4,
+         "GetCamera", 2, "", "camera"},
+        {"controller look-up",
+         [](auto* t, DeviceRecord& r, Words&, auto&) { return Send<msg::GetController>(t, -1, &r); }, 5,
+         "GetController", -1, "", "controller"},
+        {"cell question",
+         [](auto* t, auto&, Words&, std::int32_t& out) { return Send<msg::CanEditCell>(t, CellRef{7, 111}, &out); },
+         6, "CanEditCell", 7111, "", ""},
+        {"used addresses",
+         [](auto* t, auto&, Words& w, auto&) { return Send<msg::GetUsedAddresses>(t, &w, PageKind::CameraTable); },
+         7, "GetUsedAddresses", 2, "", ""},
+        {"grid rebuild",
+         [](auto* t, auto&, Words&, auto&) { return Send<msg::RebuildTableGrid>(t, TableGridSource::Empty); }, 8,
+         "RebuildTableGrid", 1, "", ""},
+        {"wait answered", [](auto* t, auto&, Words&, auto&) { return Send<msg::WaitResponse>(t, true); }, 9,
+         "WaitResponse", 1, "", ""},
+        {"wait timed out (posted, same message)",
+         [](auto* t, auto&, Words&, auto&) { return Post<msg::WaitTimedOut>(t, true) ? -1 : -2; }, -1,
+         "WaitResponse", 1, "", ""},
+        {"status text", [](auto* t, auto&, Words&, auto&) { return Send<msg::SetStatusText>(t, 3, std::string("x")); },
+         10, "SetStatusText", 3, "x", ""},
+        {"menu command", [](auto* t, auto&, Words&, auto&) { return Post<msg::CmdRefresh>(t) ? -1 : -2; }, -1,
+         "CmdRefresh", 0, "", ""},
+        {"a row the receiver has no case for",
+         [](auto* t, auto&, Words&, auto&) { return Send<msg::ClearCamTableBuffers>(t); }, 0, "(default)",
+         static_cast<int>(UWM_CLEAR_CAMTABLE_BUFFERS), "", ""},
+    };
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowReceiver receiver;
+        platform::DirectMessageTarget target(&receiver);
+        DeviceRecord record;
+        std::vector<std::string> words;
+        std::int32_t answer = 0;
+        EXPECT_EQ(c.deliver(&target, record, words, answer), c.answer);
+        target.DrainPosted();
+        EXPECT_EQ(receiver.row, c.row);
+        EXPECT_EQ(receiver.value, c.value);
+        EXPECT_EQ(receiver.text, c.text);
+        EXPECT_EQ(record.name, c.filledName);
+        EXPECT_EQ(answer, receiver.row == "CanEditCell" ? 1 : 0);
+        EXPECT_EQ(words.size(), receiver.row == "GetUsedAddresses" ? 1u : 0u);
+    }
+}
+
+TEST(MessageDispatch, DecodeIfAnswersOnlyForItsRow)
+{
+    Receiver receiver;
+    platform::DirectMessageTarget target(&receiver);
+    std::vector<DeviceRecord> queue;
+    Send<msg::GetReplyQueue>(&target, &queue);
+    const auto& got = receiver.last;
+
+    // One argument: the value itself; two: both.
+    const std::optional<std::vector<DeviceRecord>*> out = DecodeIf<msg::GetReplyQueue>(got.message, got.w, got.l);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(*out, &queue);
+    EXPECT_FALSE(DecodeIf<msg::GetCameras>(got.message, got.w, got.l).has_value());
+    EXPECT_FALSE(DecodeIf<msg::CamTableReply>(got.message, got.w, got.l).has_value());
+
+    DeviceDirectoryEntry entry;
+    entry.mac = "02-00-C0-A8-01-0A";
+    const std::string answer = "OK";
+    Send<msg::Nak>(&target, entry, answer);
+    EXPECT_FALSE(DecodeIf<msg::Ack>(got.message, got.w, got.l).has_value());
+    const auto nak = DecodeIf<msg::Nak>(got.message, got.w, got.l);
+    ASSERT_TRUE(nak.has_value());
+    EXPECT_EQ(nak->w, &entry);
+    EXPECT_EQ(nak->l, &answer);
+}
+
+// The rows a receiver gets under one number decode alike; the page's two
+// acknowledgement shapes do not share a number.
+static_assert(kSameMessage<msg::WaitTimedOut, msg::WaitResponse>);
+static_assert(!kSameMessage<msg::Ack, msg::AckForward>);
 
 }  // namespace
 }  // namespace korvo

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "messages/MessageArgs.h"
+
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -128,7 +131,8 @@ TEST_F(QtMessageTransport, CrossThreadSendBlocksUntilHandledOnReceiverThread)
 {
     Handler handler;
     handler.react = [](unsigned, WParam w, LParam) {
-        *reinterpret_cast<int*>(w) = 42;  // writes into the sender's memory
+        // Writes into the sender's memory.
+        *korvo::ArgCodec<int*>::Decode(static_cast<std::uintptr_t>(w)) = 42;
         return LResult{-17};
     };
     QtMessageReceiver receiver(&handler);
@@ -136,7 +140,7 @@ TEST_F(QtMessageTransport, CrossThreadSendBlocksUntilHandledOnReceiverThread)
     LResult answer = 0;
     int filled = 0;
     std::thread worker([&] {
-        answer = receiver.Send(1130, reinterpret_cast<WParam>(&filled), 0);
+        answer = receiver.Send(1130, static_cast<WParam>(korvo::ArgCodec<int*>::Encode(&filled)), 0);
         returned = true;
     });
     // This thread pumps nothing, so the send stays waiting once handed over.

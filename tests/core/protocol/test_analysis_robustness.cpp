@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/MessageArgs.h"
 #include "tests/support/AnalysisRig.h"
 
 namespace korvo {
@@ -178,7 +179,7 @@ TEST_P(PlantedFaults, AreReported)
 // Messages sent to the rig's owner as the analysis would send them.
 void SendReplyQueueRequest(AnalysisRig& rig, std::vector<DeviceRecord>& list)
 {
-    rig.Owner().Send(UWM_GET_REPLY_QUEUE, reinterpret_cast<platform::WParam>(&list), 0);
+    Send<msg::GetReplyQueue>(&rig.Owner(), &list);
 }
 
 void SendAnswer(AnalysisRig& rig)
@@ -188,7 +189,7 @@ void SendAnswer(AnalysisRig& rig)
     entry.model = "IPCARD";
     entry.mac = korvotest::DirectoryCameraMac(0);
     const std::string text = "done";
-    rig.Owner().Send(UWM_ACK, reinterpret_cast<platform::WParam>(&entry), reinterpret_cast<platform::LParam>(&text));
+    Send<msg::Ack>(&rig.Owner(), entry, text);
 }
 
 DeviceRecord ValidRecord()

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "files/DiagLog.h"
-#include "messages/Messages.h"
+#include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
 #include "platform/DirectMessageTarget.h"
 #include "platform/ProcessExit.h"
@@ -133,13 +133,13 @@ class Owner : public platform::MessageHandler {
 public:
     Owner(DeviceStore* store, platform::SemaphoreLock* lock) : m_store(store), m_lock(lock) {}
 
-    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam) override
+    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
-        if (message == UWM_GET_REPLY_QUEUE) {
+        if (const auto queue = DecodeIf<msg::GetReplyQueue>(message, wParam, lParam)) {
             if (replyQueueGate)
                 replyQueueGate->Wait();
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
-            m_store->CopyReplyQueue(*reinterpret_cast<std::vector<DeviceRecord>*>(wParam));
+            m_store->CopyReplyQueue(**queue);
         }
         std::lock_guard<std::mutex> guard(m_mutex);
         m_messages.push_back({message, wParam, std::this_thread::get_id()});

@@ -8,6 +8,7 @@
 
 #include "model/DeviceStatus.h"
 #include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "ui/qt/camtable/CameraTablePageWindow.h"
 #include "ui/qt/grid/EditableGrid.h"
 #include "ui/qt/widgets/IpAddressEdit.h"
@@ -248,87 +249,90 @@ platform::LResult CameraTablePage::HandlePageMessage(unsigned message, platform:
 {
     handled = true;
     switch (message) {
-    case UWM_CMD_AUTO_ASSIGN:
+    KORVO_ON(msg::CmdAutoAssign)
         AutoAssign();
         return 0;
-    case UWM_CMD_COPY:
+    KORVO_ON(msg::CmdCopy)
         Copy();
         return 0;
-    case UWM_CMD_CLEAR:
+    KORVO_ON(msg::CmdClear)
         Clear();
         return 0;
     // A table inquiry's wait is released only by a reply page of the target
     // controller (UWM_WAIT_RESPONSE from the main window), a table setting's
     // wait only by the target controller's answer: the posted forward of
-    // UWM_ACK or UWM_NAK. The sent UWM_ACK with the answer's text repeats
+    // UWM_ACK or UWM_NAK. UWM_ACK_TO_PAGE with the answer's text repeats
     // that acknowledgement and releases nothing.
-    case UWM_WAIT_RESPONSE:
+    KORVO_ON(msg::WaitResponse)
         if (OpenWaitMode() == WaitMode::TableInquiry) {
             ForwardToWait(false);
         }
         return 0;
-    case UWM_ACK:
-    case UWM_NAK: {
-        const auto [index, text] = Decode<msg::AckToPage>(wParam, lParam);
-        if (text == nullptr && OpenWaitMode() == WaitMode::TableSetting && index == TargetControllerIndex()) {
-            ForwardToWait(message == UWM_NAK);
+    KORVO_ON(msg::AckForward, index) {
+        if (OpenWaitMode() == WaitMode::TableSetting && index == TargetControllerIndex()) {
+            ForwardToWait(false);
         }
         return 0;
     }
-    case UWM_GRID_CAN_EDIT_CELL: {
-        const auto [cell, answer] = Decode<msg::GridCanEditCell>(wParam, lParam);
+    KORVO_ON(msg::NakForward, index) {
+        if (OpenWaitMode() == WaitMode::TableSetting && index == TargetControllerIndex()) {
+            ForwardToWait(true);
+        }
+        return 0;
+    }
+    KORVO_ON(msg::AckToPage)
+        return 0;
+    KORVO_ON(msg::GridCanEditCell, [cell, answer]) {
         if (answer != nullptr) {
             *answer = m_table->IsComboColumn(cell.column) && !IsRowLocked(cell.row) ? 1 : 0;
         }
         return 0;
     }
-    case UWM_GRID_ROW_LOCKED: {
-        const auto [row, answer] = Decode<msg::GridRowLocked>(wParam, lParam);
+    KORVO_ON(msg::GridRowLocked, [row, answer]) {
         if (answer != nullptr) {
             *answer = IsRowLocked(row) ? 1 : 0;
         }
         return 0;
     }
-    case UWM_GRID_FILL_CHOICES: {
-        const auto [column, out] = Decode<msg::GridFillChoices>(wParam, lParam);
+    KORVO_ON(msg::GridFillChoices, [column, out]) {
         if (out != nullptr) {
             *out = FillChoices(column);
         }
         return 0;
     }
-    case UWM_GRID_EDIT_DONE:
+    KORVO_ON(msg::GridEditDone)
         return 0;
-    case UWM_GRID_CHOICE_MADE: {
-        const auto [row, pick] = Decode<msg::GridChoiceMade>(wParam, lParam);
+    KORVO_ON(msg::GridChoiceMade, [row, pick]) {
         if (pick != nullptr) {
             ApplyChosenCamera(row, pick->value);
         }
         return 0;
     }
-    case UWM_IMPORT_LINES: {
-        const auto [lines, result] = Decode<msg::ImportLines>(wParam, lParam);
+    KORVO_ON(msg::ImportLines, [lines, result]) {
         if (lines != nullptr && result != nullptr) {
             *result = ImportLines(*lines);
         }
         return 0;
     }
-    case UWM_EXPORT_LINES:
-        if (auto* out = DecodeW<msg::ExportLines>(wParam)) {
+    KORVO_ON(msg::ExportLines, out) {
+        if (out != nullptr) {
             const std::vector<std::string> lines = ExportLines();
             out->insert(out->end(), lines.begin(), lines.end());
         }
         return 0;
-    case UWM_REBUILD_TABLE_GRID:
-        RebuildGrid(DecodeW<msg::RebuildTableGrid>(wParam) == TableGridSource::Empty ? GridMode::Empty
-                                                                                    : GridMode::Stored);
+    }
+    KORVO_ON(msg::RebuildTableGrid, source) {
+        RebuildGrid(source == TableGridSource::Empty ? GridMode::Empty : GridMode::Stored);
         return 0;
-    case UWM_CAN_CLEAR:
-        if (auto* answer = DecodeW<msg::CanClear>(wParam)) {
+    }
+    KORVO_ON(msg::CanClear, answer) {
+        if (answer != nullptr) {
             *answer = CanClear() ? 1 : 0;
         } else {
             CountCheckedWithMac();
         }
         return 0;
+    }
     default:
         handled = false;
         return 0;

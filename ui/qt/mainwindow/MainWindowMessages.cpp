@@ -7,7 +7,7 @@
 
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "lists/InquiryCycles.h"
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/pages/ControllerListPage.h"
@@ -23,95 +23,103 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
 {
     switch (message) {
     // Notifications of the UDP client and its receive thread.
-    case UWM_NETWORK_INFO:
+    KORVO_ON(msg::NetworkInfoQueued)
         m_cycles->MergeReplies();
         return 0;
-    case UWM_CAMTABLE_REPLY: {
-        const int slot = DecodeW<msg::CamTableReply>(wParam);
+    KORVO_ON(msg::CamTableReply, slot) {
         m_cycles->HandleTableReply(slot, m_udp->GetReceptionTable(slot));
         return 0;
     }
-    case UWM_ACK:
-    case UWM_NAK: {
-        const auto [entry, text] = Decode<msg::Ack>(wParam, lParam);
+    KORVO_ON(msg::Ack, [entry, text]) {
         if (entry != nullptr) {
-            m_cycles->HandleAnswer(message == UWM_ACK, *entry, text != nullptr ? *text : std::string());
+            m_cycles->HandleAnswer(true, *entry, text != nullptr ? *text : std::string());
         }
         return 0;
     }
-    case UWM_GET_REPLY_QUEUE:
-        if (auto* out = DecodeW<msg::GetReplyQueue>(wParam)) {
+    KORVO_ON(msg::Nak, [entry, text]) {
+        if (entry != nullptr) {
+            m_cycles->HandleAnswer(false, *entry, text != nullptr ? *text : std::string());
+        }
+        return 0;
+    }
+    KORVO_ON(msg::GetReplyQueue, out) {
+        if (out != nullptr) {
             std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
             m_store->CopyReplyQueue(*out);
         }
         return 0;
-    case UWM_SIMULATE_NETWORK_REPLIES:
+    }
+    KORVO_ON(msg::SimulateNetworkReplies)
         m_simulation->SimulateNetworkReplies();
         return 0;
-    case UWM_SIMULATE_CAMTABLE_REPLY:
+    KORVO_ON(msg::SimulateCamTableReply)
         m_simulation->SimulateCameraTablePage(m_tablePage->TargetControllerIndex());
         return 0;
 
     // Send requests of the response wait.
-    case UWM_SEND_NETWORK_INQUIRY:
-        if (const auto* frame = DecodeW<msg::SendNetworkInquiry>(wParam)) {
-            if (m_cycles->StartPageInquiry()) {
-                m_udp->SendNetworkInquiry(*frame);
-            }
+    KORVO_ON(msg::SendNetworkInquiry, frame) {
+        if (frame != nullptr && m_cycles->StartPageInquiry()) {
+            m_udp->SendNetworkInquiry(*frame);
         }
         return 0;
-    case UWM_SEND_NETWORK_SETTING:
-        if (const auto* frame = DecodeW<msg::SendNetworkSetting>(wParam)) {
+    }
+    KORVO_ON(msg::SendNetworkSetting, frame) {
+        if (frame != nullptr) {
             m_cycles->SettingSent(PendingSetting::Network);
             m_udp->SendNetworkSetting(*frame);
         }
         return 0;
-    case UWM_SEND_CAMTABLE_INQUIRY:
-        if (const auto* frame = DecodeW<msg::SendCamTableInquiry>(wParam)) {
+    }
+    KORVO_ON(msg::SendCamTableInquiry, frame) {
+        if (frame != nullptr) {
             m_cycles->StartTableInquiry();
             m_udp->SendCameraTableInquiry(*frame);
         }
         return 0;
-    case UWM_SEND_CAMTABLE_SETTING:
-        if (const auto* frame = DecodeW<msg::SendCamTableSetting>(wParam)) {
+    }
+    KORVO_ON(msg::SendCamTableSetting, frame) {
+        if (frame != nullptr) {
             m_cycles->SettingSent(PendingSetting::CameraTable);
             m_udp->SendCameraTableSetting(*frame);
         }
         return 0;
+    }
 
     // Requests of the pages.
-    case UWM_CLEAR_CAMTABLE_BUFFERS:
+    KORVO_ON(msg::ClearCamTableBuffers)
         m_udp->ClearReceptionTables();
         return 0;
-    case UWM_STORE_CAMERAS:
-        if (const auto* records = DecodeW<msg::StoreCameras>(wParam)) {
+    KORVO_ON(msg::StoreCameras, records) {
+        if (records != nullptr) {
             m_cycles->StoreRecords(*records, DeviceKind::Camera);
         }
         return 0;
-    case UWM_STORE_CONTROLLERS:
-        if (const auto* records = DecodeW<msg::StoreControllers>(wParam)) {
+    }
+    KORVO_ON(msg::StoreControllers, records) {
+        if (records != nullptr) {
             m_cycles->StoreRecords(*records, DeviceKind::Controller);
         }
         return 0;
-    case UWM_STORE_CAMTABLE: {
-        const auto [entries, slot] = Decode<msg::StoreCamTable>(wParam, lParam);
+    }
+    KORVO_ON(msg::StoreCamTable, [entries, slot]) {
         if (entries != nullptr) {
             m_cycles->StoreTable(*entries, slot);
         }
         return 0;
     }
-    case UWM_GET_CAMERAS:
-        if (auto* out = DecodeW<msg::GetCameras>(wParam)) {
+    KORVO_ON(msg::GetCameras, out) {
+        if (out != nullptr) {
             m_store->CopyCameras(*out);
         }
         return 0;
-    case UWM_GET_CONTROLLERS:
-        if (auto* out = DecodeW<msg::GetControllers>(wParam)) {
+    }
+    KORVO_ON(msg::GetControllers, out) {
+        if (out != nullptr) {
             m_store->CopyControllers(*out);
         }
         return 0;
-    case UWM_GET_CAMERA_CHOICES: {
-        const auto [column, out] = Decode<msg::GetCameraChoices>(wParam, lParam);
+    }
+    KORVO_ON(msg::GetCameraChoices, [column, out]) {
         if (out != nullptr) {
             std::vector<DeviceRecord> cameras;
             m_store->CopyCameras(cameras);
@@ -120,45 +128,44 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    case UWM_GET_CAMTABLE: {
-        const auto [out, slot] = Decode<msg::GetCamTable>(wParam, lParam);
+    KORVO_ON(msg::GetCamTable, [out, slot]) {
         if (out != nullptr) {
             m_store->CopyCameraTable(slot, *out);
         }
         return 0;
     }
-    case UWM_GET_CAMERA:
-    case UWM_GET_CONTROLLER: {
-        const auto [index, out] = Decode<msg::GetCamera>(wParam, lParam);
+    KORVO_ON(msg::GetCamera, [index, out]) {
         if (out != nullptr) {
-            m_cycles->GetRecord(message == UWM_GET_CAMERA ? DeviceKind::Camera : DeviceKind::Controller, index, *out);
+            m_cycles->GetRecord(DeviceKind::Camera, index, *out);
         }
         return 0;
     }
-    case UWM_GET_CAMERAS_IN_RANGE: {
-        const auto [range, out] = Decode<msg::GetCamerasInRange>(wParam, lParam);
+    KORVO_ON(msg::GetController, [index, out]) {
+        if (out != nullptr) {
+            m_cycles->GetRecord(DeviceKind::Controller, index, *out);
+        }
+        return 0;
+    }
+    KORVO_ON(msg::GetCamerasInRange, [range, out]) {
         if (range != nullptr && out != nullptr) {
             *out = m_cycles->CamerasInRange(*range);
         }
         return 0;
     }
-    case UWM_GET_ROW_STATUS: {
-        const auto [row, out] = Decode<msg::GetRowStatus>(wParam, lParam);
+    KORVO_ON(msg::GetRowStatus, [row, out]) {
         const platform::LResult status = GetRowStatus(row);
         if (out != nullptr && status != 0) {
             *out = static_cast<std::int32_t>(status);
         }
         return status;
     }
-    case UWM_GET_USED_ADDRESSES: {
-        const auto [out, asking] = Decode<msg::GetUsedAddresses>(wParam, lParam);
+    KORVO_ON(msg::GetUsedAddresses, [out, asking]) {
         if (out != nullptr) {
             m_cycles->UsedAddresses(asking == PageKind::Camera, *out);
         }
         return 0;
     }
-    case UWM_CLEAR_CAMTABLE_ROWS: {
-        const auto [slot, flags] = Decode<msg::ClearCamTableRows>(wParam, lParam);
+    KORVO_ON(msg::ClearCamTableRows, [slot, flags]) {
         if (flags != nullptr) {
             std::vector<int> tableIndexes;
             for (int row = 0; row < kCameraTableRows; ++row) {
@@ -170,35 +177,33 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    case UWM_SET_STATUS_TEXT: {
-        const auto [pane, text] = Decode<msg::SetStatusText>(wParam, lParam);
+    KORVO_ON(msg::SetStatusText, [pane, text]) {
         SetStatusText(pane, text != nullptr ? *text : std::string());
         return 0;
     }
-    case UWM_PAGE_STATE:
-        ApplyPageState(DecodeW<msg::PageStateChanged>(wParam));
+    KORVO_ON(msg::PageStateChanged, state) {
+        ApplyPageState(state);
         return 0;
-    case UWM_CHECK_ADDRESS_CONFLICTS: {
-        const auto [records, results] = Decode<msg::CheckAddressConflicts>(wParam, lParam);
+    }
+    KORVO_ON(msg::CheckAddressConflicts, [records, results]) {
         if (records != nullptr) {
             m_cycles->CheckAddressConflicts(*records, results);
         }
         return 0;
     }
-    case UWM_STORE_CAMTABLE_ENTRY: {
-        const auto [entry, slot] = Decode<msg::StoreCamTableEntry>(wParam, lParam);
+    KORVO_ON(msg::StoreCamTableEntry, [entry, slot]) {
         if (entry != nullptr) {
             m_cycles->StoreTableEntry(*entry, slot);
         }
         return 0;
     }
-    case UWM_STORE_ROW_STATUS:
-        if (const auto* record = DecodeW<msg::StoreRowStatus>(wParam)) {
+    KORVO_ON(msg::StoreRowStatus, record) {
+        if (record != nullptr) {
             m_cycles->StoreRowStatus(*record);
         }
         return 0;
-    case UWM_CAN_EDIT_CELL: {
-        const auto [cell, out] = Decode<msg::CanEditCell>(wParam, lParam);
+    }
+    KORVO_ON(msg::CanEditCell, [cell, out]) {
         const std::string version =
             m_activePage != nullptr ? m_activePage->CellText(cell.row, DeviceListPage::kColVersion) : std::string();
         const platform::LResult editable = m_cycles->CanEditCell(cell.column, version);

@@ -11,7 +11,7 @@
 
 #include "texts/StringTable.h"
 #include "files/DiagLog.h"
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
 
 namespace korvo {
@@ -102,29 +102,35 @@ platform::LResult DeviceListPage::HandlePageMessage(unsigned message, platform::
 {
     handled = true;
     switch (message) {
-    case UWM_CMD_IP_ASSIGN:
+    KORVO_ON(msg::CmdIpAssign)
         AutoIpSetup();
         return 0;
-    case UWM_NETWORK_INFO: {
-        const auto [record, how] = Decode<msg::NetworkInfo>(wParam, lParam);
+    KORVO_ON(msg::NetworkInfo, [record, how]) {
         if (record != nullptr && !isHidden()) {
             ShowDevice(*record, how);
         }
         return 0;
     }
-    case UWM_ACK:
-    case UWM_NAK: {
-        // The answer is recorded by the main window; the page only looks
-        // the device up.
-        DeviceRecord record;
-        m_traits.getRecord(MainWindowWidget(), DecodeW<msg::AckToPage>(wParam), &record);
+    // The answer is recorded by the main window; the page only looks the
+    // device up.
+    KORVO_ON(msg::AckForward, index) {
+        LookUpAnsweringDevice(index);
         return 0;
     }
-    case UWM_EXPORT_LINES:
-        if (auto* lines = DecodeW<msg::ExportLines>(wParam)) {
+    KORVO_ON(msg::NakForward, index) {
+        LookUpAnsweringDevice(index);
+        return 0;
+    }
+    KORVO_ON(msg::AckToPage, [index, text]) {
+        LookUpAnsweringDevice(index);
+        return 0;
+    }
+    KORVO_ON(msg::ExportLines, lines) {
+        if (lines != nullptr) {
             *lines = ExportLines();
         }
         return 0;
+    }
     default:
         handled = false;
         return 0;

@@ -91,6 +91,11 @@ private:
     std::vector<std::string> RowTexts(const DeviceRecord& record) const;
     void GetList(std::vector<DeviceRecord>& out) const { m_traits.getList(MainWindowWidget(), &out); }
     void StoreList(const std::vector<DeviceRecord>& records) const { m_traits.storeList(MainWindowWidget(), records); }
+    void LookUpAnsweringDevice(int index) const
+    {
+        DeviceRecord record;
+        m_traits.getRecord(MainWindowWidget(), index, &record);
+    }
 
     DeviceListTraits m_traits;
     QLabel* m_label = nullptr;

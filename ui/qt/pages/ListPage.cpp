@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "texts/StringTable.h"
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "ui/qt/platform/DialogService.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 #include "protocol/Frames.h"
@@ -94,29 +94,31 @@ platform::LResult ListPage::HandleMessage(unsigned message, platform::WParam wPa
         return result;
     }
     switch (message) {
-    case UWM_WAIT_OPENED:
-        m_wait = DecodeW<msg::WaitOpened>(wParam);
+    KORVO_ON(msg::WaitOpened, wait) {
+        m_wait = wait;
         return 0;
-    case UWM_GRID_ROW_LOCKED:
-        if (std::int32_t* result = DecodeL<msg::GridRowLocked>(lParam)) {
-            *result = RowLockStatus(DecodeW<msg::GridRowLocked>(wParam));
+    }
+    KORVO_ON(msg::GridRowLocked, [row, result]) {
+        if (result != nullptr) {
+            *result = RowLockStatus(row);
         }
         return 0;
-    case UWM_GRID_CAN_EDIT_CELL: {
+    }
+    KORVO_ON(msg::GridCanEditCell, [cell, result]) {
         // The main window decides; the answer goes straight into the grid's result.
-        const auto [cell, result] = Decode<msg::GridCanEditCell>(wParam, lParam);
         Send<msg::CanEditCell>(m_mainWindow, cell, result);
         return 0;
     }
-    case UWM_GRID_EDIT_DONE:
-        if (const EndEditRecord* record = DecodeL<msg::GridEditDone>(lParam)) {
+    KORVO_ON(msg::GridEditDone, [control, record]) {
+        if (record != nullptr) {
             OnGridEditDone(*record);
         }
         return 0;
-    case UWM_CMD_REFRESH:
+    }
+    KORVO_ON(msg::CmdRefresh)
         Refresh();
         return 0;
-    case UWM_CMD_APPLY:
+    KORVO_ON(msg::CmdApply)
         Apply();
         return 0;
     default:

@@ -2,7 +2,7 @@
 
 #include "texts/StringTable.h"
 #include "files/DiagLog.h"
-#include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "protocol/WaitMode.h"
 #include "platform/Sync.h"
 
@@ -195,19 +195,23 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
         }
     }
     s.window->Send(kMsgStopTimers, 0, 0);
-    s.window->Post(UWM_WAIT_FINISHED, 0, 0);
+    Post<msg::WaitFinished>(s.window.get());
 }
 
-platform::LResult WaitDialog::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam)
+// The response timer's post and a page's send arrive as one message.
+static_assert(kSameMessage<msg::WaitTimedOut, msg::WaitResponse>);
+
+platform::LResult WaitDialog::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)
 {
     switch (message) {
-    case UWM_WAIT_RESPONSE:
-        if (DecodeW<msg::WaitResponse>(wParam)) {  // failure
+    KORVO_ON(msg::WaitResponse, failure) {
+        if (failure) {
             m_shared->timedOut.store(1);
         }
         m_shared->answer.Set();
         return 0;
-    case UWM_WAIT_FINISHED:
+    }
+    KORVO_ON(msg::WaitFinished)
         Finish();
         return 0;
     case kMsgStartResponseTimer:
