@@ -43,51 +43,47 @@ QString Latin1(const std::string& text)
 }  // namespace
 
 CameraTablePage::CameraTablePage(platform::MessageTarget* mainWindow, QWidget* parent)
-    : ListPage(IDD_CONTROLLER_SETTING, mainWindow, parent)
+    : ListPage(ControlId::CameraTablePage, mainWindow, parent)
 {
     m_table = Grid();
     m_table->SetEditable(true);
-    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
-    const auto named = [](QWidget* w, int id) {
-        w->setObjectName(QString::number(id));
-        return w;
-    };
-    m_controllerLabel = new QLabel(text(10012), this);
-    named(m_controllerLabel, IDC_TABLE_CONTROLLER_LABEL);
+    const auto text = [](TextId id) { return QString::fromUtf8(LoadText(id)); };
+    m_controllerLabel = new QLabel(text(TextId::ControllerTab), this);
+    SetControlName(m_controllerLabel, ControlId::TableControllerLabel);
     m_controller = new QComboBox(this);
-    named(m_controller, IDC_TABLE_CONTROLLER);
-    m_macLabel = new QLabel(text(10042), this);
-    named(m_macLabel, IDC_TABLE_MAC_LABEL);
+    SetControlName(m_controller, ControlId::TableControllerChoice);
+    m_macLabel = new QLabel(text(TextId::MacAddress), this);
+    SetControlName(m_macLabel, ControlId::TableMacLabel);
     m_mac = new QLineEdit(this);
     m_mac->setReadOnly(true);
-    named(m_mac, IDC_TABLE_MAC);
+    SetControlName(m_mac, ControlId::TableMacText);
 
-    m_filter = new QGroupBox(text(10058), this);
-    named(m_filter, IDC_TABLE_FILTER);
-    m_unused = new QRadioButton(text(10059), m_filter);
-    named(m_unused, IDC_TABLE_UNUSED);
-    m_byName = new QRadioButton(text(10041), m_filter);
-    named(m_byName, IDC_TABLE_NAME);
+    m_filter = new QGroupBox(text(TextId::FilterGroup), this);
+    SetControlName(m_filter, ControlId::TableFilterGroup);
+    m_unused = new QRadioButton(text(TextId::FilterUnused), m_filter);
+    SetControlName(m_unused, ControlId::TableUnusedRadio);
+    m_byName = new QRadioButton(text(TextId::Name), m_filter);
+    SetControlName(m_byName, ControlId::TableNameRadio);
     m_nameFilter = new QLineEdit(m_filter);
-    named(m_nameFilter, IDC_TABLE_NAME_FILTER);
-    m_byIp = new QRadioButton(text(10043), m_filter);
-    named(m_byIp, IDC_TABLE_IP);
+    SetControlName(m_nameFilter, ControlId::TableNameFilterEdit);
+    m_byIp = new QRadioButton(text(TextId::IpAddress), m_filter);
+    SetControlName(m_byIp, ControlId::TableIpRadio);
     m_ipStart = new IpAddressEdit(m_filter);
-    named(m_ipStart, IDC_TABLE_IP_START);
+    SetControlName(m_ipStart, ControlId::TableIpStartEdit);
     m_ipStart->SetHostAddressRanges();
     m_filterStart = CameraFilter().rangeStart;
     m_ipStart->SetText(Latin1(m_filterStart));
     m_dash = new QLabel(QStringLiteral("-"), m_filter);
-    named(m_dash, IDC_TABLE_IP_DASH);
+    SetControlName(m_dash, ControlId::TableIpDash);
     m_ipEnd = new QLineEdit(QStringLiteral("213"), m_filter);
-    named(m_ipEnd, IDC_TABLE_IP_END);
+    SetControlName(m_ipEnd, ControlId::TableIpEndEdit);
     m_unused->setChecked(true);
 
-    m_refresh = MakeButton(IDC_TABLE_REFRESH, 10027);
-    m_autoAssign = MakeButton(IDC_TABLE_AUTO_ASSIGN, 10029);
-    m_copy = MakeButton(IDC_TABLE_COPY, 10030);
-    m_clear = MakeButton(IDC_TABLE_CLEAR, 10031);
-    m_apply = MakeButton(IDC_TABLE_APPLY, 10032);
+    m_refresh = MakeButton(ControlId::TableRefreshButton, TextId::RefreshButton);
+    m_autoAssign = MakeButton(ControlId::TableAutoAssignButton, TextId::AutoAssignButton);
+    m_copy = MakeButton(ControlId::TableCopyButton, TextId::CopyButton);
+    m_clear = MakeButton(ControlId::TableClearButton, TextId::ClearButton);
+    m_apply = MakeButton(ControlId::TableApplyButton, TextId::ApplyButton);
 
     connect(m_refresh, &QPushButton::clicked, this, [this] { Refresh(); });
     connect(m_autoAssign, &QPushButton::clicked, this, [this] { AutoAssign(); });
@@ -117,13 +113,13 @@ CameraTablePage::CameraTablePage(platform::MessageTarget* mainWindow, QWidget* p
 
 void CameraTablePage::InitGridColumns()
 {
-    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
+    const auto text = [](TextId id) { return QString::fromUtf8(LoadText(id)); };
     m_table->InsertGridColumn(kColCheck, QString(), 25);
-    m_table->InsertGridColumn(kColGroup, text(10047), 95);
-    m_table->InsertGridColumn(kColName, text(10048), 110);
-    m_table->InsertGridColumn(kColMac, text(10042), 130);
-    m_table->InsertGridColumn(kColIp, text(10043), 110);
-    m_table->InsertGridColumn(kColMessage, text(10045), std::max(50, m_table->viewport()->width() - 488));
+    m_table->InsertGridColumn(kColGroup, text(TextId::GroupNoColumn), 95);
+    m_table->InsertGridColumn(kColName, text(TextId::CameraNameColumn), 110);
+    m_table->InsertGridColumn(kColMac, text(TextId::MacAddress), 130);
+    m_table->InsertGridColumn(kColIp, text(TextId::IpAddress), 110);
+    m_table->InsertGridColumn(kColMessage, text(TextId::MessageColumn), std::max(50, m_table->viewport()->width() - 488));
     for (int column : {kColCheck, kColGroup, kColMessage}) {
         m_table->AddReadOnlyColumn(column);
     }
@@ -243,7 +239,7 @@ void CameraTablePage::OnControllerChanged(int comboIndex)
     if (IsSameMacAddress(chosenMac, shownMac) == kJudgeSameMacAddress) {
         return;
     }
-    if (UpdatesPending() && !AskOkCancel(10121)) {
+    if (UpdatesPending() && !AskOkCancel(TextId::RefreshDiscardsUpdates)) {
         const QSignalBlocker blocker(m_controller);
         for (std::size_t i = 0; i < m_controllers.size(); ++i) {
             if (IsSameMacAddress(m_controllers[i].mac, shownMac) == kJudgeSameMacAddress) {
@@ -608,7 +604,7 @@ void CameraTablePage::ApplyPageState(PageState state, const PageStateFacts& fact
 
 void CameraTablePage::Refresh()
 {
-    if (UpdatesPending() && !AskOkCancel(10121)) {
+    if (UpdatesPending() && !AskOkCancel(TextId::RefreshDiscardsUpdates)) {
         return;
     }
     RefreshWithoutQuestion();
@@ -629,7 +625,7 @@ void CameraTablePage::RefreshWithoutQuestion()
     for (int page = 1; page <= kCameraTablePages; ++page) {
         frames.push_back(BuildCameraTableInquiry(page));
     }
-    const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
+    const bool failed = RunWait(TextId::GettingConfigurations, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
                                 Timings().tableInquiryResponse, Timings().tableInquiryWait, frames);
     // Back to table order, without sort marks.
     m_table->ResetSortDirections();
@@ -638,21 +634,21 @@ void CameraTablePage::RefreshWithoutQuestion()
     for (int column = kColGroup; column <= kColIp; ++column) {
         m_table->SetHeaderImage(column, HeaderImage::None);
     }
-    int outcome = 0;
+    TextId outcome = TextId::GettingConfigurationsFailed;
     if (failed) {
         RebuildGrid(GridMode::Empty);
         UncheckAll();
         ReportPageState(PageState::LoadFailed);
-        outcome = 10127;
+        outcome = TextId::GettingConfigurationsFailed;
     } else {
         RebuildGrid(GridMode::Stored);
         UncheckAll();
         if (controller.writable == 1) {
             ReportPageState(PageState::Loaded);
-            outcome = 10126;
+            outcome = TextId::GettingConfigurationsSucceeded;
         } else {
             ReportPageState(PageState::LoadedReadOnly);
-            outcome = 10108;
+            outcome = TextId::ConfigurationProtected;
         }
     }
     ReportPageState(PageState::Settled);
@@ -671,7 +667,7 @@ void CameraTablePage::Apply()
     std::vector<CameraTableSettingRow> rows;
     if (!CollectSettingRows(rows)) {
         // A refused row keeps its check mark and shows why; nothing is sent.
-        SetStatusText(2, LoadText(10140));
+        SetStatusText(2, LoadText(TextId::TableSetupFailed));
         ClearSelection();
         return;
     }
@@ -681,12 +677,12 @@ void CameraTablePage::Apply()
     }
     const std::vector<std::string> frames = BuildCameraTableSettings(controller.mac, rows);
     if (!frames.empty()) {
-        const bool failed = RunWait(10124, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting,
+        const bool failed = RunWait(TextId::SettingConfigurations, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting,
                                     Timings().tableSettingResponse, Timings().tableSettingWait, frames);
-        int outcome = 10140;
+        TextId outcome = TextId::TableSetupFailed;
         if (!failed) {
             WriteRowsBack(false);
-            outcome = 10139;
+            outcome = TextId::TableSetupSucceeded;
             ReportPageState(PageState::Settled);
             UncheckAll();
         }
@@ -808,7 +804,7 @@ void CameraTablePage::AutoAssign()
         return;
     }
     std::vector<DeviceRecord> cameras;
-    int outcome = 0;
+    TextId outcome = TextId::IpRangeInvalid;
     if (dialog.ChosenMode() == CameraAssignDialog::Mode::NameOrder) {
         Send<msg::GetCameras>(MainWindowWidget(), &cameras);
         if (cameras.empty()) {
@@ -818,9 +814,9 @@ void CameraTablePage::AutoAssign()
         if (cameras.empty()) {
             return;  // no camera has a name
         }
-        outcome = 10146;
+        outcome = TextId::AutoCameraAssignSucceeded;
     } else {
-        outcome = 10134;
+        outcome = TextId::IpRangeInvalid;
         if (IsValidAssignRange(dialog.StartText(), dialog.EndText())) {
             const Address4 start = dialog.Start();
             CameraAddressRange range;
@@ -830,11 +826,11 @@ void CameraTablePage::AutoAssign()
             Send<msg::GetCamerasInRange>(MainWindowWidget(), range, &cameras);
             if (!cameras.empty()) {
                 korvo::OrderCameras(cameras, CameraOrderKey::IpAddress, m_tableSize);
-                outcome = 10135;
+                outcome = TextId::TableAutoIpAssignSucceeded;
             }
         }
     }
-    if (outcome != 10134) {
+    if (outcome != TextId::IpRangeInvalid) {
         FillCheckedRows(cameras);
     }
     SetStatusText(2, LoadText(outcome));
@@ -900,7 +896,7 @@ void CameraTablePage::Copy()
     for (int page = 1; page <= kCameraTablePages; ++page) {
         frames.push_back(BuildCameraTableInquiry(page));
     }
-    const bool failed = RunWait(10106, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
+    const bool failed = RunWait(TextId::GettingConfigurations, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry,
                                 Timings().tableInquiryResponse, Timings().tableInquiryWait, frames);
     if (failed) {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kFailure), "%s", "[COPY]No controller.");
