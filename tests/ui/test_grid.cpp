@@ -125,7 +125,7 @@ public:
         auto* layout = new QVBoxLayout(&window);
         grid = new EditableGrid(&window);
         layout->addWidget(grid);
-        grid->SetControlId(ControlId::ListGrid);
+        grid->SetControlId(korvo::ControlId::ListGrid);
         if (withOwner) {
             grid->SetOwner(target.get());
         }
@@ -652,7 +652,7 @@ void TestGrid::nameBoxTakesEightBytes()
     }
     QCOMPARE(edit->text(), shown);
     QCOMPARE(edit->toolTip().isEmpty(), !refused);
-    QCOMPARE(edit->toolTip(), refused ? QString::fromUtf8(korvo::LoadText(TextId::NameBytesLimit)) : QString());
+    QCOMPARE(edit->toolTip(), refused ? QString::fromUtf8(korvo::LoadText(korvo::TextId::NameBytesLimit)) : QString());
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(rig.owner->edits.back().text, reported.toStdString());
     QCOMPARE(rig.grid->CellText(0, kName), reported.toStdString());

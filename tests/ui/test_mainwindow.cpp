@@ -107,8 +107,9 @@ private Q_SLOTS:
 
         QTabBar* tabs = run->TabBar();
         QCOMPARE(tabs->count(), 3);
+        const TextId tabTexts[] = {TextId::CameraTab, TextId::ControllerTab, TextId::CameraTableTab};
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(tabs->tabText(i), QString::fromUtf8(LoadText(TextId::CameraTab + i, lang)));
+            QCOMPARE(tabs->tabText(i), QString::fromUtf8(LoadText(tabTexts[i], lang)));
         }
         const MenuBar& expected = MenuFor(lang);
         const QList<QMenu*> popups = run->Popups();
