@@ -15,6 +15,7 @@
 
 #include "model/CameraTableLayout.h"
 #include "model/DeviceRecord.h"
+#include "texts/TextIds.h"
 
 namespace korvo {
 
@@ -23,17 +24,17 @@ namespace korvo {
 // number of data lines, the others show no number.
 enum CameraTableImportMessage : int {
     kImportSucceeded = 0,
-    kImportSameGroup = 10112,        // a line out of table order
-    kImportOver112 = 10114,          // more than 112 data lines
-    kImportGroupFormat = 10115,      // line: group field empty or invalid
-    kImportNameFormat = 10116,       // line: camera name invalid
-    kImportIpFormat = 10117,         // line: IP address invalid
-    kImportMacFormat = 10118,        // line: MAC address invalid
-    kImportMaskFormat = 10142,       // line: subnet mask invalid
-    kImportInformationLess = 10144,  // line: fields 2 to 5 incomplete
-    kImportUnder100 = 10145,         // fewer than 100 data lines
-    kImportInvalidFormat = 10150,    // a line without exactly four commas
-    kImportLineCount = 10154,        // 101 to 111 data lines (number: the count)
+    kImportSameGroup = TextNumber(TextId::ImportSameGroup),        // a line out of table order
+    kImportOver112 = TextNumber(TextId::ImportOver112),          // more than 112 data lines
+    kImportGroupFormat = TextNumber(TextId::ImportGroupFormat),      // line: group field empty or invalid
+    kImportNameFormat = TextNumber(TextId::ImportNameFormat),       // line: camera name invalid
+    kImportIpFormat = TextNumber(TextId::ImportIpFormat),         // line: IP address invalid
+    kImportMacFormat = TextNumber(TextId::ImportMacFormat),        // line: MAC address invalid
+    kImportMaskFormat = TextNumber(TextId::ImportMaskFormat),       // line: subnet mask invalid
+    kImportInformationLess = TextNumber(TextId::ImportInformationLess),  // line: fields 2 to 5 incomplete
+    kImportUnder100 = TextNumber(TextId::ImportUnder100),         // fewer than 100 data lines
+    kImportInvalidFormat = TextNumber(TextId::InvalidFileFormat),    // a line without exactly four commas
+    kImportLineCount = TextNumber(TextId::ImportLineCount),        // 101 to 111 data lines (number: the count)
 };
 
 // The outcome of an import as the main window takes it: the message id and

@@ -19,18 +19,6 @@ namespace {
 // The page's log entries keep the unit name of its dialog.
 constexpr const char* kUnit = "ControllerSettingDlg";
 
-// Texts of the page's questions, waits and outcomes.
-constexpr int kAskDropUpdates = 10121;     // "List includes some updates. ..."
-constexpr int kWaitGetting = 10106;        // "Getting configurations."
-constexpr int kGotReadOnly = 10108;        // "Configuration is protected (read only)."
-constexpr int kWaitSetting = 10124;        // "Setting configurations. Please wait."
-constexpr int kGettingSucceeded = 10126;   // "Getting configurations was succeeded."
-constexpr int kGettingFailed = 10127;      // "Getting configurations was failed."
-constexpr int kRangeInvalid = 10134;       // "The range of IP address is invalid."
-constexpr int kAssignByIpSucceeded = 10135;    // "Auto IP assign was succeeded."
-constexpr int kSetupSucceeded = 10139;     // "Setup was succeeded."
-constexpr int kSetupFailed = 10140;        // "Setup was failed."
-constexpr int kAssignByNameSucceeded = 10146;  // "Auto camera assign was succeeded."
 
 // A controller's record allows writing its table.
 constexpr int kWritable = 1;
@@ -111,7 +99,7 @@ void CameraTableOperations::ControllerChosen(int position)
     if (judge.IsSameMacAddress(chosenMac, shownMac) == kJudgeSameMacAddress) {
         return;
     }
-    if (m_window.UpdatesPending() && !m_window.AskOkCancel(kAskDropUpdates)) {
+    if (m_window.UpdatesPending() && !m_window.AskOkCancel(TextId::RefreshDiscardsUpdates)) {
         for (std::size_t i = 0; i < m_controllers.size(); ++i) {
             if (judge.IsSameMacAddress(m_controllers[i].mac, shownMac) == kJudgeSameMacAddress) {
                 m_window.ChooseControllerSilently(static_cast<int>(i));
@@ -128,7 +116,7 @@ void CameraTableOperations::ControllerChosen(int position)
 
 void CameraTableOperations::Refresh()
 {
-    if (m_window.UpdatesPending() && !m_window.AskOkCancel(kAskDropUpdates)) {
+    if (m_window.UpdatesPending() && !m_window.AskOkCancel(TextId::RefreshDiscardsUpdates)) {
         return;
     }
     RefreshWithoutQuestion();
@@ -136,7 +124,7 @@ void CameraTableOperations::Refresh()
 
 bool CameraTableOperations::ReadTable()
 {
-    return m_window.RunWait(kWaitGetting, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry, TableInquiryFrames());
+    return m_window.RunWait(TextId::GettingConfigurations, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry, TableInquiryFrames());
 }
 
 void CameraTableOperations::RefreshWithoutQuestion()
@@ -152,21 +140,21 @@ void CameraTableOperations::RefreshWithoutQuestion()
 
     const bool failed = ReadTable();
     m_window.ShowInTableOrder();
-    int outcome = 0;
+    TextId outcome = TextId::GettingConfigurationsFailed;
     if (failed) {
         RebuildGrid(GridMode::Empty);
         m_window.UncheckAll();
         m_window.ReportPageState(PageState::LoadFailed);
-        outcome = kGettingFailed;
+        outcome = TextId::GettingConfigurationsFailed;
     } else {
         RebuildGrid(GridMode::Stored);
         m_window.UncheckAll();
         if (controller.writable == kWritable) {
             m_window.ReportPageState(PageState::Loaded);
-            outcome = kGettingSucceeded;
+            outcome = TextId::GettingConfigurationsSucceeded;
         } else {
             m_window.ReportPageState(PageState::LoadedReadOnly);
-            outcome = kGotReadOnly;
+            outcome = TextId::ConfigurationProtected;
         }
     }
     m_window.ReportPageState(PageState::Settled);
@@ -235,7 +223,7 @@ void CameraTableOperations::AutoAssign()
         return;
     }
     std::vector<DeviceRecord> cameras;
-    int outcome = 0;
+    TextId outcome = TextId::IpRangeInvalid;
     if (request.mode == AssignRequest::Mode::NameOrder) {
         Send<msg::GetCameras>(m_mainWindow, &cameras);
         if (cameras.empty()) {
@@ -245,9 +233,9 @@ void CameraTableOperations::AutoAssign()
         if (cameras.empty()) {
             return;  // no camera has a name
         }
-        outcome = kAssignByNameSucceeded;
+        outcome = TextId::AutoCameraAssignSucceeded;
     } else {
-        outcome = kRangeInvalid;
+        outcome = TextId::IpRangeInvalid;
         if (IsValidAssignRange(request.startText, request.endText)) {
             CameraAddressRange range;
             range.start = AddressValue(AddressFromText(request.startText));
@@ -255,11 +243,11 @@ void CameraTableOperations::AutoAssign()
             Send<msg::GetCamerasInRange>(m_mainWindow, range, &cameras);
             if (!cameras.empty()) {
                 korvo::OrderCameras(cameras, CameraOrderKey::IpAddress, m_tableSize);
-                outcome = kAssignByIpSucceeded;
+                outcome = TextId::TableAutoIpAssignSucceeded;
             }
         }
     }
-    if (outcome != kRangeInvalid) {
+    if (outcome != TextId::IpRangeInvalid) {
         FillCheckedRows(cameras);
     }
     m_window.SetStatusText(kTableStatusPane, LoadText(outcome));
@@ -379,7 +367,7 @@ void CameraTableOperations::Apply()
     std::vector<CameraTableSettingRow> rows;
     if (!CollectSettingRows(rows)) {
         // A refused row keeps its check mark and shows why; nothing is sent.
-        m_window.SetStatusText(kTableStatusPane, LoadText(kSetupFailed));
+        m_window.SetStatusText(kTableStatusPane, LoadText(TextId::TableSetupFailed));
         m_window.ClearSelection();
         return;
     }
@@ -389,11 +377,11 @@ void CameraTableOperations::Apply()
     }
     const std::vector<std::string> frames = BuildCameraTableSettings(controller.mac, rows);
     if (!frames.empty()) {
-        const bool failed = m_window.RunWait(kWaitSetting, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting, frames);
-        int outcome = kSetupFailed;
+        const bool failed = m_window.RunWait(TextId::SettingConfigurations, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting, frames);
+        TextId outcome = TextId::TableSetupFailed;
         if (!failed) {
             WriteRowsBack(false);
-            outcome = kSetupSucceeded;
+            outcome = TextId::TableSetupSucceeded;
             m_window.ReportPageState(PageState::Settled);
             m_window.UncheckAll();
         }

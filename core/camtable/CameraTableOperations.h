@@ -16,6 +16,7 @@
 #include "model/DeviceRecord.h"
 #include "platform/MessageTransport.h"
 #include "protocol/WaitMode.h"
+#include "texts/TextIds.h"
 
 namespace korvo {
 
@@ -65,12 +66,12 @@ public:
     // ---- page and main window ----
     virtual bool UpdatesPending() const = 0;
     // Asks an OK/Cancel question; true for OK.
-    virtual bool AskOkCancel(int textId) = 0;
+    virtual bool AskOkCancel(TextId text) = 0;
     virtual void SetStatusText(int pane, const std::string& text) = 0;
     virtual void ReportPageState(PageState state) = 0;
     // Runs the response wait for the frames with the mode's timings; true
     // when it timed out.
-    virtual bool RunWait(int textId, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) = 0;
+    virtual bool RunWait(TextId text, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) = 0;
     // The assign dialog with the cameras' addresses; false when cancelled.
     virtual bool AskAssign(const std::vector<std::string>& addresses, AssignRequest& request) = 0;
     // The copy dialog; false when cancelled or no source was chosen.

@@ -6,6 +6,7 @@
 
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
+#include "texts/TextIds.h"
 #include "validation/Validator.h"
 
 namespace korvo {
@@ -196,11 +197,11 @@ int SettingRowProblemTextId(SettingRowProblem problem)
 {
     switch (problem) {
     case SettingRowProblem::ForbiddenByte:
-        return 10158;
+        return TextNumber(TextId::RowNotSentCharacter);
     case SettingRowProblem::BadMacLength:
-        return 10159;
+        return TextNumber(TextId::RowNotSentMacLength);
     case SettingRowProblem::TooLong:
-        return 10160;
+        return TextNumber(TextId::RowNotSentTooLong);
     case SettingRowProblem::None:
         break;
     }

@@ -20,7 +20,7 @@ constexpr const char* kUnit = "KorvoIPSetupDlg";
 struct ListAccess {
     PageKind page;
     std::size_t shown;
-    int overflowTextId;  // "%d cameras (controllers) (more than maximum number) are detected."
+    TextId overflowText;  // "%d cameras (controllers) (more than maximum number) are detected."
     const char* notFound;
     bool (DeviceStore::*has)(const DeviceRecord&) const;
     bool (DeviceStore::*append)(const DeviceRecord&);
@@ -33,7 +33,7 @@ struct ListAccess {
 
 constexpr ListAccess kCameraList{PageKind::Camera,
                                  InquiryCycles::kShownCameras,
-                                 10102,
+                                 TextId::TooManyCameras,
                                  "Camera no is not found",
                                  &DeviceStore::HasCamera,
                                  &DeviceStore::AppendCamera,
@@ -45,7 +45,7 @@ constexpr ListAccess kCameraList{PageKind::Camera,
 
 constexpr ListAccess kControllerList{PageKind::Controller,
                                      InquiryCycles::kShownControllers,
-                                     10103,
+                                     TextId::TooManyControllers,
                                      "Controller no is not found",
                                      &DeviceStore::HasController,
                                      &DeviceStore::AppendController,
@@ -74,7 +74,7 @@ bool KeepsOwnState(int state)
     return state == kStatusAddressConflict || state == kStatusReadOnly || IsExemptFromConflict(state);
 }
 
-std::string Formatted(int textId, int value)
+std::string Formatted(TextId textId, int value)
 {
     char text[256];
 #pragma GCC diagnostic push
@@ -156,7 +156,7 @@ void InquiryCycles::MergeReplies()
                     std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
                     m_store.AddToDirectory(added);
                 } else if (pageActive) {
-                    m_window.SetStatusText(2, Formatted(list.overflowTextId, static_cast<int>(n)));
+                    m_window.SetStatusText(2, Formatted(list.overflowText, static_cast<int>(n)));
                 }
             }
         }

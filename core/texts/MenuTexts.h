@@ -30,7 +30,7 @@ inline constexpr int ID_LANGUAGE_ENGLISH = 32771;
 inline constexpr int ID_LANGUAGE_CHINESE = 32772;
 inline constexpr int ID_APP_EXIT = 57665;  // close request, as the close button
 
-// Command id of the About item appended to the system menu (text: string 101).
+// Command id of the About item appended to the system menu (text: AboutMenuItem).
 // A system command whose id with the lowest four bits cleared equals it opens
 // the About box.
 inline constexpr int IDM_ABOUTBOX = 16;

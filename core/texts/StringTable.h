@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "texts/TextIds.h"
+
 namespace korvo {
 
 enum class UiLanguage { English = 1033, Chinese = 2052 };
@@ -20,8 +22,14 @@ const char* LanguageSettingValue(UiLanguage language);
 void SetUiLanguage(UiLanguage language);
 UiLanguage CurrentUiLanguage();
 
-// Text of an identifier in the current UI language; the empty text for an
-// identifier without text. The reference stays valid for the whole run.
+// Text of a name in the current UI language, or in the given one. The
+// reference stays valid for the whole run.
+const std::string& LoadText(TextId id);
+const std::string& LoadText(TextId id, UiLanguage language);
+
+// The same by number, for numbers that come from data (message tables, read
+// results, every number of TextIds()); the empty text for a number without
+// text.
 const std::string& LoadText(int id);
 const std::string& LoadText(int id, UiLanguage language);
 

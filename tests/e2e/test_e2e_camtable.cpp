@@ -36,7 +36,7 @@ const QByteArray kSettings =
     "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
     "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=50\r\n";
 
-QString Utf8(int id)
+QString Utf8(korvo::TextId id)
 {
     return QString::fromUtf8(korvo::LoadText(id));
 }
@@ -107,7 +107,7 @@ private Q_SLOTS:
         }
         CameraTablePage* page = Window().TablePage();
         Window().TabBar()->setCurrentIndex(2);
-        QCOMPARE(Window().StatusText(2), Utf8(10126));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::GettingConfigurationsSucceeded));
         QCOMPARE(page->RowCount(), 112);  // CTL01 is a CONTROLLER
         const std::vector<RowTexts> read = TableRows(*page);
         QCOMPARE(read[0].name, std::string("CAM001"));
@@ -128,7 +128,7 @@ private Q_SLOTS:
         }
         m_window->Dialogs().QueueDialogAnswer(&korvotest::ScriptedDialogService::PressOk);
         page->AutoAssign();
-        QCOMPARE(Window().StatusText(2), Utf8(10146));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::AutoCameraAssignSucceeded));
         QCOMPARE(TableRows(*page)[4].name, std::string("CAM003"));
 
         // Import: the exported grid with Group1-6 emptied.
@@ -147,7 +147,7 @@ private Q_SLOTS:
         file.close();
         m_window->Dialogs().QueueFileAnswer(path);
         Window().OnCommand(korvo::ID_FILE_IMPORT);
-        QCOMPARE(Window().StatusText(2), Utf8(10104));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::ImportSucceeded));
         QVERIFY(TableRows(*page)[5].mac.empty());
 
         // Apply rows 0 to 5 (three of them still checked), then read back.
@@ -158,10 +158,10 @@ private Q_SLOTS:
         QVERIFY(expected != read);
         const int framesBefore = SettingFramesFor(controller.mac);
         page->Apply();
-        QCOMPARE(Window().StatusText(2), Utf8(10139));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::TableSetupSucceeded));
         QCOMPARE(SettingFramesFor(controller.mac) - framesBefore, 1);
         page->Refresh();
-        QCOMPARE(Window().StatusText(2), Utf8(10126));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::GettingConfigurationsSucceeded));
         QVERIFY(TableRows(*page) == expected);
     }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         const std::vector<RowTexts> expected = TableRows(*page);
         const int framesBefore = SettingFramesFor(controller.mac);
         page->Apply();
-        QCOMPARE(Window().StatusText(2), Utf8(10139));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::TableSetupSucceeded));
         QCOMPARE(SettingFramesFor(controller.mac) - framesBefore, 3);
         page->Refresh();
         QVERIFY(TableRows(*page) == expected);
@@ -198,20 +198,20 @@ private Q_SLOTS:
             QSKIP("default fleet only");
         }
         CameraTablePage* page = Window().TablePage();
-        auto* choice = static_cast<QComboBox*>(page->Control(korvo::IDC_TABLE_CONTROLLER));
+        auto* choice = static_cast<QComboBox*>(page->Control(korvo::ControlId::TableControllerChoice));
         // CTL04 reports WRITE:off. Found by name: the list keeps the order in
         // which the replies arrived, which a loaded machine may change.
         const int ctl04 = choice->findText(QStringLiteral("CTL04 ("), Qt::MatchStartsWith);
         QVERIFY(ctl04 >= 0);
         choice->setCurrentIndex(ctl04);
-        QCOMPARE(Window().StatusText(2), Utf8(10108));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::ConfigurationProtected));
         QCOMPARE(page->RowCount(), 100);  // an ST-HUB80
         // Status 11: grey rows that cannot be checked.
         QCOMPARE(page->GetRowStatus(0), 11);
         QCOMPARE(CameraTablePage::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
         page->SetRowChecked(0, true);
         QVERIFY(!page->IsRowChecked(0));
-        QVERIFY(!page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(!page->Control(korvo::ControlId::TableApplyButton)->isEnabled());
     }
 
     void refusedApplyLeavesTheEditsPending()
@@ -221,19 +221,19 @@ private Q_SLOTS:
         }
         CameraTablePage* page = Window().TablePage();
         Window().TabBar()->setCurrentIndex(2);
-        QCOMPARE(Window().StatusText(2), Utf8(10126));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::GettingConfigurationsSucceeded));
         const std::vector<RowTexts> read = TableRows(*page);
         page->SetRowChecked(0, true);
         page->Clear();
         page->Apply();
-        QCOMPARE(Window().StatusText(2), Utf8(10140));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::TableSetupFailed));
         QVERIFY(page->UpdatesPending());
         QVERIFY(page->IsRowChecked(0));
-        QVERIFY(page->Control(korvo::IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->Control(korvo::ControlId::TableApplyButton)->isEnabled());
         // The controller kept its table.
         m_window->Dialogs().QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
         page->Refresh();
-        QCOMPARE(Window().StatusText(2), Utf8(10126));
+        QCOMPARE(Window().StatusText(2), Utf8(korvo::TextId::GettingConfigurationsSucceeded));
         QVERIFY(TableRows(*page) == read);
     }
 };

@@ -88,13 +88,13 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(window->CameraPage()->RowCount(), kCameras, 15000);
             window.Dialogs().QueueFileAnswer(cameras);
             window->OnCommand(ID_FILE_EXPORT);
-            QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
+            QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(TextId::ExportSucceeded)));
 
             window->TabBar()->setCurrentIndex(1);
             QTRY_COMPARE_WITH_TIMEOUT(window->ControllerPage()->RowCount(), kControllers, 15000);
             window.Dialogs().QueueFileAnswer(controllers);
             window->OnCommand(ID_FILE_EXPORT);
-            QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(10148)));
+            QCOMPARE(window->StatusText(2), QString::fromUtf8(LoadText(TextId::ExportSucceeded)));
             QVERIFY(window.Dialogs().Messages().empty());
         }
 

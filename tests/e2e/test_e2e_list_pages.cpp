@@ -48,7 +48,7 @@ int RowOfMac(const DeviceListPage& page, const std::string& mac)
     return -1;
 }
 
-QString Text(int id)
+QString Text(TextId id)
 {
     return QString::fromUtf8(LoadText(id));
 }
@@ -97,11 +97,11 @@ private Q_SLOTS:
 
         for (int n : {1, 2}) {
             const int row = RowOfMac(*page, CameraMac(n));
-            QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(10110));
+            QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
             QVERIFY(!page->IsRowChecked(row));
         }
         const int refusing = RowOfMac(*page, CameraMac(kRefusing));
-        QCOMPARE(page->Grid()->topLevelItem(refusing)->text(DeviceListPage::kColMessage), Text(10111));
+        QCOMPARE(page->Grid()->topLevelItem(refusing)->text(DeviceListPage::kColMessage), Text(TextId::SetupFailed));
         QVERIFY(page->IsRowChecked(refusing));
         // Every device answered: nothing is pending, so Refresh asks nothing.
         QVERIFY(!page->UpdatesPending());
@@ -119,7 +119,7 @@ private Q_SLOTS:
         const QString path = window.FilePath(QStringLiteral("cameras.CSV"));
         window.Dialogs().QueueFileAnswer(path);
         window->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE(window->StatusText(2), Text(10148));
+        QCOMPARE(window->StatusText(2), Text(TextId::ExportSucceeded));
         QVERIFY(window.Dialogs().Messages().empty());
 
         std::vector<DeviceRecord> records;

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
-constexpr int kExportDone = 10148;  // status text after an export
 
 bool Step(bool ok, const char* what)
 {
@@ -47,7 +46,7 @@ bool Export(korvotest::E2eWindow& window, const QString& path)
 {
     window.Dialogs().QueueFileAnswer(path);
     window->OnCommand(korvo::ID_FILE_EXPORT);
-    return window->StatusText(2) == QString::fromUtf8(korvo::LoadText(kExportDone)) && QFile::exists(path);
+    return window->StatusText(2) == QString::fromUtf8(korvo::LoadText(korvo::TextId::ExportSucceeded)) && QFile::exists(path);
 }
 
 bool CopyFolder(const QString& from, const QString& to)

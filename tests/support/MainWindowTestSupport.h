@@ -247,7 +247,7 @@ inline QString ReadText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-inline QString Utf8(int id)
+inline QString Utf8(korvo::TextId id)
 {
     return QString::fromUtf8(korvo::LoadText(id));
 }

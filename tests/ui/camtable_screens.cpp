@@ -69,9 +69,9 @@ int main(int argc, char** argv)
         const QString suffix = QStringLiteral("-%1.png").arg(QString::fromStdString(language));
         ok &= Save(window.grab(), folder + QStringLiteral("/camtable-loaded") + suffix);
 
-        auto* byName = static_cast<QRadioButton*>(page->Control(korvo::IDC_TABLE_NAME));
+        auto* byName = static_cast<QRadioButton*>(page->Control(korvo::ControlId::TableNameRadio));
         byName->click();
-        static_cast<QLineEdit*>(page->Control(korvo::IDC_TABLE_NAME_FILTER))->setText(QStringLiteral("abc"));
+        static_cast<QLineEdit*>(page->Control(korvo::ControlId::TableNameFilterEdit))->setText(QStringLiteral("abc"));
         korvo::EditableGrid* grid = page->TableGrid();
         const QPoint cell = grid->CellRect(1, korvo::CameraTablePage::kColName).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
@@ -93,11 +93,11 @@ int main(int argc, char** argv)
         Pump(100);
 
         // The IP address filter: an address control for the range start.
-        static_cast<QRadioButton*>(page->Control(korvo::IDC_TABLE_IP))->click();
-        if (auto* start = qobject_cast<korvo::IpAddressEdit*>(page->Control(korvo::IDC_TABLE_IP_START))) {
+        static_cast<QRadioButton*>(page->Control(korvo::ControlId::TableIpRadio))->click();
+        if (auto* start = qobject_cast<korvo::IpAddressEdit*>(page->Control(korvo::ControlId::TableIpStartEdit))) {
             start->SetText(QStringLiteral("192.168.0.1"));
         }
-        static_cast<QLineEdit*>(page->Control(korvo::IDC_TABLE_IP_END))->setText(QStringLiteral("224"));
+        static_cast<QLineEdit*>(page->Control(korvo::ControlId::TableIpEndEdit))->setText(QStringLiteral("224"));
         Pump(200);
         ok &= Save(window.grab(), folder + QStringLiteral("/camtable-ipfilter") + suffix);
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
 
         // The Auto assign dialog with the address range chosen.
         dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
-            if (auto* byRange = dialog.findChild<QRadioButton*>(QString::number(korvo::IDC_ASSIGN_BY_RANGE))) {
+            if (auto* byRange = dialog.findChild<QRadioButton*>(korvo::ControlName(korvo::ControlId::AssignByRangeRadio))) {
                 byRange->setChecked(true);
             }
             dialog.show();

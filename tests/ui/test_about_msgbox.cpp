@@ -79,12 +79,12 @@ void TestAboutMsgBox::aboutBoxTexts()
     const auto lang = static_cast<UiLanguage>(language);
     korvo::SetUiLanguage(lang);
     korvo::AboutDialog about;
-    QCOMPARE(about.windowTitle(), QString::fromUtf8(korvo::LoadText(10001, lang)));
+    QCOMPARE(about.windowTitle(), QString::fromUtf8(korvo::LoadText(korvo::TextId::AppTitle, lang)));
     QCOMPARE(about.VersionLine()->text(), korvo::ProgramVersionLine());
-    QVERIFY(about.VersionLine()->text().startsWith(QString::fromUtf8(korvo::LoadText(10001, lang))));
+    QVERIFY(about.VersionLine()->text().startsWith(QString::fromUtf8(korvo::LoadText(korvo::TextId::AppTitle, lang))));
     QCOMPARE(about.VersionLine()->textFormat(), Qt::PlainText);
     QVERIFY(about.VersionLine()->buddy() == nullptr);  // ampersands shown as they are
-    QCOMPARE(about.SecondLine()->text(), QString::fromUtf8(korvo::LoadText(10132, lang)));
+    QCOMPARE(about.SecondLine()->text(), QString::fromUtf8(korvo::LoadText(korvo::TextId::AboutCopyright, lang)));
     QVERIFY(!about.SecondLine()->text().isEmpty());
     QCOMPARE(about.OkButton()->text(), QStringLiteral("OK"));
     QVERIFY(about.OkButton()->isDefault());
@@ -97,7 +97,7 @@ void TestAboutMsgBox::informationBoxTexts_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("English") << int(UiLanguage::English) << QStringLiteral("Information");
     QTest::newRow("Chinese") << int(UiLanguage::Chinese)
-                             << QString::fromUtf8(korvo::LoadText(10067, UiLanguage::Chinese));
+                             << QString::fromUtf8(korvo::LoadText(korvo::TextId::InformationCaption, UiLanguage::Chinese));
 }
 
 void TestAboutMsgBox::informationBoxTexts()
@@ -108,15 +108,15 @@ void TestAboutMsgBox::informationBoxTexts()
     korvo::SetUiLanguage(lang);
     korvo::MessageBoxDialog box;
     QCOMPARE(box.windowTitle(), caption);
-    QCOMPARE(box.MessageText()->text(), QString::fromUtf8(korvo::LoadText(10155, lang)));
-    QCOMPARE(box.OkButton()->text(), QString::fromUtf8(korvo::LoadText(10054, lang)));
+    QCOMPARE(box.MessageText()->text(), QString::fromUtf8(korvo::LoadText(korvo::TextId::LanguageChanged, lang)));
+    QCOMPARE(box.OkButton()->text(), QString::fromUtf8(korvo::LoadText(korvo::TextId::OkButton, lang)));
     QVERIFY(box.OkButton()->isDefault());
     if (lang == UiLanguage::English) {
         QCOMPARE(box.MessageText()->text(),
                  QStringLiteral("Language setting has been successfully changed. After restarting Orvane Setup "
                                 "Tool, it will be available."));
     } else {
-        QVERIFY(box.MessageText()->text() != QString::fromUtf8(korvo::LoadText(10155, UiLanguage::English)));
+        QVERIFY(box.MessageText()->text() != QString::fromUtf8(korvo::LoadText(korvo::TextId::LanguageChanged, UiLanguage::English)));
     }
 }
 

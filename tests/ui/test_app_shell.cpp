@@ -371,8 +371,8 @@ void TestAppShell::languageCommands()
     QCOMPARE(dialogs->DialogRuns().size(), std::size_t(1));
     const auto& run = dialogs->DialogRuns().front();
     QCOMPARE(run.className, QStringLiteral("korvo::MessageBoxDialog"));
-    QCOMPARE(run.windowTitle, QString::fromUtf8(korvo::LoadText(10067, language)));
-    QVERIFY(run.labels.contains(QString::fromUtf8(korvo::LoadText(10155, language))));
+    QCOMPARE(run.windowTitle, QString::fromUtf8(korvo::LoadText(korvo::TextId::InformationCaption, language)));
+    QVERIFY(run.labels.contains(QString::fromUtf8(korvo::LoadText(korvo::TextId::LanguageChanged, language))));
     QVERIFY(dialogs->Messages().empty());
     // Nothing else changes until the next start.
     QCOMPARE(app.Language(), languageBefore);
@@ -396,7 +396,7 @@ void TestAppShell::languageCommandUnwritableShowsNoSuccess()
     const auto& warning = dialogs->Messages().front();
     QCOMPARE(warning.icon, platform::MsgBoxIcon::Exclamation);
     QCOMPARE(warning.buttons, platform::MsgBoxButtons::Ok);
-    QVERIFY(warning.text.startsWith(QString::fromUtf8(korvo::LoadText(10157)).section(QLatin1Char('\n'), 0, 0)));
+    QVERIFY(warning.text.startsWith(QString::fromUtf8(korvo::LoadText(korvo::TextId::LanguageNotSaved)).section(QLatin1Char('\n'), 0, 0)));
     QVERIFY(warning.text.endsWith(m_dir->filePath(QStringLiteral("no-such-folder/KorvoIPSetup.ini"))));
     QCOMPARE(entries.size(), std::size_t(1));
     QCOMPARE(entries[0].category, int(CRLog::kSymptom));

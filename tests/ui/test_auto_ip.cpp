@@ -76,7 +76,7 @@ QString S(const char* text)
     return QString::fromLatin1(text);
 }
 
-QString Text(int id)
+QString Text(TextId id)
 {
     return korvotest::Utf8(id);
 }
@@ -105,12 +105,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.To().value - dialog.From().value + 1, 128u);
         // The texts of the template.
         const auto& run = m_dialogs->DialogRuns().back();
-        QCOMPARE(run.windowTitle, Text(10001));
-        for (int id : {10002, 10052, 10065, 10066}) {
+        QCOMPARE(run.windowTitle, Text(TextId::AppTitle));
+        for (TextId id : {TextId::AutoIpAssignHeading, TextId::IpAddressRange, TextId::RangeFrom, TextId::RangeTo}) {
             QVERIFY2(run.labels.contains(Text(id)), qPrintable(Text(id)));
         }
-        QCOMPARE(dialog.OkButton()->text(), Text(10054));
-        QCOMPARE(dialog.CancelButton()->text(), Text(10055));
+        QCOMPARE(dialog.OkButton()->text(), Text(TextId::OkButton));
+        QCOMPARE(dialog.CancelButton()->text(), Text(TextId::CancelButton));
         QVERIFY(dialog.OkButton()->isDefault());
     }
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         failedBefore.state = kStatusSetupFailed;
         run->DataStore()->UpdateCamera(failedBefore, UpdateMode::State);
         Send<msg::NetworkInfo>(page->Target(), failedBefore, DeviceRowUpdate::RenewMessage);
-        QCOMPARE(QString::fromUtf8(page->CellText(4, DeviceListPage::kColMessage)), Text(10111));
+        QCOMPARE(QString::fromUtf8(page->CellText(4, DeviceListPage::kColMessage)), Text(TextId::SetupFailed));
         for (int row : {0, 2, 3}) {
             page->SetRowChecked(row, true);
         }
@@ -242,10 +242,10 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->DialogRuns()[0].result, int(QDialog::Accepted));
         QCOMPARE(Column(page, DeviceListPage::kColIp),
                  (Texts{"192.168.0.10", "192.168.0.11", "192.168.0.12", "10.0.0.4", "10.0.0.5"}));
-        QCOMPARE(QString::fromUtf8(page->CellText(3, DeviceListPage::kColMessage)), Text(10130));
+        QCOMPARE(QString::fromUtf8(page->CellText(3, DeviceListPage::kColMessage)), Text(TextId::AutoIpAssignFailed));
         QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), QString());
-        QCOMPARE(QString::fromUtf8(page->CellText(4, DeviceListPage::kColMessage)), Text(10111));
-        QCOMPARE(run->StatusText(2), Text(10101));
+        QCOMPARE(QString::fromUtf8(page->CellText(4, DeviceListPage::kColMessage)), Text(TextId::SetupFailed));
+        QCOMPARE(run->StatusText(2), Text(TextId::MoreIpAddressesNeeded));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
         // The rows stay ticked; the failed row's status is not changed.
@@ -277,11 +277,11 @@ private Q_SLOTS:
         korvotest::Settle();
 
         QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"10.0.7.7", "10.0.0.2"}));
-        QCOMPARE(run->StatusText(2), Text(10129));
+        QCOMPARE(run->StatusText(2), Text(TextId::AutoIpAssignSucceeded));
         QCOMPARE(korvotest::Cameras(*run)[0].state, kStatusNone);
         QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), QString());
         QCOMPARE(korvotest::Cameras(*run)[1].state, kStatusSetupFailed);  // unticked: untouched
-        QCOMPARE(QString::fromUtf8(page->CellText(1, DeviceListPage::kColMessage)), Text(10111));
+        QCOMPARE(QString::fromUtf8(page->CellText(1, DeviceListPage::kColMessage)), Text(TextId::SetupFailed));
     }
 
     void rangeRuleAndCancel()
@@ -295,14 +295,14 @@ private Q_SLOTS:
         run->SetStatusText(2, "old");
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.5"), S("10.0.1.9")));
         page->AutoIpSetup();
-        QCOMPARE(run->StatusText(2), Text(10130));
+        QCOMPARE(run->StatusText(2), Text(TextId::AutoIpAssignFailed));
         QCOMPARE(page->CellText(0, DeviceListPage::kColIp), std::string("10.0.0.1"));
         QVERIFY(!page->ApplyButton()->isEnabled());
 
         // To below From: the same.
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.9"), S("10.0.0.5")));
         page->AutoIpSetup();
-        QCOMPARE(run->StatusText(2), Text(10130));
+        QCOMPARE(run->StatusText(2), Text(TextId::AutoIpAssignFailed));
         QCOMPARE(page->CellText(0, DeviceListPage::kColIp), std::string("10.0.0.1"));
 
         // Cancel: nothing changes, the pane stays empty.
@@ -324,8 +324,8 @@ private Q_SLOTS:
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("10.0.0.5"), S("10.0.0.5")));
         page->AutoIpSetup();
         QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"10.0.0.1", "10.0.0.5"}));
-        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), Text(10130));
-        QCOMPARE(run->StatusText(2), Text(10101));
+        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), Text(TextId::AutoIpAssignFailed));
+        QCOMPARE(run->StatusText(2), Text(TextId::MoreIpAddressesNeeded));
         QVERIFY(!page->ApplyButton()->isEnabled());
         QVERIFY(!page->UpdatesPending());
     }
@@ -345,7 +345,7 @@ private Q_SLOTS:
         m_dialogs->QueueDialogAnswer(TypeRangeAndOk(S("192.168.5.1"), S("192.168.5.9")));
         page->AutoIpSetup();
         QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"192.168.5.3", "192.168.5.4"}));
-        QCOMPARE(run->StatusText(2), Text(10129));
+        QCOMPARE(run->StatusText(2), Text(TextId::AutoIpAssignSucceeded));
         QVERIFY(page->ApplyButton()->isEnabled());
     }
 
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->IpAssignButton(), Qt::LeftButton);
         // .1 is a camera's, .2 the unticked controller's, .3 a camera's.
         QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"172.16.0.4", "172.16.0.2"}));
-        QCOMPARE(run->StatusText(2), Text(10129));
+        QCOMPARE(run->StatusText(2), Text(TextId::AutoIpAssignSucceeded));
     }
 
 private:

@@ -33,6 +33,8 @@
 #include "protocol/Simulation.h"
 
 using namespace korvo;
+
+Q_DECLARE_METATYPE(korvo::TextId)
 using korvotest::Settings;
 using korvotest::WindowRun;
 
@@ -155,7 +157,7 @@ private Q_SLOTS:
         Page* page = (*run)->TablePage();
         EditableGrid* grid = page->TableGrid();
         QVERIFY(page->CellText(1, Page::kColMac).empty());  // every page's second row is empty
-        QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(!page->Control(ControlId::TableApplyButton)->isEnabled());
 
         DoubleClick(grid, 1, Page::kColName);
         InPlaceComboBox* box = grid->OpenCombox();
@@ -180,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(page->CellText(1, Page::kColMac), chosen.mac);
         QCOMPARE(page->CellText(1, Page::kColIp), korvotest::AddressText(chosen.ip));
         QVERIFY(page->IsRowChecked(1));
-        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
         QVERIFY(page->UpdatesPending());
         std::vector<CameraTableEntry> table;
         (*run)->DataStore()->CopyCameraTable(0, table);
@@ -202,12 +204,12 @@ private Q_SLOTS:
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         EditableGrid* grid = page->TableGrid();
-        auto* byName = static_cast<QRadioButton*>(page->Control(IDC_TABLE_NAME));
-        auto* nameText = static_cast<QLineEdit*>(page->Control(IDC_TABLE_NAME_FILTER));
-        auto* byIp = static_cast<QRadioButton*>(page->Control(IDC_TABLE_IP));
-        auto* start = qobject_cast<IpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
+        auto* byName = static_cast<QRadioButton*>(page->Control(ControlId::TableNameRadio));
+        auto* nameText = static_cast<QLineEdit*>(page->Control(ControlId::TableNameFilterEdit));
+        auto* byIp = static_cast<QRadioButton*>(page->Control(ControlId::TableIpRadio));
+        auto* start = qobject_cast<IpAddressEdit*>(page->Control(ControlId::TableIpStartEdit));
         QVERIFY(start != nullptr);
-        auto* end = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_END));
+        auto* end = static_cast<QLineEdit*>(page->Control(ControlId::TableIpEndEdit));
         QVERIFY(!nameText->isEnabled() && !start->isEnabled());
 
         QTest::mouseClick(byName, Qt::LeftButton, {}, QPoint(8, byName->height() / 2));
@@ -265,10 +267,10 @@ private Q_SLOTS:
         Page* page = (*run)->TablePage();
         (*run)->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive((*run)->window()));
-        auto* byIp = static_cast<QRadioButton*>(page->Control(IDC_TABLE_IP));
-        auto* start = qobject_cast<IpAddressEdit*>(page->Control(IDC_TABLE_IP_START));
+        auto* byIp = static_cast<QRadioButton*>(page->Control(ControlId::TableIpRadio));
+        auto* start = qobject_cast<IpAddressEdit*>(page->Control(ControlId::TableIpStartEdit));
         QVERIFY(start != nullptr);
-        auto* end = static_cast<QLineEdit*>(page->Control(IDC_TABLE_IP_END));
+        auto* end = static_cast<QLineEdit*>(page->Control(ControlId::TableIpEndEdit));
         QTest::mouseClick(byIp, Qt::LeftButton, {}, QPoint(8, byIp->height() / 2));
         end->setText(QStringLiteral("224"));
         start->SetText(QStringLiteral("192.168.0.1"));
@@ -337,9 +339,9 @@ private Q_SLOTS:
         for (int i = 0; i < frames; ++i) {
             QCOMPARE(EntriesIn(ack.frames[static_cast<std::size_t>(i)]), i + 1 < frames ? 28 : checked - 28 * i);
         }
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10139));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::TableSetupSucceeded));
         QVERIFY(!page->AnyChecked());
-        QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(!page->Control(ControlId::TableApplyButton)->isEnabled());
     }
 
     void clearedRowGoesOutAsEmptyPosition()
@@ -374,7 +376,7 @@ private Q_SLOTS:
         const std::string mac = SimulatedControllerMac(0);
         QTimer::singleShot(600, this, [&] { korvotest::Feed(**run, BuildAcknowledgement(mac)); });
         page->Apply();
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10140));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->UpdatesPending());
     }
@@ -384,15 +386,15 @@ private Q_SLOTS:
         auto run = OpenTable();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
-        auto* choice = static_cast<QComboBox*>(page->Control(IDC_TABLE_CONTROLLER));
+        auto* choice = static_cast<QComboBox*>(page->Control(ControlId::TableControllerChoice));
         choice->setCurrentIndex(1);  // simulated controller 1 is read-only
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10108));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ConfigurationProtected));
         // Status 11: grey rows that cannot be checked.
         QCOMPARE(page->GetRowStatus(0), 11);
         QCOMPARE(Page::GetStatusColor(page->GetRowStatus(0)), QColor(128, 128, 128));
         page->SetRowChecked(0, true);
         QVERIFY(!page->IsRowChecked(0));
-        for (int id : {IDC_TABLE_AUTO_ASSIGN, IDC_TABLE_COPY, IDC_TABLE_CLEAR, IDC_TABLE_APPLY}) {
+        for (ControlId id : {ControlId::TableAutoAssignButton, ControlId::TableCopyButton, ControlId::TableClearButton, ControlId::TableApplyButton}) {
             QVERIFY(!page->Control(id)->isEnabled());
         }
         // No choice list opens on a locked row.
@@ -403,18 +405,18 @@ private Q_SLOTS:
     void rowThatNoFrameCanCarryIsRefused_data()
     {
         QTest::addColumn<QByteArray>("mac");
-        QTest::addColumn<int>("reason");
-        QTest::newRow("0xFF") << QByteArray("00-11-22-33-44\xFF" "5") << 10158;
-        QTest::newRow("STX") << QByteArray("00-11-22-33-44\x02" "5") << 10158;
-        QTest::newRow("colon") << QByteArray("00:11:22:33:44:55") << 10158;
-        QTest::newRow("zero byte") << QByteArray("00-11-22-33-44-5\0", 17) << 10158;
-        QTest::newRow("short") << QByteArray("00-11-22") << 10159;
+        QTest::addColumn<korvo::TextId>("reason");
+        QTest::newRow("0xFF") << QByteArray("00-11-22-33-44\xFF" "5") << korvo::TextId::RowNotSentCharacter;
+        QTest::newRow("STX") << QByteArray("00-11-22-33-44\x02" "5") << korvo::TextId::RowNotSentCharacter;
+        QTest::newRow("colon") << QByteArray("00:11:22:33:44:55") << korvo::TextId::RowNotSentCharacter;
+        QTest::newRow("zero byte") << QByteArray("00-11-22-33-44-5\0", 17) << korvo::TextId::RowNotSentCharacter;
+        QTest::newRow("short") << QByteArray("00-11-22") << korvo::TextId::RowNotSentMacLength;
     }
 
     void rowThatNoFrameCanCarryIsRefused()
     {
         QFETCH(QByteArray, mac);
-        QFETCH(int, reason);
+        QFETCH(korvo::TextId, reason);
         auto run = OpenTable();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
@@ -427,7 +429,7 @@ private Q_SLOTS:
         QVERIFY2(sent, "the receiver did not get the marker frame");
         QCOMPARE(sent->size(), std::size_t{0});
         QCOMPARE(page->TableGrid()->topLevelItem(2)->text(Page::kColMessage), korvotest::Utf8(reason));
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10140));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
         QVERIFY(page->IsRowChecked(2) && page->IsRowChecked(3));
     }
 
@@ -486,13 +488,13 @@ private Q_SLOTS:
             (*run)->OnCommand(ID_FILE_EXPORT);
         }
         QCOMPARE(QFileInfo(path).size(), 200);
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10149));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ExportFailed));
         QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
 
         // With room again the same export succeeds and replaces the cut file.
         m_dialogs->QueueFileAnswer(path);
         (*run)->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10148));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ExportSucceeded));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll().count("\r\n"), 113);
@@ -597,7 +599,7 @@ private Q_SLOTS:
         // Export proposes the controller's name as prefix and writes CR LF lines.
         m_dialogs->QueueFileAnswer(path);
         (*run)->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10148));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ExportSucceeded));
         const auto& requests = m_dialogs->FileRequests();
         QVERIFY(!requests.empty() && requests.back().save);
         QVERIFY(QFileInfo(requests.back().request.initialPath).fileName().startsWith(QStringLiteral("CTL001_")));
@@ -617,9 +619,9 @@ private Q_SLOTS:
         const std::size_t sentBefore = run->receiver.Drain().size();
         m_dialogs->QueueFileAnswer(path);
         (*run)->OnCommand(ID_FILE_IMPORT);
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10104));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ImportSucceeded));
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(1), Page::kColName), std::string("NEWCAM"));
-        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
         QVERIFY(page->UpdatesPending());
         QCOMPARE(run->receiver.Drain().size(), sentBefore);
         std::vector<CameraTableEntry> table;
@@ -630,9 +632,9 @@ private Q_SLOTS:
         const std::size_t shown = m_dialogs->Messages().size();
         m_dialogs->QueueFileAnswer(dir.filePath(QStringLiteral("missing.CSV")));
         (*run)->OnCommand(ID_FILE_IMPORT);
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10105));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ImportFailed));
         QCOMPARE(m_dialogs->Messages().size(), shown + 1);
-        QCOMPARE(m_dialogs->Messages().back().text, korvotest::Utf8(10145));
+        QCOMPARE(m_dialogs->Messages().back().text, korvotest::Utf8(TextId::ImportUnder100));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("missing.CSV"))));
     }
 
@@ -669,15 +671,15 @@ private Q_SLOTS:
         QStringList proposed;
         bool rangeEnabled = true;
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
-            proposed << QString::fromStdString(dialog.findChild<IpAddressEdit*>(QStringLiteral("1401"))->Text())
-                     << QString::fromStdString(dialog.findChild<IpAddressEdit*>(QStringLiteral("1405"))->Text());
-            rangeEnabled = dialog.findChild<QWidget*>(QStringLiteral("1401"))->isEnabled();
+            proposed << QString::fromStdString(dialog.findChild<IpAddressEdit*>(ControlName(ControlId::AssignFromEdit))->Text())
+                     << QString::fromStdString(dialog.findChild<IpAddressEdit*>(ControlName(ControlId::AssignToEdit))->Text());
+            rangeEnabled = dialog.findChild<QWidget*>(ControlName(ControlId::AssignFromEdit))->isEnabled();
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
         page->AutoAssign();
         QCOMPARE(proposed, (QStringList{QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.200")}));
         QVERIFY(!rangeEnabled);
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10146));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::AutoCameraAssignSucceeded));
         std::vector<std::string> assigned;
         for (int k = 0; k < 5; ++k) {
             const int row = page->TableGrid()->RowOfItemData(k);
@@ -685,7 +687,7 @@ private Q_SLOTS:
             QCOMPARE(page->CellText(row, Page::kColGroup), "Group1-" + std::to_string(k + 1));
         }
         QCOMPARE(assigned, (std::vector<std::string>{"Cam1", "Cam2", "Cam3", "Cam1", "Cam2"}));
-        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
         std::vector<CameraTableEntry> table;
         (*run)->DataStore()->CopyCameraTable(0, table);
         QCOMPARE(table[3].name, std::string("Cam1"));
@@ -694,20 +696,20 @@ private Q_SLOTS:
         // Address range: rejected ranges change nothing.
         const auto byRange = [&](const QString& from, const QString& to) {
             m_dialogs->QueueDialogAnswer([=](QDialog& dialog) -> int {
-                static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
-                dialog.findChild<IpAddressEdit*>(QStringLiteral("1401"))->SetText(from);
-                dialog.findChild<IpAddressEdit*>(QStringLiteral("1405"))->SetText(to);
+                static_cast<QRadioButton*>(dialog.findChild<QWidget*>(ControlName(ControlId::AssignByRangeRadio)))->setChecked(true);
+                dialog.findChild<IpAddressEdit*>(ControlName(ControlId::AssignFromEdit))->SetText(from);
+                dialog.findChild<IpAddressEdit*>(ControlName(ControlId::AssignToEdit))->SetText(to);
                 return korvotest::ScriptedDialogService::PressOk(dialog);
             });
             page->AutoAssign();
         };
         byRange(QStringLiteral("10.0.0.99"), QStringLiteral("10.0.0.5"));
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10134));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::IpRangeInvalid));
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColName), std::string("Cam1"));
         byRange(QStringLiteral("10.0.0.5"), QStringLiteral("10.0.1.200"));
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10134));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::IpRangeInvalid));
         byRange(QStringLiteral("10.0.0.6"), QStringLiteral("10.0.0.200"));
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10135));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::TableAutoIpAssignSucceeded));
         assigned.clear();
         for (int k = 0; k < 5; ++k) {
             assigned.push_back(page->CellText(page->TableGrid()->RowOfItemData(k), Page::kColIp));
@@ -718,12 +720,12 @@ private Q_SLOTS:
         // address, and the range is refused as invalid.
         QString fromShown;
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
-            auto* from = qobject_cast<IpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1401")));
-            auto* to = qobject_cast<IpAddressEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1405")));
+            auto* from = qobject_cast<IpAddressEdit*>(dialog.findChild<QWidget*>(ControlName(ControlId::AssignFromEdit)));
+            auto* to = qobject_cast<IpAddressEdit*>(dialog.findChild<QWidget*>(ControlName(ControlId::AssignToEdit)));
             if (from == nullptr || to == nullptr) {
                 return korvotest::ScriptedDialogService::PressCancel(dialog);
             }
-            static_cast<QRadioButton*>(dialog.findChild<QWidget*>(QStringLiteral("1403")))->setChecked(true);
+            static_cast<QRadioButton*>(dialog.findChild<QWidget*>(ControlName(ControlId::AssignByRangeRadio)))->setChecked(true);
             from->SetText(QStringLiteral("10.0.0"));
             to->SetText(QStringLiteral("10.0.0.200"));
             fromShown = from->Field(3)->text();
@@ -732,7 +734,7 @@ private Q_SLOTS:
         (*run)->SetStatusText(2, "");
         page->AutoAssign();
         QCOMPARE(fromShown, QString());
-        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(10134));
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::IpRangeInvalid));
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(0), Page::kColIp), std::string("10.0.0.99"));
 
         // Cancel changes nothing.
@@ -755,11 +757,11 @@ private Q_SLOTS:
         QStringList offered;
         QString destination;
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
-            auto* list = static_cast<QComboBox*>(dialog.findChild<QWidget*>(QStringLiteral("1503")));
+            auto* list = static_cast<QComboBox*>(dialog.findChild<QWidget*>(ControlName(ControlId::CopySourceChoice)));
             for (int i = 0; i < list->count(); ++i) {
                 offered << list->itemText(i);
             }
-            destination = static_cast<QLineEdit*>(dialog.findChild<QWidget*>(QStringLiteral("1502")))->text();
+            destination = static_cast<QLineEdit*>(dialog.findChild<QWidget*>(ControlName(ControlId::CopyDestinationChoice)))->text();
             list->setCurrentIndex(list->findData(2));
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
@@ -784,7 +786,7 @@ private Q_SLOTS:
         }
         QVERIFY(source[5].mac != before[5].mac || source[5].ip != before[5].ip);
         QVERIFY(page->IsRowChecked(page->TableGrid()->RowOfItemData(5)));
-        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
         QCOMPARE(page->CellText(page->TableGrid()->RowOfItemData(5), Page::kColMac), source[5].mac);
 
         // Cancel: nothing changes.
@@ -816,7 +818,7 @@ private Q_SLOTS:
             page->SetRowChecked(page->TableGrid()->RowOfItemData(k), true);
         }
         m_dialogs->QueueDialogAnswer([&](QDialog& dialog) -> int {
-            auto* list = static_cast<QComboBox*>(dialog.findChild<QWidget*>(QStringLiteral("1503")));
+            auto* list = static_cast<QComboBox*>(dialog.findChild<QWidget*>(ControlName(ControlId::CopySourceChoice)));
             list->setCurrentIndex(list->findData(2));
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });

@@ -129,7 +129,7 @@ public:
         auto* layout = new QVBoxLayout(&window);
         grid = new EditableGrid(&window);
         layout->addWidget(grid);
-        grid->SetControlId(kGridId);
+        grid->SetControlId(korvo::ControlId::ListGrid);
         if (withOwner) {
             grid->SetOwner(target.get());
         }
@@ -656,7 +656,7 @@ void TestGrid::nameBoxTakesEightBytes()
     }
     QCOMPARE(edit->text(), shown);
     QCOMPARE(edit->toolTip().isEmpty(), !refused);
-    QCOMPARE(edit->toolTip(), refused ? QString::fromUtf8(korvo::LoadText(10162)) : QString());
+    QCOMPARE(edit->toolTip(), refused ? QString::fromUtf8(korvo::LoadText(korvo::TextId::NameBytesLimit)) : QString());
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(rig.owner->edits.back().text, reported.toStdString());
     QCOMPARE(rig.grid->CellText(0, kName), reported.toStdString());

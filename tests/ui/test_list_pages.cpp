@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 #include <ctime>
 
 
@@ -71,7 +72,7 @@ QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-std::size_t BoxesWith(const korvotest::ScriptedDialogService& dialogs, int textId)
+std::size_t BoxesWith(const korvotest::ScriptedDialogService& dialogs, TextId textId)
 {
     const QString text = korvotest::Utf8(textId);
     return static_cast<std::size_t>(std::count_if(dialogs.Messages().begin(), dialogs.Messages().end(),
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(page->RowCount(), 3);
         const int writable = RowOfMac(*page, korvotest::Mac(1));
         const int readOnly = RowOfMac(*page, korvotest::Mac(2));
-        QCOMPARE(MessageCell(*page, readOnly), korvotest::Utf8(10108));
+        QCOMPARE(MessageCell(*page, readOnly), korvotest::Utf8(TextId::ConfigurationProtected));
 
         korvotest::ClickCheckBox(grid, readOnly);
         QVERIFY(!page->IsRowChecked(readOnly));
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("edited")));
         m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
-        QCOMPARE(BoxesWith(*m_dialogs.get(), 10121), std::size_t{1});
+        QCOMPARE(BoxesWith(*m_dialogs.get(), TextId::RefreshDiscardsUpdates), std::size_t{1});
         QCOMPARE(m_dialogs->Messages().back().buttons, platform::MsgBoxButtons::OkCancel);
         QCOMPARE(page->RowCount(), 1);
         QCOMPARE(page->CellText(0, Col::kColName), std::string("edited"));
@@ -325,7 +326,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(edit->text(), name.left(4));
-        QCOMPARE(edit->toolTip(), korvotest::Utf8(10162));
+        QCOMPARE(edit->toolTip(), korvotest::Utf8(TextId::NameBytesLimit));
         QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(page->IsRowChecked(0));
         QCOMPARE(page->CellText(0, Col::kColName).size(), std::size_t{8});
@@ -333,7 +334,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         QCOMPARE(korvotest::Cameras(*run)[0].state, DeviceStatus{kStatusNameInvalid});
-        QCOMPARE(MessageCell(*page, 0), korvotest::Utf8(10137));
+        QCOMPARE(MessageCell(*page, 0), korvotest::Utf8(TextId::NameInvalid));
         QVERIFY(!page->IsRowChecked(0));
         std::vector<std::string> sent = run.receiver.Drain();
         std::erase(sent, BuildNetworkInquiry());
@@ -365,8 +366,8 @@ private Q_SLOTS:
         QApplication::sendEvent(edit, &press);
         QCOMPARE(edit->text(), before);
         QVERIFY(!edit->toolTip().isEmpty());
-        QCOMPARE(edit->toolTip(), korvotest::Utf8(10161));
-        QCOMPARE(QToolTip::text(), korvotest::Utf8(10161));
+        QCOMPARE(edit->toolTip(), korvotest::Utf8(TextId::AddressCharactersOnly));
+        QCOMPARE(QToolTip::text(), korvotest::Utf8(TextId::AddressCharactersOnly));
         QTest::keyClicks(edit, QStringLiteral("9"));
         QCOMPARE(edit->text(), before + QStringLiteral("9"));
         QTest::keyClick(edit, Qt::Key_Escape);
@@ -404,13 +405,13 @@ private Q_SLOTS:
 
         const auto cameras = korvotest::Cameras(*run);
         QCOMPARE(cameras[0].state, DeviceStatus{7});
-        QCOMPARE(MessageCell(*page, row(1)), korvotest::Utf8(10141));
+        QCOMPARE(MessageCell(*page, row(1)), korvotest::Utf8(TextId::NameCharactersUnavailable));
         QCOMPARE(cameras[1].state, DeviceStatus{8});  // the broadcast address of its subnet
-        QCOMPARE(MessageCell(*page, row(2)), korvotest::Utf8(10138));
+        QCOMPARE(MessageCell(*page, row(2)), korvotest::Utf8(TextId::IpAddressInvalid));
         QCOMPARE(cameras[2].state, DeviceStatus{1});
         QCOMPARE(cameras[3].state, DeviceStatus{1});
-        QCOMPARE(MessageCell(*page, row(3)), korvotest::Utf8(10109));
-        QCOMPARE(BoxesWith(*m_dialogs.get(), 10122), std::size_t{1});
+        QCOMPARE(MessageCell(*page, row(3)), korvotest::Utf8(TextId::IpAddressConflicted));
+        QCOMPARE(BoxesWith(*m_dialogs.get(), TextId::SameIpAddressesSkipped), std::size_t{1});
         for (int n = 1; n <= 4; ++n) {
             QVERIFY2(!page->IsRowChecked(row(n)), qPrintable(QString::number(n)));
         }
@@ -421,7 +422,7 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), std::size_t{1});
         QCOMPARE(sent[0], BuildNetworkSetting(korvotest::Mac(5), "10.7.0.5", "255.255.255.0", "0.0.0.0", "renamed"));
         QCOMPARE(korvotest::Cameras(*run)[4].state, DeviceStatus{5});
-        QCOMPARE(MessageCell(*page, row(5)), korvotest::Utf8(10111));
+        QCOMPARE(MessageCell(*page, row(5)), korvotest::Utf8(TextId::SetupFailed));
         QVERIFY(page->IsRowChecked(row(5)));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());
@@ -460,7 +461,7 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(path), QByteArray("Camera Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"
                                              "edited,02-00-00-00-00-02,10.0.0.9,255.255.255.0,0.0.0.0,9.87\r\n"
                                              "b,02-00-00-00-00-01,10.0.0.10,255.255.255.0,0.0.0.0,9.87\r\n"));
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10148));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ExportSucceeded));
         QCOMPARE(log.Count("[FileExport]FileName=" + path.toStdString() + "\n", CRLog::kSymptom), std::size_t{1});
         QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
         QVERIFY(page->ApplyButton()->isEnabled());  // exporting applies nothing
@@ -485,7 +486,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->FileRequests().at(0).request.initialPath, proposed);
         QCOMPARE(FileBytes(proposed),
                  QByteArray("Controller Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"));
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10148));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ExportSucceeded));
     }
 
     // A reply still waiting to be merged when a page's Refresh empties the
@@ -515,7 +516,7 @@ private Q_SLOTS:
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:1"));
     }
 
-    // A file that cannot be created: box 10147, pane 10149, and the page
+    // A file that cannot be created: box CsvNotOpened, pane ExportFailed, and the page
     // keeps its rows, edits and pending state.
     void exportToAFileThatCannotBeCreated()
     {
@@ -525,9 +526,9 @@ private Q_SLOTS:
         QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, Col::kColName, QStringLiteral("kept")));
         m_dialogs->QueueFileAnswer(m_folder.filePath(QStringLiteral("no/such/folder/x.CSV")));
         run->OnCommand(ID_FILE_EXPORT);
-        QCOMPARE(BoxesWith(*m_dialogs.get(), 10147), std::size_t{1});
+        QCOMPARE(BoxesWith(*m_dialogs.get(), TextId::CsvNotOpened), std::size_t{1});
         QCOMPARE(m_dialogs->Messages().back().icon, platform::MsgBoxIcon::Exclamation);
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10149));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ExportFailed));
         QCOMPARE(page->CellText(0, Col::kColName), std::string("kept"));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->ApplyButton()->isEnabled());
@@ -551,7 +552,7 @@ private Q_SLOTS:
             run->OnCommand(ID_FILE_EXPORT);
         }
         QCOMPARE(FileBytes(path).size(), 100);  // the device line is cut
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10149));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ExportFailed));
         QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
         QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
     }
@@ -573,7 +574,7 @@ private Q_SLOTS:
             run->TabBar()->setCurrentIndex(tab);
             auto* page = static_cast<DeviceListPage*>(run->ActivePage());
             QVERIFY(page->isVisible());
-            const int labelId = page->Kind() == PageKind::Camera ? IDC_CAMERA_LABEL : IDC_CONTROLLER_LABEL;
+            const ControlId labelId = page->Kind() == PageKind::Camera ? ControlId::CameraListLabel : ControlId::ControllerListLabel;
             auto* label = qobject_cast<QLabel*>(page->Control(labelId));
             QVERIFY(label != nullptr);
             QCOMPARE(label->pos(), QPoint(20, 10));
@@ -589,11 +590,13 @@ private Q_SLOTS:
             // Columns: titles and widths; the Controller page names column 1 with its own string.
             EditableGrid& grid = *page->Grid();
             QCOMPARE(grid.GridColumnCount(), 8);
-            const int titles[] = {0, page->Kind() == PageKind::Camera ? 10041 : 10046, 10042, 10043, 10044, 10049,
-                                  10050, 10045};
+            const std::optional<TextId> titles[] = {std::nullopt,
+                                                    page->Kind() == PageKind::Camera ? TextId::Name : TextId::ControllerName,
+                                                    TextId::MacAddress, TextId::IpAddress, TextId::SubnetMask,
+                                                    TextId::GatewayAddress, TextId::VersionColumn, TextId::MessageColumn};
             const int widths[] = {25, 110, 130, 110, 110, 110, 50};
             for (int column = 0; column < 8; ++column) {
-                QCOMPARE(grid.headerItem()->text(column), titles[column] == 0 ? QString() : korvotest::Utf8(titles[column]));
+                QCOMPARE(grid.headerItem()->text(column), !titles[column] ? QString() : korvotest::Utf8(*titles[column]));
                 if (column < 7) {
                     QCOMPARE(grid.columnWidth(column), widths[column]);
                 }
@@ -604,8 +607,8 @@ private Q_SLOTS:
                          palette.color(QPalette::Active, QPalette::Base),
                      page->Kind() == PageKind::Controller);
         }
-        QCOMPARE(qobject_cast<QLabel*>(run->ControllerPage()->Control(IDC_CONTROLLER_LABEL))->text(),
-                 korvotest::Utf8(10053));
+        QCOMPARE(qobject_cast<QLabel*>(run->ControllerPage()->Control(ControlId::ControllerListLabel))->text(),
+                 korvotest::Utf8(TextId::ControllerListLabel));
     }
 };
 

@@ -59,19 +59,19 @@ std::string Resolve(const std::string& expected, const std::string& before)
     return out;
 }
 
-std::string EnabledText(ListPage* page, const std::vector<int>& ids)
+std::string EnabledText(ListPage* page, const std::vector<ControlId>& ids)
 {
     std::string text;
-    for (int id : ids) {
+    for (ControlId id : ids) {
         QWidget* w = page->Control(id);
         text += (w != nullptr && w->isEnabled()) ? '1' : '0';
     }
     return text;
 }
 
-void SetEnabled(ListPage* page, const std::vector<int>& ids, bool on)
+void SetEnabled(ListPage* page, const std::vector<ControlId>& ids, bool on)
 {
-    for (int id : ids) {
+    for (ControlId id : ids) {
         if (QWidget* w = page->Control(id)) {
             w->setEnabled(on);
         }
@@ -107,8 +107,9 @@ private Q_SLOTS:
 
         QTabBar* tabs = run->TabBar();
         QCOMPARE(tabs->count(), 3);
+        const TextId tabTexts[] = {TextId::CameraTab, TextId::ControllerTab, TextId::CameraTableTab};
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(tabs->tabText(i), QString::fromUtf8(LoadText(10011 + i, lang)));
+            QCOMPARE(tabs->tabText(i), QString::fromUtf8(LoadText(tabTexts[i], lang)));
         }
         const MenuBar& expected = MenuFor(lang);
         const QList<QMenu*> popups = run->Popups();
@@ -128,16 +129,16 @@ private Q_SLOTS:
             QCOMPARE(texts, expectedTexts);
         }
         // The pages' own texts follow the same language.
-        QCOMPARE(run->CameraPage()->RefreshButton()->text(), QString::fromUtf8(LoadText(10027, lang)));
-        QCOMPARE(run->TablePage()->Control(IDC_TABLE_CONTROLLER_LABEL)->property("text").toString(),
-                 QString::fromUtf8(LoadText(10012, lang)));
+        QCOMPARE(run->CameraPage()->RefreshButton()->text(), QString::fromUtf8(LoadText(TextId::RefreshButton, lang)));
+        QCOMPARE(run->TablePage()->Control(ControlId::TableControllerLabel)->property("text").toString(),
+                 QString::fromUtf8(LoadText(TextId::ControllerTab, lang)));
         // Message cells show UI texts of the same language: the simulated
         // camera at 192.168.0.10 shares its address with a controller.
         QVERIFY(korvotest::WaitUntil([&] { return run->CameraPage()->RowCount() == 6; }));
         QCOMPARE(run->CameraPage()->CellText(5, DeviceListPage::kColIp), std::string("192.168.0.10"));
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(5)->text(DeviceListPage::kColMessage),
-                 QString::fromUtf8(LoadText(10109, lang)));
-        QCOMPARE(run->windowTitle(), QString::fromUtf8(LoadText(10001, lang)) + QStringLiteral(" (") +
+                 QString::fromUtf8(LoadText(TextId::IpAddressConflicted, lang)));
+        QCOMPARE(run->windowTitle(), QString::fromUtf8(LoadText(TextId::AppTitle, lang)) + QStringLiteral(" (") +
                                          QString::fromStdString(run->UdpClient()->HostAddress().substr(0, 15)) +
                                          QStringLiteral(")"));
     }
@@ -296,7 +297,7 @@ private Q_SLOTS:
                 QVERIFY(korvotest::WaitUntil([&] { return run->ControllerPage()->RowCount() == 5; }));
             }
             auto* page = static_cast<DeviceListPage*>(run->ActivePage());
-            const std::vector<int> ids = {page->Traits().applyId, page->Traits().ipAssignId};
+            const std::vector<ControlId> ids = {page->Traits().applyButton, page->Traits().ipAssignButton};
             int writableRow = -1;
             for (int row = 0; row < page->RowCount() && writableRow < 0; ++row) {
                 if (page->GetRowStatus(row) != 2) {
@@ -333,18 +334,18 @@ private Q_SLOTS:
     // Page states of the Camera Table page.
     void tablePageStateTable()
     {
-        // Controls, in this order: controller choice 1302, Refresh 1315, Auto
-        // assign 1316, Copy 1317, Clear 1318, Apply 1319, grid 1701, radio
-        // buttons 1306 1308 1311, name filter 1309, IP filter 1312 1314.
-        const std::vector<int> ids = {IDC_TABLE_CONTROLLER, IDC_TABLE_REFRESH, IDC_TABLE_AUTO_ASSIGN, IDC_TABLE_COPY,
-                                      IDC_TABLE_CLEAR,      IDC_TABLE_APPLY,   IDC_GRID,              IDC_TABLE_UNUSED,
-                                      IDC_TABLE_NAME,       IDC_TABLE_IP,      IDC_TABLE_NAME_FILTER, IDC_TABLE_IP_START,
-                                      IDC_TABLE_IP_END};
+        // Controls, in the order of the enable strings below.
+        const std::vector<ControlId> ids = {
+            ControlId::TableControllerChoice, ControlId::TableRefreshButton,  ControlId::TableAutoAssignButton,
+            ControlId::TableCopyButton,       ControlId::TableClearButton,    ControlId::TableApplyButton,
+            ControlId::ListGrid,              ControlId::TableUnusedRadio,    ControlId::TableNameRadio,
+            ControlId::TableIpRadio,          ControlId::TableNameFilterEdit, ControlId::TableIpStartEdit,
+            ControlId::TableIpEndEdit};
         struct Case {
             const char* name;
             int state;
             int checkedRow;  // -1 none, 0 a row with MAC address, 1 a row without
-            int radio;
+            ControlId radio;
             bool before;     // every control enabled before the state
             const char* controls;
             char paneEmptied;  // '1': pane 2 emptied, '=': kept
@@ -352,23 +353,23 @@ private Q_SLOTS:
             const char* flags;
         };
         const Case cases[] = {
-            {"Reset", 0, 0, IDC_TABLE_NAME, true, "0000000000000", '1', kSame, "00000000111"},
-            {"Loaded, row with MAC, Name", 1, 0, IDC_TABLE_NAME, false, "1111101111100", '1', kSame, "11101110111"},
-            {"Loaded, no row, IP", 1, -1, IDC_TABLE_IP, true, "1100001111011", '1', kSame, "11100000111"},
-            {"Loaded, row without MAC, Unused", 1, 1, IDC_TABLE_UNUSED, false, "1111001111000", '1', kSame,
+            {"Reset", 0, 0, ControlId::TableNameRadio, true, "0000000000000", '1', kSame, "00000000111"},
+            {"Loaded, row with MAC, Name", 1, 0, ControlId::TableNameRadio, false, "1111101111100", '1', kSame, "11101110111"},
+            {"Loaded, no row, IP", 1, -1, ControlId::TableIpRadio, true, "1100001111011", '1', kSame, "11100000111"},
+            {"Loaded, row without MAC, Unused", 1, 1, ControlId::TableUnusedRadio, false, "1111001111000", '1', kSame,
              "11101100111"},
-            {"CheckChanged, row with MAC", 2, 0, IDC_TABLE_NAME, false, "==111========", '=', kSame, "====111===="},
-            {"CheckChanged, no row", 2, -1, IDC_TABLE_NAME, true, "==000========", '=', kSame, "====000===="},
-            {"Settled, row with MAC", 4, 0, IDC_TABLE_NAME, false, "====1========", '=', '0', "=======0111"},
-            {"Settled, no row", 4, -1, IDC_TABLE_NAME, true, "====00=======", '=', '0', "=======0111"},
-            {"Edited, row with MAC", 5, 0, IDC_TABLE_NAME, false, "====11=======", '=', '1', "=======1111"},
-            {"Edited, no row", 5, -1, IDC_TABLE_NAME, true, "====01=======", '=', '1', "=======1111"},
-            {"LoadedReadOnly from off", 6, 0, IDC_TABLE_NAME, false, "1100001000000", '=', kSame, "01100000111"},
-            {"LoadedReadOnly from on", 6, 0, IDC_TABLE_IP, true, "1100001000000", '=', kSame, "01100000111"},
-            {"LoadFailed from off", 7, 0, IDC_TABLE_NAME, false, "1100001000000", '=', kSame, "00100000111"},
-            {"LoadFailed from on", 7, -1, IDC_TABLE_UNUSED, true, "1100001000000", '=', kSame, "00100000111"},
-            {"code 3", 3, 0, IDC_TABLE_NAME, true, "=============", '=', kSame, "==========="},
-            {"code 8", 8, 0, IDC_TABLE_NAME, false, "=============", '=', kSame, "==========="},
+            {"CheckChanged, row with MAC", 2, 0, ControlId::TableNameRadio, false, "==111========", '=', kSame, "====111===="},
+            {"CheckChanged, no row", 2, -1, ControlId::TableNameRadio, true, "==000========", '=', kSame, "====000===="},
+            {"Settled, row with MAC", 4, 0, ControlId::TableNameRadio, false, "====1========", '=', '0', "=======0111"},
+            {"Settled, no row", 4, -1, ControlId::TableNameRadio, true, "====00=======", '=', '0', "=======0111"},
+            {"Edited, row with MAC", 5, 0, ControlId::TableNameRadio, false, "====11=======", '=', '1', "=======1111"},
+            {"Edited, no row", 5, -1, ControlId::TableNameRadio, true, "====01=======", '=', '1', "=======1111"},
+            {"LoadedReadOnly from off", 6, 0, ControlId::TableNameRadio, false, "1100001000000", '=', kSame, "01100000111"},
+            {"LoadedReadOnly from on", 6, 0, ControlId::TableIpRadio, true, "1100001000000", '=', kSame, "01100000111"},
+            {"LoadFailed from off", 7, 0, ControlId::TableNameRadio, false, "1100001000000", '=', kSame, "00100000111"},
+            {"LoadFailed from on", 7, -1, ControlId::TableUnusedRadio, true, "1100001000000", '=', kSame, "00100000111"},
+            {"code 3", 3, 0, ControlId::TableNameRadio, true, "=============", '=', kSame, "==========="},
+            {"code 8", 8, 0, ControlId::TableNameRadio, false, "=============", '=', kSame, "==========="},
         };
 
         WindowRun run(Simulated());
@@ -439,7 +440,7 @@ private Q_SLOTS:
         dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         run->TabBar()->setCurrentIndex(0);
         QCOMPARE(dialogs->Messages().size(), std::size_t{1});
-        QCOMPARE(dialogs->Messages()[0].text, korvotest::Utf8(10123));
+        QCOMPARE(dialogs->Messages()[0].text, korvotest::Utf8(TextId::ChangeListDiscardsUpdates));
         QCOMPARE(dialogs->Messages()[0].buttons, platform::MsgBoxButtons::OkCancel);
         QCOMPARE(dialogs->Messages()[0].icon, platform::MsgBoxIcon::Exclamation);
         QCOMPARE(run->TabBar()->currentIndex(), 1);
@@ -478,7 +479,7 @@ private Q_SLOTS:
         dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(dialogs->Messages().size(), std::size_t{2});
-        QCOMPARE(dialogs->Messages()[1].text, korvotest::Utf8(10123));
+        QCOMPARE(dialogs->Messages()[1].text, korvotest::Utf8(TextId::ChangeListDiscardsUpdates));
         QVERIFY(!run->AcceptAllDeviceKinds());  // the Camera page's inquiry ran
         QVERIFY(!run->CameraPage()->UpdatesPending());
         QCOMPARE(run->ActivePageIndex(), 2);
@@ -486,13 +487,13 @@ private Q_SLOTS:
         QCOMPARE(run->TablePage()->ControllerChoiceTexts().size(), 5);
         QCOMPARE(run->TablePage()->ControllerChoiceTexts().front(), QStringLiteral("CTL001 (192.168.0.10)"));
         QCOMPARE(run->TablePage()->MacField(), std::string("02-00-C0-A8-01-00"));
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
-        QVERIFY(run->TablePage()->Control(IDC_TABLE_REFRESH)->isEnabled());
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsSucceeded));
+        QVERIFY(run->TablePage()->Control(ControlId::TableRefreshButton)->isEnabled());
 
         // Table edits pending, back to the Camera tab: Cancel keeps tab 2,
         // OK settles the table page before the Camera page is shown.
         SendState(*run, PageState::Edited);
-        QVERIFY(run->TablePage()->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(run->TablePage()->Control(ControlId::TableApplyButton)->isEnabled());
         dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         run->TabBar()->setCurrentIndex(0);
         QCOMPARE(run->TabBar()->currentIndex(), 2);
@@ -501,7 +502,7 @@ private Q_SLOTS:
         run->TabBar()->setCurrentIndex(0);
         QCOMPARE(dialogs->Messages().size(), std::size_t{4});
         QVERIFY(!run->TablePage()->UpdatesPending());
-        QVERIFY(!run->TablePage()->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(!run->TablePage()->Control(ControlId::TableApplyButton)->isEnabled());
         QCOMPARE(run->ActivePageIndex(), 0);
     }
 
@@ -512,10 +513,10 @@ private Q_SLOTS:
         run->TabBar()->setCurrentIndex(2);
         QCOMPARE(run->ActivePageIndex(), 2);
         CameraTablePage* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10136));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::NoControllerFound));
         QCOMPARE(page->RowCount(), 100);  // empty grid of the 100-entry layout
         QCOMPARE(page->CellText(99, CameraTablePage::kColGroup), std::string("Group10-10"));
-        for (int id : {IDC_TABLE_CONTROLLER, IDC_TABLE_REFRESH, IDC_TABLE_APPLY, IDC_GRID, IDC_TABLE_NAME}) {
+        for (ControlId id : {ControlId::TableControllerChoice, ControlId::TableRefreshButton, ControlId::TableApplyButton, ControlId::ListGrid, ControlId::TableNameRadio}) {
             QVERIFY(!page->Control(id)->isEnabled());
         }
         QVERIFY(!run->IsMenuFlagSet(kFlagRefresh));
@@ -536,7 +537,7 @@ private Q_SLOTS:
             dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
             run->OnCommand(ID_APP_EXIT);
             QCOMPARE(dialogs->Messages().size(), std::size_t{1});
-            QCOMPARE(dialogs->Messages()[0].text, korvotest::Utf8(10120));
+            QCOMPARE(dialogs->Messages()[0].text, korvotest::Utf8(TextId::ExitDiscardsUpdates));
             QCOMPARE(dialogs->Messages()[0].icon, platform::MsgBoxIcon::Exclamation);
             QVERIFY(run->isVisible());
             dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);

@@ -43,7 +43,7 @@ DeviceRecord CameraAt(MainWindow& window, int index)
     return record;
 }
 
-std::string Formatted(int id, int n)
+std::string Formatted(TextId id, int n)
 {
     char text[256];
     std::snprintf(text, sizeof text, LoadText(id).c_str(), n);
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{0});
         QCOMPARE(run->CameraPage()->RowCount(), 2);
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage),
-                 korvotest::Utf8(10109));
+                 korvotest::Utf8(TextId::IpAddressConflicted));
         QCOMPARE(run->CameraPage()->CellText(1, DeviceListPage::kColMessage), std::string());
     }
 
@@ -103,9 +103,9 @@ private Q_SLOTS:
         QCOMPARE(korvotest::AddressText(CameraAt(*run, 0).ip), std::string("10.0.0.5"));
         // The Message cell of the row shown first is renewed.
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage),
-                 korvotest::Utf8(10109));
+                 korvotest::Utf8(TextId::IpAddressConflicted));
         QCOMPARE(run->CameraPage()->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage),
-                 korvotest::Utf8(10109));
+                 korvotest::Utf8(TextId::IpAddressConflicted));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{2});
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
         FeedAll(*run, frames);
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Cameras(*run).size() == 113; }));
         korvotest::Settle(50);
-        QCOMPARE(run->StatusText(2), QString::fromStdString(Formatted(10102, 113)));
+        QCOMPARE(run->StatusText(2), QString::fromStdString(Formatted(TextId::TooManyCameras, 113)));
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:113"));
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:6"));
         QCOMPARE(run->CameraPage()->RowCount(), 112);
@@ -211,10 +211,10 @@ private Q_SLOTS:
         CameraTablePage* page = run->TablePage();
         QCOMPARE(run->ActivePageIndex(), 2);
         QCOMPARE(page->TargetControllerIndex(), 0);
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
-        QVERIFY(page->Control(IDC_TABLE_REFRESH)->isEnabled());
-        QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
-        QVERIFY(!page->Control(IDC_TABLE_NAME)->isEnabled());
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsFailed));
+        QVERIFY(page->Control(ControlId::TableRefreshButton)->isEnabled());
+        QVERIFY(!page->Control(ControlId::TableApplyButton)->isEnabled());
+        QVERIFY(!page->Control(ControlId::TableNameRadio)->isEnabled());
         QVERIFY(!run->IsMenuFlagSet(kFlagExport));
 
         // A stand-in for the open response wait records what the page passes on.
@@ -410,16 +410,16 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 0).name, std::string("newname"));
         QCOMPARE(CameraAt(*run, 0).message, std::string("ok"));
         QVERIFY(!page->IsRowChecked(0));
-        QCOMPARE(page->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage), korvotest::Utf8(10110));
+        QCOMPARE(page->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage), korvotest::Utf8(TextId::SetupSucceeded));
 
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{5});
         QVERIFY(page->IsRowChecked(1));
-        QCOMPARE(page->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage), korvotest::Utf8(10111));
+        QCOMPARE(page->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage), korvotest::Utf8(TextId::SetupFailed));
 
         // The invalid row was not sent; it shows its check result.
         QCOMPARE(CameraAt(*run, 2).state, DeviceStatus{8});
         QVERIFY(!page->IsRowChecked(2));
-        QCOMPARE(page->Grid()->topLevelItem(2)->text(DeviceListPage::kColMessage), korvotest::Utf8(10138));
+        QCOMPARE(page->Grid()->topLevelItem(2)->text(DeviceListPage::kColMessage), korvotest::Utf8(TextId::IpAddressInvalid));
         QCOMPARE(page->CellText(2, DeviceListPage::kColIp), std::string("10.7.0.3"));  // rewritten from the store
 
         // Not every device answered: the edits stay pending.
@@ -448,8 +448,8 @@ private Q_SLOTS:
         QCOMPARE(run.receiver.Drain().size(), std::size_t{1});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{1});
-        QCOMPARE(page->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage), korvotest::Utf8(10109));
-        QCOMPARE(page->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage), korvotest::Utf8(10109));
+        QCOMPARE(page->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage), korvotest::Utf8(TextId::IpAddressConflicted));
+        QCOMPARE(page->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage), korvotest::Utf8(TextId::IpAddressConflicted));
         QVERIFY(selected->isSelected());
         QCOMPARE(page->Grid()->currentItem(), selected);
     }
@@ -462,13 +462,13 @@ private Q_SLOTS:
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CameraTablePage* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsSucceeded));
         QCOMPARE(page->RowCount(), 112);
         const std::string controllerMac = SimulatedControllerMac(0);
 
         page->SetRowChecked(0, true);
         page->SetRowChecked(3, true);
-        QVERIFY(page->Control(IDC_TABLE_CLEAR)->isEnabled());
+        QVERIFY(page->Control(ControlId::TableClearButton)->isEnabled());
         page->Clear();
         std::vector<CameraTableEntry> table;
         run->DataStore()->CopyCameraTable(0, table);
@@ -477,7 +477,7 @@ private Q_SLOTS:
         QCOMPARE(page->CellText(3, CameraTablePage::kColGroup), std::string("Group1-4"));
         QVERIFY(page->CellText(3, CameraTablePage::kColMac).empty());
         QVERIFY(page->IsRowChecked(3));
-        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
         QVERIFY(page->UpdatesPending());
 
         // Acknowledged: written, settled, unchecked.
@@ -488,9 +488,9 @@ private Q_SLOTS:
         const auto sent = run.receiver.Drain();
         QCOMPARE(sent.size(), std::size_t{1});
         QCOMPARE(sent[0], BuildCameraTableSettings(controllerMac, {{0, "", "", ""}, {3, "", "", ""}}).front());
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10139));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::TableSetupSucceeded));
         QCOMPARE(run->DataStore()->CameraTableMessage(0), std::string("stored"));
-        QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QVERIFY(!page->Control(ControlId::TableApplyButton)->isEnabled());
         QVERIFY(!page->UpdatesPending());
         QVERIFY(!page->AnyChecked());
 
@@ -499,8 +499,8 @@ private Q_SLOTS:
         page->Clear();
         QTimer::singleShot(100, this, [&] { Feed(*run, BuildRefusal(controllerMac, std::string("no"))); });
         page->Apply();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10140));
-        QVERIFY(page->Control(IDC_TABLE_APPLY)->isEnabled());
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
+        QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
         QVERIFY(page->UpdatesPending());
         QVERIFY(page->IsRowChecked(5));
     }
@@ -513,7 +513,7 @@ private Q_SLOTS:
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CameraTablePage* page = run->TablePage();
-        auto* choice = static_cast<QComboBox*>(page->Control(IDC_TABLE_CONTROLLER));
+        auto* choice = static_cast<QComboBox*>(page->Control(ControlId::TableControllerChoice));
         QCOMPARE(choice->count(), 5);
         QCOMPARE(page->TargetControllerIndex(), 0);
 
@@ -521,9 +521,9 @@ private Q_SLOTS:
         choice->setCurrentIndex(1);
         QCOMPARE(page->TargetControllerIndex(), 1);
         QCOMPARE(page->MacField(), SimulatedControllerMac(1));
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10108));
-        QVERIFY(!page->Control(IDC_TABLE_APPLY)->isEnabled());
-        QVERIFY(!page->Control(IDC_TABLE_NAME)->isEnabled());
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ConfigurationProtected));
+        QVERIFY(!page->Control(ControlId::TableApplyButton)->isEnabled());
+        QVERIFY(!page->Control(ControlId::TableNameRadio)->isEnabled());
         QVERIFY(run->IsMenuFlagSet(kFlagExport));
         QVERIFY(!run->IsMenuFlagSet(kFlagImport));
         QCOMPARE(page->GetRowStatus(0), 11);
@@ -537,7 +537,7 @@ private Q_SLOTS:
         m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
         choice->setCurrentIndex(3);
         QCOMPARE(m_dialogs->Messages().size(), std::size_t{1});
-        QCOMPARE(m_dialogs->Messages()[0].text, korvotest::Utf8(10121));
+        QCOMPARE(m_dialogs->Messages()[0].text, korvotest::Utf8(TextId::RefreshDiscardsUpdates));
         QCOMPARE(choice->currentIndex(), 1);
         QCOMPARE(page->TargetControllerIndex(), 1);
         QCOMPARE(page->MacField(), SimulatedControllerMac(1));
@@ -547,7 +547,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->Messages().size(), std::size_t{2});
         QCOMPARE(page->TargetControllerIndex(), 3);
         QCOMPARE(page->MacField(), SimulatedControllerMac(3));
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsSucceeded));
         QVERIFY(!page->UpdatesPending());
         QCOMPARE(run->DataStore()->CameraTableRowCount(3), std::size_t{112});
     }
@@ -594,7 +594,7 @@ private Q_SLOTS:
         FeedAll(*run, {NetworkReply(controllerMac, "10.14.0.1", "CONTROLLER", "C0")});
         run->TabBar()->setCurrentIndex(2);  // the first read: nobody answers
         CameraTablePage* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsFailed));
 
         QTimer acknowledgements;
         connect(&acknowledgements, &QTimer::timeout, this,
@@ -602,7 +602,7 @@ private Q_SLOTS:
         acknowledgements.start(20);
         page->Refresh();
         acknowledgements.stop();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsFailed));
         QCOMPARE(run->DataStore()->CameraTableRowCount(0), std::size_t{0});
     }
 
@@ -618,7 +618,7 @@ private Q_SLOTS:
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CameraTablePage* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsSucceeded));
         const std::string controllerMac = SimulatedControllerMac(0);
 
         page->SetRowChecked(0, true);
@@ -627,7 +627,7 @@ private Q_SLOTS:
         const auto rowFor = [](int n) -> CameraTableReplyRow { return {n, "", "", ""}; };
         QTimer::singleShot(100, this, [&] { Feed(*run, TablePage(controllerMac, 1, rowFor)); });
         page->Apply();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10140));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
         QVERIFY(page->UpdatesPending());
         QVERIFY(page->IsRowChecked(0));
     }
@@ -645,7 +645,7 @@ private Q_SLOTS:
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
         CameraTablePage* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsSucceeded));
         const std::string controllerMac = SimulatedControllerMac(0);
 
         for (int row = 0; row < 30; ++row) {
@@ -656,7 +656,7 @@ private Q_SLOTS:
         QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("first"))); });
         page->Apply();
         QCOMPARE(run.receiver.Drain().size(), std::size_t{2});  // both frames went out
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10140));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
         QVERIFY(page->UpdatesPending());
     }
 

@@ -52,7 +52,7 @@ std::int32_t CanEdit(MainWindow& window, int column, int row)
     return editable;
 }
 
-std::string Formatted(int id, int n)
+std::string Formatted(TextId id, int n)
 {
     char text[256];
     std::snprintf(text, sizeof text, LoadText(id).c_str(), n);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(korvotest::Controllers(*run).size(), std::size_t{6});
         QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{1});  // the earlier one, the new one ignored
         QCOMPARE(run->ControllerPage()->RowCount(), 5);
-        QCOMPARE(run->StatusText(2), QString::fromStdString(Formatted(10103, 6)));
+        QCOMPARE(run->StatusText(2), QString::fromStdString(Formatted(TextId::TooManyControllers, 6)));
         QCOMPARE(run->StatusText(1), QStringLiteral("Controller:6"));
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:1"));
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{5});
@@ -256,7 +256,7 @@ private Q_SLOTS:
     {
         WindowRun run(Settings{});
         run->TabBar()->setCurrentIndex(2);
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10136));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::NoControllerFound));
         std::vector<std::string> frames;
         for (int i = 0; i < 113; ++i) {
             frames.push_back(NetworkReply(korvotest::Mac(i), "10.10.0." + std::to_string(i % 2 + 1)));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         FeedAll(*run, frames);
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Cameras(*run).size() == 113; }));
         korvotest::Settle(50);
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10136));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::NoControllerFound));
         QCOMPARE(run->StatusText(0), QStringLiteral("Camera:113"));
         const auto cameras = korvotest::Cameras(*run);
         QVERIFY(std::all_of(cameras.begin(), cameras.end(), [](const DeviceRecord& r) { return r.state == 0; }));
@@ -316,7 +316,7 @@ private Q_SLOTS:
         FeedAll(*run, {NetworkReply(m0, "10.12.0.1", "CONTROLLER", "C0"), NetworkReply(known, "10.12.1.1")});
         run->TabBar()->setCurrentIndex(2);  // the read fails: no stored table
         CameraTablePage* page = run->TablePage();
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10127));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsFailed));
         QCOMPARE(RowStatus(*run, 0), 12);
         QCOMPARE(page->GetRowStatus(5), 12);
 
@@ -476,10 +476,10 @@ private Q_SLOTS:
         dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
         run->TabBar()->setCurrentIndex(1);
         QCOMPARE(dialogs->Messages().size(), std::size_t{2});
-        QCOMPARE(dialogs->Messages()[1].text, korvotest::Utf8(10123));
+        QCOMPARE(dialogs->Messages()[1].text, korvotest::Utf8(TextId::ChangeListDiscardsUpdates));
         QCOMPARE(run->ActivePageIndex(), 1);
         QVERIFY(!table->UpdatesPending());
-        QVERIFY(!table->Control(IDC_TABLE_APPLY)->isEnabled());  // settled while it was still shown
+        QVERIFY(!table->Control(ControlId::TableApplyButton)->isEnabled());  // settled while it was still shown
         QVERIFY(!run->ControllerPage()->ApplyButton()->isEnabled());
         QVERIFY(run->ControllerChoiceStale());  // the Controller page's inquiry ran
         QCOMPARE(run->ControllerPage()->RowCount(), 5);
@@ -501,7 +501,7 @@ private Q_SLOTS:
         QVERIFY(!run->ControllerPage()->UpdatesPending());
         QVERIFY(!run->ControllerChoiceStale());
         QCOMPARE(table->ControllerChoiceTexts().size(), 5);
-        QCOMPARE(run->StatusText(2), korvotest::Utf8(10126));
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsSucceeded));
     }
 
     // Seven controllers: the choice offers the first five; a return to the

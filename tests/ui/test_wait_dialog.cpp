@@ -324,7 +324,7 @@ void TestWaitDialog::windowSizedAroundMessageAndCentred()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    const QString message = QString::fromUtf8(korvo::LoadText(10106));  // "Getting configurations."
+    const QString message = QString::fromUtf8(korvo::LoadText(korvo::TextId::GettingConfigurations));  // "Getting configurations."
     wait.SetMessage(message);
     wait.SetMode(0);
     wait.SetResponseTime(200);

@@ -26,7 +26,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 struct Wait {
-    int textId;
+    TextId text;
     unsigned message;
     WaitMode mode;
     std::vector<std::string> frames;
@@ -57,16 +57,16 @@ public:
     CameraFilter FilterSettings() const override { return filter; }
 
     bool UpdatesPending() const override { return pending; }
-    bool AskOkCancel(int textId) override
+    bool AskOkCancel(TextId text) override
     {
-        questions.push_back(textId);
+        questions.push_back(text);
         return answerOk;
     }
     void SetStatusText(int pane, const std::string& text) override { status[pane] = text; }
     void ReportPageState(PageState state) override { states.push_back(state); }
-    bool RunWait(int textId, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) override
+    bool RunWait(TextId text, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) override
     {
-        waits.push_back({textId, sendMessage, mode, frames});
+        waits.push_back({text, sendMessage, mode, frames});
         if (duringWait) {
             duringWait();
         }
@@ -166,7 +166,7 @@ public:
     CameraFilter filter;
     bool pending = false;
     bool answerOk = true;
-    std::vector<int> questions;
+    std::vector<TextId> questions;
     std::map<int, std::string> status;
     std::vector<PageState> states;
     std::vector<Wait> waits;

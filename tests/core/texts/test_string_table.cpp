@@ -27,16 +27,16 @@ std::vector<std::string> Placeholders(const std::string& text)
 TEST(StringTableTest, DefaultsToEnglishAndLookupFollowsChosenLanguage)
 {
     EXPECT_EQ(CurrentUiLanguage(), UiLanguage::English);
-    EXPECT_EQ(LoadText(10011), "Camera");
+    EXPECT_EQ(LoadText(TextId::CameraTab), "Camera");
 
     SetUiLanguage(UiLanguage::Chinese);
     EXPECT_EQ(CurrentUiLanguage(), UiLanguage::Chinese);
-    EXPECT_EQ(LoadText(10011), "摄像机");
-    EXPECT_EQ(LoadText(10011, UiLanguage::English), "Camera");
+    EXPECT_EQ(LoadText(TextId::CameraTab), "摄像机");
+    EXPECT_EQ(LoadText(TextId::CameraTab, UiLanguage::English), "Camera");
 
     SetUiLanguage(UiLanguage::English);
-    EXPECT_EQ(LoadText(10011), "Camera");
-    EXPECT_EQ(LoadText(10011, UiLanguage::Chinese), "摄像机");
+    EXPECT_EQ(LoadText(TextId::CameraTab), "Camera");
+    EXPECT_EQ(LoadText(TextId::CameraTab, UiLanguage::Chinese), "摄像机");
 }
 
 TEST(StringTableTest, LanguageSetting)
@@ -110,7 +110,7 @@ TEST(StringTableTest, ExactTextsInBothLanguages)
         EXPECT_EQ(LoadText(r.id, UiLanguage::Chinese), r.chinese) << r.id;
     }
     // The escapes are real characters: one line feed, two double quotes.
-    const std::string& text = LoadText(10112, UiLanguage::English);
+    const std::string& text = LoadText(TextId::ImportSameGroup, UiLanguage::English);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
     EXPECT_EQ(std::count(text.begin(), text.end(), '"'), 2);
     EXPECT_EQ(text.find('\\'), std::string::npos);
@@ -143,8 +143,8 @@ TEST(StringTableTest, EveryIdentifierHasTextInBothLanguages)
         EXPECT_EQ(Placeholders(english), Placeholders(chinese)) << id;
     }
     // The system menu's About item and the About box's second line.
-    EXPECT_EQ(LoadText(101, UiLanguage::English), LoadText(101, UiLanguage::Chinese));
-    EXPECT_NE(LoadText(101, UiLanguage::English).find("About"), std::string::npos);
+    EXPECT_EQ(LoadText(TextId::AboutMenuItem, UiLanguage::English), LoadText(TextId::AboutMenuItem, UiLanguage::Chinese));
+    EXPECT_NE(LoadText(TextId::AboutMenuItem, UiLanguage::English).find("About"), std::string::npos);
 }
 
 TEST(StringTableTest, UnknownIdentifierGivesEmptyText)

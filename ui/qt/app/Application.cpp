@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* kUnit = "KorvoIPSetup";
 // Warning when the Language setting cannot be saved (names the file).
-constexpr int kStrLanguageNotSaved = 10157;
-constexpr int kStrTitle = 10001;
 // How long a second launch waits for the running instance's answer.
 constexpr std::chrono::milliseconds kRaiseAnswerLimit{1000};
 
@@ -61,7 +59,7 @@ Application& Application::Instance()
 std::string Application::InstanceTitle()
 {
     // Loaded before the UI language is chosen: the default (English) table.
-    return LoadText(kStrTitle, UiLanguage::English);
+    return LoadText(TextId::AppTitle, UiLanguage::English);
 }
 
 std::string Application::BuildSettingsPath()
@@ -143,7 +141,7 @@ bool Application::WriteLanguage(UiLanguage language, QWidget* parent)
                         m_settingsPath.c_str());
         // Without a word the operator would expect the language at the next
         // start; say that nothing was saved and where it should have gone.
-        const QString text = QString::fromUtf8(LoadText(kStrLanguageNotSaved))
+        const QString text = QString::fromUtf8(LoadText(TextId::LanguageNotSaved))
                                  .replace(QStringLiteral("%s"), QString::fromLocal8Bit(m_settingsPath.c_str()));
         platform::Dialogs().MessageBox(parent, text, platform::MsgBoxButtons::Ok, platform::MsgBoxIcon::Exclamation);
         return false;

@@ -2,7 +2,7 @@
 // the order of start-up and shut-down around the main window, which it runs
 // once, modally. The program ends when the main window has closed.
 //
-// Start-up: single-instance lock named after the title (string 10001 in the
+// Start-up: single-instance lock named after the title (the AppTitle text in the
 // default language); locale; the connection log writer registered with the
 // diagnostic log; "Success!!" logged; the settings path (the executable's
 // path with the extension ".ini"); the Language setting read once; the main

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ui/qt/controls/ControlNames.h"
 #include "texts/StringTable.h"
 #include "camtable/CameraTableRules.h"
 #include "ui/qt/widgets/IpAddressEdit.h"
@@ -13,7 +14,7 @@ namespace korvo {
 
 namespace {
 
-QString Text(int id)
+QString Text(TextId id)
 {
     return QString::fromUtf8(LoadText(id));
 }
@@ -28,41 +29,35 @@ std::string AddressOf(IpAddressEdit& edit)
     return edit.Text();
 }
 
-template <class W>
-W* Named(W* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 }  // namespace
 
 CameraAssignDialog::CameraAssignDialog(const std::vector<std::string>& addresses, QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QString::number(IDD_CAMERA_ASSIGN));
-    setWindowTitle(Text(10001));
+    SetControlName(this, ControlId::AssignDialog);
+    setWindowTitle(Text(TextId::AppTitle));
     setFixedSize(300, 230);
-    auto* heading = Named(new QLabel(Text(10004), this), IDC_ASSIGN_HEADING);
+    auto* heading = SetControlName(new QLabel(Text(TextId::AutoCameraAssignHeading), this), ControlId::AssignHeading);
     heading->setGeometry(15, 10, 270, 20);
-    m_byName = Named(new QRadioButton(Text(10060), this), IDC_ASSIGN_BY_NAME);
+    m_byName = SetControlName(new QRadioButton(Text(TextId::CameraNameOrder), this), ControlId::AssignByNameRadio);
     m_byName->setGeometry(25, 38, 250, 20);
-    m_byRange = Named(new QRadioButton(Text(10052), this), IDC_ASSIGN_BY_RANGE);
+    m_byRange = SetControlName(new QRadioButton(Text(TextId::IpAddressRange), this), ControlId::AssignByRangeRadio);
     m_byRange->setGeometry(25, 62, 250, 20);
-    m_rangeLabel = Named(new QLabel(Text(10061), this), IDC_ASSIGN_RANGE_LABEL);
+    m_rangeLabel = SetControlName(new QLabel(Text(TextId::RangeLabel), this), ControlId::AssignRangeLabel);
     m_rangeLabel->setGeometry(45, 88, 200, 20);
-    m_fromLabel = Named(new QLabel(Text(10056), this), IDC_ASSIGN_FROM_LABEL);
+    m_fromLabel = SetControlName(new QLabel(Text(TextId::FromColonLabel), this), ControlId::AssignFromLabel);
     m_fromLabel->setGeometry(55, 112, 60, 22);
-    m_from = Named(new IpAddressEdit(this), IDC_ASSIGN_FROM);
+    m_from = SetControlName(new IpAddressEdit(this), ControlId::AssignFromEdit);
     m_from->setGeometry(120, 112, 140, 22);
-    m_toLabel = Named(new QLabel(Text(10057), this), IDC_ASSIGN_TO_LABEL);
+    m_toLabel = SetControlName(new QLabel(Text(TextId::ToColonLabel), this), ControlId::AssignToLabel);
     m_toLabel->setGeometry(55, 140, 60, 22);
-    m_to = Named(new IpAddressEdit(this), IDC_ASSIGN_TO);
+    m_to = SetControlName(new IpAddressEdit(this), ControlId::AssignToEdit);
     m_to->setGeometry(120, 140, 140, 22);
-    auto* ok = Named(new QPushButton(Text(10054), this), 1);
+    auto* ok = SetControlName(new QPushButton(Text(TextId::OkButton), this), ControlId::AssignOkButton);
     ok->setGeometry(60, 190, 80, 24);
     ok->setDefault(true);
-    auto* cancel = Named(new QPushButton(Text(10055), this), 2);
+    auto* cancel = SetControlName(new QPushButton(Text(TextId::CancelButton), this), ControlId::AssignCancelButton);
     cancel->setGeometry(160, 190, 80, 24);
     connect(ok, &QPushButton::clicked, this, &CameraAssignDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &CameraAssignDialog::reject);

@@ -19,16 +19,6 @@ namespace korvo {
 
 class IpAddressEdit;
 
-inline constexpr int IDD_CAMERA_ASSIGN = 1400;
-inline constexpr int IDC_ASSIGN_HEADING = 1003;
-inline constexpr int IDC_ASSIGN_FROM = 1401;
-inline constexpr int IDC_ASSIGN_BY_NAME = 1402;
-inline constexpr int IDC_ASSIGN_BY_RANGE = 1403;
-inline constexpr int IDC_ASSIGN_TO = 1405;
-inline constexpr int IDC_ASSIGN_RANGE_LABEL = 1406;
-inline constexpr int IDC_ASSIGN_FROM_LABEL = 1407;
-inline constexpr int IDC_ASSIGN_TO_LABEL = 1408;
-
 class CameraAssignDialog : public QDialog {
     Q_OBJECT
 

@@ -7,13 +7,14 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "ui/qt/controls/ControlNames.h"
 #include "texts/StringTable.h"
 
 namespace korvo {
 
 namespace {
 
-QString Text(int id)
+QString Text(TextId id)
 {
     return QString::fromUtf8(LoadText(id));
 }
@@ -27,17 +28,17 @@ CameraTableCopyDialog::CameraTableCopyDialog(const std::vector<std::pair<int, st
                                                const std::string& destination, QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QString::number(IDD_TABLE_COPY));
-    setWindowTitle(Text(10001));
+    SetControlName(this, ControlId::CopyDialog);
+    setWindowTitle(Text(TextId::AppTitle));
     setFixedSize(kWidth, kHeight);
 
-    m_heading = new QLabel(Text(10003), this);
-    m_heading->setObjectName(QString::number(IDC_COPY_HEADING));
+    m_heading = new QLabel(Text(TextId::TableCopyHeading), this);
+    SetControlName(m_heading, ControlId::CopyHeading);
     m_heading->adjustSize();
     m_heading->move(10, 20);
 
     m_source = new QComboBox(this);
-    m_source->setObjectName(QString::number(IDC_COPY_SOURCE));
+    SetControlName(m_source, ControlId::CopySourceChoice);
     for (const auto& [index, text] : sources) {
         m_source->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), index);
     }
@@ -45,17 +46,17 @@ CameraTableCopyDialog::CameraTableCopyDialog(const std::vector<std::pair<int, st
     m_source->setMaxVisibleItems(4);
 
     m_destination = new QLineEdit(this);
-    m_destination->setObjectName(QString::number(IDC_COPY_DESTINATION));
+    SetControlName(m_destination, ControlId::CopyDestinationChoice);
     m_destination->setReadOnly(true);
     m_destination->setText(QString::fromLatin1(destination.data(), static_cast<qsizetype>(destination.size())));
     m_destination->setGeometry(25, kHeight - 91, kWidth - 50, 21);
 
-    auto* ok = new QPushButton(Text(10054), this);
-    ok->setObjectName(QString::number(IDC_COPY_OK));
+    auto* ok = new QPushButton(Text(TextId::OkButton), this);
+    SetControlName(ok, ControlId::CopyOkButton);
     ok->setGeometry(35, kHeight - 50, 75, 25);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Text(10055), this);
-    cancel->setObjectName(QString::number(IDC_COPY_CANCEL));
+    auto* cancel = new QPushButton(Text(TextId::CancelButton), this);
+    SetControlName(cancel, ControlId::CopyCancelButton);
     cancel->setGeometry(kWidth - 110, kHeight - 50, 75, 25);
     connect(ok, &QPushButton::clicked, this, &CameraTableCopyDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &CameraTableCopyDialog::reject);

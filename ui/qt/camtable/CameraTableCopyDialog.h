@@ -14,14 +14,6 @@ class QLineEdit;
 
 namespace korvo {
 
-inline constexpr int IDD_TABLE_COPY = 1500;
-inline constexpr int IDC_COPY_HEADING = 1000;
-inline constexpr int IDC_COPY_ARROW = 1501;
-inline constexpr int IDC_COPY_DESTINATION = 1502;
-inline constexpr int IDC_COPY_SOURCE = 1503;
-inline constexpr int IDC_COPY_OK = 1001;
-inline constexpr int IDC_COPY_CANCEL = 1002;
-
 class CameraTableCopyDialog : public QDialog {
     Q_OBJECT
 

@@ -25,7 +25,7 @@ QString Latin1(const std::string& text)
 }  // namespace
 
 CameraTablePage::CameraTablePage(platform::MessageTarget* mainWindow, QWidget* parent)
-    : ListPage(IDD_CONTROLLER_SETTING, mainWindow, parent),
+    : ListPage(ControlId::CameraTablePage, mainWindow, parent),
       m_window(std::make_unique<CameraTablePageWindow>(*this)),
       m_operations(std::make_unique<CameraTableOperations>(*m_window, mainWindow))
 {

@@ -25,27 +25,6 @@ namespace korvo {
 class EditableGrid;
 class IpAddressEdit;
 
-inline constexpr int IDD_CONTROLLER_SETTING = 1300;
-inline constexpr int IDC_TABLE_CONTROLLER_LABEL = 1301;
-inline constexpr int IDC_TABLE_CONTROLLER = 1302;
-inline constexpr int IDC_TABLE_MAC_LABEL = 1303;
-inline constexpr int IDC_TABLE_MAC = 1304;
-inline constexpr int IDC_TABLE_FILTER = 1305;
-inline constexpr int IDC_TABLE_UNUSED = 1306;
-inline constexpr int IDC_TABLE_NAME_FRAME = 1307;
-inline constexpr int IDC_TABLE_NAME = 1308;
-inline constexpr int IDC_TABLE_NAME_FILTER = 1309;
-inline constexpr int IDC_TABLE_IP_FRAME = 1310;
-inline constexpr int IDC_TABLE_IP = 1311;
-inline constexpr int IDC_TABLE_IP_START = 1312;
-inline constexpr int IDC_TABLE_IP_DASH = 1313;
-inline constexpr int IDC_TABLE_IP_END = 1314;
-inline constexpr int IDC_TABLE_REFRESH = 1315;
-inline constexpr int IDC_TABLE_AUTO_ASSIGN = 1316;
-inline constexpr int IDC_TABLE_COPY = 1317;
-inline constexpr int IDC_TABLE_CLEAR = 1318;
-inline constexpr int IDC_TABLE_APPLY = 1319;
-
 class CameraTablePageWindow;
 
 // The page's widgets and their wiring; the operations behind its buttons

@@ -21,58 +21,54 @@ namespace korvo {
 
 void CameraTablePage::BuildControls()
 {
-    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
-    const auto named = [](QWidget* w, int id) {
-        w->setObjectName(QString::number(id));
-        return w;
-    };
-    m_controllerLabel = new QLabel(text(10012), this);
-    named(m_controllerLabel, IDC_TABLE_CONTROLLER_LABEL);
+    const auto text = [](TextId id) { return QString::fromUtf8(LoadText(id)); };
+    m_controllerLabel = new QLabel(text(TextId::ControllerTab), this);
+    SetControlName(m_controllerLabel, ControlId::TableControllerLabel);
     m_controller = new QComboBox(this);
-    named(m_controller, IDC_TABLE_CONTROLLER);
-    m_macLabel = new QLabel(text(10042), this);
-    named(m_macLabel, IDC_TABLE_MAC_LABEL);
+    SetControlName(m_controller, ControlId::TableControllerChoice);
+    m_macLabel = new QLabel(text(TextId::MacAddress), this);
+    SetControlName(m_macLabel, ControlId::TableMacLabel);
     m_mac = new QLineEdit(this);
     m_mac->setReadOnly(true);
-    named(m_mac, IDC_TABLE_MAC);
+    SetControlName(m_mac, ControlId::TableMacText);
 
-    m_filter = new QGroupBox(text(10058), this);
-    named(m_filter, IDC_TABLE_FILTER);
-    m_unused = new QRadioButton(text(10059), m_filter);
-    named(m_unused, IDC_TABLE_UNUSED);
-    m_byName = new QRadioButton(text(10041), m_filter);
-    named(m_byName, IDC_TABLE_NAME);
+    m_filter = new QGroupBox(text(TextId::FilterGroup), this);
+    SetControlName(m_filter, ControlId::TableFilterGroup);
+    m_unused = new QRadioButton(text(TextId::FilterUnused), m_filter);
+    SetControlName(m_unused, ControlId::TableUnusedRadio);
+    m_byName = new QRadioButton(text(TextId::Name), m_filter);
+    SetControlName(m_byName, ControlId::TableNameRadio);
     m_nameFilter = new QLineEdit(m_filter);
-    named(m_nameFilter, IDC_TABLE_NAME_FILTER);
-    m_byIp = new QRadioButton(text(10043), m_filter);
-    named(m_byIp, IDC_TABLE_IP);
+    SetControlName(m_nameFilter, ControlId::TableNameFilterEdit);
+    m_byIp = new QRadioButton(text(TextId::IpAddress), m_filter);
+    SetControlName(m_byIp, ControlId::TableIpRadio);
     m_ipStart = new IpAddressEdit(m_filter);
-    named(m_ipStart, IDC_TABLE_IP_START);
+    SetControlName(m_ipStart, ControlId::TableIpStartEdit);
     m_ipStart->SetHostAddressRanges();
     m_filterStart = CameraFilter().rangeStart;
     m_ipStart->SetText(QString::fromLatin1(m_filterStart.data(), static_cast<qsizetype>(m_filterStart.size())));
     m_dash = new QLabel(QStringLiteral("-"), m_filter);
-    named(m_dash, IDC_TABLE_IP_DASH);
+    SetControlName(m_dash, ControlId::TableIpDash);
     m_ipEnd = new QLineEdit(QStringLiteral("213"), m_filter);
-    named(m_ipEnd, IDC_TABLE_IP_END);
+    SetControlName(m_ipEnd, ControlId::TableIpEndEdit);
     m_unused->setChecked(true);
 
-    m_refresh = MakeButton(IDC_TABLE_REFRESH, 10027);
-    m_autoAssign = MakeButton(IDC_TABLE_AUTO_ASSIGN, 10029);
-    m_copy = MakeButton(IDC_TABLE_COPY, 10030);
-    m_clear = MakeButton(IDC_TABLE_CLEAR, 10031);
-    m_apply = MakeButton(IDC_TABLE_APPLY, 10032);
+    m_refresh = MakeButton(ControlId::TableRefreshButton, TextId::RefreshButton);
+    m_autoAssign = MakeButton(ControlId::TableAutoAssignButton, TextId::AutoAssignButton);
+    m_copy = MakeButton(ControlId::TableCopyButton, TextId::CopyButton);
+    m_clear = MakeButton(ControlId::TableClearButton, TextId::ClearButton);
+    m_apply = MakeButton(ControlId::TableApplyButton, TextId::ApplyButton);
 }
 
 void CameraTablePage::InitGridColumns()
 {
-    const auto text = [](int id) { return QString::fromUtf8(LoadText(id)); };
+    const auto text = [](TextId id) { return QString::fromUtf8(LoadText(id)); };
     m_table->InsertGridColumn(kColCheck, QString(), 25);
-    m_table->InsertGridColumn(kColGroup, text(10047), 95);
-    m_table->InsertGridColumn(kColName, text(10048), 110);
-    m_table->InsertGridColumn(kColMac, text(10042), 130);
-    m_table->InsertGridColumn(kColIp, text(10043), 110);
-    m_table->InsertGridColumn(kColMessage, text(10045), std::max(50, m_table->viewport()->width() - 488));
+    m_table->InsertGridColumn(kColGroup, text(TextId::GroupNoColumn), 95);
+    m_table->InsertGridColumn(kColName, text(TextId::CameraNameColumn), 110);
+    m_table->InsertGridColumn(kColMac, text(TextId::MacAddress), 130);
+    m_table->InsertGridColumn(kColIp, text(TextId::IpAddress), 110);
+    m_table->InsertGridColumn(kColMessage, text(TextId::MessageColumn), std::max(50, m_table->viewport()->width() - 488));
     for (int column : {kColCheck, kColGroup, kColMessage}) {
         m_table->AddReadOnlyColumn(column);
     }

@@ -66,9 +66,9 @@ bool CameraTablePageWindow::UpdatesPending() const
     return m_page.UpdatesPending();
 }
 
-bool CameraTablePageWindow::AskOkCancel(int textId)
+bool CameraTablePageWindow::AskOkCancel(TextId text)
 {
-    return m_page.AskOkCancel(textId);
+    return m_page.AskOkCancel(text);
 }
 
 void CameraTablePageWindow::SetStatusText(int pane, const std::string& text)
@@ -81,15 +81,15 @@ void CameraTablePageWindow::ReportPageState(PageState state)
     m_page.ReportPageState(state);
 }
 
-bool CameraTablePageWindow::RunWait(int textId, unsigned sendMessage, WaitMode mode,
+bool CameraTablePageWindow::RunWait(TextId text, unsigned sendMessage, WaitMode mode,
                                     const std::vector<std::string>& frames)
 {
     const WaitTimings& timings = m_page.Timings();
     if (mode == WaitMode::TableSetting) {
-        return m_page.RunWait(textId, sendMessage, mode, timings.tableSettingResponse, timings.tableSettingWait,
+        return m_page.RunWait(text, sendMessage, mode, timings.tableSettingResponse, timings.tableSettingWait,
                               frames);
     }
-    return m_page.RunWait(textId, sendMessage, mode, timings.tableInquiryResponse, timings.tableInquiryWait, frames);
+    return m_page.RunWait(text, sendMessage, mode, timings.tableInquiryResponse, timings.tableInquiryWait, frames);
 }
 
 bool CameraTablePageWindow::AskAssign(const std::vector<std::string>& addresses, AssignRequest& request)

@@ -22,10 +22,10 @@ public:
     CameraFilter FilterSettings() const override;
 
     bool UpdatesPending() const override;
-    bool AskOkCancel(int textId) override;
+    bool AskOkCancel(TextId text) override;
     void SetStatusText(int pane, const std::string& text) override;
     void ReportPageState(PageState state) override;
-    bool RunWait(int textId, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) override;
+    bool RunWait(TextId text, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) override;
     bool AskAssign(const std::vector<std::string>& addresses, AssignRequest& request) override;
     bool AskCopySource(const std::vector<CopySource>& sources, const std::string& destination,
                        int& sourceIndex) override;

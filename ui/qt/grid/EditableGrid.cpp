@@ -98,10 +98,10 @@ EditableGrid::~EditableGrid()
     CloseEditorsSilently();
 }
 
-void EditableGrid::SetControlId(int id)
+void EditableGrid::SetControlId(korvo::ControlId id)
 {
-    m_controlId = id;
-    setObjectName(QString::number(id));
+    m_controlId = ControlNumber(id);
+    SetControlName(this, id);
 }
 
 void EditableGrid::SetRowColourSource(RowColourSource source)

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/qt/controls/ControlNames.h"
 #include "ui/qt/grid/GridHeaderImages.h"
 #include "ui/qt/grid/GridOwner.h"
 #include "grid/GridSort.h"
@@ -72,7 +73,7 @@ public:
     void SetOwner(platform::MessageTarget* owner) { m_owner = owner; }
     platform::MessageTarget* Owner() const { return m_owner; }
     // The control id reported with UWM_GRID_EDIT_DONE; also the object name.
-    void SetControlId(int id);
+    void SetControlId(korvo::ControlId id);
     int ControlId() const { return m_controlId; }
     // The editable switch: without it no double click opens an editor.
     void SetEditable(bool editable) { m_editable = editable; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "validation/Validator.h"
+#include "ui/qt/controls/ControlNames.h"
 
 namespace korvo {
 
@@ -54,7 +55,7 @@ InPlaceComboBox::InPlaceComboBox(QWidget* parent, InPlaceEditSetup setup,
                                              const std::string& rowMacAddress, PickHandler onPick)
     : QComboBox(parent), m_core(std::move(setup)), m_onPick(std::move(onPick))
 {
-    setObjectName(QString::number(kControlId));
+    SetControlName(this, ControlId::GridComboBox);
     setEditable(false);
     setFrame(true);
     setInsertPolicy(QComboBox::NoInsert);

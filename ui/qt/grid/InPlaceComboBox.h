@@ -21,7 +21,6 @@ class InPlaceComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    static constexpr int kControlId = 1702;
     static constexpr int kMaxChoices = 112;
     // A choice's text and MAC address are zero-terminated 18-byte fields.
     static constexpr std::size_t kMaxChoiceTextBytes = 17;

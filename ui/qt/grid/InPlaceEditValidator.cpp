@@ -21,12 +21,12 @@ qsizetype NotInAddress(const QString& text)
 }  // namespace
 
 InPlaceEditValidator::InPlaceEditValidator(CellContent content, int maxBytes, const QString& initial,
-                                             std::function<void(int)> refused, QObject* parent)
+                                             std::function<void(TextId)> refused, QObject* parent)
     : QValidator(parent), m_content(content), m_maxBytes(maxBytes), m_refused(std::move(refused)), m_accepted(initial)
 {
 }
 
-void InPlaceEditValidator::Refuse(int textId) const
+void InPlaceEditValidator::Refuse(TextId textId) const
 {
     if (m_refused) {
         m_refused(textId);
@@ -36,7 +36,7 @@ void InPlaceEditValidator::Refuse(int textId) const
 QValidator::State InPlaceEditValidator::validate(QString& input, int& pos) const
 {
     if (m_content == CellContent::Address && NotInAddress(input) > NotInAddress(m_accepted)) {
-        Refuse(kStrAddressCharacters);
+        Refuse(TextId::AddressCharactersOnly);
         return Invalid;
     }
     if (m_maxBytes > 0) {
@@ -58,7 +58,7 @@ QValidator::State InPlaceEditValidator::validate(QString& input, int& pos) const
             const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
             const int room = m_maxBytes - CellByteCount(head) - CellByteCount(tail);
             const QString kept = room > 0 ? CellTextWithin(inserted, room) : QString();
-            Refuse(kStrNameBytes);
+            Refuse(TextId::NameBytesLimit);
             if (kept.isEmpty()) {
                 return Invalid;
             }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "texts/TextIds.h"
+
 namespace korvo {
 
 enum class CellContent {
@@ -22,20 +24,16 @@ public:
     // refused or cut. The initial text is taken as it is, even where it
     // breaks the rules: only changes are checked.
     InPlaceEditValidator(CellContent content, int maxBytes, const QString& initial,
-                          std::function<void(int textId)> refused, QObject* parent);
+                          std::function<void(TextId textId)> refused, QObject* parent);
 
     State validate(QString& input, int& pos) const override;
 
-    // Why a refused change was refused.
-    static constexpr int kStrAddressCharacters = 10161;
-    static constexpr int kStrNameBytes = 10162;
-
 private:
-    void Refuse(int textId) const;
+    void Refuse(TextId textId) const;
 
     CellContent m_content;
     int m_maxBytes;
-    std::function<void(int)> m_refused;
+    std::function<void(TextId)> m_refused;
     mutable QString m_accepted;  // the text as last accepted
 };
 

@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "texts/StringTable.h"
+#include "ui/qt/controls/ControlNames.h"
 #include "ui/qt/grid/CellTextBytes.h"
 
 namespace korvo {
@@ -22,12 +23,12 @@ bool IsEndKey(int key)
 InPlaceLineEdit::InPlaceLineEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes, CellContent content)
     : QLineEdit(parent), m_core(std::move(setup)), m_maxBytes(maxBytes), m_content(content)
 {
-    setObjectName(QString::number(kControlId));
+    SetControlName(this, ControlId::GridLineEdit);
     setFrame(true);
     const std::string& initial = m_core.InitialText();
     const QString text = QString::fromLatin1(initial.data(), static_cast<qsizetype>(initial.size()));
     setValidator(new InPlaceEditValidator(m_content, m_maxBytes, text,
-                                           [this](int textId) { ShowRefusal(textId); }, this));
+                                           [this](TextId textId) { ShowRefusal(textId); }, this));
     setText(text);
 }
 
@@ -74,7 +75,7 @@ void InPlaceLineEdit::ReturnFocus()
     }
 }
 
-void InPlaceLineEdit::ShowRefusal(int textId)
+void InPlaceLineEdit::ShowRefusal(TextId textId)
 {
     const QString reason = QString::fromUtf8(LoadText(textId));
     setToolTip(reason);

@@ -15,7 +15,6 @@ class InPlaceLineEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    static constexpr int kControlId = 1703;
 
     // maxBytes > 0 limits what can be typed and what the edit reports, in
     // the bytes the cell keeps (grid/CellTextBytes). An address box takes
@@ -43,7 +42,7 @@ protected:
 
 private:
     void ReturnFocus();
-    void ShowRefusal(int textId);
+    void ShowRefusal(TextId textId);
 
     InPlaceEditCore m_core;
     int m_maxBytes;

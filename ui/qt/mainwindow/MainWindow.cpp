@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "ui/qt/widgets/AboutDialog.h"
+#include "ui/qt/controls/ControlNames.h"
 #include "ui/qt/widgets/AppIcon.h"
 #include "ui/qt/app/Application.h"
 #include "texts/StringTable.h"
@@ -38,7 +39,7 @@ namespace {
 
 constexpr const char* kUnit = "KorvoIPSetupDlg";
 
-QString Text(int id)
+QString Text(TextId id)
 {
     return QString::fromUtf8(LoadText(id));
 }
@@ -48,14 +49,14 @@ QString Text(int id)
 MainWindow::MainWindow(QWidget* parent)
     : QDialog(parent), m_receiver(std::make_unique<platform::QtMessageReceiver>(this))
 {
-    setObjectName(QString::number(IDD_KORVOIPSETUP_DIALOG));
+    SetControlName(this, ControlId::MainWindow);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
     m_menuBar = new QMenuBar(this);
     m_tab = new QTabBar(this);
-    m_tab->setObjectName(QString::number(IDC_TAB));
+    SetControlName(m_tab, ControlId::PageTabs);
     m_tab->setExpanding(false);
 
     // Window creation: the pages in the order Camera, Controller, Camera
@@ -163,9 +164,9 @@ bool MainWindow::Initialize()
     // Tabs.
     {
         const QSignalBlocker blocker(m_tab);
-        m_tab->addTab(Text(10011));
-        m_tab->addTab(Text(10012));
-        m_tab->addTab(Text(10013));
+        m_tab->addTab(Text(TextId::CameraTab));
+        m_tab->addTab(Text(TextId::ControllerTab));
+        m_tab->addTab(Text(TextId::CameraTableTab));
         m_tab->setCurrentIndex(0);
     }
     m_cameraPage->show();
@@ -197,7 +198,7 @@ void MainWindow::SetTitle()
 {
     char address[32];
     std::snprintf(address, sizeof address, "%.15s", m_udp->HostAddress().c_str());
-    setWindowTitle(Text(10001) + QStringLiteral(" (") + QString::fromLatin1(address) + QStringLiteral(")"));
+    setWindowTitle(Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromLatin1(address) + QStringLiteral(")"));
 }
 
 void MainWindow::ReadSettings()
@@ -281,7 +282,7 @@ bool MainWindow::ConfirmClose()
     if (!pending) {
         return true;
     }
-    return platform::Dialogs().MessageBox(this, Text(10120), platform::MsgBoxButtons::OkCancel,
+    return platform::Dialogs().MessageBox(this, Text(TextId::ExitDiscardsUpdates), platform::MsgBoxButtons::OkCancel,
                                           platform::MsgBoxIcon::Exclamation) == platform::MsgBoxResult::Ok;
 }
 
@@ -303,7 +304,7 @@ void MainWindow::SetStatusText(int pane, const std::string& text)
     switch (pane) {
     case 0:
     case 1:
-        std::snprintf(buffer, sizeof buffer, "%s:%.3s", LoadText(pane == 0 ? 10011 : 10012).c_str(), text.c_str());
+        std::snprintf(buffer, sizeof buffer, "%s:%.3s", LoadText(pane == 0 ? TextId::CameraTab : TextId::ControllerTab).c_str(), text.c_str());
         m_panes[static_cast<std::size_t>(pane)]->setText(QString::fromUtf8(buffer));
         return;
     case 2:
@@ -333,7 +334,7 @@ void MainWindow::ShowPage(ListPage* page)
 
 bool MainWindow::AskChangeList()
 {
-    return platform::Dialogs().MessageBox(this, Text(10123), platform::MsgBoxButtons::OkCancel,
+    return platform::Dialogs().MessageBox(this, Text(TextId::ChangeListDiscardsUpdates), platform::MsgBoxButtons::OkCancel,
                                           platform::MsgBoxIcon::Exclamation) == platform::MsgBoxResult::Ok;
 }
 
@@ -403,7 +404,7 @@ void MainWindow::SwitchToTablePage()
         if (m_store->ControllerCount() == 0) {
             Send<msg::RebuildTableGrid>(m_tablePage->Target(), TableGridSource::Empty);
             ApplyPageState(PageState::Reset);
-            SetStatusText(2, LoadText(10136));
+            SetStatusText(2, LoadText(TextId::NoControllerFound));
         } else {
             ApplyPageState(PageState::Loaded);
             if (m_cycles->ControllerChoiceStale()) {

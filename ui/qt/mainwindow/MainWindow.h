@@ -50,8 +50,6 @@ class InquiryCycles;
 class SimulationResponder;
 class CUdpClient;
 
-inline constexpr int IDD_KORVOIPSETUP_DIALOG = 1000;
-inline constexpr int IDC_TAB = 1905;
 inline constexpr int kWindowWidth = 1024;
 inline constexpr int kWindowHeight = 720;
 

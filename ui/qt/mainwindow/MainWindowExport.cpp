@@ -68,9 +68,9 @@ void MainWindow::ExportActivePage(const std::string& defaultPath)
     file.SetPath(path);
     if (!file.Open(FileOperation::OpenMode::Truncate)) {
         // Nothing in the tool changes; the operator may choose another file.
-        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(10147)), platform::MsgBoxButtons::Ok,
+        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(TextId::CsvNotOpened)), platform::MsgBoxButtons::Ok,
                                        platform::MsgBoxIcon::Exclamation);
-        SetStatusText(2, LoadText(10149));
+        SetStatusText(2, LoadText(TextId::ExportFailed));
         return;
     }
     std::vector<std::string> lines;
@@ -86,10 +86,10 @@ void MainWindow::ExportActivePage(const std::string& defaultPath)
     if (!everyLineWritten) {
         // A file with lines missing is no export: say so.
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "[FileExport]A line could not be written.\n");
-        SetStatusText(2, LoadText(10149));
+        SetStatusText(2, LoadText(TextId::ExportFailed));
         return;
     }
-    SetStatusText(2, LoadText(10148));
+    SetStatusText(2, LoadText(TextId::ExportSucceeded));
 }
 
 }  // namespace korvo

@@ -57,9 +57,9 @@ void MainWindow::OnFileImport()
     FileOperation file;
     file.SetPath(path);
     if (!file.Open(FileOperation::OpenMode::Keep)) {
-        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(10147)), platform::MsgBoxButtons::Ok,
+        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(TextId::CsvNotOpened)), platform::MsgBoxButtons::Ok,
                                        platform::MsgBoxIcon::Exclamation);
-        SetStatusText(2, LoadText(10105));
+        SetStatusText(2, LoadText(TextId::ImportFailed));
         return;
     }
     std::vector<std::string> lines;
@@ -77,7 +77,7 @@ void MainWindow::OnFileImport()
         }
         Send<msg::RebuildTableGrid>(m_activePage->Target(), TableGridSource::Stored);
         ApplyPageState(PageState::Edited);
-        SetStatusText(2, LoadText(10104));
+        SetStatusText(2, LoadText(TextId::ImportSucceeded));
         return;
     }
     const std::string text = ImportFailureText(result);
@@ -85,7 +85,7 @@ void MainWindow::OnFileImport()
         platform::Dialogs().MessageBox(this, QString::fromUtf8(text), platform::MsgBoxButtons::Ok,
                                        platform::MsgBoxIcon::Exclamation);
     }
-    SetStatusText(2, LoadText(10105));
+    SetStatusText(2, LoadText(TextId::ImportFailed));
 }
 
 }  // namespace korvo

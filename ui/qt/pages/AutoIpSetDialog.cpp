@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ui/qt/widgets/DialogUnits.h"
+#include "ui/qt/controls/ControlNames.h"
 #include "texts/StringTable.h"
 #include "ui/qt/widgets/IpAddressEdit.h"
 
@@ -11,18 +12,10 @@ namespace korvo {
 
 namespace {
 
-constexpr int kStrTitle = 10001;
-constexpr int kStrHeading = 10002;   // "Auto IP assign"
-constexpr int kStrRange = 10052;     // "IP Address range"
-constexpr int kStrFrom = 10065;
-constexpr int kStrTo = 10066;
-constexpr int kStrOk = 10054;
-constexpr int kStrCancel = 10055;
-
 constexpr const char* kInitialFrom = "192.168.0.101";
 constexpr const char* kInitialTo = "192.168.0.228";
 
-QString Text(int id)
+QString Text(TextId id)
 {
     return QString::fromUtf8(LoadText(id));
 }
@@ -38,11 +31,11 @@ AutoIpAddressResult ReadEntry(IpAddressEdit& edit)
 AutoIpSetDialog::AutoIpSetDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QString::number(IDD_AUTOIP_SET));
+    SetControlName(this, ControlId::AutoIpDialog);
     QFont templateFont(QStringLiteral("Arial"));
     templateFont.setPointSize(8);
     setFont(templateFont);
-    setWindowTitle(Text(kStrTitle));
+    setWindowTitle(Text(TextId::AppTitle));
 
     // Positions in dialog units of the 164 x 155 template.
     const auto place = [this](QWidget* widget, int x, int y, int w, int h) {
@@ -50,26 +43,23 @@ AutoIpSetDialog::AutoIpSetDialog(QWidget* parent)
         const QSize size = DialogUnitsToPixels(font(), w, h);
         widget->setGeometry(origin.width(), origin.height(), size.width(), size.height());
     };
-    const auto label = [this, &place](int id, const QString& text, int x, int y, int w) {
+    const auto label = [this, &place](const QString& text, int x, int y, int w) {
         auto* widget = new QLabel(text, this);
-        if (id != 0) {
-            widget->setObjectName(QString::number(id));
-        }
         place(widget, x, y, w, 10);
         return widget;
     };
-    label(1004, Text(kStrHeading), 10, 10, 144);
-    label(1005, Text(kStrRange), 10, 30, 144);
-    label(1006, Text(kStrFrom), 16, 52, 30);
-    label(0, QStringLiteral(":"), 46, 52, 6);
-    label(1007, Text(kStrTo), 16, 80, 30);
-    label(0, QStringLiteral(":"), 46, 80, 6);
+    SetControlName(label(Text(TextId::AutoIpAssignHeading), 10, 10, 144), ControlId::AutoIpHeading);
+    SetControlName(label(Text(TextId::IpAddressRange), 10, 30, 144), ControlId::AutoIpRangeLabel);
+    SetControlName(label(Text(TextId::RangeFrom), 16, 52, 30), ControlId::AutoIpFromLabel);
+    label(QStringLiteral(":"), 46, 52, 6);
+    SetControlName(label(Text(TextId::RangeTo), 16, 80, 30), ControlId::AutoIpToLabel);
+    label(QStringLiteral(":"), 46, 80, 6);
 
     m_fromEdit = new IpAddressEdit(this);
-    m_fromEdit->setObjectName(QString::number(IDC_AUTOIP_FROM));
+    SetControlName(m_fromEdit, ControlId::AutoIpFromEdit);
     place(m_fromEdit, 54, 50, 96, 14);
     m_toEdit = new IpAddressEdit(this);
-    m_toEdit->setObjectName(QString::number(IDC_AUTOIP_TO));
+    SetControlName(m_toEdit, ControlId::AutoIpToEdit);
     place(m_toEdit, 54, 78, 96, 14);
     for (IpAddressEdit* edit : {m_fromEdit, m_toEdit}) {
         edit->SetHostAddressRanges();
@@ -77,13 +67,13 @@ AutoIpSetDialog::AutoIpSetDialog(QWidget* parent)
     m_fromEdit->SetText(QString::fromLatin1(kInitialFrom));
     m_toEdit->SetText(QString::fromLatin1(kInitialTo));
 
-    m_ok = new QPushButton(Text(kStrOk), this);
-    m_ok->setObjectName(QStringLiteral("1"));
+    m_ok = new QPushButton(Text(TextId::OkButton), this);
+    SetControlName(m_ok, ControlId::AutoIpOkButton);
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     place(m_ok, 22, 125, 50, 14);
-    m_cancel = new QPushButton(Text(kStrCancel), this);
-    m_cancel->setObjectName(QStringLiteral("2"));
+    m_cancel = new QPushButton(Text(TextId::CancelButton), this);
+    SetControlName(m_cancel, ControlId::AutoIpCancelButton);
     m_cancel->setAutoDefault(false);
     place(m_cancel, 92, 125, 50, 14);
     connect(m_ok, &QPushButton::clicked, this, &AutoIpSetDialog::accept);

@@ -16,10 +16,6 @@ namespace korvo {
 
 class IpAddressEdit;
 
-inline constexpr int IDD_AUTOIP_SET = 1600;
-inline constexpr int IDC_AUTOIP_FROM = 1601;
-inline constexpr int IDC_AUTOIP_TO = 1602;
-
 // One address as the dialog hands it back; empty until OK.
 struct AutoIpAddressResult {
     std::string text;         // dotted decimal

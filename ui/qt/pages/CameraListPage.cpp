@@ -13,13 +13,13 @@ DeviceListTraits CameraTraits()
 {
     DeviceListTraits t;
     t.kind = PageKind::Camera;
-    t.templateId = IDD_CAMERA_LIST;
-    t.labelId = IDC_CAMERA_LABEL;
-    t.refreshId = IDC_CAMERA_REFRESH;
-    t.ipAssignId = IDC_CAMERA_IP_ASSIGN;
-    t.applyId = IDC_CAMERA_APPLY;
-    t.labelTextId = 10051;
-    t.nameTitleId = 10041;
+    t.page = ControlId::CameraListPage;
+    t.label = ControlId::CameraListLabel;
+    t.refreshButton = ControlId::CameraRefreshButton;
+    t.ipAssignButton = ControlId::CameraIpAssignButton;
+    t.applyButton = ControlId::CameraApplyButton;
+    t.labelText = TextId::CameraListLabel;
+    t.nameTitle = TextId::Name;
     t.countPane = 0;
     t.getList = &Send<msg::GetCameras>;
     t.storeList = &Send<msg::StoreCameras>;

@@ -5,12 +5,6 @@
 
 namespace korvo {
 
-inline constexpr int IDD_CAMERA_LIST = 1100;
-inline constexpr int IDC_CAMERA_LABEL = 1101;
-inline constexpr int IDC_CAMERA_REFRESH = 1102;
-inline constexpr int IDC_CAMERA_IP_ASSIGN = 1103;
-inline constexpr int IDC_CAMERA_APPLY = 1104;
-
 class CameraListPage : public DeviceListPage {
     Q_OBJECT
 

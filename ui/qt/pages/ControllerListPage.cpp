@@ -10,13 +10,13 @@ DeviceListTraits ControllerTraits()
 {
     DeviceListTraits t;
     t.kind = PageKind::Controller;
-    t.templateId = IDD_CONTROLLER_LIST;
-    t.labelId = IDC_CONTROLLER_LABEL;
-    t.refreshId = IDC_CONTROLLER_REFRESH;
-    t.ipAssignId = IDC_CONTROLLER_IP_ASSIGN;
-    t.applyId = IDC_CONTROLLER_APPLY;
-    t.labelTextId = 10053;
-    t.nameTitleId = 10046;
+    t.page = ControlId::ControllerListPage;
+    t.label = ControlId::ControllerListLabel;
+    t.refreshButton = ControlId::ControllerRefreshButton;
+    t.ipAssignButton = ControlId::ControllerIpAssignButton;
+    t.applyButton = ControlId::ControllerApplyButton;
+    t.labelText = TextId::ControllerListLabel;
+    t.nameTitle = TextId::ControllerName;
     t.countPane = 1;
     t.getList = &Send<msg::GetControllers>;
     t.storeList = &Send<msg::StoreControllers>;

@@ -6,12 +6,6 @@
 
 namespace korvo {
 
-inline constexpr int IDD_CONTROLLER_LIST = 1200;
-inline constexpr int IDC_CONTROLLER_LABEL = 1201;
-inline constexpr int IDC_CONTROLLER_REFRESH = 1202;
-inline constexpr int IDC_CONTROLLER_IP_ASSIGN = 1203;
-inline constexpr int IDC_CONTROLLER_APPLY = 1204;
-
 class ControllerListPage : public DeviceListPage {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 #include "texts/StringTable.h"
 #include "files/DiagLog.h"
@@ -23,13 +24,13 @@ constexpr std::size_t kShownRecords = 112;
 }  // namespace
 
 DeviceListPage::DeviceListPage(const DeviceListTraits& traits, platform::MessageTarget* mainWindow, QWidget* parent)
-    : ListPage(traits.templateId, mainWindow, parent), m_traits(traits)
+    : ListPage(traits.page, mainWindow, parent), m_traits(traits)
 {
-    m_label = new QLabel(QString::fromUtf8(LoadText(traits.labelTextId)), this);
-    m_label->setObjectName(QString::number(traits.labelId));
-    m_refresh = MakeButton(traits.refreshId, 10027);
-    m_ipAssign = MakeButton(traits.ipAssignId, 10028);
-    m_apply = MakeButton(traits.applyId, 10032);
+    m_label = new QLabel(QString::fromUtf8(LoadText(traits.labelText)), this);
+    SetControlName(m_label, traits.label);
+    m_refresh = MakeButton(traits.refreshButton, TextId::RefreshButton);
+    m_ipAssign = MakeButton(traits.ipAssignButton, TextId::IpAssignButton);
+    m_apply = MakeButton(traits.applyButton, TextId::ApplyButton);
     connect(m_refresh, &QPushButton::clicked, this, [this] { Refresh(); });
     connect(m_ipAssign, &QPushButton::clicked, this, [this] { AutoIpSetup(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
@@ -41,17 +42,22 @@ void DeviceListPage::InitGridColumns()
 {
     EditableGrid* grid = Grid();
     struct ColumnSetup {
-        int titleId;  // 0: no title
+        std::optional<TextId> title;  // none: no title
         int width;
     };
-    const ColumnSetup columns[kColMessage] = {{0, 25},     {m_traits.nameTitleId, 110}, {10042, 130}, {10043, 110},
-                                              {10044, 110}, {10049, 110},                {10050, 50}};
+    const ColumnSetup columns[kColMessage] = {{std::nullopt, 25},
+                                              {m_traits.nameTitle, 110},
+                                              {TextId::MacAddress, 130},
+                                              {TextId::IpAddress, 110},
+                                              {TextId::SubnetMask, 110},
+                                              {TextId::GatewayAddress, 110},
+                                              {TextId::VersionColumn, 50}};
     for (int column = 0; column < kColMessage; ++column) {
-        const int id = columns[column].titleId;
-        grid->InsertGridColumn(column, id == 0 ? QString() : QString::fromUtf8(LoadText(id)), columns[column].width);
+        const std::optional<TextId> title = columns[column].title;
+        grid->InsertGridColumn(column, title ? QString::fromUtf8(LoadText(*title)) : QString(), columns[column].width);
     }
     // The Message column takes the rest of the width the grid has now.
-    grid->InsertGridColumn(kColMessage, QString::fromUtf8(LoadText(10045)),
+    grid->InsertGridColumn(kColMessage, QString::fromUtf8(LoadText(TextId::MessageColumn)),
                            std::max(0, grid->viewport()->width() - 663));
     for (int column : {kColCheck, kColMac, kColVersion, kColMessage}) {
         grid->AddReadOnlyColumn(column);
@@ -224,7 +230,7 @@ bool DeviceListPage::eventFilter(QObject* watched, QEvent* event)
 
 void DeviceListPage::Refresh()
 {
-    if (UpdatesPending() && !AskOkCancel(10121)) {
+    if (UpdatesPending() && !AskOkCancel(TextId::RefreshDiscardsUpdates)) {
         return;
     }
     ClearDevices();
@@ -236,7 +242,7 @@ void DeviceListPage::Refresh()
     Grid()->ResetSortDirections();
     ClearSortArrows();
     const std::vector<std::string> frames{BuildInquiryRequest()};
-    RunWait(10106, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
+    RunWait(TextId::GettingConfigurations, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
     ReportPageState(PageState::Settled);
     ClearSelection();
 }
@@ -327,7 +333,7 @@ void DeviceListPage::Apply()
         }
     }
     if (conflictTicked) {
-        ShowWarning(10122);
+        ShowWarning(TextId::SameIpAddressesSkipped);
     }
     for (int row = 0; row < RowCount(); ++row) {
         const int index = ItemDataOfRow(row);
@@ -350,7 +356,7 @@ void DeviceListPage::Apply()
         }
     }
     if (!frames.empty()) {
-        RunWait(10107, UWM_SEND_NETWORK_SETTING, WaitMode::NetworkSetting, Timings().networkSettingResponse, 0,
+        RunWait(TextId::NetworkSettingNow, UWM_SEND_NETWORK_SETTING, WaitMode::NetworkSetting, Timings().networkSettingResponse, 0,
                 frames);
 
         GetList(copy);

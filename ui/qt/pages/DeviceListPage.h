@@ -20,13 +20,13 @@ namespace korvo {
 // What distinguishes the two list pages.
 struct DeviceListTraits {
     PageKind kind = PageKind::Camera;
-    int templateId = 0;
-    int labelId = 0;      // control ids
-    int refreshId = 0;
-    int ipAssignId = 0;
-    int applyId = 0;
-    int labelTextId = 0;  // string ids
-    int nameTitleId = 0;
+    ControlId page = ControlId::CameraListPage;  // controls
+    ControlId label = ControlId::CameraListLabel;
+    ControlId refreshButton = ControlId::CameraRefreshButton;
+    ControlId ipAssignButton = ControlId::CameraIpAssignButton;
+    ControlId applyButton = ControlId::CameraApplyButton;
+    TextId labelText = TextId::CameraListLabel;  // texts
+    TextId nameTitle = TextId::Name;
     int countPane = 0;    // status pane of the device count
     // The page's list requests to the main window (UWM_GET_CAMERAS or
     // UWM_GET_CONTROLLERS, and so on).

@@ -14,10 +14,6 @@
 namespace korvo {
 
 namespace {
-
-constexpr int kStrSucceeded = 10129;     // "Auto IP assign was succeeded."
-constexpr int kStrFailed = 10130;        // "Auto IP assign was failed."
-constexpr int kStrMoreNeeded = 10101;    // "More IP addresses are needed to complete Auto IP assign."
 constexpr int kMessagePane = 2;
 
 }  // namespace
@@ -46,7 +42,7 @@ void DeviceListPage::AutoIpSetup()
     }
 
     if (!AutoIpRangeUsable(from, to)) {
-        SetStatusText(kMessagePane, LoadText(kStrFailed));
+        SetStatusText(kMessagePane, LoadText(TextId::AutoIpAssignFailed));
         return;
     }
 
@@ -58,7 +54,7 @@ void DeviceListPage::AutoIpSetup()
 
     bool anyAssigned = false;
     const bool allAssigned = AssignAddressRange(from, to, used, anyAssigned);
-    SetStatusText(kMessagePane, LoadText(allAssigned ? kStrSucceeded : kStrMoreNeeded));
+    SetStatusText(kMessagePane, LoadText(allAssigned ? TextId::AutoIpAssignSucceeded : TextId::MoreIpAddressesNeeded));
     if ((allAssigned || anyAssigned) && !m_apply->isEnabled()) {
         ReportPageState(PageState::Edited);
     }

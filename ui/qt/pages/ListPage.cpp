@@ -39,15 +39,15 @@ QColor ListPage::GetStatusColor(int status)
     return QColor(colour.r, colour.g, colour.b);
 }
 
-ListPage::ListPage(int templateId, platform::MessageTarget* mainWindow, QWidget* parent)
+ListPage::ListPage(ControlId page, platform::MessageTarget* mainWindow, QWidget* parent)
     : QWidget(parent),
-      m_templateId(templateId),
+      m_templateId(ControlNumber(page)),
       m_mainWindow(mainWindow),
       m_receiver(std::make_unique<platform::QtMessageReceiver>(this))
 {
-    setObjectName(QString::number(templateId));
+    SetControlName(this, page);
     m_grid = new EditableGrid(this);
-    m_grid->SetControlId(IDC_GRID);
+    m_grid->SetControlId(ControlId::ListGrid);
     m_grid->SetOwner(m_receiver.get());
     m_grid->header()->setStretchLastSection(true);
     // Rows with a status show its colour; the others keep the grid's own.
@@ -72,9 +72,9 @@ platform::MessageTarget* ListPage::Target() const
     return m_receiver.get();
 }
 
-QWidget* ListPage::Control(int id) const
+QWidget* ListPage::Control(ControlId id) const
 {
-    return findChild<QWidget*>(QString::number(id));
+    return findChild<QWidget*>(ControlName(id));
 }
 
 void ListPage::FinishInitialisation()
@@ -150,19 +150,19 @@ void ListPage::ReportPageState(PageState state) const
     Send<msg::PageStateChanged>(m_mainWindow, state);
 }
 
-bool ListPage::AskOkCancel(int textId)
+bool ListPage::AskOkCancel(TextId textId)
 {
     return platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(textId)), platform::MsgBoxButtons::OkCancel,
                                           platform::MsgBoxIcon::Exclamation) == platform::MsgBoxResult::Ok;
 }
 
-void ListPage::ShowWarning(int textId)
+void ListPage::ShowWarning(TextId textId)
 {
     platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(textId)), platform::MsgBoxButtons::Ok,
                                    platform::MsgBoxIcon::Exclamation);
 }
 
-bool ListPage::RunWait(int textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
+bool ListPage::RunWait(TextId textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
                               const std::vector<std::string>& frames)
 {
     m_waitMode = mode;
@@ -452,10 +452,10 @@ void ListPage::ClearSortArrows()
 
 // ---- layout and keys ----
 
-QPushButton* ListPage::MakeButton(int id, int textId)
+QPushButton* ListPage::MakeButton(ControlId id, TextId textId)
 {
     auto* button = new QPushButton(QString::fromUtf8(LoadText(textId)), this);
-    button->setObjectName(QString::number(id));
+    SetControlName(button, id);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;

@@ -22,6 +22,7 @@
 #include "model/DeviceRecord.h"
 #include "platform/MessageTransport.h"
 #include "protocol/WaitMode.h"
+#include "texts/TextIds.h"
 #include "validation/Validator.h"
 
 class QTreeWidgetItem;
@@ -32,9 +33,6 @@ class QtMessageReceiver;
 }
 
 namespace korvo {
-
-// Control id of the grid on every page.
-inline constexpr int IDC_GRID = 1701;
 
 // What the main window knows when a page state is applied: whether the
 // data store holds a camera, and whether a row of the page was checked
@@ -53,7 +51,7 @@ public:
     static std::string StatusText(int status);
     static QColor GetStatusColor(int status);
 
-    ListPage(int templateId, platform::MessageTarget* mainWindow, QWidget* parent);
+    ListPage(ControlId page, platform::MessageTarget* mainWindow, QWidget* parent);
     ~ListPage() override;
 
     virtual PageKind Kind() const = 0;
@@ -64,7 +62,7 @@ public:
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
 
     // The child control with a dialog id (its objectName), or nullptr.
-    QWidget* Control(int id) const;
+    QWidget* Control(ControlId id) const;
     EditableGrid* Grid() const { return m_grid; }
 
     // Set and cleared by the main window with the page states Edited/Settled.
@@ -136,12 +134,12 @@ protected:
     void SetStatusText(int pane, const std::string& text) const;
     void ReportPageState(PageState state) const;
     // Asks an OK/Cancel question (exclamation icon); true for OK.
-    bool AskOkCancel(int textId);
-    void ShowWarning(int textId);
+    bool AskOkCancel(TextId textId);
+    void ShowWarning(TextId textId);
 
     // Runs the response wait modally for the frames; returns the wait's
     // timed-out flag. The page forgets the wait afterwards.
-    bool RunWait(int textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
+    bool RunWait(TextId textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
                  const std::vector<std::string>& frames);
 
     // Automatic IP assignment (pages/BaseListAutoIp.cpp). Appends the IP
@@ -182,7 +180,7 @@ protected:
     void RecolourRows();
     void RecolourRow(int row);
 
-    QPushButton* MakeButton(int id, int textId);
+    QPushButton* MakeButton(ControlId id, TextId textId);
 
     // Suppresses the grid's change notifications while the page fills cells.
     class FillGuard {

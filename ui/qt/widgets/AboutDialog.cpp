@@ -1,6 +1,7 @@
 #include "ui/qt/widgets/AboutDialog.h"
 
 #include "ui/qt/widgets/AppIcon.h"
+#include "ui/qt/controls/ControlNames.h"
 #include "ui/qt/widgets/DialogUnits.h"
 #include "texts/StringTable.h"
 
@@ -19,9 +20,6 @@
 namespace korvo {
 
 namespace {
-constexpr int kStrTitle = 10001;
-constexpr int kStrVersion = 10131;  // "Orvane Setup Tool %d.%d.%d%s"
-constexpr int kStrSecondLine = 10132;
 
 // A version number as the build passes it; a number the build leaves empty
 // (a version of three parts has no tweak) counts as 0.
@@ -40,7 +38,7 @@ constexpr unsigned NumberOrZero(const char* text)
 QString FormatVersionLine(unsigned major, unsigned minor, unsigned build, unsigned /*revision*/)
 {
     // The format comes from the string table; the numbers are 16-bit fields.
-    const std::string& format = LoadText(kStrVersion);
+    const std::string& format = LoadText(TextId::AboutVersionLine);
     const int majorField = static_cast<int>(major & 0xFFFFu);
     const int minorField = static_cast<int>(minor & 0xFFFFu);
     const int buildField = static_cast<int>(build & 0xFFFFu);
@@ -67,31 +65,31 @@ QString ProgramVersionLine()
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("IDD_ABOUTBOX"));
+    SetControlName(this, ControlId::AboutDialog);
     QFont templateFont(QStringLiteral("Arial"));
     templateFont.setPointSize(8);
     setFont(templateFont);
-    setWindowTitle(QString::fromUtf8(LoadText(kStrTitle)));
+    setWindowTitle(QString::fromUtf8(LoadText(TextId::AppTitle)));
     setWindowIcon(AppIcon());
 
     auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("icon131"));
+    SetControlName(icon, ControlId::AboutIcon);
     icon->setPixmap(AppIcon().pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     // Plain text and no buddy: ampersands are shown as they are.
     m_version = new QLabel(this);
-    m_version->setObjectName(QStringLiteral("ctl1901"));
+    SetControlName(m_version, ControlId::AboutVersionLine);
     m_version->setTextFormat(Qt::PlainText);
     m_version->setText(ProgramVersionLine());
 
     m_secondLine = new QLabel(this);
-    m_secondLine->setObjectName(QStringLiteral("ctl1902"));
+    SetControlName(m_secondLine, ControlId::AboutSecondLine);
     m_secondLine->setTextFormat(Qt::PlainText);
-    m_secondLine->setText(QString::fromUtf8(LoadText(kStrSecondLine)));
+    m_secondLine->setText(QString::fromUtf8(LoadText(TextId::AboutCopyright)));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("ctl1"));
+    SetControlName(m_ok, ControlId::AboutOkButton);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 

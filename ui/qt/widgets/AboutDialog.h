@@ -9,11 +9,7 @@ class QPushButton;
 
 namespace korvo {
 
-inline constexpr int IDD_ABOUTBOX = 100;
-inline constexpr int IDC_ABOUT_VERSION = 1901;
-inline constexpr int IDC_ABOUT_SECOND_LINE = 1902;
-
-// Version line: string 10131 filled with major, minor and build; the fourth
+// Version line: the AboutVersionLine text filled with major, minor and build; the fourth
 // number is not shown. Each number is a 16-bit field of the file version.
 QString FormatVersionLine(unsigned major, unsigned minor, unsigned build, unsigned revision);
 // The version line of this build (its compiled-in version).

@@ -1,6 +1,7 @@
 #include "ui/qt/widgets/MessageBoxDialog.h"
 
 #include "ui/qt/widgets/AppIcon.h"
+#include "ui/qt/controls/ControlNames.h"
 #include "ui/qt/widgets/DialogUnits.h"
 #include "texts/StringTable.h"
 
@@ -12,32 +13,29 @@
 namespace korvo {
 
 namespace {
-constexpr int kStrCaption = 10067;  // "Information"
-constexpr int kStrMessage = 10155;
-constexpr int kStrOk = 10054;
 }  // namespace
 
 MessageBoxDialog::MessageBoxDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("IDD_MSGBOX_DIALOG"));
-    setWindowTitle(QString::fromUtf8(LoadText(kStrCaption)));
+    SetControlName(this, ControlId::LanguageMessageBox);
+    setWindowTitle(QString::fromUtf8(LoadText(TextId::InformationCaption)));
     setWindowIcon(AppIcon());
 
     auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("icon131"));
+    SetControlName(icon, ControlId::MessageIcon);
     icon->setPixmap(AppIcon().pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("ctl1008"));
+    SetControlName(m_text, ControlId::MessageText);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setText(QString::fromUtf8(LoadText(kStrMessage)));
+    m_text->setText(QString::fromUtf8(LoadText(TextId::LanguageChanged)));
 
-    m_ok = new QPushButton(QString::fromUtf8(LoadText(kStrOk)), this);
-    m_ok->setObjectName(QStringLiteral("ctl1"));
+    m_ok = new QPushButton(QString::fromUtf8(LoadText(TextId::OkButton)), this);
+    SetControlName(m_ok, ControlId::MessageOkButton);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,5 +1,5 @@
 // The information box (template 135): confirms a change of the UI language.
-// Its text is always string 10155, in the UI language the program started with.
+// Its text is always the LanguageChanged text, in the UI language the program started with.
 #pragma once
 
 #include <QDialog>
@@ -8,9 +8,6 @@ class QLabel;
 class QPushButton;
 
 namespace korvo {
-
-inline constexpr int IDD_MSGBOX_DIALOG = 135;
-inline constexpr int IDC_MSGBOX_TEXT = 1008;
 
 class MessageBoxDialog : public QDialog {
     Q_OBJECT

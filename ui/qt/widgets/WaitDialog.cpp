@@ -1,5 +1,6 @@
 #include "ui/qt/widgets/WaitDialog.h"
 
+#include "ui/qt/controls/ControlNames.h"
 #include "texts/StringTable.h"
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
@@ -18,8 +19,6 @@
 namespace korvo {
 
 namespace {
-
-constexpr int kStrTitle = 10001;
 constexpr int kMarginAroundMessage = 40;
 
 // The wait window's own messages: timers are started and stopped on the UI
@@ -71,14 +70,14 @@ WaitDialog::WaitDialog(QWidget* ownerWindow, platform::MessageTarget* owningPage
       m_shared(std::make_shared<Shared>()),
       m_receiver(this)
 {
-    setObjectName(QStringLiteral("IDD_WAIT_DIALOG"));
+    SetControlName(this, ControlId::WaitDialog);
     setModal(true);
     if (mainWindow != nullptr) {
         m_shared->mainWindow = mainWindow->Lasting();
     }
     m_shared->window = m_receiver.Target();
     m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("ctl1801"));
+    SetControlName(m_label, ControlId::WaitMessage);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
 }
@@ -127,7 +126,7 @@ void WaitDialog::Open()
     if (owner != nullptr) {
         setFont(owner->font());
     }
-    setWindowTitle(QString::fromUtf8(LoadText(kStrTitle)));
+    setWindowTitle(QString::fromUtf8(LoadText(TextId::AppTitle)));
 
     // The window is the message plus a margin on every side, centred over
     // its owner; the message field is one pixel larger than the text.

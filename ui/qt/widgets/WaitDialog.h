@@ -28,9 +28,6 @@ class QLabel;
 
 namespace korvo {
 
-inline constexpr int IDD_WAIT_DIALOG = 1800;
-inline constexpr int IDC_WAIT_MESSAGE = 1801;
-
 // Names of the two events the worker waits on (one wait exists at a time).
 inline constexpr const char* kWaitAnswerEventName = "VIVIZAZIVUZO_ZADEZ_EVUD_AVIRIVU";
 inline constexpr const char* kWaitPauseEventName = "CMJJXZNOJQKT_FTTHJ_KSGD_FXQVGSQ";

@@ -1,0 +1,218 @@
+// Every text the program shows, one row each: name, number, English text,
+// Chinese text (UTF-8; the English ones are plain ASCII). Rows stay in
+// ascending number order. Expanding KORVO_TEXTS with a row macro makes the
+// name enumeration below and the text tables in StringTable.cpp.
+// 101 is the About item of the system menu; 10132 the About box's second
+// line; 10157 the warning when the Language setting cannot be saved; 10158 to
+// 10160 the reasons why a camera table row is not sent; 10161 and 10162 why
+// the grid's text box refused a key.
+#pragma once
+
+// clang-format off
+#define KORVO_TEXTS(KORVO_TEXT) \
+    KORVO_TEXT(AboutMenuItem, 101, "&About Orvane Setup Tool...", \
+               "&About Orvane Setup Tool...") \
+    KORVO_TEXT(SocketsInitFailed, 103, "Windows sockets initialization failed.", \
+               "Windows接口初始化失败。") \
+    KORVO_TEXT(AppTitle, 10001, "Orvane Setup Tool", \
+               "Orvane设置工具") \
+    KORVO_TEXT(AutoIpAssignHeading, 10002, "Auto IP assign", \
+               "自动IP分配") \
+    KORVO_TEXT(TableCopyHeading, 10003, "Table information copy", \
+               "表格信息复制") \
+    KORVO_TEXT(AutoCameraAssignHeading, 10004, "Auto camera assign", \
+               "自动摄像机分配") \
+    KORVO_TEXT(CameraTab, 10011, "Camera", \
+               "摄像机") \
+    KORVO_TEXT(ControllerTab, 10012, "Controller", \
+               "控制器") \
+    KORVO_TEXT(CameraTableTab, 10013, "Camera Table", \
+               "摄像台") \
+    KORVO_TEXT(RefreshButton, 10027, "Refresh", \
+               "刷新") \
+    KORVO_TEXT(IpAssignButton, 10028, "IP assign", \
+               "IP分配") \
+    KORVO_TEXT(AutoAssignButton, 10029, "Auto assign", \
+               "自动分配") \
+    KORVO_TEXT(CopyButton, 10030, "Copy", \
+               "复制") \
+    KORVO_TEXT(ClearButton, 10031, "Clear", \
+               "清除") \
+    KORVO_TEXT(ApplyButton, 10032, "Apply", \
+               "应用") \
+    KORVO_TEXT(Name, 10041, "Name", \
+               "名称") \
+    KORVO_TEXT(MacAddress, 10042, "MAC address", \
+               "MAC地址") \
+    KORVO_TEXT(IpAddress, 10043, "IP address", \
+               "IP地址") \
+    KORVO_TEXT(SubnetMask, 10044, "Subnet mask", \
+               "子网掩码") \
+    KORVO_TEXT(MessageColumn, 10045, "Message", \
+               "消息") \
+    KORVO_TEXT(ControllerName, 10046, "Name", \
+               "名称") \
+    KORVO_TEXT(GroupNoColumn, 10047, "Group - No", \
+               "群组 - 无") \
+    KORVO_TEXT(CameraNameColumn, 10048, "Camera Name", \
+               "摄像机名称") \
+    KORVO_TEXT(GatewayAddress, 10049, "Gateway address", \
+               "网关地址") \
+    KORVO_TEXT(VersionColumn, 10050, "Version", \
+               "版本") \
+    KORVO_TEXT(CameraListLabel, 10051, "Camera List", \
+               "摄像机列表") \
+    KORVO_TEXT(IpAddressRange, 10052, "IP Address range", \
+               "IP地址范围") \
+    KORVO_TEXT(ControllerListLabel, 10053, "Controller List", \
+               "控制器列表") \
+    KORVO_TEXT(OkButton, 10054, "OK", \
+               "确定") \
+    KORVO_TEXT(CancelButton, 10055, "Cancel", \
+               "取消") \
+    KORVO_TEXT(FromColonLabel, 10056, "From :", \
+               "从 :") \
+    KORVO_TEXT(ToColonLabel, 10057, "To :", \
+               "到 :") \
+    KORVO_TEXT(FilterGroup, 10058, "Filter", \
+               "过滤器") \
+    KORVO_TEXT(FilterUnused, 10059, "Unused", \
+               "不使用") \
+    KORVO_TEXT(CameraNameOrder, 10060, "Camera Name order", \
+               "摄像机名称顺序") \
+    KORVO_TEXT(RangeLabel, 10061, "Range", \
+               "范围") \
+    KORVO_TEXT(RangeFrom, 10065, "From", \
+               "从") \
+    KORVO_TEXT(RangeTo, 10066, "To", \
+               "到") \
+    KORVO_TEXT(InformationCaption, 10067, "Information", \
+               "信息") \
+    KORVO_TEXT(MoreIpAddressesNeeded, 10101, "More IP addresses are needed to complete Auto IP assign.", \
+               "需要更多IP地址才可完成自动IP分配。") \
+    KORVO_TEXT(TooManyCameras, 10102, "%d cameras (more than maximum number) are detected.", \
+               "检测到%d台摄像机（超出上限）。") \
+    KORVO_TEXT(TooManyControllers, 10103, "%d controllers (more than maximum number) are detected.", \
+               "检测到%d台控制器（超出上限）。") \
+    KORVO_TEXT(ImportSucceeded, 10104, "Import was succeeded.", \
+               "导入成功。") \
+    KORVO_TEXT(ImportFailed, 10105, "Import was failed.", \
+               "导入失败。") \
+    KORVO_TEXT(GettingConfigurations, 10106, "Getting configurations.", \
+               "获取配置。") \
+    KORVO_TEXT(NetworkSettingNow, 10107, "Network setting now.", \
+               "立即设置网络。") \
+    KORVO_TEXT(ConfigurationProtected, 10108, "Configuration is protected (read only).", \
+               "配置受保护（只读）。") \
+    KORVO_TEXT(IpAddressConflicted, 10109, "IP address is conflicted.", \
+               "IP地址冲突。") \
+    KORVO_TEXT(SetupSucceeded, 10110, "Setup was succeeded.", \
+               "设置成功。") \
+    KORVO_TEXT(SetupFailed, 10111, "Setup was failed.", \
+               "设置失败。") \
+    KORVO_TEXT(ImportSameGroup, 10112, "Import was failed.\nSame \"Group\" number are set in the CSV file.", \
+               "导入失败。\nCSV文件中设定了相同“群组”编号。") \
+    KORVO_TEXT(ImportOver112, 10114, "Import was failed.\nMore than 112 cameras are set in the CSV file.", \
+               "导入失败。\nCSV文件中设定的摄像机超过112台。") \
+    KORVO_TEXT(ImportGroupFormat, 10115, "Import was failed.\nText format of \"Group\", %d, is incorrect.", \
+               "导入失败。\n“群组”%d的文本格式不正确。") \
+    KORVO_TEXT(ImportNameFormat, 10116, "Import was failed.\nText format of \"Camera name\", %d, is incorrect.", \
+               "导入失败。\n“摄像机名称”%d的文本格式不正确。") \
+    KORVO_TEXT(ImportIpFormat, 10117, "Import was failed.\nText format of \"IP address\", %d, is incorrect.", \
+               "导入失败。\n“IP地址”%d的文本格式不正确。") \
+    KORVO_TEXT(ImportMacFormat, 10118, "Import was failed.\nText format of \"MAC address\", %d, is incorrect.", \
+               "导入失败。\n“MAC地址”%d的文本格式不正确。") \
+    KORVO_TEXT(ExitDiscardsUpdates, 10120, "List includes some updates.\nAre you sure you want to exit application with canceling to apply updates?", \
+               "列表包含一些更新。\n确定要取消应用更新并退出应用程序？") \
+    KORVO_TEXT(RefreshDiscardsUpdates, 10121, "List includes some updates.\nAre you sure you want to refresh List with canceling to apply updates?", \
+               "列表包含一些更新。\n确定要取消应用更新并刷新列表？") \
+    KORVO_TEXT(SameIpAddressesSkipped, 10122, "Same IP address are assigned.\nSetup will be started except for these conflicted IP address.", \
+               "分配了相同IP地址。\n设置将开始，这些冲突的IP地址除外。") \
+    KORVO_TEXT(ChangeListDiscardsUpdates, 10123, "List includes some updates.\nAre you sure you want to change List with canceling to apply updates?", \
+               "列表包含一些更新。\n确定要取消应用更新并更改列表？") \
+    KORVO_TEXT(SettingConfigurations, 10124, "Setting configurations. Please wait.", \
+               "正在设定配置。请稍候。") \
+    KORVO_TEXT(GettingConfigurationsSucceeded, 10126, "Getting configurations was succeeded.", \
+               "获取配置成功。") \
+    KORVO_TEXT(GettingConfigurationsFailed, 10127, "Getting configurations was failed.", \
+               "获取配置失败。") \
+    KORVO_TEXT(UnknownCameraAssigned, 10128, "Unknown camera is assigned.", \
+               "分配了未知摄像机。") \
+    KORVO_TEXT(AutoIpAssignSucceeded, 10129, "Auto IP assign was succeeded.", \
+               "自动IP分配成功。") \
+    KORVO_TEXT(AutoIpAssignFailed, 10130, "Auto IP assign was failed.", \
+               "自动IP分配失败。") \
+    KORVO_TEXT(AboutVersionLine, 10131, "Orvane Setup Tool %d.%d.%d%s", \
+               "Orvane设置工具%d.%d.%d%s") \
+    KORVO_TEXT(AboutCopyright, 10132, "Copyright (C) 2026 Orvane", \
+               "Copyright (C) 2026 Orvane") \
+    KORVO_TEXT(IpRangeInvalid, 10134, "The range of IP address is invalid.", \
+               "IP地址范围无效。") \
+    KORVO_TEXT(TableAutoIpAssignSucceeded, 10135, "Auto IP assign was succeeded.", \
+               "自动IP分配成功。") \
+    KORVO_TEXT(NoControllerFound, 10136, "No controller is found.", \
+               "未找到控制器。") \
+    KORVO_TEXT(NameInvalid, 10137, "Name is invalid.", \
+               "名称无效。") \
+    KORVO_TEXT(IpAddressInvalid, 10138, "IP address is invalid.", \
+               "IP地址无效。") \
+    KORVO_TEXT(TableSetupSucceeded, 10139, "Setup was succeeded.", \
+               "设置成功。") \
+    KORVO_TEXT(TableSetupFailed, 10140, "Setup was failed.", \
+               "设置失败。") \
+    KORVO_TEXT(NameCharactersUnavailable, 10141, "[ : \" , (3 characters)] are unavailable for Name.", \
+               "[ : \" ,（3个字符）]不可用于名称。") \
+    KORVO_TEXT(ImportMaskFormat, 10142, "Import was failed.\nText format of \"Subnet mask\", %d, is incorrect.", \
+               "导入失败。\n“子网掩码”%d的文本格式不正确。") \
+    KORVO_TEXT(ImportInformationLess, 10144, "Import was failed.\nText format of %d, is incorrect.", \
+               "导入失败。\n%d的文本格式不正确。") \
+    KORVO_TEXT(ImportUnder100, 10145, "Import was failed.\nLower than 100 cameras are set in the CSV file.", \
+               "导入失败。\nCSV文件中设定的摄像机少于100台。") \
+    KORVO_TEXT(AutoCameraAssignSucceeded, 10146, "Auto camera assign was succeeded.", \
+               "自动摄像机分配成功。") \
+    KORVO_TEXT(CsvNotOpened, 10147, "CSV file could not be opened.", \
+               "CSV文件无法打开。") \
+    KORVO_TEXT(ExportSucceeded, 10148, "Export was succeeded.", \
+               "导出成功。") \
+    KORVO_TEXT(ExportFailed, 10149, "Export was failed.", \
+               "导出失败。") \
+    KORVO_TEXT(InvalidFileFormat, 10150, "Invalid file format.", \
+               "无效的文件格式。") \
+    KORVO_TEXT(SubnetMaskInvalid, 10151, "Subnet mask is invalid.", \
+               "子网掩码无效。") \
+    KORVO_TEXT(GatewayAddressInvalid, 10152, "Gateway address is invalid.", \
+               "网关地址无效。") \
+    KORVO_TEXT(ImportLineCount, 10154, "Import was failed.\n%d cameras are set in the CSV file.", \
+               "导入失败。\nCSV文件中设定了%d台摄像机。") \
+    KORVO_TEXT(LanguageChanged, 10155, "Language setting has been successfully changed. After restarting Orvane Setup Tool, it will be available.", \
+               "已成功更改语言设定。重新启动Orvane设置工具后语言设定有效。") \
+    KORVO_TEXT(LanguageNotSaved, 10157, "The language setting could not be saved.\nFile: %s", \
+               "无法保存语言设置。\n文件：%s") \
+    KORVO_TEXT(RowNotSentCharacter, 10158, "Not sent: this row holds a character that a setting frame cannot carry.", \
+               "未发送：此行含有设置帧无法传送的字符。") \
+    KORVO_TEXT(RowNotSentMacLength, 10159, "Not sent: the MAC address of this row has a wrong length.", \
+               "未发送：此行的MAC地址长度不正确。") \
+    KORVO_TEXT(RowNotSentTooLong, 10160, "Not sent: the IP address or the name of this row is too long.", \
+               "未发送：此行的IP地址或名称过长。") \
+    KORVO_TEXT(AddressCharactersOnly, 10161, "An address takes digits and dots only.", \
+               "地址只能输入数字和点。") \
+    KORVO_TEXT(NameBytesLimit, 10162, "A name takes up to 8 bytes; a Chinese character counts as 2.", \
+               "名称最多8个字节；一个中文字符占2个字节。")
+// clang-format on
+
+namespace korvo {
+
+// A text by name; the value is the text's number in the tables.
+enum class TextId : int {
+#define KORVO_TEXT_ID(name, number, english, chinese) name = number,
+    KORVO_TEXTS(KORVO_TEXT_ID)
+#undef KORVO_TEXT_ID
+};
+
+// Number of a text, as the tables and the logs show it.
+constexpr int TextNumber(TextId id)
+{
+    return static_cast<int>(id);
+}
+
+}  // namespace korvo

@@ -1,0 +1,160 @@
+// Every control and dialog of the windows, one row each: its name, its
+// control number (template and control numbers of the window layouts; the
+// grid's number also goes into the log and its notifications) and the object
+// name it is found by. Numbers repeat across dialogs (OK is 1 in each);
+// object names do not.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+// clang-format off
+#define KORVO_CONTROLS(KORVO_CONTROL) \
+    /* the main window */ \
+    KORVO_CONTROL(MainWindow, 1000, "mainWindow") \
+    KORVO_CONTROL(PageTabs, 1905, "pageTabs") \
+    /* the grid of every page */ \
+    KORVO_CONTROL(ListGrid, 1701, "listGrid") \
+    /* the grid's in-place editors */ \
+    KORVO_CONTROL(GridComboBox, 1702, "gridComboBox") \
+    KORVO_CONTROL(GridLineEdit, 1703, "gridLineEdit") \
+    /* Camera page */ \
+    KORVO_CONTROL(CameraListPage, 1100, "cameraListPage") \
+    KORVO_CONTROL(CameraListLabel, 1101, "cameraListLabel") \
+    KORVO_CONTROL(CameraRefreshButton, 1102, "cameraRefreshButton") \
+    KORVO_CONTROL(CameraIpAssignButton, 1103, "cameraIpAssignButton") \
+    KORVO_CONTROL(CameraApplyButton, 1104, "cameraApplyButton") \
+    /* Controller page */ \
+    KORVO_CONTROL(ControllerListPage, 1200, "controllerListPage") \
+    KORVO_CONTROL(ControllerListLabel, 1201, "controllerListLabel") \
+    KORVO_CONTROL(ControllerRefreshButton, 1202, "controllerRefreshButton") \
+    KORVO_CONTROL(ControllerIpAssignButton, 1203, "controllerIpAssignButton") \
+    KORVO_CONTROL(ControllerApplyButton, 1204, "controllerApplyButton") \
+    /* Camera Table page */ \
+    KORVO_CONTROL(CameraTablePage, 1300, "cameraTablePage") \
+    KORVO_CONTROL(TableControllerLabel, 1301, "tableControllerLabel") \
+    KORVO_CONTROL(TableControllerChoice, 1302, "tableControllerChoice") \
+    KORVO_CONTROL(TableMacLabel, 1303, "tableMacLabel") \
+    KORVO_CONTROL(TableMacText, 1304, "tableMacText") \
+    KORVO_CONTROL(TableFilterGroup, 1305, "tableFilterGroup") \
+    KORVO_CONTROL(TableUnusedRadio, 1306, "tableUnusedRadio") \
+    KORVO_CONTROL(TableNameFrame, 1307, "tableNameFrame") \
+    KORVO_CONTROL(TableNameRadio, 1308, "tableNameRadio") \
+    KORVO_CONTROL(TableNameFilterEdit, 1309, "tableNameFilterEdit") \
+    KORVO_CONTROL(TableIpFrame, 1310, "tableIpFrame") \
+    KORVO_CONTROL(TableIpRadio, 1311, "tableIpRadio") \
+    KORVO_CONTROL(TableIpStartEdit, 1312, "tableIpStartEdit") \
+    KORVO_CONTROL(TableIpDash, 1313, "tableIpDash") \
+    KORVO_CONTROL(TableIpEndEdit, 1314, "tableIpEndEdit") \
+    KORVO_CONTROL(TableRefreshButton, 1315, "tableRefreshButton") \
+    KORVO_CONTROL(TableAutoAssignButton, 1316, "tableAutoAssignButton") \
+    KORVO_CONTROL(TableCopyButton, 1317, "tableCopyButton") \
+    KORVO_CONTROL(TableClearButton, 1318, "tableClearButton") \
+    KORVO_CONTROL(TableApplyButton, 1319, "tableApplyButton") \
+    /* Auto camera assign dialog */ \
+    KORVO_CONTROL(AssignDialog, 1400, "cameraAssignDialog") \
+    KORVO_CONTROL(AssignHeading, 1003, "assignHeading") \
+    KORVO_CONTROL(AssignFromEdit, 1401, "assignFromEdit") \
+    KORVO_CONTROL(AssignByNameRadio, 1402, "assignByNameRadio") \
+    KORVO_CONTROL(AssignByRangeRadio, 1403, "assignByRangeRadio") \
+    KORVO_CONTROL(AssignToEdit, 1405, "assignToEdit") \
+    KORVO_CONTROL(AssignRangeLabel, 1406, "assignRangeLabel") \
+    KORVO_CONTROL(AssignFromLabel, 1407, "assignFromLabel") \
+    KORVO_CONTROL(AssignToLabel, 1408, "assignToLabel") \
+    KORVO_CONTROL(AssignOkButton, 1, "assignOkButton") \
+    KORVO_CONTROL(AssignCancelButton, 2, "assignCancelButton") \
+    /* Table information copy dialog */ \
+    KORVO_CONTROL(CopyDialog, 1500, "tableCopyDialog") \
+    KORVO_CONTROL(CopyHeading, 1000, "copyHeading") \
+    KORVO_CONTROL(CopyDestinationChoice, 1502, "copyDestinationChoice") \
+    KORVO_CONTROL(CopySourceChoice, 1503, "copySourceChoice") \
+    KORVO_CONTROL(CopyOkButton, 1001, "copyOkButton") \
+    KORVO_CONTROL(CopyCancelButton, 1002, "copyCancelButton") \
+    /* Auto IP assign dialog */ \
+    KORVO_CONTROL(AutoIpDialog, 1600, "autoIpDialog") \
+    KORVO_CONTROL(AutoIpHeading, 1004, "autoIpHeading") \
+    KORVO_CONTROL(AutoIpRangeLabel, 1005, "autoIpRangeLabel") \
+    KORVO_CONTROL(AutoIpFromLabel, 1006, "autoIpFromLabel") \
+    KORVO_CONTROL(AutoIpToLabel, 1007, "autoIpToLabel") \
+    KORVO_CONTROL(AutoIpFromEdit, 1601, "autoIpFromEdit") \
+    KORVO_CONTROL(AutoIpToEdit, 1602, "autoIpToEdit") \
+    KORVO_CONTROL(AutoIpOkButton, 1, "autoIpOkButton") \
+    KORVO_CONTROL(AutoIpCancelButton, 2, "autoIpCancelButton") \
+    /* message box after a language change */ \
+    KORVO_CONTROL(LanguageMessageBox, 135, "languageMessageBox") \
+    KORVO_CONTROL(MessageIcon, 131, "messageIcon") \
+    KORVO_CONTROL(MessageText, 1008, "messageText") \
+    KORVO_CONTROL(MessageOkButton, 1, "messageOkButton") \
+    /* wait window */ \
+    KORVO_CONTROL(WaitDialog, 1800, "waitDialog") \
+    KORVO_CONTROL(WaitMessage, 1801, "waitMessage") \
+    /* About box */ \
+    KORVO_CONTROL(AboutDialog, 100, "aboutDialog") \
+    KORVO_CONTROL(AboutIcon, 131, "aboutIcon") \
+    KORVO_CONTROL(AboutVersionLine, 1901, "aboutVersionLine") \
+    KORVO_CONTROL(AboutSecondLine, 1902, "aboutSecondLine") \
+    KORVO_CONTROL(AboutOkButton, 1, "aboutOkButton") \
+
+// clang-format on
+
+namespace korvo {
+
+enum class ControlId {
+#define KORVO_CONTROL_ID(name, number, objectName) name,
+    KORVO_CONTROLS(KORVO_CONTROL_ID)
+#undef KORVO_CONTROL_ID
+};
+
+struct ControlEntry {
+    ControlId id;
+    int number;
+    const char* objectName;
+};
+
+inline constexpr ControlEntry kControls[] = {
+#define KORVO_CONTROL_ROW(name, number, objectName) {ControlId::name, number, objectName},
+    KORVO_CONTROLS(KORVO_CONTROL_ROW)
+#undef KORVO_CONTROL_ROW
+};
+
+constexpr bool ControlTableInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+        if (kControls[i].id != static_cast<ControlId>(i)) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (std::string_view(kControls[i].objectName) == kControls[j].objectName) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(ControlTableInOrder(), "one row per control, each object name once");
+
+// Control number of a control.
+constexpr int ControlNumber(ControlId id)
+{
+    return kControls[static_cast<std::size_t>(id)].number;
+}
+
+// Object name of a control, as finders look it up.
+inline QString ControlName(ControlId id)
+{
+    return QString::fromLatin1(kControls[static_cast<std::size_t>(id)].objectName);
+}
+
+// Gives a widget or dialog its object name; returns it for chaining.
+template <class Object>
+Object* SetControlName(Object* object, ControlId id)
+{
+    object->setObjectName(ControlName(id));
+    return object;
+}
+
+}  // namespace korvo
