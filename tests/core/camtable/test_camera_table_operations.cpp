@@ -16,6 +16,7 @@
 #include "camtable/CameraTableOperations.h"
 #include "files/DiagLog.h"
 #include "messages/MessageArgs.h"
+#include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
 #include "protocol/Frames.h"
 #include "tests/support/LogCapture.h"
@@ -198,53 +199,49 @@ struct Stored {
 class RecordingMainWindow : public platform::MessageTarget {
 public:
     bool Post(unsigned, platform::WParam, platform::LParam) override { return false; }
-    platform::LResult Send(unsigned message, platform::WParam w, platform::LParam l) override
+    platform::LResult Send(unsigned message, platform::WParam wParam, platform::LParam lParam) override
     {
         received.push_back(message);
         switch (message) {
-        case UWM_CLEAR_CAMTABLE_BUFFERS:
+        KORVO_ON(msg::ClearCamTableBuffers) {
             ++bufferClears;
             break;
-        case UWM_GET_CAMTABLE: {
-            const auto [out, slot] = Decode<msg::GetCamTable>(w, l);
+        }
+        KORVO_ON(msg::GetCamTable, [out, slot]) {
             *out = tables[slot];
             break;
         }
-        case UWM_STORE_CAMTABLE: {
-            const auto [table, slot] = Decode<msg::StoreCamTable>(w, l);
+        KORVO_ON(msg::StoreCamTable, [table, slot]) {
             stores.push_back({slot, *table});
             tables[slot] = *table;
             break;
         }
-        case UWM_STORE_CAMTABLE_ENTRY: {
-            const auto [entry, slot] = Decode<msg::StoreCamTableEntry>(w, l);
+        KORVO_ON(msg::StoreCamTableEntry, [entry, slot]) {
             entryStores.push_back({slot, {*entry}});
             break;
         }
-        case UWM_GET_CAMERA_CHOICES: {
-            const auto [column, out] = Decode<msg::GetCameraChoices>(w, l);
+        KORVO_ON(msg::GetCameraChoices, [column, out]) {
             *out = choices[column];
             break;
         }
-        case UWM_GET_CAMERA: {
-            const auto [index, out] = Decode<msg::GetCamera>(w, l);
+        KORVO_ON(msg::GetCamera, [index, out]) {
             *out = cameras.at(static_cast<std::size_t>(index));
             break;
         }
-        case UWM_GET_CAMERAS:
-            *DecodeW<msg::GetCameras>(w) = cameras;
+        KORVO_ON(msg::GetCameras, out) {
+            *out = cameras;
             break;
-        case UWM_GET_CAMERAS_IN_RANGE: {
-            const auto [range, out] = Decode<msg::GetCamerasInRange>(w, l);
+        }
+        KORVO_ON(msg::GetCamerasInRange, [range, out]) {
             askedRange = *range;
             *out = camerasInRange;
             break;
         }
-        case UWM_GET_CONTROLLERS:
-            *DecodeW<msg::GetControllers>(w) = controllers;
+        KORVO_ON(msg::GetControllers, out) {
+            *out = controllers;
             break;
-        case UWM_CLEAR_CAMTABLE_ROWS: {
-            const auto [slot, flags] = Decode<msg::ClearCamTableRows>(w, l);
+        }
+        KORVO_ON(msg::ClearCamTableRows, [slot, flags]) {
             clearedSlot = slot;
             clearedRows.assign(flags, flags + kCameraTableRows);
             break;
