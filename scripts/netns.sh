@@ -22,6 +22,12 @@
 #                          namespace; fail if the device command ends first
 #         --no-route       leave out the default routes (only the /24 subnet
 #                          route remains, so 255.255.255.255 is unreachable)
+#         --second-card    a second card in the tool namespace to a second
+#                          device namespace korvo-dev2-<id>:
+#                          veth "ktool2" 10.231.1.1/24 to "kdev2" 10.231.1.2/24
+#                          (the tool namespace's default route stays on ktool);
+#                          the commands then also see KORVO_DEVICE2_NS,
+#                          KORVO_TOOL2_IP=10.231.1.1, KORVO_DEVICE2_IP=10.231.1.2
 #       Both commands see the environment variables
 #         KORVO_TOOL_NS, KORVO_DEVICE_NS    the namespace names
 #         KORVO_TOOL_IP=10.231.0.1, KORVO_DEVICE_IP=10.231.0.2
@@ -47,6 +53,8 @@ set -euo pipefail
 readonly TOOL_IP=10.231.0.1
 readonly DEVICE_IP=10.231.0.2
 readonly PREFIX=24
+readonly TOOL2_IP=10.231.1.1
+readonly DEVICE2_IP=10.231.1.2
 
 die() {
     echo "netns.sh: $*" >&2
@@ -55,6 +63,7 @@ die() {
 
 tool_ns() { echo "korvo-tool-$1"; }
 dev_ns() { echo "korvo-dev-$1"; }
+dev2_ns() { echo "korvo-dev2-$1"; }
 
 readonly SKIP=77
 
@@ -89,6 +98,23 @@ ns_down() {
     # the peer.
     ip netns del "$(tool_ns "$id")" 2>/dev/null || true
     ip netns del "$(dev_ns "$id")" 2>/dev/null || true
+    ip netns del "$(dev2_ns "$id")" 2>/dev/null || true
+}
+
+# The second card of the tool namespace and its device namespace (after ns_up).
+second_card_up() {
+    local id=$1
+    local tns d2ns
+    tns=$(tool_ns "$id")
+    d2ns=$(dev2_ns "$id")
+    ip netns add "$d2ns" || die "cannot create network namespace ${d2ns}"
+    ip -n "$tns" link add ktool2 type veth peer name kdev2 netns "$d2ns"
+    ip -n "$tns" addr add "${TOOL2_IP}/${PREFIX}" dev ktool2
+    ip -n "$d2ns" addr add "${DEVICE2_IP}/${PREFIX}" dev kdev2
+    ip -n "$d2ns" link set lo up
+    ip -n "$tns" link set ktool2 up
+    ip -n "$d2ns" link set kdev2 up
+    ip -n "$d2ns" route add default dev kdev2
 }
 
 ns_up() {
@@ -142,11 +168,12 @@ udp_port_bound() {
 }
 
 cmd_run() {
-    local wait_port="" route=yes
+    local wait_port="" route=yes second=no
     while [ $# -gt 0 ]; do
         case "$1" in
             --wait-udp) [ $# -ge 2 ] || die "--wait-udp needs a port"; wait_port=$2; shift 2 ;;
             --no-route) route=no; shift ;;
+            --second-card) second=yes; shift ;;
             --) shift; break ;;
             *) die "run: unknown option '$1' (see the top of $0)" ;;
         esac
@@ -191,6 +218,10 @@ cmd_run() {
     ns_up "$id" "$route"
 
     export KORVO_TOOL_NS=$tns KORVO_DEVICE_NS=$dns KORVO_TOOL_IP=$TOOL_IP KORVO_DEVICE_IP=$DEVICE_IP
+    if [ "$second" = yes ]; then
+        second_card_up "$id"
+        export KORVO_DEVICE2_NS=$(dev2_ns "$id") KORVO_TOOL2_IP=$TOOL2_IP KORVO_DEVICE2_IP=$DEVICE2_IP
+    fi
     if [ ${#device[@]} -gt 0 ]; then
         ip netns exec "$dns" "${device[@]}" &
         device_pid=$!

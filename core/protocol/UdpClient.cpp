@@ -28,6 +28,7 @@ CUdpClient::CUdpClient(platform::MessageTarget* owner, DeviceStore* store, platf
 CUdpClient::~CUdpClient()
 {
     StopReceiving();
+    CloseRetiredSockets();
     std::lock_guard<std::mutex> guard(m_socketMutex);
     CloseSocketLocked();
 }
@@ -66,25 +67,12 @@ void CUdpClient::Open()
     }
     m_socket = socket;
 
-    if (!platform::SetBroadcast(socket, true) || !platform::SetReceiveBufferSize(socket, kSocketBufferSize) ||
-        !platform::SetSendBufferSize(socket, kSocketBufferSize) ||
-        !platform::SetReceiveTimeout(socket, kReceivePollTimeout)) {
-        FailOpen("Error : Set Socket Option", kExitSocketOption);
-        return;
-    }
-    if (!platform::SetTimeToLive(socket, kTimeToLive)) {
-        FailOpen("Error : Set Socket Option TTL", kExitTimeToLive);
-        return;
-    }
-    if (!m_interface.empty() && !platform::BindToInterface(socket, m_interface)) {
-        FailOpen("Error : Set Socket Option Interface", kExitSocketOption);
+    const SocketFailure failure = ConfigureSocket(socket, m_interface);
+    if (failure.text != nullptr) {
+        FailOpen(failure.text, failure.exitCode);
         return;
     }
     m_localAddress = platform::Ipv4Endpoint{platform::Ipv4Endpoint::kAny, 0};
-    if (!platform::BindAny(socket, 0)) {
-        FailOpen("Error : Bind", kExitBindOrReceive);
-        return;
-    }
 
     platform::HostLookupResult host = platform::LookUpHostAddress();
     switch (host.status) {
@@ -102,6 +90,66 @@ void CUdpClient::Open()
         break;
     }
     platform::SocketLibraryCleanup();
+}
+
+CUdpClient::SocketFailure CUdpClient::ConfigureSocket(platform::SocketHandle socket, const std::string& interfaceName)
+{
+    if (!platform::SetBroadcast(socket, true) || !platform::SetReceiveBufferSize(socket, kSocketBufferSize) ||
+        !platform::SetSendBufferSize(socket, kSocketBufferSize) ||
+        !platform::SetReceiveTimeout(socket, kReceivePollTimeout))
+        return {"Error : Set Socket Option", kExitSocketOption};
+    if (!platform::SetTimeToLive(socket, kTimeToLive))
+        return {"Error : Set Socket Option TTL", kExitTimeToLive};
+    if (!interfaceName.empty() && !platform::BindToInterface(socket, interfaceName))
+        return {"Error : Set Socket Option Interface", kExitSocketOption};
+    if (!platform::BindAny(socket, 0))
+        return {"Error : Bind", kExitBindOrReceive};
+    return {};
+}
+
+bool CUdpClient::ChangeInterface(const std::string& interfaceName)
+{
+    if (!IsOpen()) {
+        m_interface = interfaceName;
+        return true;
+    }
+    if (!platform::SocketLibraryStartup())
+        return false;
+    platform::SocketHandle socket = platform::CreateDatagramSocket();
+    if (socket == platform::kInvalidSocket) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : Create Socket");
+        platform::SocketLibraryCleanup();
+        return false;
+    }
+    const SocketFailure failure = ConfigureSocket(socket, interfaceName);
+    if (failure.text != nullptr) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "%s", failure.text);
+        platform::CloseSocket(socket);
+        platform::SocketLibraryCleanup();
+        return false;
+    }
+    m_interface = interfaceName;
+    platform::SocketHandle previous;
+    {
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        previous = m_socket.exchange(socket);
+        // The receive thread may be waiting on the previous socket: it closes
+        // it itself between two receives.
+        if (IsReceiving())
+            m_retiredSockets.push_back(previous);
+        else
+            platform::CloseSocket(previous);
+    }
+    platform::SocketLibraryCleanup();
+    return true;
+}
+
+void CUdpClient::CloseRetiredSockets()
+{
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    for (platform::SocketHandle socket : m_retiredSockets)
+        platform::CloseSocket(socket);
+    m_retiredSockets.clear();
 }
 
 bool CUdpClient::IsOpen() const { return m_socket.load() != platform::kInvalidSocket; }
@@ -234,6 +282,7 @@ void CUdpClient::ReceiveLoop()
     std::memset(buffer.get(), 0, kMaxDatagramSize + 1);
 
     while (m_stopRequest.load() != 1) {
+        CloseRetiredSockets();
         std::size_t received = 0;
         platform::ReceiveStatus status =
             platform::ReceiveFrom(m_socket.load(), buffer.get(), kMaxDatagramSize, received, m_localAddress);
@@ -269,6 +318,7 @@ void CUdpClient::ReceiveLoop()
         }
     }
 
+    CloseRetiredSockets();
     bool closed = true;
     {
         std::lock_guard<std::mutex> guard(m_socketMutex);

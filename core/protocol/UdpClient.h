@@ -28,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "model/DeviceRecord.h"
 #include "platform/MessageTransport.h"
@@ -83,6 +84,12 @@ public:
     // kExitSocketOption when the card cannot be used.
     void SetInterface(const std::string& interfaceName) { m_interface = interfaceName; }
     const std::string& Interface() const { return m_interface; }
+    // Moves an open client to another card (empty: the system's choice): a
+    // new socket, made as Open makes it, takes the place of the old one and
+    // receiving carries on with it. When the new socket cannot be made the
+    // reason is logged as Open logs it (category 12), false is returned and
+    // the old socket stays in use. Before Open it only sets the card.
+    bool ChangeInterface(const std::string& interfaceName);
 
     // Sends one frame (its bytes up to the first 0x00) to the destination
     // (255.255.255.255:52380). 0 on success. On failure logs
@@ -186,6 +193,15 @@ private:
     void ThreadEnded();
     void CloseSocketLocked();
     void FailOpen(const char* text, int exitCode);
+    // What went wrong while a socket was made ready; no text: nothing.
+    struct SocketFailure {
+        const char* text = nullptr;
+        int exitCode = 0;
+    };
+    // Options, card and bind of a new socket.
+    static SocketFailure ConfigureSocket(platform::SocketHandle socket, const std::string& interfaceName);
+    // Closes the sockets ChangeInterface replaced while receiving ran.
+    void CloseRetiredSockets();
 
     std::array<ReceptionTable, kTableControllers> m_receptionTables{};
     std::mutex m_receptionTablesMutex;  // guards the reception tables
@@ -194,6 +210,7 @@ private:
     int m_simulation = 0;
     mutable std::mutex m_socketMutex;  // guards the handle against close while sending
     std::atomic<platform::SocketHandle> m_socket{platform::kInvalidSocket};
+    std::vector<platform::SocketHandle> m_retiredSockets;  // guarded by m_socketMutex
     platform::Ipv4Endpoint m_destination{platform::Ipv4Endpoint::kLimitedBroadcast, kDevicePort};
     platform::Ipv4Endpoint m_localAddress{};  // bind address; then the last sender
     platform::MessageTarget* m_owner;

@@ -5,7 +5,8 @@
 // 101 is the About item of the system menu; 10132 the About box's second
 // line; 10157 the warning when the Language setting cannot be saved; 10158 to
 // 10160 the reasons why a camera table row is not sent; 10161 and 10162 why
-// the grid's text box refused a key.
+// the grid's text box refused a key; 10163 to 10168 the Network menu and
+// what it reports.
 #pragma once
 
 // clang-format off
@@ -197,7 +198,19 @@
     KORVO_TEXT(AddressCharactersOnly, 10161, "An address takes digits and dots only.", \
                "地址只能输入数字和点。") \
     KORVO_TEXT(NameBytesLimit, 10162, "A name takes up to 8 bytes; a Chinese character counts as 2.", \
-               "名称最多8个字节；一个中文字符占2个字节。")
+               "名称最多8个字节；一个中文字符占2个字节。") \
+    KORVO_TEXT(NetworkMenu, 10163, "&Network", \
+               "网络(&N)") \
+    KORVO_TEXT(NetworkAutomatic, 10164, "&Automatic", \
+               "自动(&A)") \
+    KORVO_TEXT(NetworkCardMissing, 10165, "Network card %s not found; the system's choice is used for this run.", \
+               "未找到网卡%s；本次运行使用系统的选择。") \
+    KORVO_TEXT(NetworkSendFailed, 10166, "Sending through network card %s failed.", \
+               "通过网卡%s发送失败。") \
+    KORVO_TEXT(NetworkCardNotUsable, 10167, "Network card %s cannot be used.", \
+               "无法使用网卡%s。") \
+    KORVO_TEXT(NetworkNotSaved, 10168, "The network card setting could not be saved.\nFile: %s", \
+               "无法保存网卡设置。\n文件：%s")
 // clang-format on
 
 namespace korvo {

@@ -49,9 +49,15 @@ DevsimProcess::~DevsimProcess() { Stop(); }
 
 bool DevsimProcess::Start(const std::vector<std::string>& arguments, std::string& why)
 {
-    const char* deviceNs = std::getenv("KORVO_DEVICE_NS");
+    return Start(arguments, why, "KORVO_DEVICE_NS", std::string());
+}
+
+bool DevsimProcess::Start(const std::vector<std::string>& arguments, std::string& why, const char* namespaceVariable,
+                          const std::string& stderrPath)
+{
+    const char* deviceNs = std::getenv(namespaceVariable);
     if (!deviceNs || !*deviceNs) {
-        why = "KORVO_DEVICE_NS is not set";
+        why = std::string(namespaceVariable) + " is not set";
         return false;
     }
     std::vector<std::string> args = {"ip", "netns", "exec", deviceNs, KORVO_DEVSIM_PATH};
@@ -69,6 +75,9 @@ bool DevsimProcess::Start(const std::vector<std::string>& arguments, std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    if (!stderrPath.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
     int rc = posix_spawnp(&m_pid, "ip", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);

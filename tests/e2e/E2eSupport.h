@@ -39,6 +39,12 @@ public:
     // Starts devsim with the arguments and waits (at most 10 s) for its
     // "listening" line. False with a reason when it did not come up.
     bool Start(const std::vector<std::string>& arguments, std::string& why);
+    // The same in the namespace that the environment variable names
+    // (KORVO_DEVICE2_NS: the second device namespace), devsim's standard
+    // error going to stderrPath when it is not empty (its last line counts
+    // the datagrams it received).
+    bool Start(const std::vector<std::string>& arguments, std::string& why, const char* namespaceVariable,
+               const std::string& stderrPath);
     void Stop();
 
 private:

@@ -89,6 +89,8 @@
     KORVO_CONTROL(MessageIcon, 131, "messageIcon") \
     KORVO_CONTROL(MessageText, 1008, "messageText") \
     KORVO_CONTROL(MessageOkButton, 1, "messageOkButton") \
+    /* the main window's Network menu */ \
+    KORVO_CONTROL(NetworkMenu, 30100, "networkMenu") \
     /* wait window */ \
     KORVO_CONTROL(WaitDialog, 1800, "waitDialog") \
     KORVO_CONTROL(WaitMessage, 1801, "waitMessage") \

@@ -190,6 +190,7 @@ bool MainWindow::Initialize()
     LayoutWindow();
 
     ReadSettings();
+    ReadNetworkSetting();
     StartupInquiry();
     return true;
 }
@@ -197,7 +198,8 @@ bool MainWindow::Initialize()
 void MainWindow::SetTitle()
 {
     char address[32];
-    std::snprintf(address, sizeof address, "%.15s", m_udp->HostAddress().c_str());
+    const std::string& shown = m_networkAddress.empty() ? m_udp->HostAddress() : m_networkAddress;
+    std::snprintf(address, sizeof address, "%.15s", shown.c_str());
     setWindowTitle(Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromLatin1(address) + QStringLiteral(")"));
 }
 
@@ -382,6 +384,31 @@ void MainWindow::SwitchToListPage(int index)
     }
 }
 
+void MainWindow::LoadTablePage(bool reloadControllers)
+{
+    if (m_store->ControllerCount() == 0) {
+        if (reloadControllers) {
+            m_tablePage->ClearControllerChoices();
+        }
+        Send<msg::RebuildTableGrid>(m_tablePage->Target(), TableGridSource::Empty);
+        ApplyPageState(PageState::Reset);
+        SetStatusText(2, LoadText(TextId::NoControllerFound));
+        return;
+    }
+    ApplyPageState(PageState::Loaded);
+    if (reloadControllers || m_cycles->ControllerChoiceStale()) {
+        m_cycles->ClearControllerChoiceStale();
+        std::vector<DeviceRecord> controllers;
+        m_store->CopyControllers(controllers);
+        if (controllers.size() > InquiryCycles::kShownControllers) {
+            controllers.resize(InquiryCycles::kShownControllers);
+        }
+        m_tablePage->SetMacField(controllers.front().mac);
+        m_tablePage->SetControllerChoices(controllers);
+        m_tablePage->Refresh();
+    }
+}
+
 void MainWindow::SwitchToTablePage()
 {
     if (m_cameraPage->UpdatesPending()) {
@@ -401,24 +428,7 @@ void MainWindow::SwitchToTablePage()
     }
     if (m_activePage != m_tablePage) {
         ShowPage(m_tablePage);
-        if (m_store->ControllerCount() == 0) {
-            Send<msg::RebuildTableGrid>(m_tablePage->Target(), TableGridSource::Empty);
-            ApplyPageState(PageState::Reset);
-            SetStatusText(2, LoadText(TextId::NoControllerFound));
-        } else {
-            ApplyPageState(PageState::Loaded);
-            if (m_cycles->ControllerChoiceStale()) {
-                m_cycles->ClearControllerChoiceStale();
-                std::vector<DeviceRecord> controllers;
-                m_store->CopyControllers(controllers);
-                if (controllers.size() > InquiryCycles::kShownControllers) {
-                    controllers.resize(InquiryCycles::kShownControllers);
-                }
-                m_tablePage->SetMacField(controllers.front().mac);
-                m_tablePage->SetControllerChoices(controllers);
-                m_tablePage->Refresh();
-            }
-        }
+        LoadTablePage(false);
     }
     m_tablePage->setFocus();
 }

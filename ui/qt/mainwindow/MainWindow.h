@@ -113,9 +113,23 @@ public:
     bool ControllerChoiceStale() const;
     InquiryCycles& Cycles() const { return *m_cycles; }
     const WaitTimings& Timings() const { return m_timings; }
-    // The popup menus of the bar and the action of a command id.
+    // The popup menus of the bar made from the language's menu table
+    // (MenuFor), and the action of one of their command ids. The Network
+    // menu, made from the network cards, is NetworkMenu().
     QList<QMenu*> Popups() const;
     QAction* ActionFor(int commandId) const;
+
+    // ---- network card (MainWindowNetwork.cpp) ----
+    // The Network menu: Automatic and one radio item per card that is up
+    // and has an IPv4 address, listed anew each time the menu opens.
+    QMenu* NetworkMenu() const { return m_networkMenu; }
+    // The card the tool sends through; empty: Automatic.
+    const std::string& NetworkCardInUse() const;
+    // Chooses the card (empty: Automatic) as the menu does: asks first when
+    // the shown page has pending edits, moves the socket to the card,
+    // remembers the choice and inquires anew. False when the change was
+    // declined or the card cannot be used (the old card stays in use).
+    bool ChooseNetworkCard(const std::string& card);
 
     // Runs the address conflict check of one record: 2 when a conflict was
     // found (the record's state is then stored as 1), else 0.
@@ -144,11 +158,23 @@ private:
     void OnTabChanged(int index);
     void SwitchToListPage(int index);
     void SwitchToTablePage();
+    // The Camera Table page just shown: its controller choices (from the
+    // store, when they are stale or reloadControllers) and its first read.
+    void LoadTablePage(bool reloadControllers);
     bool AskChangeList();
     void SelectTabSilently(int index);
     bool ConfirmClose();
     void ShowAbout();
     void SetTitle();
+
+    void BuildNetworkMenu();
+    void FillNetworkMenu();
+    // The remembered card at start-up (after the other settings).
+    void ReadNetworkSetting();
+    // The card's address for the title and the store; the host's for Automatic.
+    void UseNetworkAddress(const std::string& cardAddress);
+    // After a send: a failed send through a chosen card says so in the status bar.
+    void ReportSend(int result);
 
     void ApplyListMenuFlags(PageState state);
     void ApplyTableMenuFlags(PageState state, const PageStateFacts& facts);
@@ -186,6 +212,8 @@ private:
     std::unique_ptr<InquiryCycles> m_cycles;
     std::unique_ptr<platform::QtMessageReceiver> m_receiver;
     bool m_initialized = false;
+    QMenu* m_networkMenu = nullptr;
+    std::string m_networkAddress;  // the chosen card's address; empty for Automatic
 };
 
 }  // namespace korvo

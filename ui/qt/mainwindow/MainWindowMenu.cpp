@@ -37,6 +37,7 @@ void MainWindow::BuildMenu(UiLanguage language)
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdatePopup(menu); });
     }
+    BuildNetworkMenu();
 }
 
 void MainWindow::UpdatePopup(QMenu* menu)
@@ -54,7 +55,7 @@ QList<QMenu*> MainWindow::Popups() const
 {
     QList<QMenu*> menus;
     for (QAction* action : m_menuBar->actions()) {
-        if (action->menu() != nullptr) {
+        if (action->menu() != nullptr && action->menu() != m_networkMenu) {
             menus.push_back(action->menu());
         }
     }

@@ -59,28 +59,28 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     // Send requests of the response wait.
     KORVO_ON(msg::SendNetworkInquiry, frame) {
         if (frame != nullptr && m_cycles->StartPageInquiry()) {
-            m_udp->SendNetworkInquiry(*frame);
+            ReportSend(m_udp->SendNetworkInquiry(*frame));
         }
         return 0;
     }
     KORVO_ON(msg::SendNetworkSetting, frame) {
         if (frame != nullptr) {
             m_cycles->SettingSent(PendingSetting::Network);
-            m_udp->SendNetworkSetting(*frame);
+            ReportSend(m_udp->SendNetworkSetting(*frame));
         }
         return 0;
     }
     KORVO_ON(msg::SendCamTableInquiry, frame) {
         if (frame != nullptr) {
             m_cycles->StartTableInquiry();
-            m_udp->SendCameraTableInquiry(*frame);
+            ReportSend(m_udp->SendCameraTableInquiry(*frame));
         }
         return 0;
     }
     KORVO_ON(msg::SendCamTableSetting, frame) {
         if (frame != nullptr) {
             m_cycles->SettingSent(PendingSetting::CameraTable);
-            m_udp->SendCameraTableSetting(*frame);
+            ReportSend(m_udp->SendCameraTableSetting(*frame));
         }
         return 0;
     }
@@ -223,7 +223,7 @@ void MainWindow::StartupInquiry()
 {
     const std::string frame = BuildNetworkInquiry();
     m_cycles->StartStartupInquiry();
-    m_udp->SendNetworkInquiry(frame);
+    ReportSend(m_udp->SendNetworkInquiry(frame));
 }
 
 int MainWindow::CheckAddressConflict(DeviceRecord record)

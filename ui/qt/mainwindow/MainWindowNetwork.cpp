@@ -1,0 +1,183 @@
+// The main window's Network menu: which network card the tool sends
+// through. The rules of the choice are the core's (protocol/NetworkCardChoice.h);
+// here the menu, the setting, the title, the log and the new inquiry.
+#include "ui/qt/mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "files/DiagLog.h"
+#include "platform/NetworkCards.h"
+#include "protocol/NetworkCardChoice.h"
+#include "protocol/UdpClient.h"
+#include "store/DeviceStore.h"
+#include "model/DottedAddress.h"
+#include "texts/StringTable.h"
+#include "ui/qt/app/Application.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/controls/ControlNames.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
+#include "ui/qt/platform/DialogService.h"
+
+namespace korvo {
+
+namespace {
+
+constexpr const char* kUnit = "KorvoIPSetupDlg";
+
+// A text of the table with its "%s" replaced by the value.
+std::string TextWith(TextId id, const std::string& value)
+{
+    std::string text = LoadText(id);
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+void LogNetworkCard(const std::string& text)
+{
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", text.c_str());
+}
+
+}  // namespace
+
+const std::string& MainWindow::NetworkCardInUse() const
+{
+    return m_udp->Interface();
+}
+
+void MainWindow::BuildNetworkMenu()
+{
+    // Between Edit and Language.
+    m_networkMenu = new QMenu(QString::fromUtf8(LoadText(TextId::NetworkMenu)), m_menuBar);
+    SetControlName(m_networkMenu, ControlId::NetworkMenu);
+    const QList<QAction*> bar = m_menuBar->actions();
+    QAction* before = bar.size() > 2 ? bar.at(2) : nullptr;
+    if (before != nullptr) {
+        m_menuBar->insertMenu(before, m_networkMenu);
+    } else {
+        m_menuBar->addMenu(m_networkMenu);
+    }
+    connect(m_networkMenu, &QMenu::aboutToShow, this, [this] { FillNetworkMenu(); });
+    FillNetworkMenu();
+}
+
+void MainWindow::FillNetworkMenu()
+{
+    m_networkMenu->clear();
+    for (QActionGroup* old : m_networkMenu->findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete old;
+    }
+    auto* group = new QActionGroup(m_networkMenu);
+    group->setExclusive(true);
+    const std::string& inUse = m_udp->Interface();
+    const auto add = [&](const QString& text, const std::string& card) {
+        QAction* action = m_networkMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(card == inUse);
+        action->setData(QString::fromStdString(card));
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, card] {
+            if (!ChooseNetworkCard(card)) {
+                FillNetworkMenu();  // the check mark goes back to the card in use
+            }
+        });
+    };
+    add(QString::fromUtf8(LoadText(TextId::NetworkAutomatic)), std::string());
+    for (const platform::NetworkCard& card : platform::ListNetworkCards()) {
+        add(QString::fromStdString(NetworkCardLabel(card)), card.name);
+    }
+}
+
+void MainWindow::ReadNetworkSetting()
+{
+    const std::string remembered =
+        Application::Instance().GetProfileString(kNetworkSection, kNetworkInterfaceKey, std::string());
+    if (remembered.empty()) {
+        return;  // Automatic: the socket stays as Open made it
+    }
+    const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
+    NetworkCardChoice choice = korvo::ChooseNetworkCard(remembered, cards);
+    if (!choice.rememberedMissing && !m_udp->ChangeInterface(choice.card)) {
+        choice = NetworkCardChoice{};
+        choice.rememberedMissing = true;
+    }
+    LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
+    if (choice.rememberedMissing) {
+        // The setting stays for the next start (the card may be plugged in).
+        SetStatusText(2, TextWith(TextId::NetworkCardMissing, remembered));
+    } else {
+        UseNetworkAddress(choice.address);
+    }
+    FillNetworkMenu();
+}
+
+void MainWindow::UseNetworkAddress(const std::string& cardAddress)
+{
+    m_networkAddress = cardAddress;
+    m_store->SetHostAddress(AddressFromText(cardAddress.empty() ? m_udp->HostAddress() : cardAddress));
+    SetTitle();
+}
+
+bool MainWindow::ChooseNetworkCard(const std::string& card)
+{
+    // Pending edits are lost by the new inquiry: asked first, as Refresh asks.
+    ListPage* page = m_activePage;
+    if (page != nullptr && page->UpdatesPending()) {
+        if (platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(TextId::RefreshDiscardsUpdates)),
+                                           platform::MsgBoxButtons::OkCancel,
+                                           platform::MsgBoxIcon::Exclamation) != platform::MsgBoxResult::Ok) {
+            return false;
+        }
+        page->SetUpdatesPending(false);
+        if (page == m_tablePage) {
+            ApplyPageState(PageState::Settled);
+        }
+    }
+    const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
+    const NetworkCardChoice choice = korvo::ChooseNetworkCard(card, cards);
+    if (choice.rememberedMissing || !m_udp->ChangeInterface(choice.card)) {
+        LogNetworkCard("Network card " + card + " cannot be used");
+        SetStatusText(2, TextWith(TextId::NetworkCardNotUsable, card));
+        return false;
+    }
+    LogNetworkCard(NetworkCardLogText(choice, card, cards));
+    UseNetworkAddress(choice.address);
+    Application& app = Application::Instance();
+    if (!app.WriteProfileString(kNetworkSection, kNetworkInterfaceKey, choice.card)) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "Network setting could not be written: %s",
+                        app.SettingsPath().c_str());
+        const QString text = QString::fromUtf8(LoadText(TextId::NetworkNotSaved))
+                                 .replace(QStringLiteral("%s"), QString::fromLocal8Bit(app.SettingsPath().c_str()));
+        platform::Dialogs().MessageBox(this, text, platform::MsgBoxButtons::Ok, platform::MsgBoxIcon::Exclamation);
+    }
+    FillNetworkMenu();
+
+    // The list shown came from the other card: emptied and inquired anew.
+    if (page == m_tablePage) {
+        // The controllers come from the Controller page's inquiry: it runs
+        // with that page as the one the cycles serve (it stays hidden), then
+        // the Camera Table page takes the controllers found.
+        m_activePage = m_controllerPage;
+        m_controllerPage->Refresh();
+        m_activePage = m_tablePage;
+        LoadTablePage(true);
+    } else if (page != nullptr) {
+        page->Refresh();
+    }
+    return true;
+}
+
+void MainWindow::ReportSend(int result)
+{
+    if (result != 0 && !m_udp->Interface().empty()) {
+        SetStatusText(2, TextWith(TextId::NetworkSendFailed, m_udp->Interface()));
+    }
+}
+
+}  // namespace korvo
