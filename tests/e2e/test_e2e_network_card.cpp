@@ -6,7 +6,8 @@
 // the datagrams it received); card B then lists only fleet B; the choice is
 // in the settings file and holds at the next start; a card that goes away
 // makes the next send fail visibly and another card recovers; a remembered
-// card that is missing at start-up falls back to Automatic with a message.
+// card that is missing at start-up falls back to Automatic with a message; a
+// choice that cannot be written to the settings file warns.
 // With KORVO_SCREENSHOT_DIR set, the open menu is saved there in English and
 // Chinese.
 #include "tests/e2e/E2eSupport.h"
@@ -14,6 +15,7 @@
 
 #include "protocol/UdpClient.h"
 #include "texts/StringTable.h"
+#include "ui/qt/app/Application.h"
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/pages/CameraListPage.h"
@@ -181,6 +183,21 @@ private Q_SLOTS:
             Q_EMIT menu->aboutToShow();
             QVERIFY(MenuTexts(menu).contains(QString::fromUtf8("ktool2 \xE2\x80\x94 10.231.1.1/24 *")));
 
+            // Pending edits: asked first, as Refresh asks; Cancel keeps card and list.
+            window->CameraPage()->SetUpdatesPending(true);
+            window.Dialogs().QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+            QVERIFY(!window->ChooseNetworkCard("ktool"));
+            QCOMPARE(window->NetworkCardInUse(), std::string("ktool2"));
+            QCOMPARE(window.Dialogs().Messages().size(), std::size_t(1));
+            QCOMPARE(window.Dialogs().Messages().front().text, Text(TextId::RefreshDiscardsUpdates));
+            QVERIFY(IsFleetB(ShownMacs(*window->CameraPage())));
+            QVERIFY(window->CameraPage()->UpdatesPending());
+            window.Dialogs().QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
+            QVERIFY(window->ChooseNetworkCard("ktool2"));
+            QCOMPARE(window.Dialogs().Messages().size(), std::size_t(2));
+            QVERIFY(!window->CameraPage()->UpdatesPending());
+            QTRY_VERIFY_WITH_TIMEOUT(IsFleetB(ShownMacs(*window->CameraPage())), 10000);
+
             // On the Camera Table page a change refreshes the controller list:
             // the controller found at start-up (on A) is not behind B.
             window->TabBar()->setCurrentIndex(2);
@@ -239,6 +256,20 @@ private Q_SLOTS:
             QFile ini(window.FilePath(QStringLiteral("KorvoIPSetup.ini")));
             QVERIFY(ini.open(QIODevice::ReadOnly));
             QVERIFY(ini.readAll().contains("Interface=ktool2"));
+
+            // A settings file that cannot be written: the card is used for
+            // this run and a warning says where the setting should have gone.
+            const std::string unwritable = window.FilePath(QStringLiteral("no-such-folder/KorvoIPSetup.ini")).toStdString();
+            Application::Instance().SetSettingsPathForTesting(unwritable);
+            QVERIFY(window.Dialogs().Messages().empty());
+            QVERIFY(window->ChooseNetworkCard("ktool"));
+            QCOMPARE(window->NetworkCardInUse(), std::string("ktool"));
+            QCOMPARE(window.Dialogs().Messages().size(), std::size_t(1));
+            const auto& warning = window.Dialogs().Messages().front();
+            QCOMPARE(warning.icon, platform::MsgBoxIcon::Exclamation);
+            QCOMPARE(warning.text, Text(TextId::NetworkNotSaved).replace(QStringLiteral("%s"),
+                                                                        QString::fromStdString(unwritable)));
+            QVERIFY(LogHas("Network setting could not be written: " + unwritable));
         }
     }
 
