@@ -102,16 +102,17 @@ void MainWindow::ReadNetworkSetting()
         return;  // Automatic: the socket stays as Open made it
     }
     const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
-    NetworkCardChoice choice = korvo::ChooseNetworkCard(remembered, cards);
-    if (!choice.rememberedMissing && !m_udp->ChangeInterface(choice.card)) {
-        choice = NetworkCardChoice{};
-        choice.rememberedMissing = true;
-    }
-    LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
+    const NetworkCardChoice choice = korvo::ChooseNetworkCard(remembered, cards);
+    // Either way the setting stays for the next start (the card may be
+    // plugged in by then).
     if (choice.rememberedMissing) {
-        // The setting stays for the next start (the card may be plugged in).
+        LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
         SetStatusText(2, TextWith(TextId::NetworkCardMissing, remembered));
+    } else if (!m_udp->ChangeInterface(choice.card)) {
+        LogNetworkCard("Network card " + remembered + " cannot be used: Automatic for this run");
+        SetStatusText(2, TextWith(TextId::NetworkCardNotUsable, remembered));
     } else {
+        LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
         UseNetworkAddress(choice.address);
     }
     FillNetworkMenu();
