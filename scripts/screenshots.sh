@@ -9,7 +9,10 @@
 # Camera Table page with a loaded table, the Name filter in use, an open
 # choice list, the IP address filter, the copy dialog and the Auto assign
 # dialog (camtable-loaded/-filter/-choices/-ipfilter/-copy/-assign-
-# <language>.png, from camtable_screens).
+# <language>.png, from camtable_screens); last the open Network menu with
+# two cards (network-menu-en.png, network-menu-cn.png), taken by the
+# e2e_network_card test in private network namespaces (needs root; without
+# it the step says so and the other pictures stay).
 #
 # Each language runs in a temporary copy of the program folder with its own
 # settings file (Language=en or cn, DebugUdpFlg=1), on a virtual X server
@@ -22,7 +25,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -60,4 +63,21 @@ for language in en cn; do
         status=1
     fi
 done
+
+# The Network menu lists the machine's cards; two private ones (ktool,
+# ktool2) make a picture that does not show this host's own.
+rm -f "$shot_dir"/network-menu-*.png
+netns_status=0
+KORVO_SCREENSHOT_DIR=$shot_dir QT_QPA_PLATFORM=offscreen \
+    bash scripts/netns.sh run --second-card -- -- "$build/tests/e2e/e2e_network_card" >"$work/network.log" 2>&1 ||
+    netns_status=$?
+if [ "$netns_status" -eq 77 ]; then
+    echo "screenshots.sh: no Network menu pictures: private network namespaces need root" >&2
+elif [ "$netns_status" -ne 0 ] || [ ! -f "$shot_dir/network-menu-en.png" ] || [ ! -f "$shot_dir/network-menu-cn.png" ]; then
+    cat "$work/network.log" >&2
+    echo "screenshots.sh: Network menu pictures incomplete" >&2
+    status=1
+else
+    echo "screenshots.sh: $shot_dir/network-menu-en.png, network-menu-cn.png"
+fi
 exit "$status"

@@ -141,6 +141,19 @@ private Q_SLOTS:
         korvotest::LogCapture::Instance().Clear();
     }
 
+    // Before the end-to-end run, which removes card B: the picture shows both cards.
+    void chineseMenu()
+    {
+        korvotest::E2eWindow window("[Language]\r\nLanguage=cn\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
+        QVERIFY(window.Ready());
+        QCOMPARE(window->NetworkMenu()->title(), QString::fromUtf8("网络(&N)"));
+        QCOMPARE(window->NetworkMenu()->actions().value(0)->text(), QString::fromUtf8("自动(&A)"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->CameraPage()->RowCount(), kFleetACameras, 15000);
+        if (const char* folder = std::getenv("KORVO_SCREENSHOT_DIR")) {
+            SaveOpenMenu(*window, QString::fromLocal8Bit(folder) + QStringLiteral("/network-menu-cn.png"));
+        }
+    }
+
     void cardChoiceEndToEnd()
     {
         QByteArray remembered;
@@ -270,17 +283,6 @@ private Q_SLOTS:
             QCOMPARE(warning.text, Text(TextId::NetworkNotSaved).replace(QStringLiteral("%s"),
                                                                         QString::fromStdString(unwritable)));
             QVERIFY(LogHas("Network setting could not be written: " + unwritable));
-        }
-    }
-
-    void chineseMenu()
-    {
-        korvotest::E2eWindow window("[Language]\r\nLanguage=cn\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
-        QVERIFY(window.Ready());
-        QCOMPARE(window->NetworkMenu()->title(), QString::fromUtf8("网络(&N)"));
-        QCOMPARE(window->NetworkMenu()->actions().value(0)->text(), QString::fromUtf8("自动(&A)"));
-        if (const char* folder = std::getenv("KORVO_SCREENSHOT_DIR")) {
-            SaveOpenMenu(*window, QString::fromLocal8Bit(folder) + QStringLiteral("/network-menu-cn.png"));
         }
     }
 
