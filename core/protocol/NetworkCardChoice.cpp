@@ -37,6 +37,19 @@ std::string NetworkCardLabel(const platform::NetworkCard& card)
            std::to_string(card.prefixLength);
 }
 
+std::vector<NetworkMenuItem> NetworkMenuItems(const std::string& inUse, const std::vector<platform::NetworkCard>& cards)
+{
+    std::vector<NetworkMenuItem> items;
+    items.push_back({std::string(), std::string(), inUse.empty(), false});
+    for (const platform::NetworkCard& card : cards) {
+        items.push_back({card.name, NetworkCardLabel(card), card.name == inUse, false});
+    }
+    if (!inUse.empty() && FindNetworkCard(cards, inUse) == nullptr) {
+        items.push_back({inUse, inUse, true, true});
+    }
+    return items;
+}
+
 std::string NetworkCardLogText(const NetworkCardChoice& choice, const std::string& remembered,
                                const std::vector<platform::NetworkCard>& cards)
 {

@@ -31,6 +31,18 @@ NetworkCardChoice ChooseNetworkCard(const std::string& remembered, const std::ve
 // The card as the Network menu shows it: "eth0 — 192.168.0.5/24".
 std::string NetworkCardLabel(const platform::NetworkCard& card);
 
+// One item of the Network menu: Automatic (empty card), then each card
+// there is. The card in use stays listed, checked, when it has gone away
+// (an unplugged adapter), so the menu still says what the tool sends
+// through; `gone` marks it, and its label is then only the name.
+struct NetworkMenuItem {
+    std::string card;
+    std::string label;  // empty for Automatic, whose text is the window's
+    bool checked = false;
+    bool gone = false;
+};
+std::vector<NetworkMenuItem> NetworkMenuItems(const std::string& inUse, const std::vector<platform::NetworkCard>& cards);
+
 // The connection log's line about the card in use: "Network card: Automatic",
 // "Network card: eth0 — 192.168.0.5/24", or, when the remembered card is
 // missing, "Network card eth1 not found: Automatic for this run".

@@ -5,7 +5,7 @@
 // 101 is the About item of the system menu; 10132 the About box's second
 // line; 10157 the warning when the Language setting cannot be saved; 10158 to
 // 10160 the reasons why a camera table row is not sent; 10161 and 10162 why
-// the grid's text box refused a key; 10163 to 10168 the Network menu and
+// the grid's text box refused a key; 10163 to 10169 the Network menu and
 // what it reports.
 #pragma once
 
@@ -210,7 +210,9 @@
     KORVO_TEXT(NetworkCardNotUsable, 10167, "Network card %s cannot be used.", \
                "无法使用网卡%s。") \
     KORVO_TEXT(NetworkNotSaved, 10168, "The network card setting could not be saved.\nFile: %s", \
-               "无法保存网卡设置。\n文件：%s")
+               "无法保存网卡设置。\n文件：%s") \
+    KORVO_TEXT(NetworkCardGone, 10169, "%s (not found)", \
+               "%s（未找到）")
 // clang-format on
 
 namespace korvo {

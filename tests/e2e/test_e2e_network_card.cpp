@@ -250,6 +250,11 @@ private Q_SLOTS:
                                                                               QStringLiteral("ktool2")),
                                       5000);
             QCOMPARE(window->CameraPage()->RowCount(), 0);
+            // The menu still says which card the tool is set to.
+            Q_EMIT window->NetworkMenu()->aboutToShow();
+            QVERIFY(MenuTexts(window->NetworkMenu())
+                        .contains(Text(TextId::NetworkCardGone).replace(QStringLiteral("%s"), QStringLiteral("ktool2")) +
+                                  QStringLiteral(" *")));
             // Another card recovers without a restart.
             QVERIFY(window->ChooseNetworkCard("ktool"));
             QTRY_VERIFY_WITH_TIMEOUT(AllFromFleetA(ShownMacs(*window->CameraPage())), 10000);

@@ -73,4 +73,40 @@ TEST(NetworkCardChoiceTest, FindsOnlyAListedCard)
     EXPECT_EQ(korvo::FindNetworkCard(kCards, "wlan1"), nullptr);
 }
 
+// The menu as "label*" per item (* checked, ! gone); Automatic is "auto".
+std::string MenuShape(const std::vector<korvo::NetworkMenuItem>& items)
+{
+    std::string shape;
+    for (const korvo::NetworkMenuItem& item : items) {
+        shape += (item.card.empty() ? std::string("auto") : item.card) + (item.checked ? "*" : "") +
+                 (item.gone ? "!" : "") + " ";
+    }
+    return shape;
+}
+
+TEST(NetworkCardChoiceTest, MenuKeepsTheCardInUseWhenItHasGone)
+{
+    const struct {
+        const char* inUse;
+        std::vector<NetworkCard> cards;
+        const char* shape;
+    } cases[] = {
+        {"", kCards, "auto* eth0 wlan0 Ethernet 2 "},
+        {"wlan0", kCards, "auto eth0 wlan0* Ethernet 2 "},
+        {"", {}, "auto* "},
+        // Unplugged while in use: still listed, checked, marked gone.
+        {"usb0", kCards, "auto eth0 wlan0 Ethernet 2 usb0*! "},
+        {"eth0", {}, "auto eth0*! "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inUse);
+        const auto items = korvo::NetworkMenuItems(c.inUse, c.cards);
+        EXPECT_EQ(MenuShape(items), c.shape);
+        for (const korvo::NetworkMenuItem& item : items) {
+            const platform::NetworkCard* card = korvo::FindNetworkCard(c.cards, item.card);
+            EXPECT_EQ(item.label, card != nullptr ? korvo::NetworkCardLabel(*card) : item.gone ? item.card : "");
+        }
+    }
+}
+
 }  // namespace

@@ -75,22 +75,26 @@ void MainWindow::FillNetworkMenu()
     }
     auto* group = new QActionGroup(m_networkMenu);
     group->setExclusive(true);
-    const std::string& inUse = m_udp->Interface();
-    const auto add = [&](const QString& text, const std::string& card) {
+    for (const NetworkMenuItem& item : NetworkMenuItems(m_udp->Interface(), platform::ListNetworkCards())) {
+        QString text;
+        if (item.card.empty()) {
+            text = QString::fromUtf8(LoadText(TextId::NetworkAutomatic));
+        } else if (item.gone) {
+            text = QString::fromStdString(TextWith(TextId::NetworkCardGone, item.label));
+        } else {
+            text = QString::fromStdString(item.label);
+        }
         QAction* action = m_networkMenu->addAction(text);
         action->setCheckable(true);
-        action->setChecked(card == inUse);
-        action->setData(QString::fromStdString(card));
+        action->setChecked(item.checked);
+        action->setData(QString::fromStdString(item.card));
         group->addAction(action);
+        const std::string card = item.card;
         connect(action, &QAction::triggered, this, [this, card] {
             if (!ChooseNetworkCard(card)) {
                 FillNetworkMenu();  // the check mark goes back to the card in use
             }
         });
-    };
-    add(QString::fromUtf8(LoadText(TextId::NetworkAutomatic)), std::string());
-    for (const platform::NetworkCard& card : platform::ListNetworkCards()) {
-        add(QString::fromStdString(NetworkCardLabel(card)), card.name);
     }
 }
 
