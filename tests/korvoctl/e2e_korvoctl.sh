@@ -221,8 +221,14 @@ else
     fail "--interface: rc $rc2/$rc1/$rc0"; cat "$work/i2.csv" "$work/i1.csv"
 fi
 "$ctl" discover --interface nosuch0 >/dev/null 2>"$work/if.err"; rc=$?
-[ $rc = 2 ] && grep -q 'no network card named "nosuch0"' "$work/if.err" && pass "--interface with an unknown card: exit 2" ||
-    fail "unknown card: rc $rc"
+# The cards to choose from are listed, with their addresses, loopback not.
+if [ $rc = 2 ] && grep -q 'no network card named "nosuch0"' "$work/if.err" &&
+    grep -q '^  ktool  10\.231\.0\.1/24\r\?$' "$work/if.err" && grep -q '^  ktool2  10\.232\.0\.1/24\r\?$' "$work/if.err" &&
+    ! grep -q '127\.0\.0\.1' "$work/if.err"; then
+    pass "--interface with an unknown card: exit 2, the cards there are listed"
+else
+    fail "unknown card: rc $rc"; cat "$work/if.err"
+fi
 kill "$dev2_pid" 2>/dev/null; wait "$dev2_pid" 2>/dev/null
 
 # ---- --log DIR: the connection log ----

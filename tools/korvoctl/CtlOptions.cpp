@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/AppFolders.h"
+#include "platform/NetworkCards.h"
 #include "platform/Profile.h"
 #include "platform/Socket.h"
 #include "platform/Terminal.h"
@@ -101,6 +102,18 @@ bool CheckInterface(const Options& options, std::ostream& err)
     const std::string name = Value(options, "--interface");
     if (!name.empty() && !platform::InterfaceExists(name)) {
         err << "korvoctl: --interface: no network card named \"" << name << "\"\n";
+        // The names to choose from (on Windows the adapters' friendly names,
+        // which are hard to guess).
+        const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
+        if (cards.empty()) {
+            err << "korvoctl: no network card is up with an IPv4 address\n";
+        } else {
+            err << "korvoctl: network cards that are up with an IPv4 address:\n";
+            for (const platform::NetworkCard& card : cards) {
+                err << "  " << card.name << "  " << platform::Ipv4Endpoint{card.address, 0}.AddressText() << "/"
+                    << card.prefixLength << "\n";
+            }
+        }
         return false;
     }
     return true;
