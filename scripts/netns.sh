@@ -123,7 +123,9 @@ ns_up() {
     tns=$(tool_ns "$id")
     dns=$(dev_ns "$id")
     require_privileges
-    if ip netns list | grep -qE "^(${tns}|${dns})( |$)"; then
+    # Looked up by file: "ip netns list" also asks each namespace's id and
+    # complains about those that other runs are creating or removing.
+    if [ -e "/run/netns/${tns}" ] || [ -e "/run/netns/${dns}" ]; then
         die "namespace ${tns} or ${dns} exists already"
     fi
     ip netns add "$tns" || die "cannot create network namespace ${tns}"
