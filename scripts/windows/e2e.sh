@@ -186,6 +186,14 @@ while [ "$still" -lt 3 ]; do
 done
 sleep 2
 import -window root "$shots/windows-camtable-$language.png"
+# The Network menu (Alt+N): a picture of it open, then its first card
+# (ktool, the namespace's only one) is chosen, which the settings file keeps.
+xdotool key alt+n
+sleep 2
+import -window root "$shots/windows-network-menu-$language.png"
+xdotool key Down Return
+for _ in $(seq 50); do grep -q '^Interface=' "$folder/KorvoIPSetup.ini" && break; sleep 0.2; done
+sleep 2
 echo "window $window"
 wineserver -k 2>/dev/null
 kill $xvfb 2>/dev/null
@@ -215,7 +223,19 @@ for language in en cn; do
         [ -n "$log_linux" ] && diff <(distinct_frames "$log_linux") <(distinct_frames "$log") | head
     fi
     [ -s "$shots/windows-mainwindow-$language.png" ] && [ -s "$shots/windows-camtable-$language.png" ] &&
-        pass "pictures: $shots/windows-{mainwindow,camtable}-$language.png" || fail "no pictures of KorvoIPSetup.exe ($language)"
+        [ -s "$shots/windows-network-menu-$language.png" ] &&
+        pass "pictures: $shots/windows-{mainwindow,camtable,network-menu}-$language.png" ||
+        fail "no pictures of KorvoIPSetup.exe ($language)"
+    # The card list is Windows' own (the adapters' friendly names); the
+    # choice is written as the window tool writes its settings.
+    if grep -q $'^Interface=ktool\r$' "$folder/KorvoIPSetup.ini" &&
+        grep -q $'^Network card: ktool \xE2\x80\x94 10\.231\.0\.1/24' "$folder"/log/*.log 2>/dev/null; then
+        pass "KorvoIPSetup.exe ($language): the Network menu lists ktool and choosing it is used and remembered"
+    else
+        fail "KorvoIPSetup.exe ($language): the Network menu's choice of ktool"
+        cat "$folder/KorvoIPSetup.ini"
+        grep -h "Network card" "$folder"/log/*.log 2>/dev/null | head -3
+    fi
 done
 
 echo "$failures failures"
