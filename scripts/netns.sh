@@ -101,6 +101,20 @@ ns_down() {
     ip netns del "$(dev2_ns "$id")" 2>/dev/null || true
 }
 
+# A veth pair from the tool namespace to a device namespace, both ends up
+# with their addresses: link_pair TOOL_NS TOOL_END TOOL_IP DEVICE_NS DEVICE_END
+# DEVICE_IP. The pair is created inside the tool namespace and its peer moved
+# straight into the device namespace: the host namespace never sees it.
+link_pair() {
+    local tns=$1 tend=$2 tip=$3 dns=$4 dend=$5 dip=$6
+    ip -n "$tns" link add "$tend" type veth peer name "$dend" netns "$dns"
+    ip -n "$tns" addr add "${tip}/${PREFIX}" dev "$tend"
+    ip -n "$dns" addr add "${dip}/${PREFIX}" dev "$dend"
+    ip -n "$dns" link set lo up
+    ip -n "$tns" link set "$tend" up
+    ip -n "$dns" link set "$dend" up
+}
+
 # The second card of the tool namespace and its device namespace (after ns_up).
 second_card_up() {
     local id=$1
@@ -108,12 +122,7 @@ second_card_up() {
     tns=$(tool_ns "$id")
     d2ns=$(dev2_ns "$id")
     ip netns add "$d2ns" || die "cannot create network namespace ${d2ns}"
-    ip -n "$tns" link add ktool2 type veth peer name kdev2 netns "$d2ns"
-    ip -n "$tns" addr add "${TOOL2_IP}/${PREFIX}" dev ktool2
-    ip -n "$d2ns" addr add "${DEVICE2_IP}/${PREFIX}" dev kdev2
-    ip -n "$d2ns" link set lo up
-    ip -n "$tns" link set ktool2 up
-    ip -n "$d2ns" link set kdev2 up
+    link_pair "$tns" ktool2 "$TOOL2_IP" "$d2ns" kdev2 "$DEVICE2_IP"
     ip -n "$d2ns" route add default dev kdev2
 }
 
@@ -133,15 +142,8 @@ ns_up() {
         ip netns del "$tns" 2>/dev/null || true
         die "cannot create network namespace ${dns}"
     fi
-    # The pair is created inside the tool namespace, its peer moved straight
-    # into the device namespace: the host namespace never sees it.
-    ip -n "$tns" link add ktool type veth peer name kdev netns "$dns"
-    ip -n "$tns" addr add "${TOOL_IP}/${PREFIX}" dev ktool
-    ip -n "$dns" addr add "${DEVICE_IP}/${PREFIX}" dev kdev
     ip -n "$tns" link set lo up
-    ip -n "$dns" link set lo up
-    ip -n "$tns" link set ktool up
-    ip -n "$dns" link set kdev up
+    link_pair "$tns" ktool "$TOOL_IP" "$dns" kdev "$DEVICE_IP"
     if [ "$route" = yes ]; then
         ip -n "$tns" route add default dev ktool
         ip -n "$dns" route add default dev kdev
