@@ -594,7 +594,9 @@ private Q_SLOTS:
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("table.CSV"));
+        // A name outside the system's 8-bit code page on Windows: the file
+        // written and read is the one chosen.
+        const QString path = dir.filePath(QString::fromUtf8("摄像机表.CSV"));
 
         // Export proposes the controller's name as prefix and writes CR LF lines.
         m_dialogs->QueueFileAnswer(path);

@@ -489,6 +489,30 @@ private Q_SLOTS:
         QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ExportSucceeded));
     }
 
+    // Folder and file names outside the system's 8-bit code page (a folder
+    // named in Chinese on an English Windows): the name proposed in that
+    // folder and a name chosen there are the files written.
+    void exportUnderAFolderNamedInChinese()
+    {
+        const QString folder = m_folder.filePath(QString::fromUtf8("现场 Ämter"));
+        QVERIFY(QDir().mkpath(folder));
+        FileOperation::SetProgramFolderOverride(folder.toUtf8().toStdString() + "/");
+        WindowRun run(Settings{});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b")});
+
+        const QString proposed = folder + QStringLiteral("/CameraList_201712011530.CSV");
+        const QString chosen = folder + QString::fromUtf8("/摄像机列表.CSV");
+        for (const QString& answer : {QString(), chosen}) {
+            m_dialogs->QueueFileAnswer(answer);
+            run->SetStatusText(2, "");
+            run->OnCommand(ID_FILE_EXPORT);
+            QCOMPARE(m_dialogs->FileRequests().back().request.initialPath, proposed);
+            const QString written = answer.isEmpty() ? proposed : answer;
+            QVERIFY2(FileBytes(written).startsWith("Camera Name,MAC Address"), qPrintable(written));
+            QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ExportSucceeded));
+        }
+    }
+
     // A reply still waiting to be merged when a page's Refresh empties the
     // page can land on it inside the Refresh's wait, before the inquiry goes
     // out. The inquiry empties the page's list in the store, and the page's

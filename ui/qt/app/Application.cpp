@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 #include "platform/Profile.h"
 #include "ui/qt/platform/DialogService.h"
+#include "ui/qt/platform/PathText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -142,7 +143,7 @@ bool Application::WriteLanguage(UiLanguage language, QWidget* parent)
         // Without a word the operator would expect the language at the next
         // start; say that nothing was saved and where it should have gone.
         const QString text = QString::fromUtf8(LoadText(TextId::LanguageNotSaved))
-                                 .replace(QStringLiteral("%s"), QString::fromLocal8Bit(m_settingsPath.c_str()));
+                                 .replace(QStringLiteral("%s"), platform::QStringFromPath(m_settingsPath));
         platform::Dialogs().MessageBox(parent, text, platform::MsgBoxButtons::Ok, platform::MsgBoxIcon::Exclamation);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "files/FileOperation.h"
 #include "platform/FileDialogFolder.h"
+#include "ui/qt/platform/PathText.h"
 
 namespace korvo {
 
@@ -12,8 +13,8 @@ std::string CsvFileFolder()
 {
     const std::string program = FileOperation().ProgramFolder();
     const std::string documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toLocal8Bit().toStdString();
-    const std::string home = QDir::homePath().toLocal8Bit().toStdString();
+        platform::PathFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const std::string home = platform::PathFromQString(QDir::homePath());
     return platform::ChooseFileDialogFolder(platform::FileDialogFolderSourcesFor(program, documents, home));
 }
 

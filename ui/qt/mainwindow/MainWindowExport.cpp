@@ -21,6 +21,7 @@
 #include "ui/qt/pages/ListPage.h"
 #include "lists/DeviceListCsv.h"
 #include "ui/qt/platform/DialogService.h"
+#include "ui/qt/platform/PathText.h"
 
 namespace korvo {
 
@@ -53,7 +54,7 @@ void MainWindow::OnFileExport()
 void MainWindow::ExportActivePage(const std::string& defaultPath)
 {
     const std::optional<QString> chosen = platform::Dialogs().GetSaveFileName(
-        this, CsvFileDialogRequest(QString::fromLocal8Bit(defaultPath.data(), static_cast<qsizetype>(defaultPath.size()))));
+        this, CsvFileDialogRequest(platform::QStringFromPath(defaultPath)));
     if (m_menuBar != nullptr) {
         m_menuBar->update();
     }
@@ -61,7 +62,7 @@ void MainWindow::ExportActivePage(const std::string& defaultPath)
         return;  // cancelled
     }
     SetStatusText(2, "");
-    const std::string path = chosen->isEmpty() ? defaultPath : chosen->toLocal8Bit().toStdString();
+    const std::string path = chosen->isEmpty() ? defaultPath : platform::PathFromQString(*chosen);
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileExport]FileName=%.255s\n", path.c_str());
 
     FileOperation file;

@@ -16,6 +16,7 @@
 #include "messages/MessageArgs.h"
 #include "lists/DeviceListCsv.h"
 #include "ui/qt/platform/DialogService.h"
+#include "ui/qt/platform/PathText.h"
 
 namespace korvo {
 
@@ -45,12 +46,12 @@ void MainWindow::OnFileImport()
         return;  // only camera tables are imported
     }
     const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
-        this, CsvFileDialogRequest(QString::fromLocal8Bit(CsvFileFolder().c_str())));
+        this, CsvFileDialogRequest(platform::QStringFromPath(CsvFileFolder())));
     MenuBar()->update();
     if (!chosen) {
         return;
     }
-    const std::string path = chosen->toLocal8Bit().toStdString();
+    const std::string path = platform::PathFromQString(*chosen);
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileImport]FileName=%.255s\n", path.c_str());
     SetStatusText(2, "");
 

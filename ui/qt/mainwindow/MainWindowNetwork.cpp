@@ -21,6 +21,7 @@
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/pages/ControllerListPage.h"
 #include "ui/qt/platform/DialogService.h"
+#include "ui/qt/platform/PathText.h"
 
 namespace korvo {
 
@@ -158,7 +159,7 @@ bool MainWindow::ChooseNetworkCard(const std::string& card)
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "Network setting could not be written: %s",
                         app.SettingsPath().c_str());
         const QString text = QString::fromUtf8(LoadText(TextId::NetworkNotSaved))
-                                 .replace(QStringLiteral("%s"), QString::fromLocal8Bit(app.SettingsPath().c_str()));
+                                 .replace(QStringLiteral("%s"), platform::QStringFromPath(app.SettingsPath()));
         platform::Dialogs().MessageBox(this, text, platform::MsgBoxButtons::Ok, platform::MsgBoxIcon::Exclamation);
     }
     FillNetworkMenu();
