@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -14,9 +13,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <vector>
 
 #include "platform/SocketOptionNames.h"
+#include "platform/SocketHostLookup.h"
 #include "platform/SocketShared.h"
 
 namespace platform {
@@ -41,7 +40,6 @@ Ipv4Endpoint FromSockaddr(const sockaddr_in& address)
 }
 
 using socket_shared::Faulted;
-using socket_shared::IsLoopback;
 
 }  // namespace
 
@@ -200,74 +198,6 @@ bool CloseSocket(SocketHandle socket)
 
 std::string LastSocketErrorText() { return std::strerror(errno); }
 
-HostLookupResult LookUpHostAddress()
-{
-    HostLookupResult result;
-    if (Faulted(SocketFault::kHostName)) {
-        result.status = HostLookupStatus::kNoHostName;
-        return result;
-    }
-    if (Faulted(SocketFault::kHostResolve)) {
-        result.status = HostLookupStatus::kNotResolvable;
-        return result;
-    }
-    if (Faulted(SocketFault::kHostAddress)) {
-        result.status = HostLookupStatus::kNoAddress;
-        return result;
-    }
-    char name[256] = {};
-    if (::gethostname(name, 255) != 0) {
-        result.status = HostLookupStatus::kNoHostName;
-        return result;
-    }
-    name[255] = '\0';
-
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
-        if (found)
-            ::freeaddrinfo(found);
-        result.status = HostLookupStatus::kNotResolvable;
-        return result;
-    }
-    std::vector<std::uint32_t> addresses;
-    for (addrinfo* entry = found; entry; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET && entry->ai_addr)
-            addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr));
-    }
-    ::freeaddrinfo(found);
-
-    for (std::uint32_t address : addresses) {
-        if (!IsLoopback(address)) {
-            result.status = HostLookupStatus::kFound;
-            result.address = Ipv4Endpoint{address, 0}.AddressText();
-            return result;
-        }
-    }
-
-    // Only loopback (or nothing): the address of the first interface that
-    // is up and not loopback is the one the devices can reach.
-    ifaddrs* interfaces = nullptr;
-    if (::getifaddrs(&interfaces) == 0) {
-        for (ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
-            if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
-                continue;
-            if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0)
-                continue;
-            std::uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
-            if (IsLoopback(address) || address == 0)
-                continue;
-            result.status = HostLookupStatus::kFound;
-            result.address = Ipv4Endpoint{address, 0}.AddressText();
-            break;
-        }
-        ::freeifaddrs(interfaces);
-    }
-    if (result.status != HostLookupStatus::kFound)
-        result.status = HostLookupStatus::kNoAddress;
-    return result;
-}
+HostLookupResult LookUpHostAddress() { return socket_shared::LookUpHostAddressOnce(true); }
 
 }  // namespace platform

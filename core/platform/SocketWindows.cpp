@@ -20,10 +20,11 @@
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/SocketOptionNames.h"
+#include "platform/SocketHostLookup.h"
 #include "platform/SocketShared.h"
+#include "platform/WinAdapters.h"
 
 namespace platform {
 
@@ -33,7 +34,9 @@ static_assert(kInvalidSocket == INVALID_SOCKET, "kInvalidSocket is Winsock's INV
 namespace {
 
 using socket_shared::Faulted;
-using socket_shared::IsLoopback;
+using win_adapters::AdapterList;
+using win_adapters::FirstIpv4Address;
+using win_adapters::HasName;
 
 sockaddr_in ToSockaddr(const Ipv4Endpoint& endpoint)
 {
@@ -99,66 +102,6 @@ std::string WideToUtf8(const wchar_t* text, int length)
     if (length < 0 && !result.empty() && result.back() == '\0')
         result.pop_back();
     return result;
-}
-
-// The system's list of network cards (all families; the addresses in it
-// are read per family). Empty when it cannot be read.
-class AdapterList {
-public:
-    AdapterList()
-    {
-        constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
-        ULONG size = 16 * 1024;
-        // The list may grow between the size query and the read: a few tries.
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            m_buffer.assign(size / sizeof(std::uint64_t) + 1, 0);
-            size = static_cast<ULONG>(m_buffer.size() * sizeof(std::uint64_t));
-            const ULONG result =
-                ::GetAdaptersAddresses(AF_UNSPEC, kFlags, nullptr, First(), &size);
-            if (result == NO_ERROR) {
-                m_valid = true;
-                return;
-            }
-            if (result != ERROR_BUFFER_OVERFLOW)
-                break;
-        }
-        m_buffer.clear();
-    }
-
-    // The first card, or null; walk the rest with ->Next.
-    IP_ADAPTER_ADDRESSES* First()
-    {
-        return m_buffer.empty() ? nullptr : reinterpret_cast<IP_ADAPTER_ADDRESSES*>(m_buffer.data());
-    }
-    const IP_ADAPTER_ADDRESSES* Adapters() const
-    {
-        return m_valid ? reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(m_buffer.data()) : nullptr;
-    }
-
-private:
-    std::vector<std::uint64_t> m_buffer;  // 8-byte aligned, as the records need
-    bool m_valid = false;
-};
-
-bool HasName(const IP_ADAPTER_ADDRESSES& adapter, const std::string& name)
-{
-    if (adapter.AdapterName && name == adapter.AdapterName)
-        return true;
-    return adapter.FriendlyName && name == WideToUtf8(adapter.FriendlyName, -1);
-}
-
-// The card's first IPv4 unicast address (host byte order), 0 when none.
-std::uint32_t FirstIpv4Address(const IP_ADAPTER_ADDRESSES& adapter)
-{
-    for (const IP_ADAPTER_UNICAST_ADDRESS* entry = adapter.FirstUnicastAddress; entry; entry = entry->Next) {
-        const sockaddr* address = entry->Address.lpSockaddr;
-        if (address && address->sa_family == AF_INET) {
-            const std::uint32_t value = ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
-            if (value != 0)
-                return value;
-        }
-    }
-    return 0;
 }
 
 }  // namespace
@@ -440,73 +383,6 @@ std::string LastSocketErrorText()
     return result;
 }
 
-HostLookupResult LookUpHostAddress()
-{
-    HostLookupResult result;
-    if (Faulted(SocketFault::kHostName)) {
-        result.status = HostLookupStatus::kNoHostName;
-        return result;
-    }
-    if (Faulted(SocketFault::kHostResolve)) {
-        result.status = HostLookupStatus::kNotResolvable;
-        return result;
-    }
-    if (Faulted(SocketFault::kHostAddress)) {
-        result.status = HostLookupStatus::kNoAddress;
-        return result;
-    }
-    char name[256] = {};
-    if (!StartWinsockOnce() || ::gethostname(name, 255) != 0) {
-        result.status = HostLookupStatus::kNoHostName;
-        return result;
-    }
-    name[255] = '\0';
-
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
-        if (found)
-            ::freeaddrinfo(found);
-        result.status = HostLookupStatus::kNotResolvable;
-        return result;
-    }
-    std::vector<std::uint32_t> addresses;
-    for (addrinfo* entry = found; entry; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET && entry->ai_addr)
-            addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr));
-    }
-    ::freeaddrinfo(found);
-
-    for (std::uint32_t address : addresses) {
-        if (!IsLoopback(address)) {
-            result.status = HostLookupStatus::kFound;
-            result.address = Ipv4Endpoint{address, 0}.AddressText();
-            return result;
-        }
-    }
-
-    // Only loopback (or nothing): the address of the first card that is up
-    // and not loopback is the one the devices can reach.
-    AdapterList list;
-    for (const IP_ADAPTER_ADDRESSES* adapter = list.Adapters(); adapter; adapter = adapter->Next) {
-        if (adapter->OperStatus != IfOperStatusUp || adapter->IfType == IF_TYPE_SOFTWARE_LOOPBACK)
-            continue;
-        for (const IP_ADAPTER_UNICAST_ADDRESS* entry = adapter->FirstUnicastAddress; entry; entry = entry->Next) {
-            const sockaddr* address = entry->Address.lpSockaddr;
-            if (!address || address->sa_family != AF_INET)
-                continue;
-            const std::uint32_t value = ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
-            if (IsLoopback(value) || value == 0)
-                continue;
-            result.status = HostLookupStatus::kFound;
-            result.address = Ipv4Endpoint{value, 0}.AddressText();
-            return result;
-        }
-    }
-    result.status = HostLookupStatus::kNoAddress;
-    return result;
-}
+HostLookupResult LookUpHostAddress() { return socket_shared::LookUpHostAddressOnce(StartWinsockOnce()); }
 
 }  // namespace platform

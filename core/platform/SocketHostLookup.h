@@ -1,0 +1,70 @@
+// LookUpHostAddress for both systems: gethostname and getaddrinfo have the
+// same names and shapes in BSD sockets and Winsock 2. Include this header
+// after the system's socket headers, in the system's source only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/NetworkCards.h"
+#include "platform/SocketShared.h"
+
+namespace platform::socket_shared {
+
+// `libraryReady`: the system's socket library could be started (always on
+// POSIX systems; Winsock's start on Windows).
+inline HostLookupResult LookUpHostAddressOnce(bool libraryReady)
+{
+    HostLookupResult result;
+    if (Faulted(SocketFault::kHostName)) {
+        result.status = HostLookupStatus::kNoHostName;
+        return result;
+    }
+    if (Faulted(SocketFault::kHostResolve)) {
+        result.status = HostLookupStatus::kNotResolvable;
+        return result;
+    }
+    if (Faulted(SocketFault::kHostAddress)) {
+        result.status = HostLookupStatus::kNoAddress;
+        return result;
+    }
+    char name[256] = {};
+    if (!libraryReady || ::gethostname(name, 255) != 0) {
+        result.status = HostLookupStatus::kNoHostName;
+        return result;
+    }
+    name[255] = '\0';
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
+        if (found)
+            ::freeaddrinfo(found);
+        result.status = HostLookupStatus::kNotResolvable;
+        return result;
+    }
+    std::vector<std::uint32_t> addresses;
+    for (addrinfo* entry = found; entry; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET && entry->ai_addr)
+            addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr));
+    }
+    ::freeaddrinfo(found);
+
+    // Only loopback (or nothing): the address of the first card that is up
+    // and not loopback is the one the devices can reach.
+    for (const NetworkCard& card : ListNetworkCards())
+        addresses.push_back(card.address);
+    for (std::uint32_t address : addresses) {
+        if (address != 0 && !IsLoopback(address)) {
+            result.status = HostLookupStatus::kFound;
+            result.address = Ipv4Endpoint{address, 0}.AddressText();
+            return result;
+        }
+    }
+    result.status = HostLookupStatus::kNoAddress;
+    return result;
+}
+
+}  // namespace platform::socket_shared
