@@ -1,17 +1,10 @@
 // The socket layer on Windows (Winsock 2, and the IP helper for the network
 // cards). Behaves as SocketPosix.cpp does; where Winsock differs, the
 // comments say how the difference is made up for.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <winsock2.h>
-#include <ws2tcpip.h>
+// Winsock 2, the IP helper and windows.h, in the order they need.
+#include "platform/WinAdapters.h"
+
 #include <mswsock.h>
-#include <iphlpapi.h>
-#include <windows.h>
 
 #include "platform/Socket.h"
 
@@ -24,7 +17,6 @@
 #include "platform/SocketOptionNames.h"
 #include "platform/SocketHostLookup.h"
 #include "platform/SocketShared.h"
-#include "platform/WinAdapters.h"
 
 namespace platform {
 

@@ -36,6 +36,9 @@ export WINEPATH="/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw3
 export WINEQT_PLUGIN_PATH="Z:$qt/plugins"
 export WINEQT_QPA_PLATFORM=offscreen
 export WINEQT_QPA_FONTDIR="Z:/usr/share/fonts/truetype/dejavu"
+# Qt Test on Windows writes its report to the debugger unless told to use
+# the standard streams; without this a failing window test says nothing.
+export WINEQT_FORCE_STDERR_LOGGING=1
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/korvoipsetup-windows/wine}
 mkdir -p "$WINEPREFIX"
