@@ -29,11 +29,6 @@ std::string FieldText(const std::string& text)
     return field;
 }
 
-bool IsEndKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
-
 }  // namespace
 
 int InPlaceComboBox::FindPreselection(const std::vector<CameraChoiceItem>& choices, const std::string& cellText,
@@ -109,7 +104,7 @@ void InPlaceComboBox::EndAfterListClosed()
 
 bool InPlaceComboBox::event(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && IsEndKey(static_cast<QKeyEvent*>(event)->key())) {
+    if (InPlaceEditCore::IsEndKeyOverride(*event)) {
         event->accept();
         return true;
     }
@@ -118,19 +113,13 @@ bool InPlaceComboBox::event(QEvent* event)
 
 void InPlaceComboBox::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        m_core.SetCancelled();
-        [[fallthrough]];
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        ReturnFocus();
-        Finish();
-        return;
-    default:
+    if (!m_core.TakeEndKey(event->key())) {
         QComboBox::keyPressEvent(event);
+        return;
     }
+    event->accept();
+    ReturnFocus();
+    Finish();
 }
 
 void InPlaceComboBox::focusOutEvent(QFocusEvent* event)

@@ -1,6 +1,10 @@
 // What the two in-place editors of the grid share: the cell being edited,
-// the initial text, the cancel flag and the one report of the edit's end.
+// the initial text, the cancel flag, the keys that end the edit and the one
+// report of the edit's end.
 #pragma once
+
+#include <QEvent>
+#include <QKeyEvent>
 
 #include <functional>
 #include <string>
@@ -27,7 +31,6 @@ public:
     int Column() const { return m_setup.column; }
     const std::string& InitialText() const { return m_setup.initialText; }
     bool Cancelled() const { return m_cancelled; }
-    void SetCancelled() { m_cancelled = true; }
     QWidget* Grid() const { return m_setup.grid; }
     bool Ended() const { return m_ended; }
 
@@ -67,7 +70,32 @@ public:
     // The edit ends without a report (its grid goes away).
     void Abandon() { m_ended = true; }
 
+    // Enter, Return and Escape belong to the editor, never to a shortcut or
+    // a default button of the window around it: true for the shortcut
+    // check of such a key, which the editor then accepts.
+    static bool IsEndKeyOverride(const QEvent& event)
+    {
+        return event.type() == QEvent::ShortcutOverride && IsEndKey(static_cast<const QKeyEvent&>(event).key());
+    }
+
+    // True when the key ends the edit; Escape cancels it first.
+    bool TakeEndKey(int key)
+    {
+        if (!IsEndKey(key)) {
+            return false;
+        }
+        if (key == Qt::Key_Escape) {
+            m_cancelled = true;
+        }
+        return true;
+    }
+
 private:
+    static bool IsEndKey(int key)
+    {
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    }
+
     InPlaceEditSetup m_setup;
     bool m_cancelled = false;
     bool m_ended = false;

@@ -11,15 +11,6 @@
 
 namespace korvo {
 
-namespace {
-
-bool IsEndKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-}
-
-}  // namespace
-
 InPlaceLineEdit::InPlaceLineEdit(QWidget* parent, InPlaceEditSetup setup, int maxBytes, CellContent content)
     : QLineEdit(parent), m_core(std::move(setup)), m_maxBytes(maxBytes), m_content(content)
 {
@@ -34,9 +25,7 @@ InPlaceLineEdit::InPlaceLineEdit(QWidget* parent, InPlaceEditSetup setup, int ma
 
 bool InPlaceLineEdit::event(QEvent* event)
 {
-    // Enter and Escape belong to the box, never to a shortcut or a default
-    // button of the window around it.
-    if (event->type() == QEvent::ShortcutOverride && IsEndKey(static_cast<QKeyEvent*>(event)->key())) {
+    if (InPlaceEditCore::IsEndKeyOverride(*event)) {
         event->accept();
         return true;
     }
@@ -45,19 +34,13 @@ bool InPlaceLineEdit::event(QEvent* event)
 
 void InPlaceLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        m_core.SetCancelled();
-        [[fallthrough]];
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        ReturnFocus();
-        Finish();
-        return;
-    default:
+    if (!m_core.TakeEndKey(event->key())) {
         QLineEdit::keyPressEvent(event);
+        return;
     }
+    event->accept();
+    ReturnFocus();
+    Finish();
 }
 
 void InPlaceLineEdit::focusOutEvent(QFocusEvent* event)
