@@ -15,31 +15,16 @@
 
 
 #include "platform/SocketOptionNames.h"
-#include "platform/SocketHostLookup.h"
+#include "platform/SocketSystemShared.h"
 #include "platform/SocketShared.h"
 
 namespace platform {
 
 namespace {
 
-sockaddr_in ToSockaddr(const Ipv4Endpoint& endpoint)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(endpoint.port);
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    return address;
-}
-
-Ipv4Endpoint FromSockaddr(const sockaddr_in& address)
-{
-    Ipv4Endpoint endpoint;
-    endpoint.address = ntohl(address.sin_addr.s_addr);
-    endpoint.port = ntohs(address.sin_port);
-    return endpoint;
-}
-
 using socket_shared::Faulted;
+using socket_shared::FromSockaddr;
+using socket_shared::ToSockaddr;
 
 }  // namespace
 
@@ -198,6 +183,6 @@ bool CloseSocket(SocketHandle socket)
 
 std::string LastSocketErrorText() { return std::strerror(errno); }
 
-HostLookupResult LookUpHostAddress() { return socket_shared::LookUpHostAddressOnce(true); }
+HostLookupResult LookUpHostAddress() { return socket_shared::LookUpHostAddressWith(true); }
 
 }  // namespace platform

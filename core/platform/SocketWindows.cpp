@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 #include "platform/SocketOptionNames.h"
-#include "platform/SocketHostLookup.h"
+#include "platform/SocketSystemShared.h"
 #include "platform/SocketShared.h"
 
 namespace platform {
@@ -26,26 +26,11 @@ static_assert(kInvalidSocket == INVALID_SOCKET, "kInvalidSocket is Winsock's INV
 namespace {
 
 using socket_shared::Faulted;
+using socket_shared::FromSockaddr;
+using socket_shared::ToSockaddr;
 using win_adapters::AdapterList;
 using win_adapters::FirstIpv4Address;
 using win_adapters::HasName;
-
-sockaddr_in ToSockaddr(const Ipv4Endpoint& endpoint)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(endpoint.port);
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    return address;
-}
-
-Ipv4Endpoint FromSockaddr(const sockaddr_in& address)
-{
-    Ipv4Endpoint endpoint;
-    endpoint.address = ntohl(address.sin_addr.s_addr);
-    endpoint.port = ntohs(address.sin_port);
-    return endpoint;
-}
 
 // The layer's own Winsock start: made on first use and never undone, so
 // that a socket works whatever its creator does with SocketLibraryStartup
@@ -375,6 +360,6 @@ std::string LastSocketErrorText()
     return result;
 }
 
-HostLookupResult LookUpHostAddress() { return socket_shared::LookUpHostAddressOnce(StartWinsockOnce()); }
+HostLookupResult LookUpHostAddress() { return socket_shared::LookUpHostAddressWith(StartWinsockOnce()); }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// LookUpHostAddress for both systems: gethostname and getaddrinfo have the
-// same names and shapes in BSD sockets and Winsock 2. Include this header
+// The parts of the socket layer that both systems' sources compile as they
+// are: BSD sockets and Winsock 2 give sockaddr_in, the byte order calls,
+// gethostname and getaddrinfo the same names and shapes. Include this header
 // after the system's socket headers, in the system's source only.
 #pragma once
 
@@ -11,9 +12,26 @@
 
 namespace platform::socket_shared {
 
+inline sockaddr_in ToSockaddr(const Ipv4Endpoint& endpoint)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(endpoint.port);
+    address.sin_addr.s_addr = htonl(endpoint.address);
+    return address;
+}
+
+inline Ipv4Endpoint FromSockaddr(const sockaddr_in& address)
+{
+    Ipv4Endpoint endpoint;
+    endpoint.address = ntohl(address.sin_addr.s_addr);
+    endpoint.port = ntohs(address.sin_port);
+    return endpoint;
+}
+
 // `libraryReady`: the system's socket library could be started (always on
 // POSIX systems; Winsock's start on Windows).
-inline HostLookupResult LookUpHostAddressOnce(bool libraryReady)
+inline HostLookupResult LookUpHostAddressWith(bool libraryReady)
 {
     HostLookupResult result;
     if (Faulted(SocketFault::kHostName)) {
