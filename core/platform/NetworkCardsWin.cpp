@@ -16,7 +16,7 @@ std::vector<NetworkCard> ListNetworkCards()
         const IP_ADAPTER_UNICAST_ADDRESS* entry = win_adapters::FirstIpv4Entry(*adapter);
         const std::string name = win_adapters::FriendlyName(*adapter);
         if (entry && !name.empty())
-            cards.push_back(NetworkCard{name, win_adapters::FirstIpv4Address(*adapter),
+            cards.push_back(NetworkCard{name, win_adapters::Ipv4Address(*entry),
                                         static_cast<int>(entry->OnLinkPrefixLength)});
     }
     return cards;

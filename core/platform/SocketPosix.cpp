@@ -13,7 +13,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-
 #include "platform/SocketOptionNames.h"
 #include "platform/SocketSystemShared.h"
 #include "platform/SocketShared.h"

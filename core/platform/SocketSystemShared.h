@@ -70,14 +70,20 @@ inline HostLookupResult LookUpHostAddressWith(bool libraryReady)
     }
     ::freeaddrinfo(found);
 
-    // Only loopback (or nothing): the address of the first card that is up
-    // and not loopback is the one the devices can reach.
-    for (const NetworkCard& card : ListNetworkCards())
-        addresses.push_back(card.address);
+    const auto usable = [](std::uint32_t address) { return address != 0 && !IsLoopback(address); };
     for (std::uint32_t address : addresses) {
-        if (address != 0 && !IsLoopback(address)) {
+        if (usable(address)) {
             result.status = HostLookupStatus::kFound;
             result.address = Ipv4Endpoint{address, 0}.AddressText();
+            return result;
+        }
+    }
+    // Only loopback (or nothing): the address of the first card that is up
+    // and not loopback is the one the devices can reach.
+    for (const NetworkCard& card : ListNetworkCards()) {
+        if (usable(card.address)) {
+            result.status = HostLookupStatus::kFound;
+            result.address = Ipv4Endpoint{card.address, 0}.AddressText();
             return result;
         }
     }

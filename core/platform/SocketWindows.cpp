@@ -17,6 +17,7 @@
 #include "platform/SocketOptionNames.h"
 #include "platform/SocketSystemShared.h"
 #include "platform/SocketShared.h"
+#include "platform/WinText.h"
 
 namespace platform {
 
@@ -65,20 +66,6 @@ bool IsShutDown(SocketHandle socket)
     std::lock_guard<std::mutex> guard(g_statesMutex);
     auto found = g_states.find(socket);
     return found != g_states.end() && found->second.shutDown;
-}
-
-std::string WideToUtf8(const wchar_t* text, int length)
-{
-    if (!text || length == 0)
-        return {};
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return {};
-    std::string result(static_cast<std::size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), bytes, nullptr, nullptr);
-    if (length < 0 && !result.empty() && result.back() == '\0')
-        result.pop_back();
-    return result;
 }
 
 }  // namespace
@@ -349,7 +336,7 @@ std::string LastSocketErrorText()
         static_cast<DWORD>(error), 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     std::string result;
     if (length > 0 && text)
-        result = WideToUtf8(text, static_cast<int>(length));
+        result = Utf8FromWide(std::wstring(text, length));
     if (text)
         ::LocalFree(text);
     // The system's texts end with a line break.

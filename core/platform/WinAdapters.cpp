@@ -4,17 +4,13 @@
 
 namespace platform::win_adapters {
 
-namespace {
-
-std::uint32_t Ipv4Value(const IP_ADAPTER_UNICAST_ADDRESS& entry)
+std::uint32_t Ipv4Address(const IP_ADAPTER_UNICAST_ADDRESS& entry)
 {
     const sockaddr* address = entry.Address.lpSockaddr;
     if (!address || address->sa_family != AF_INET)
         return 0;
     return ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr);
 }
-
-}  // namespace
 
 AdapterList::AdapterList()
 {
@@ -61,7 +57,7 @@ bool HasName(const IP_ADAPTER_ADDRESSES& adapter, const std::string& name)
 const IP_ADAPTER_UNICAST_ADDRESS* FirstIpv4Entry(const IP_ADAPTER_ADDRESSES& adapter)
 {
     for (const IP_ADAPTER_UNICAST_ADDRESS* entry = adapter.FirstUnicastAddress; entry; entry = entry->Next) {
-        if (Ipv4Value(*entry) != 0)
+        if (Ipv4Address(*entry) != 0)
             return entry;
     }
     return nullptr;
@@ -70,7 +66,7 @@ const IP_ADAPTER_UNICAST_ADDRESS* FirstIpv4Entry(const IP_ADAPTER_ADDRESSES& ada
 std::uint32_t FirstIpv4Address(const IP_ADAPTER_ADDRESSES& adapter)
 {
     const IP_ADAPTER_UNICAST_ADDRESS* entry = FirstIpv4Entry(adapter);
-    return entry ? Ipv4Value(*entry) : 0;
+    return entry ? Ipv4Address(*entry) : 0;
 }
 
 }  // namespace platform::win_adapters

@@ -45,7 +45,10 @@ bool HasName(const IP_ADAPTER_ADDRESSES& adapter, const std::string& name);
 // The card's first IPv4 unicast address that is not 0.0.0.0, or null.
 const IP_ADAPTER_UNICAST_ADDRESS* FirstIpv4Entry(const IP_ADAPTER_ADDRESSES& adapter);
 
-// That address in host byte order, 0 when the card has none.
+// An entry's IPv4 address in host byte order; 0 for another family.
+std::uint32_t Ipv4Address(const IP_ADAPTER_UNICAST_ADDRESS& entry);
+
+// The card's first IPv4 address in host byte order, 0 when it has none.
 std::uint32_t FirstIpv4Address(const IP_ADAPTER_ADDRESSES& adapter);
 
 }  // namespace platform::win_adapters
