@@ -138,7 +138,10 @@ void CameraTableOperations::RefreshWithoutQuestion()
     m_targetIndex = controller.index;
     SetTableShape(controller.model);
 
-    const bool failed = ReadTable();
+    // Every frame answered but the table still incomplete (an answer that
+    // was not the controller's reply to the frame sent released a frame
+    // early) is a failed read: the rows shown must be this controller's.
+    const bool failed = ReadTable() || !TableStored();
     m_window.ShowInTableOrder();
     TextId outcome = TextId::GettingConfigurationsFailed;
     if (failed) {
@@ -160,6 +163,13 @@ void CameraTableOperations::RefreshWithoutQuestion()
     m_window.ReportPageState(PageState::Settled);
     m_window.SetStatusText(kTableStatusPane, LoadText(outcome));
     m_window.ClearSelection();
+}
+
+bool CameraTableOperations::TableStored() const
+{
+    std::vector<CameraTableEntry> table;
+    Send<msg::GetCamTable>(m_mainWindow, &table, m_targetIndex);
+    return !table.empty();
 }
 
 // ---- choice lists ----

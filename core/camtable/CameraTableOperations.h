@@ -172,6 +172,8 @@ private:
     bool CollectSettingRows(std::vector<CameraTableSettingRow>& rows);
     // The four inquiry frames of a table read; true when the wait timed out.
     bool ReadTable();
+    // Whether the data store holds the target controller's table.
+    bool TableStored() const;
 
     CameraTableWindow& m_window;
     platform::MessageTarget* m_mainWindow;

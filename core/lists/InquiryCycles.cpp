@@ -1,7 +1,6 @@
 #include "lists/InquiryCycles.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 
 #include "texts/StringTable.h"
@@ -277,12 +276,18 @@ void InquiryCycles::StartTableInquiry()
     }
 }
 
-void InquiryCycles::HandleTableReply(int slot, const ReceptionTable* reception)
+void InquiryCycles::HandleTableReply(int slot, std::uint32_t round, const ReceptionTable* reception)
 {
     if (Active() == PageKind::None || slot != m_window.TargetControllerIndex() || reception == nullptr) {
         return;
     }
     const ReceptionTable copy = *reception;
+    if (copy.round != round) {
+        // Unpacked before the reception table was emptied for a new read (a
+        // late answer to the previous read): its rows are gone, and it does
+        // not answer the frame the wait is waiting for.
+        return;
+    }
     const bool complete =
         std::all_of(copy.rows.begin(), copy.rows.end(), [](const CameraTableEntry& row) { return row.flag == 1; });
     if (complete) {

@@ -89,9 +89,10 @@ public:
     // ---- camera tables ----
     // Before a camera table inquiry frame: the target's stored table emptied.
     void StartTableInquiry();
-    // A reply page was written into the slot's reception table; reception
-    // is that table (nullptr: none).
-    void HandleTableReply(int slot, const ReceptionTable* reception);
+    // A reply page was written into the slot's reception table in the given
+    // reception round; reception is that table (nullptr: none). A reply of
+    // an earlier round (the table was emptied since) is dropped.
+    void HandleTableReply(int slot, std::uint32_t round, const ReceptionTable* reception);
     void ReevaluateTable(int slot);
 
     // ---- data requests of the pages ----

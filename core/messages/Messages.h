@@ -34,8 +34,8 @@ constexpr unsigned kWmApp = 0x8000;
     X(NetworkInfoQueued, UWM_NETWORK_INFO, kWmUser + 106, Post, NoArg, NoArg)                           \
     /* main window -> Camera or Controller page: show the device */                                     \
     Y(NetworkInfo, UWM_NETWORK_INFO, Send, const DeviceRecord&, DeviceRowUpdate)                        \
-    /* receive thread -> main window: a reply page went into that controller slot */                    \
-    X(CamTableReply, UWM_CAMTABLE_REPLY, kWmUser + 107, Send, int, NoArg)                               \
+    /* receive thread -> main window: a reply page went into that controller slot in that round */      \
+    X(CamTableReply, UWM_CAMTABLE_REPLY, kWmUser + 107, Send, int, std::uint32_t)                        \
     /* receive thread -> main window: the answering device and the answer's text */                     \
     X(Ack, UWM_ACK, kWmUser + 112, Send, const DeviceDirectoryEntry&, const std::string&)               \
     /* main window -> active page: the answering device's index */                                      \

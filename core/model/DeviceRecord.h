@@ -58,11 +58,19 @@ struct CameraTableEntry {
 };
 
 // A controller's camera table as unpacked from replies: row n-1 holds the
-// reply row for camera number n.
+// reply row for camera number n. Each emptying starts a new reception round,
+// so a reply unpacked before the table was emptied but handled after it can
+// be told apart from the replies of the current round.
 struct ReceptionTable {
     std::string controllerMac;
     std::array<CameraTableEntry, kCameraTableRows> rows{};
-    void Clear() { *this = ReceptionTable{}; }
+    std::uint32_t round = 0;
+    void Clear()
+    {
+        const std::uint32_t next = round + 1;
+        *this = ReceptionTable{};
+        round = next;
+    }
 };
 
 }  // namespace korvo

@@ -283,17 +283,20 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
     }
     const int k = entry.index;
     int result;
+    std::uint32_t round = 0;
     {
         // Never held while a message is sent.
         std::unique_lock<std::mutex> tablesGuard;
         if (m_tablesLock)
             tablesGuard = std::unique_lock<std::mutex>(*m_tablesLock);
-        result = UnpackRows(text, mac, (*m_tables)[static_cast<std::size_t>(k)]);
+        ReceptionTable& table = (*m_tables)[static_cast<std::size_t>(k)];
+        result = UnpackRows(text, mac, table);
+        round = table.round;
     }
     if (result != kReplyAccepted)
         return result;
 
-    Send<msg::CamTableReply>(m_owner, k);
+    Send<msg::CamTableReply>(m_owner, k, round);
     return kReplyAccepted;
 }
 

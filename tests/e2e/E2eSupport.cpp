@@ -220,7 +220,8 @@ platform::LResult Owner::HandleMessage(unsigned message, platform::WParam wParam
     KORVO_ON(msg::NetworkInfoQueued)
         Merge();
         break;
-    KORVO_ON(msg::CamTableReply, k) {
+    KORVO_ON(msg::CamTableReply, [k, round]) {
+        (void)round;
         std::lock_guard<std::mutex> guard(m_mutex);
         if (m_client && m_client->GetReceptionTable(k))
             m_tables[static_cast<std::size_t>(k)] = *m_client->GetReceptionTable(k);

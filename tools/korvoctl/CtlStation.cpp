@@ -188,7 +188,7 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chro
         }
         if (seen && std::all_of(copy.rows.begin(), copy.rows.end(),
                                 [](const CameraTableEntry& row) { return row.flag == 1; })) {
-            m_cycles.HandleTableReply(slot, &copy);
+            m_cycles.HandleTableReply(slot, copy.round, &copy);
             complete = true;
         } else {
             TellWaiting(end);
@@ -231,7 +231,8 @@ platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam 
     KORVO_ON(msg::NetworkInfoQueued)
         m_cycles.MergeReplies();
         break;
-    KORVO_ON(msg::CamTableReply, k) {
+    KORVO_ON(msg::CamTableReply, [k, round]) {
+        (void)round;  // handled on the analysis thread right after the unpacking: the copy is of that round
         const ReceptionTable* table = m_client.GetReceptionTable(k);
         if (table != nullptr) {
             std::lock_guard<std::mutex> guard(m_mutex);

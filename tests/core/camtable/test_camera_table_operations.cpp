@@ -452,6 +452,22 @@ TEST_F(Operations, RefreshShowsStoredEntriesAndLeavesRowsWithoutMacBlank)
     EXPECT_EQ(page.Cells(4), (Texts{"", "", "", "status of 4"}));
 }
 
+TEST_F(Operations, AnsweredReadWithoutACompleteTableFailsAndShowsNoOtherControllersRows)
+{
+    Load();  // the 112 rows of CtrlA
+    main.tables.erase(1);  // HubB's pages did not all arrive
+    page.chosen = 1;
+    ops.ControllerChosen(1);
+
+    ASSERT_EQ(page.waits.size(), 1u);
+    EXPECT_EQ(page.states, (std::vector<PageState>{PageState::LoadFailed, PageState::Settled}));
+    EXPECT_EQ(page.status[kTableStatusPane], "Getting configurations was failed.");
+    ASSERT_EQ(page.RowCount(), 100);
+    for (int row = 0; row < page.RowCount(); ++row) {
+        EXPECT_EQ(page.Cells(row)[1], "") << row;
+    }
+}
+
 // ---- controller choice ----
 
 struct ChoiceCase {

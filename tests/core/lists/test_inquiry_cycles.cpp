@@ -478,17 +478,25 @@ TEST_F(Cycles, TableReplyOfTheTargetIsStoredWhenCompleteAndReEvaluated)
     window.target = 0;
     ReceptionTable reception = FullReception("02-cc-00-00-00-01", {10, 4, 1, 1});
 
-    cycles.HandleTableReply(1, &reception);  // not the target
+    cycles.HandleTableReply(1, reception.round, &reception);  // not the target
     EXPECT_EQ(window.tableReleases, 0);
     EXPECT_EQ(store.CameraTableRowCount(1), 0u);
 
     reception.rows[111].flag = 0;  // incomplete: released, nothing stored
-    cycles.HandleTableReply(0, &reception);
+    cycles.HandleTableReply(0, reception.round, &reception);
     EXPECT_EQ(window.tableReleases, 1);
     EXPECT_EQ(store.CameraTableRowCount(0), 0u);
 
+    // A reply unpacked before the table was emptied for the next read and
+    // handled after it: neither released nor stored.
     reception.rows[111].flag = 1;
-    cycles.HandleTableReply(0, &reception);
+    const std::uint32_t earlierRound = reception.round;
+    reception.round = earlierRound + 1;  // emptied and filled again since
+    cycles.HandleTableReply(0, earlierRound, &reception);
+    EXPECT_EQ(window.tableReleases, 1);
+    EXPECT_EQ(store.CameraTableRowCount(0), 0u);
+
+    cycles.HandleTableReply(0, reception.round, &reception);
     EXPECT_EQ(window.tableReleases, 2);
     std::vector<CameraTableEntry> table;
     store.CopyCameraTable(0, table);
@@ -504,7 +512,7 @@ TEST_F(Cycles, TableReplyOfTheTargetIsStoredWhenCompleteAndReEvaluated)
     EXPECT_EQ(store.CameraTableRowCount(0), 0u);
 
     window.active = PageKind::None;
-    cycles.HandleTableReply(0, &reception);
+    cycles.HandleTableReply(0, reception.round, &reception);
     EXPECT_EQ(window.tableReleases, 2);
 }
 

@@ -26,8 +26,8 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     KORVO_ON(msg::NetworkInfoQueued)
         m_cycles->MergeReplies();
         return 0;
-    KORVO_ON(msg::CamTableReply, slot) {
-        m_cycles->HandleTableReply(slot, m_udp->GetReceptionTable(slot));
+    KORVO_ON(msg::CamTableReply, [slot, round]) {
+        m_cycles->HandleTableReply(slot, round, m_udp->GetReceptionTable(slot));
         return 0;
     }
     KORVO_ON(msg::Ack, [entry, text]) {
