@@ -4,8 +4,9 @@
 # ~/.cache/korvoipsetup-windows):
 #   1. already unpacked there: nothing to do;
 #   2. a ready build qt-6.4.2-mingw64.tar.xz in KORVO_QT_ARCHIVE_DIR (default
-#      ../shared/cache beside the clone) whose SHA-256 matches the .sha256
-#      file beside it: verified and unpacked;
+#      ../shared/cache beside the clone, else beside the repository the clone
+#      was made from, when that is a folder on this machine) whose SHA-256
+#      matches the .sha256 file beside it: verified and unpacked;
 #   3. otherwise built from Debian's own qt6-base source package with the
 #      mingw-w64 compiler (40-60 minutes on two cores; needs Debian's source
 #      lists, which this script enables when missing).
@@ -13,8 +14,17 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${KORVO_WINDOWS_CACHE:-$HOME/.cache/korvoipsetup-windows}
-archives=${KORVO_QT_ARCHIVE_DIR:-$here/../shared/cache}
 name=qt-6.4.2-mingw64
+if [ -n "${KORVO_QT_ARCHIVE_DIR:-}" ]; then
+    archives=$KORVO_QT_ARCHIVE_DIR
+else
+    archives=$here/../shared/cache
+    origin=$(git -C "$here" config --get remote.origin.url 2>/dev/null || true)
+    origin=${origin#file://}
+    if [ ! -f "$archives/$name.tar.xz" ] && [ -n "$origin" ] && [ -d "$origin/../shared/cache" ]; then
+        archives=$origin/../shared/cache
+    fi
+fi
 target=$cache/$name
 mkdir -p "$cache"
 
