@@ -12,7 +12,12 @@
 # network namespaces) is a skip: listed with its reason at the end. When the
 # environment variable CI is set (and not "false" or "0") it is a failure
 # instead, and the stage that met it fails naming the test.
-# Exits non-zero when any step or test fails; prints each stage's time.
+# Exits non-zero when any step or test fails. Prints each stage's time and
+# compiler cache hit rate as it ends, and all of them with the total at the
+# end. Every build compiles through the compiler cache that every build
+# folder and clone share (cmake/CompilerCache.cmake), so the package and
+# core-only builds take what the plain build compiled, and a clean clone run
+# after a run in the working checkout compiles almost nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,13 +47,36 @@ windows_suite() {
     bash scripts/windows/e2e.sh
 }
 
+# The compiler cache (cmake/CompilerCache.cmake) shared by every stage and by
+# a clone in another folder; its counters give each stage's hit rate.
+ccache_dir=${CCACHE_DIR:-$HOME/.cache/korvoipsetup/ccache}
+ccache_counts() {
+    if command -v ccache >/dev/null; then
+        CCACHE_DIR=$ccache_dir ccache --print-stats 2>/dev/null |
+            awk '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { h += $2 }
+                 $1 == "cache_miss" { m += $2 }
+                 END { print h + 0, m + 0 }'
+    else
+        echo "0 0"
+    fi
+}
+
 stage() {
     local name=$1
     shift
     echo "== $name =="
     local start=$SECONDS
+    local before after
+    before=$(ccache_counts)
     "$@"
-    printf '%-44s %5d s\n' "$name" $((SECONDS - start)) >>"$times"
+    after=$(ccache_counts)
+    local hits=$((${after% *} - ${before% *}))
+    local misses=$((${after#* } - ${before#* }))
+    local rate="no compiles"
+    if [ $((hits + misses)) -gt 0 ]; then
+        rate="compiler cache: $((100 * hits / (hits + misses)))% hits of $((hits + misses))"
+    fi
+    printf '%-52s %5d s   %s\n' "$name" $((SECONDS - start)) "$rate" | tee -a "$times"
 }
 
 run_suite() {
@@ -74,6 +102,7 @@ stage "Windows: built, tested under Wine, end to end" windows_suite
 
 echo "== stage times =="
 cat "$times"
+printf '%-52s %5d s\n' "total" "$SECONDS"
 if [ -s "$KORVO_SKIP_SUMMARY" ]; then
     echo "== tests that could not run here (skipped; in CI they fail) =="
     cat "$KORVO_SKIP_SUMMARY"

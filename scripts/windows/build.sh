@@ -30,21 +30,15 @@ fi
 qt=$(scripts/windows/qt.sh | tail -n 1)
 [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] || { echo "build.sh: no Qt for Windows in $qt" >&2; exit 1; }
 
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-fi
-
 iconpng=$PWD/build/tools/iconpng/iconpng
 if [ ! -x "$iconpng" ]; then
     iconpng=$PWD/build-windows-host/tools/iconpng/iconpng
-    cmake -S . -B build-windows-host -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
+    cmake -S . -B build-windows-host -DBUILD_TESTING=OFF >/dev/null
     cmake --build build-windows-host -j"$(nproc)" --target iconpng
 fi
 
 cmake -S . -B build-windows --preset windows-mingw -DKORVO_BUILD_UI=ON -DKORVO_WINDOWS_QT="$qt" -DKORVO_HOST_ICONPNG="$iconpng" \
-    "${launcher[@]}" >/dev/null
+    >/dev/null
 cmake --build build-windows -j"$(nproc)"
 if [ "$package" -eq 1 ]; then
     (cd build-windows && cpack -B "$PWD/packages" >/dev/null)

@@ -1,0 +1,50 @@
+# Precompiled headers (KORVO_PCH, on by default): the heavy headers of other
+# projects (the standard library, Qt Widgets, Qt Test, GoogleTest) are parsed
+# once per build folder instead of once per source file.
+#
+# One carrier library per kind of target compiles its header set; every
+# target of that kind reuses it (REUSE_FROM). A precompiled header serves
+# only compiles with the same options, so each carrier links what its users
+# link; a compile whose options differ all the same (the compiler then
+# ignores the precompiled header) still reads the headers themselves, the
+# same text, and builds the same.
+#
+# Only headers from outside the tree go in: a precompiled header of the
+# tree's own files would name the clone's folder and miss the compiler cache
+# in every other clone. Off in the fuzz build, whose libraries carry options
+# of their own (clang refuses a precompiled header built without them).
+option(KORVO_PCH "Precompile the heavy headers of other projects" ON)
+
+set(KORVO_PCH_STD_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+    <map> <memory> <mutex> <optional> <set> <string> <string_view> <thread> <utility> <vector>)
+
+function(_korvo_pch_enabled out)
+    if(KORVO_PCH AND NOT KORVO_FUZZ)
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# korvo_pch_carrier(<name> HEADERS <headers...> [LIBS <targets...>])
+#   The library that compiles one set of precompiled headers.
+function(korvo_pch_carrier name)
+    _korvo_pch_enabled(enabled)
+    if(NOT enabled)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+    add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_link_libraries(${name} PRIVATE korvo_options ${ARG_LIBS})
+    target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# korvo_use_pch(<target> <carrier>): <target> compiles with <carrier>'s
+# precompiled headers.
+function(korvo_use_pch target carrier)
+    _korvo_pch_enabled(enabled)
+    if(enabled)
+        target_precompile_headers(${target} REUSE_FROM ${carrier})
+    endif()
+endfunction()
