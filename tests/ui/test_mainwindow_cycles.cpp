@@ -458,6 +458,10 @@ private Q_SLOTS:
     {
         Settings settings;
         settings.debugUdp = 1;
+        // Every write here is answered (after 100 ms), which ends the wait;
+        // a long limit only keeps a slow machine (Wine under load) from
+        // taking the answer for none.
+        settings.tableSettingResponse = 10000;
         WindowRun run(settings);
         QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
         run->TabBar()->setCurrentIndex(2);
