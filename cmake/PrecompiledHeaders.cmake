@@ -12,7 +12,10 @@
 # Only headers from outside the tree go in: a precompiled header of the
 # tree's own files would name the clone's folder and miss the compiler cache
 # in every other clone. Off in the fuzz build, whose libraries carry options
-# of their own (clang refuses a precompiled header built without them).
+# of their own (clang refuses a precompiled header built without them), and
+# in the Windows build: there mingw-w64's GCC 12, given the standard library
+# through a precompiled header, reports false array bounds inside
+# std::string in our sources, which warnings-as-errors stops.
 option(KORVO_PCH "Precompile the heavy headers of other projects" ON)
 
 set(KORVO_PCH_STD_HEADERS
@@ -20,7 +23,7 @@ set(KORVO_PCH_STD_HEADERS
     <map> <memory> <mutex> <optional> <set> <string> <string_view> <thread> <utility> <vector>)
 
 function(_korvo_pch_enabled out)
-    if(KORVO_PCH AND NOT KORVO_FUZZ)
+    if(KORVO_PCH AND NOT KORVO_FUZZ AND NOT MINGW)
         set(${out} TRUE PARENT_SCOPE)
     else()
         set(${out} FALSE PARENT_SCOPE)
