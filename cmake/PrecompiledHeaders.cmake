@@ -5,9 +5,12 @@
 # One carrier library per kind of target compiles its header set; every
 # target of that kind reuses it (REUSE_FROM). A precompiled header serves
 # only compiles with the same options, so each carrier links what its users
-# link; a compile whose options differ all the same (the compiler then
-# ignores the precompiled header) still reads the headers themselves, the
-# same text, and builds the same.
+# link. CMake has GCC warn of a precompiled header it cannot use
+# (-Winvalid-pch), which warnings as errors turn into a failed build: a
+# target whose options differ shows at once (as a GoogleTest program of a
+# window library would, tests/CMakeLists.txt). The fuzz build compiles the
+# core without precompiled headers, so a core source that forgets an
+# #include still fails there.
 #
 # Only headers from outside the tree go in: a precompiled header of the
 # tree's own files would name the clone's folder and miss the compiler cache
