@@ -5,7 +5,7 @@
 # devsim, the window tests whose windows drive those threads, the end-to-end
 # runs of the real programs) and the rest alike, so a program that starts a
 # thread later is covered without a list to keep.
-# Usage: scripts/tsan-tests.sh [build-dir [cmake options...]] (default: build-tsan)
+# Usage: scripts/tsan-tests.sh [build-dir] (default: build-tsan)
 # Environment: JOBS (parallel build jobs, default: processors), REPEAT (runs
 # of each test, default 1). A ThreadSanitizer report fails the test that
 # produced it.
@@ -26,7 +26,7 @@ repeat=${REPEAT:-1}
 # code is still checked, on every thread, also when it runs inside Qt's event
 # loop. die_after_fork=0: the process test starts the real program (fork,
 # then exec) while test threads run.
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_TSAN=ON -DKORVO_WERROR=ON "${@:2}" >/dev/null
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_TSAN=ON -DKORVO_WERROR=ON >/dev/null
 cmake --build "$dir" -j"$jobs"
 
 mapfile -t programs < <(ctest --test-dir "$dir" -N | sed -n 's/^ *Test *#[0-9]*: *//p')
