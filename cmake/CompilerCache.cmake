@@ -40,6 +40,11 @@ if(KORVO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT CMAKE_HOST_WIN32)
         set(_korvo_launcher ${CMAKE_BINARY_DIR}/ccache-launcher)
         # pch_defines, time_macros: what ccache needs to cache compiles that
         # use a precompiled header; no source of ours uses __DATE__ or __TIME__.
+        # CCACHE_PCH_EXTSUM: a compile that uses a precompiled header hashes
+        # its checksum file (cmake_pch.hxx.gch.sum, written beside it by
+        # cmake/PrecompiledHeaders.cmake) instead of the header itself, which
+        # with debug information is up to 400 MB: hashing that took 2 s of
+        # every cache hit.
         file(CONFIGURE OUTPUT ${_korvo_launcher} CONTENT [[#!/bin/sh
 # Written by cmake/CompilerCache.cmake: compiles through ccache with the
 # settings that let every build folder and clone share one cache.
@@ -47,7 +52,8 @@ CCACHE_DIR='@KORVO_CCACHE_DIR@'
 CCACHE_BASEDIR='@CMAKE_SOURCE_DIR@'
 CCACHE_NOHASHDIR=1
 CCACHE_SLOPPINESS=pch_defines,time_macros
-export CCACHE_DIR CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS
+CCACHE_PCH_EXTSUM=1
+export CCACHE_DIR CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS CCACHE_PCH_EXTSUM
 exec '@KORVO_CCACHE_PROGRAM@' "$@"
 ]] @ONLY)
         file(CHMOD ${_korvo_launcher} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

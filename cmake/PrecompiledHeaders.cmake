@@ -44,6 +44,15 @@ function(korvo_pch_carrier name)
     add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     target_link_libraries(${name} PRIVATE korvo_options ${ARG_LIBS})
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+    # The precompiled header's checksum beside it, which the compiler cache
+    # hashes in its place (cmake/CompilerCache.cmake). Written after every
+    # build of the carrier, so after every change of the header; the
+    # checksum is of the header's bytes, so a cache hit still means the
+    # same precompiled header.
+    set(gch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.gch)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND sh -c "sha1sum < '${gch}' > '${gch}.sum.new' && mv '${gch}.sum.new' '${gch}.sum'"
+        VERBATIM)
 endfunction()
 
 # korvo_use_pch(<target> <carrier>): <target> compiles with <carrier>'s

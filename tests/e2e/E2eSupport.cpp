@@ -24,6 +24,16 @@ extern char** environ;
 namespace korvotest {
 using namespace korvo;
 
+std::string BuiltProgram(const std::string& pathFromThisProgram)
+{
+    std::string self(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length <= 0)
+        return pathFromThisProgram;
+    self.resize(static_cast<std::size_t>(length));
+    return self.substr(0, self.rfind('/') + 1) + pathFromThisProgram;
+}
+
 bool InToolNamespace(std::string& why)
 {
     const char* name = std::getenv("KORVO_TOOL_NS");
@@ -60,7 +70,7 @@ bool DevsimProcess::Start(const std::vector<std::string>& arguments, std::string
         why = std::string(namespaceVariable) + " is not set";
         return false;
     }
-    std::vector<std::string> args = {"ip", "netns", "exec", deviceNs, KORVO_DEVSIM_PATH};
+    std::vector<std::string> args = {"ip", "netns", "exec", deviceNs, BuiltProgram(KORVO_DEVSIM_FROM_TEST)};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args)

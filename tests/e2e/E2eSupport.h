@@ -23,6 +23,11 @@
 namespace korvotest {
 using namespace korvo;
 
+// A program of this build, given by its path relative to the folder of the
+// running test program (the build names it so: an absolute path would differ
+// in every clone of the tree).
+std::string BuiltProgram(const std::string& pathFromThisProgram);
+
 // True only inside the tool namespace that scripts/netns.sh created for this
 // run (KORVO_TOOL_NS names it and this process's network namespace is that
 // one); otherwise false with the reason.

@@ -24,11 +24,11 @@
 
 #include "tests/e2e/E2eTestMain.h"
 
-#ifndef KORVO_DEVSIM_PATH
-#error "KORVO_DEVSIM_PATH names the device emulator"
+#ifndef KORVO_DEVSIM_FROM_TEST
+#error "KORVO_DEVSIM_FROM_TEST names the device emulator"
 #endif
-#ifndef KORVO_CTL_PATH
-#error "KORVO_CTL_PATH names the command-line companion"
+#ifndef KORVO_CTL_FROM_TEST
+#error "KORVO_CTL_FROM_TEST names the command-line companion"
 #endif
 
 using namespace korvo;
@@ -99,7 +99,7 @@ private Q_SLOTS:
         }
 
         QProcess ctl;
-        ctl.start(QStringLiteral(KORVO_CTL_PATH),
+        ctl.start(QString::fromStdString(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST)),
                   {QStringLiteral("discover"), QStringLiteral("--timeout"), QStringLiteral("2000"),
                    QStringLiteral("--format"), QStringLiteral("csv")});
         QVERIFY(ctl.waitForFinished(30000));

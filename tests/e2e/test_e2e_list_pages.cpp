@@ -20,8 +20,8 @@
 
 #include "tests/e2e/E2eTestMain.h"
 
-#ifndef KORVO_DEVSIM_PATH
-#error "KORVO_DEVSIM_PATH names the device emulator"
+#ifndef KORVO_DEVSIM_FROM_TEST
+#error "KORVO_DEVSIM_FROM_TEST names the device emulator"
 #endif
 
 using namespace korvo;

@@ -38,8 +38,8 @@
 
 #include "tests/e2e/E2eTestMain.h"
 
-#ifndef KORVO_BIN_DIR
-#error "KORVO_BIN_DIR names the folder of the KorvoIPSetup program"
+#ifndef KORVO_BIN_DIR_FROM_TEST
+#error "KORVO_BIN_DIR_FROM_TEST names the folder of the KorvoIPSetup program, relative to this program's"
 #endif
 
 namespace {
@@ -153,14 +153,14 @@ private Q_SLOTS:
 
 void TestE2eShell::initTestCase()
 {
-    QVERIFY(QFile::exists(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup")));
+    QVERIFY(QFile::exists(QString::fromStdString(korvotest::BuiltProgram(KORVO_BIN_DIR_FROM_TEST "/KorvoIPSetup"))));
 }
 
 void TestE2eShell::programDiscoversFleetAndEndsOnSigterm()
 {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("KorvoIPSetup"));
-    QVERIFY(QFile::copy(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup"), program));
+    QVERIFY(QFile::copy(QString::fromStdString(korvotest::BuiltProgram(KORVO_BIN_DIR_FROM_TEST "/KorvoIPSetup")), program));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("KorvoIPSetup.ini")), kNetworkSettings));
 
     QProcess process;

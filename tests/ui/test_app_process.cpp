@@ -25,13 +25,19 @@
 
 #include <signal.h>
 
-#ifndef KORVO_BIN_DIR
-#error "KORVO_BIN_DIR names the folder of the KorvoIPSetup program"
+#ifndef KORVO_BIN_DIR_FROM_TEST
+#error "KORVO_BIN_DIR_FROM_TEST names the folder of the KorvoIPSetup program, relative to this program's"
 #endif
 
 namespace {
 
 const QByteArray kSimulation = "[DebugUdp]\r\nDebugUdpFlg=1\r\n";
+
+// The KorvoIPSetup program of this build.
+QString BuiltProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" KORVO_BIN_DIR_FROM_TEST "/KorvoIPSetup");
+}
 
 // A copy of the program in a folder of its own.
 class ProgramCopy {
@@ -40,7 +46,7 @@ public:
     {
         m_program = m_dir.filePath(QStringLiteral("KorvoIPSetup"));
         m_ok = m_dir.isValid() &&
-               QFile::copy(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup"), m_program) &&
+               QFile::copy(BuiltProgram(), m_program) &&
                (ini.isNull() || korvotest::WriteFile(m_dir.filePath(QStringLiteral("KorvoIPSetup.ini")), ini));
         m_process.setProgram(m_program);
         m_process.setWorkingDirectory(m_dir.path());
@@ -120,7 +126,7 @@ private Q_SLOTS:
 
 void TestAppProcess::initTestCase()
 {
-    QVERIFY2(QFile::exists(QStringLiteral(KORVO_BIN_DIR "/KorvoIPSetup")), "the program is not built");
+    QVERIFY2(QFile::exists(BuiltProgram()), "the program is not built");
     korvo::SingleInstance probe(korvo::Application::InstanceTitle());
     if (probe.Acquire() == korvo::SingleInstance::Outcome::AlreadyHeld) {
         KORVO_COULD_NOT_RUN("a KorvoIPSetup of this user runs in this network namespace");
