@@ -131,6 +131,57 @@ bool Contains(std::string_view text, std::string_view what)
     return text.find(what) != kNpos;
 }
 
+enum class ReplyKind { NetworkInfo, CameraTable, Acknowledgement, Refusal, Unknown };
+
+// The kind an "INFO:" value names.
+ReplyKind InformationKind(std::string_view value)
+{
+    if (value == "network")
+        return ReplyKind::NetworkInfo;
+    if (value.substr(0, 8) == "camtable")
+        return ReplyKind::CameraTable;
+    return ReplyKind::Unknown;
+}
+
+// What a received text is. A frame says it in a field of its own: an answer
+// starts with "ACK:" or "NAK:" (after STX), an information reply carries a
+// field that starts with "INFO:" and whose value is "network" or
+// "camtable<page>". Names, notes and rows are data and never decide, so a
+// camera named "network" or a refusal whose note holds "ACK:" is what its
+// kind field says. Only a text without such a field is judged by the keys it
+// contains anywhere, as it always was.
+ReplyKind KindOfReply(std::string_view text)
+{
+    std::string_view body = text;
+    if (!body.empty() && body.front() == kStx)
+        body.remove_prefix(1);
+    if (body.substr(0, 4) == "ACK:")
+        return ReplyKind::Acknowledgement;
+    if (body.substr(0, 4) == "NAK:")
+        return ReplyKind::Refusal;
+    for (std::size_t pos = 0; pos < body.size();) {
+        const std::size_t end = body.find(kFieldEnd, pos);
+        const std::string_view field = body.substr(pos, end == kNpos ? kNpos : end - pos);
+        if (field.substr(0, 5) == "INFO:" && end != kNpos)
+            return InformationKind(field.substr(5));
+        if (end == kNpos)
+            break;
+        pos = end + 1;
+    }
+    if (Contains(text, "INFO:")) {
+        if (Contains(text, "network"))
+            return ReplyKind::NetworkInfo;
+        if (Contains(text, "camtable"))
+            return ReplyKind::CameraTable;
+        return ReplyKind::Unknown;
+    }
+    if (Contains(text, "ACK:"))
+        return ReplyKind::Acknowledgement;
+    if (Contains(text, "NAK:"))
+        return ReplyKind::Refusal;
+    return ReplyKind::Unknown;
+}
+
 // Holds the reply queue lock when there is one.
 class QueueGuard {
 public:
@@ -165,29 +216,33 @@ ReplyAnalysis::ReplyAnalysis(platform::MessageTarget* owner, DeviceStore* store,
 void ReplyAnalysis::AnalyzeReply(const std::string& received)
 {
     const std::string text(UpToZero(received));
-    if (Contains(text, "INFO:")) {
-        if (Contains(text, "network")) {
-            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvNetInq), "Analyze start.");
-            const int result = AnalyzeNetworkInfo(text);
-            if (result != kReplyAccepted)
-                WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Network inquiry recieve error:%d", result);
-        } else if (Contains(text, "camtable")) {
-            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvCamInq), "Analyze start.");
-            const int result = AnalyzeCameraTable(text);
-            if (result != kReplyAccepted)
-                WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Cameratable inquiry recieve error:%d",
-                                result);
-        } else {
-            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvUnknown), "Unknown message.");
-        }
-    } else if (Contains(text, "ACK:")) {
+    switch (KindOfReply(text)) {
+    case ReplyKind::NetworkInfo: {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvNetInq), "Analyze start.");
+        const int result = AnalyzeNetworkInfo(text);
+        if (result != kReplyAccepted)
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Network inquiry recieve error:%d", result);
+        break;
+    }
+    case ReplyKind::CameraTable: {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvCamInq), "Analyze start.");
+        const int result = AnalyzeCameraTable(text);
+        if (result != kReplyAccepted)
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Cameratable inquiry recieve error:%d",
+                            result);
+        break;
+    }
+    case ReplyKind::Acknowledgement:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvAck), "Analyze start.");
         AnalyzeAcknowledgement(text);
-    } else if (Contains(text, "NAK:")) {
+        break;
+    case ReplyKind::Refusal:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvNak), "Analyze start.");
         AnalyzeRefusal(text);
-    } else {
+        break;
+    case ReplyKind::Unknown:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvUnknown), "Unknown message.");
+        break;
     }
 }
 

@@ -555,19 +555,15 @@ TEST(CameraTable, ControllerAtIndexFiveLogsTheMappingError)
     EXPECT_TRUE(h.owner.log.empty());
 }
 
-TEST(CameraTable, CameraNamedNetworkIsTakenForANetworkReply)
+TEST(CameraTable, CameraNamedNetworkIsStillATablePage)
 {
     TableHarness h;
     std::vector<CameraTableReplyRow> rows = Rows(1, 28);
     rows[3].name = "network";
     h.analysis.AnalyzeReply(BuildCameraTableReply(kController, 1, rows));
-    const std::vector<LogLine> expected = {
-        {CRLog::kRcvNetInq, "Analyze start.", "UdpClient"},
-        {CRLog::kSymptom, "[RCV]Network inquiry recieve error:2", "UdpClient"},
-    };
-    EXPECT_EQ(h.lines, expected);
-    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_GET_REPLY_QUEUE}));
-    EXPECT_EQ(h.tables[0].rows[0].flag, 0);
+    EXPECT_EQ(h.lines, (std::vector<LogLine>{{CRLog::kRcvCamInq, "Analyze start.", "UdpClient"}}));
+    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_CAMTABLE_REPLY}));
+    EXPECT_EQ(h.tables[0].rows[3].name, "network");
     EXPECT_EQ(h.store.ReplyQueueCount(), 0u);
 }
 
@@ -694,7 +690,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {UWM_NAK}},
         DispatchCase{"ACK wins over NAK", "\x02""ACK:02-00-C0-A8-00-04 NAK:\xFF\x03",
                      {{CRLog::kRcvAck, "Analyze start.", "UdpClient"}}, {UWM_ACK}},
-        DispatchCase{"format characters stay data", "\x02%s%n%d\xFF\x03", {kUnknown}, {}}));
+        DispatchCase{"format characters stay data", "\x02%s%n%d\xFF\x03", {kUnknown}, {}},
+        // Values that hold another kind's key: the kind field decides.
+        DispatchCase{"refusal whose note holds ACK:", BuildRefusal("02-00-C0-A8-00-04", "ACK: not really"),
+                     {{CRLog::kRcvNak, "Analyze start.", "UdpClient"}}, {UWM_NAK}},
+        DispatchCase{"acknowledgement whose note holds INFO:network",
+                     BuildAcknowledgement("02-00-C0-A8-00-04", "INFO:network"),
+                     {{CRLog::kRcvAck, "Analyze start.", "UdpClient"}}, {UWM_ACK}},
+        DispatchCase{"network reply of a device named camtable", NetworkReply({{"NAME:", "camtable"}}), {kNetStart},
+                     {UWM_GET_REPLY_QUEUE, UWM_NETWORK_INFO}},
+        DispatchCase{"network reply of a device named NAK:", NetworkReply({{"NAME:", "NAK:"}}), {kNetStart},
+                     {UWM_GET_REPLY_QUEUE, UWM_NETWORK_INFO}},
+        DispatchCase{"kind field names no kind, a name says network",
+                     NetworkReply({{"INFO:", "status"}, {"NAME:", "network"}}), {kUnknown}, {}},
+        // Without a kind field, the keys anywhere in the text decide.
+        DispatchCase{"INFO: inside a field", "\x02MAC:02-00-C0-A8-00-04 INFO:network\xFF\x03",
+                     {kNetStart, {CRLog::kSymptom, "[RCV]Network inquiry recieve error:1", "UdpClient"}},
+                     {UWM_GET_REPLY_QUEUE}}));
 
 TEST(Dispatch, ZeroByteEndsTheTextForDirectCallsToo)
 {
