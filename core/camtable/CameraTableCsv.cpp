@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <utility>
 
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
@@ -52,16 +53,15 @@ int TableIndexOfGroupText(const std::string& text, TableLayout layout)
 // entry, or the failure's message id.
 int ParseLine(const std::string& line, TableLayout layout, const Validator& judge, CameraTableEntry& entry)
 {
-    int commas = 0;
-    for (char c : line) {
-        if (c == ',' && ++commas == 5)
-            break;
-    }
-    if (commas != 4) {
+    // Fields as the export writes them: quoted when they hold a comma, a
+    // quote or a line end; a formula-like value behind an apostrophe.
+    std::vector<std::string> fields;
+    if (csv::SplitQuotedFields(line, fields) != csv::QuotedSplit::Ok || fields.size() != 5) {
         WriteDiagnostic(CSV_WHERE, "%s", "[CHECK_IMPORTSTR]Separator less.");
         return kImportInvalidFormat;
     }
-    const std::vector<std::string> fields = csv::SplitFields(line);
+    for (std::string& field : fields)
+        field = csv::CellValue(field);
     const std::string& group = fields[0];
     const std::string& name = fields[1];
     const std::string& mac = fields[2];
@@ -121,12 +121,18 @@ std::vector<std::string> CameraTableExportLines(const std::vector<CameraTableCsv
 {
     std::vector<std::string> lines;
     lines.reserve(rowsInTableOrder.size() + 1);
-    lines.push_back(std::string(kCameraTableCsvComment) + "\n");
+    lines.emplace_back(kCameraTableCsvComment);
+    lines.back() += '\n';
     for (const CameraTableCsvRow& row : rowsInTableOrder) {
-        std::string line = row.group + "," + row.name + "," + row.mac + "," + row.ip + ",";
+        std::string line;
+        for (const std::string* cell : {&row.group, &row.name, &row.mac, &row.ip}) {
+            line += csv::Cell(*cell);
+            line += ',';
+        }
         if (!row.mac.empty() && !row.ip.empty())
             line += kExportMask;
-        lines.push_back(line + "\n");
+        line += '\n';
+        lines.push_back(std::move(line));
     }
     return lines;
 }

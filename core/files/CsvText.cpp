@@ -107,4 +107,46 @@ QuotedSplit SplitQuotedFields(std::string_view line, std::vector<std::string>& f
     }
 }
 
+namespace {
+
+// True when a spreadsheet would read a cell that starts with c as a formula.
+bool StartsFormula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// True when the value, after its leading apostrophes, starts like a formula.
+bool LooksLikeFormula(std::string_view value)
+{
+    const std::size_t first = value.find_first_not_of('\'');
+    return first != std::string_view::npos && StartsFormula(value[first]);
+}
+
+}  // namespace
+
+std::string Cell(std::string_view value)
+{
+    std::string text;
+    if (LooksLikeFormula(value))
+        text += '\'';
+    text.append(value);
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string CellValue(std::string_view field)
+{
+    if (!field.empty() && field.front() == '\'' && LooksLikeFormula(field.substr(1)))
+        field.remove_prefix(1);
+    return std::string(field);
+}
+
 }  // namespace korvo::csv

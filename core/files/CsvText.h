@@ -42,4 +42,19 @@ enum class QuotedSplit {
 // Ok, `fields` holds what was read so far.
 QuotedSplit SplitQuotedFields(std::string_view line, std::vector<std::string>& fields);
 
+// One cell as the tool writes it, so that every file reads back to the
+// values written, whatever bytes a device sent, and no spreadsheet takes a
+// cell for a formula:
+//   - a value that starts with "=", "+", "-", "@", TAB or CR (after any
+//     apostrophes) gets one apostrophe in front, which CellValue takes off
+//     again (spreadsheets show such a cell as the text it is);
+//   - a value holding a comma, a double quote, CR or LF is enclosed in double
+//     quotes, each quote inside doubled (RFC 4180).
+// Every other value, all the values of a normal site, is written as it is.
+std::string Cell(std::string_view value);
+
+// The value of a field read from a file (after SplitQuotedFields): the
+// apostrophe that Cell put in front of a formula-like value is taken off.
+std::string CellValue(std::string_view field);
+
 }  // namespace korvo::csv

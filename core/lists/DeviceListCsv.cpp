@@ -1,6 +1,7 @@
 #include "lists/DeviceListCsv.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
@@ -140,8 +141,15 @@ std::vector<std::string> DeviceListExportLines(DeviceListKind kind, const std::v
     std::vector<std::string> lines;
     lines.reserve(rows.size() + 1);
     lines.push_back(std::string(DeviceListHeader(kind)) + "\n");
-    for (const DeviceListRow& r : rows)
-        lines.push_back(r.name + "," + r.mac + "," + r.ip + "," + r.mask + "," + r.gateway + "," + r.version + "\n");
+    for (const DeviceListRow& r : rows) {
+        std::string line = csv::Cell(r.name);
+        for (const std::string* cell : {&r.mac, &r.ip, &r.mask, &r.gateway, &r.version}) {
+            line += ',';
+            line += csv::Cell(*cell);
+        }
+        line += '\n';
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 
@@ -220,6 +228,8 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
             plan.problems.push_back({error, line, "", text, 0, 0});
             continue;
         }
+        for (std::string& field : fields)
+            field = csv::CellValue(field);
         if (fields.size() != kFieldCount) {
             const DeviceListError error =
                 fields.size() < kFieldCount ? DeviceListError::ShortLine : DeviceListError::LongLine;

@@ -1,5 +1,6 @@
 #include "protocol/ReplyAnalysis.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace {
 
 constexpr const char* kUnit = "UdpClient";
 constexpr std::size_t kNpos = std::string_view::npos;
+// The longest note of an answer that is kept: a device's note is a few
+// words; what is longer is cut, so a host on the LAN cannot fill the log,
+// the status bar or a terminal through it.
+constexpr std::size_t kAnswerNoteMax = 200;
 
 // A received datagram is a zero-terminated text.
 std::string_view UpToZero(const std::string& text)
@@ -124,6 +129,42 @@ bool ReadAddress(std::string_view text, std::string_view key, Address4& out)
     if (value.length < 7 || value.length > 15)
         return false;
     return SplitAddress(value.text, out);
+}
+
+// A MAC address as devices send it: six pairs of hexadecimal digits joined
+// by "-". Anything else from the network (a formula, control bytes) is no
+// device's address.
+bool IsMacText(std::string_view text)
+{
+    if (text.size() != kMacLength)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool separator = i % 3 == 2;
+        if (separator ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+// True when the bytes hold a control byte (0x00-0x1F, 0x7F): line ends,
+// escape sequences. Names may hold any other byte (Latin-1, GBK).
+bool HasControlByte(std::string_view text)
+{
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// A software version: printable ASCII only.
+bool IsVersionText(std::string_view text)
+{
+    for (unsigned char c : text) {
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    }
+    return true;
 }
 
 bool Contains(std::string_view text, std::string_view what)
@@ -259,7 +300,7 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
         Send<msg::GetReplyQueue>(m_owner, &queue);
 
     FieldValue value;
-    if (!FindValue(text, "MAC:", value) || value.length != static_cast<long>(kMacLength))
+    if (!FindValue(text, "MAC:", value) || value.length != static_cast<long>(kMacLength) || !IsMacText(value.text))
         return kReplyBadMac;
     const std::string mac(value.text);
 
@@ -284,11 +325,11 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
     if (!ReadAddress(text, "MASK:", record.mask))
         return kReplyBadMask;
 
-    if (!FindValue(text, "SOFTVERSION:", value) || value.length != 4)
+    if (!FindValue(text, "SOFTVERSION:", value) || value.length != 4 || !IsVersionText(value.text))
         return kReplyBadVersion;
     record.version = std::string(value.text);
 
-    if (!FindValue(text, "NAME:", value) || value.length > static_cast<long>(kNameMax))
+    if (!FindValue(text, "NAME:", value) || value.length > static_cast<long>(kNameMax) || HasControlByte(value.text))
         return kReplyBadName;
     record.name = std::string(value.text);
 
@@ -325,7 +366,7 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
     FieldValue value;
     if (!FindValue(text, "MAC:", value) || !m_owner || !m_store || !m_tables)
         return kReplyBadMac;
-    if (value.length != static_cast<long>(kMacLength))
+    if (value.length != static_cast<long>(kMacLength) || !IsMacText(value.text))
         return kReplyBadTableMac;
     const std::string mac(value.text);
 
@@ -380,7 +421,7 @@ int ReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, Rec
         if (macEnd == kNpos)
             return kReplyBadTableMac;
         const std::size_t macLength = macEnd - macStart;
-        if (macLength != 0 && macLength != kMacLength)
+        if (macLength != 0 && !IsMacText(text.substr(macStart, macLength)))
             return kReplyBadTableMac;
         row.mac = std::string(text.substr(macStart, macLength));
 
@@ -397,7 +438,8 @@ int ReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, Rec
 
         const std::size_t nameStart = ipEnd + 1;
         const std::size_t nameEnd = text.find(kFieldEnd, nameStart);
-        if (nameEnd == kNpos || nameEnd - nameStart > kNameMax)
+        if (nameEnd == kNpos || nameEnd - nameStart > kNameMax ||
+            HasControlByte(text.substr(nameStart, nameEnd - nameStart)))
             return kReplyBadRowName;
         row.name = std::string(text.substr(nameStart, nameEnd - nameStart));
 
@@ -433,7 +475,7 @@ int ReplyAnalysis::AnalyzeAnswer(std::string_view text, unsigned message)
     if (open != kNpos) {
         const std::size_t close = text.find('"', open + 1);
         if (close != kNpos)
-            note = std::string(text.substr(open + 1, close - open - 1));
+            note = std::string(text.substr(open + 1, std::min(close - open - 1, kAnswerNoteMax)));
     }
     if (message == UWM_ACK) {
         Send<msg::Ack>(m_owner, entry, note);

@@ -41,18 +41,18 @@ class DeviceStore;
 // diagnostic log only).
 enum ReplyResult : int {
     kReplyAccepted = 0,
-    kReplyBadMac = 1,          // "MAC:" missing / not 17 characters / queue full; camera table: no "MAC:" or no owner
+    kReplyBadMac = 1,          // "MAC:" missing / not six hex pairs joined by "-" / queue full; camera table: no "MAC:" or no owner
     kReplyBadModel = 2,
-    kReplyBadVersion = 3,
+    kReplyBadVersion = 3,      // not 4 printable characters
     kReplyBadIpAddress = 4,
     kReplyBadMask = 5,
     kReplyBadGateway = 6,
-    kReplyBadName = 7,
+    kReplyBadName = 7,         // longer than 8 bytes or holding a control byte
     kReplyBadWrite = 8,
     kReplyBadRowNumber = 9,    // fewer than 28 rows, a number not 3 characters, or not 1 to 112
-    kReplyBadTableMac = 10,    // controller MAC / directory / index 5 or more / row MAC
+    kReplyBadTableMac = 10,    // controller MAC / directory / index 5 or more / row MAC (six hex pairs or empty)
     kReplyBadRowIp = 11,
-    kReplyBadRowName = 12,
+    kReplyBadRowName = 12,     // longer than 8 bytes or holding a control byte
 };
 
 // Number of distinct devices the reply queue takes.

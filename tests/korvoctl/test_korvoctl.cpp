@@ -354,7 +354,7 @@ TEST(KorvoctlPlan, OnlyDifferingRowsAreSentAndVerificationComparesAllFour)
     plan.stage = RunStage::Done;
     const std::string csv = PlanReportCsv(plan);
     EXPECT_NE(csv.find("\r\n3,02-4B-56-00-00-02,CAM002,192.168.1.11,255.255.0.0,192.168.0.1,NEW2,192.168.1.11,"
-                       "255.255.0.0,192.168.0.1,send,refused,Write; protected,no,reports gateway 192.168.0.2\r\n"),
+                       "255.255.0.0,192.168.0.1,send,refused,\"Write, protected\",no,reports gateway 192.168.0.2\r\n"),
               std::string::npos)
         << csv;
     const std::string json = PlanReportJson(plan);

@@ -141,7 +141,7 @@ int RunApply(const Options& options, Io& io)
             continue;
         }
         if (dryRun) {
-            io.out << "would send to " << Latin1ToUtf8(row.before.mac) << ": " << ShowFrame(row.frame) << "\n";
+            io.out << "would send to " << ShownText(row.before.mac) << ": " << ShowFrame(row.frame) << "\n";
             continue;
         }
         macs.push_back(row.before.mac);
@@ -168,7 +168,7 @@ int RunApply(const Options& options, Io& io)
             } else {
                 row.answer.kind = AnswerKind::NotSent;
                 ++unsent;
-                io.progress.Line(Latin1ToUtf8(row.before.mac) + ": the request could not be sent");
+                io.progress.Line(ShownText(row.before.mac) + ": the request could not be sent");
             }
         }
     }

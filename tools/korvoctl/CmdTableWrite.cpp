@@ -89,7 +89,7 @@ int RunTableWrite(const Options& options, Io& io)
         return code;
     }
     if (controller.writable != 1) {
-        io.err << "korvoctl table write: controller " << Latin1ToUtf8(controller.mac)
+        io.err << "korvoctl table write: controller " << ShownText(controller.mac)
                << " is write protected; nothing was sent\n";
         return kExitBadInput;
     }
@@ -106,8 +106,8 @@ int RunTableWrite(const Options& options, Io& io)
         const CameraTableCsvRow now = RowAt(current, k, layout);
         const CameraTableCsvRow want = RowAt(wanted, k, layout);
         rows.push_back({k, want.mac, want.ip, want.name});
-        io.out << (dryRun ? "would write" : "write") << " group " << want.group << ": " << Latin1ToUtf8(now.name)
-               << " " << now.mac << " " << now.ip << " -> " << Latin1ToUtf8(want.name) << " " << want.mac << " "
+        io.out << (dryRun ? "would write" : "write") << " group " << want.group << ": " << ShownText(now.name)
+               << " " << ShownText(now.mac) << " " << now.ip << " -> " << ShownText(want.name) << " " << want.mac << " "
                << want.ip << "\n";
     }
     const std::vector<std::string> frames = BuildCameraTableSettings(controller.mac, rows);
@@ -132,7 +132,7 @@ int RunTableWrite(const Options& options, Io& io)
         }
         if (answer.kind != AnswerKind::Acknowledged) {
             station.SetListener(nullptr);
-            io.err << "korvoctl table write: " << Latin1ToUtf8(controller.mac) << ": " << frame << " "
+            io.err << "korvoctl table write: " << ShownText(controller.mac) << ": " << frame << " "
                    << ShownAnswer(answer) << "\n";
             return answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete;
         }
@@ -159,7 +159,7 @@ int RunTableWrite(const Options& options, Io& io)
     for (const int k : mismatches) {
         const CameraTableCsvRow now = RowAt(after, k, layout);
         io.err << "korvoctl table write: group " << RowAt(wanted, k, layout).group << " reads back as "
-               << Latin1ToUtf8(now.name) << " " << now.mac << " " << now.ip << "\n";
+               << ShownText(now.name) << " " << ShownText(now.mac) << " " << now.ip << "\n";
     }
     io.out << (mismatches.empty() ? "verified: the controller reports the file's table\n"
                                   : "not verified: " + std::to_string(mismatches.size()) + " rows differ\n");

@@ -39,7 +39,7 @@ bool FindController(CCtlStation& station, const std::string& which, DeviceRecord
     }
     err << "; these did:";
     for (std::size_t i = 0; i < controllers.size(); ++i) {
-        err << (i == 0 ? " " : ", ") << Latin1ToUtf8(controllers[i].name) << " " << Latin1ToUtf8(controllers[i].mac);
+        err << (i == 0 ? " " : ", ") << ShownText(controllers[i].name) << " " << ShownText(controllers[i].mac);
         if (i >= kTableControllers) {
             err << " (no camera table here: only the first five controllers have one)";
         }
@@ -58,8 +58,8 @@ int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, millisecon
 {
     CProgressListener listener(io.progress);
     station.SetListener(&listener);
-    io.progress.BeginWait("reading the camera table of " + Latin1ToUtf8(controller.name) + " " +
-                          Latin1ToUtf8(controller.mac) + "\xE2\x80\xA6");
+    io.progress.BeginWait("reading the camera table of " + ShownText(controller.name) + " " +
+                          ShownText(controller.mac) + "\xE2\x80\xA6");
     const bool read = station.ReadTable(controller.index, limit, milliseconds(Timings().tableInquiryWait), table);
     io.progress.EndWait();
     station.SetListener(nullptr);
@@ -67,7 +67,7 @@ int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, millisecon
         return InterruptedExit(io, "table");
     }
     if (!read) {
-        io.err << "korvoctl table: the camera table of " << Latin1ToUtf8(controller.mac) << " did not arrive\n";
+        io.err << "korvoctl table: the camera table of " << ShownText(controller.mac) << " did not arrive\n";
         return kExitIncomplete;
     }
     return kExitOk;

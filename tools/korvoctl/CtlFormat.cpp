@@ -98,6 +98,21 @@ std::string Latin1ToUtf8(const std::string& bytes)
     return out;
 }
 
+std::string ShownText(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        } else {
+            out += Latin1ToUtf8(std::string(1, static_cast<char>(c)));
+        }
+    }
+    return out;
+}
+
 std::string JsonString(const std::string& bytes)
 {
     std::string out = "\"";
@@ -201,7 +216,7 @@ std::string DeviceTable(const std::vector<DeviceRecord>& records, bool compact)
                      record.writable == 1 ? "yes" : "no"};
         }
         for (std::string& cell : cells) {
-            cell = Latin1ToUtf8(cell);
+            cell = ShownText(cell);
         }
         rows.push_back(std::move(cells));
     }
@@ -392,13 +407,13 @@ std::string DiffText(const std::vector<DeviceChange>& changes)
         const char* what = change.change == ChangeKind::Added      ? "added"
                            : change.change == ChangeKind::Vanished ? "vanished"
                                                                    : "changed";
-        const std::string head = std::string(what) + " " + KindText(change.kind) + " " + Latin1ToUtf8(change.mac) +
-                                 " (" + Latin1ToUtf8(change.name) + ")";
+        const std::string head = std::string(what) + " " + KindText(change.kind) + " " + ShownText(change.mac) +
+                                 " (" + ShownText(change.name) + ")";
         if (change.fields.empty()) {
             out += head + "\n";
         }
         for (const FieldChange& field : change.fields) {
-            out += head + " " + field.field + ": " + Latin1ToUtf8(field.before) + " -> " + Latin1ToUtf8(field.after) +
+            out += head + " " + field.field + ": " + ShownText(field.before) + " -> " + ShownText(field.after) +
                    "\n";
         }
     }

@@ -28,6 +28,11 @@ std::optional<OutputFormat> ParseOutputFormat(const std::string& text);
 
 // Device bytes shown as Latin-1, written as UTF-8.
 std::string Latin1ToUtf8(const std::string& bytes);
+// Bytes from a device or a file as a terminal may show them: Latin-1 written
+// as UTF-8, each control byte (0x00-0x1F, 0x7F, 0x80-0x9F: escape sequences,
+// bell, carriage return, backspace) as "\xNN", so no text of a device moves
+// the cursor, sets the title or the clipboard, or hides what came before.
+std::string ShownText(const std::string& bytes);
 // A JSON string literal of device bytes (Latin-1).
 std::string JsonString(const std::string& bytes);
 

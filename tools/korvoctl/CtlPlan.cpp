@@ -41,11 +41,13 @@ std::string Csv(const std::vector<std::string>& cells)
     std::string out;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         std::string cell = cells[i];
-        // Refusal texts come from devices: keep the report's columns apart.
-        std::replace(cell.begin(), cell.end(), ',', ';');
+        // Refusal texts come from devices: a report line stays one line, and
+        // a comma, a quote or a formula stays data (quoted, guarded).
         std::replace(cell.begin(), cell.end(), '\r', ' ');
         std::replace(cell.begin(), cell.end(), '\n', ' ');
-        out += (i == 0 ? "" : ",") + cell;
+        if (i > 0)
+            out += ',';
+        out += csv::Cell(cell);
     }
     return out + "\r\n";
 }
@@ -396,13 +398,13 @@ std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun, int columns)
         std::vector<std::string> items;
         if (row.action == PlanAction::Skipped) {
             change = row.skipReason;
-            items.push_back(Latin1ToUtf8(change));
+            items.push_back(ShownText(change));
         } else if (row.found) {
             const DeviceRecord& d = row.before;
             auto add = [&](const std::string& what, const std::string& a, const std::string& b) {
                 if (a != b) {
                     change += (change.empty() ? "" : ", ") + what + " " + a + " -> " + b;
-                    items.push_back(Latin1ToUtf8(what + " " + a + " -> " + b));
+                    items.push_back(ShownText(what + " " + a + " -> " + b));
                 }
             };
             add("name", d.name, e.name);
@@ -410,12 +412,12 @@ std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun, int columns)
             add("mask", AddressText(d.mask), AddressText(e.mask));
             add("gateway", AddressText(d.gateway), AddressText(e.gateway));
         }
-        std::vector<std::string> cells{std::to_string(e.line), Latin1ToUtf8(e.mac), ActionText(row.action),
-                                       Latin1ToUtf8(change)};
+        std::vector<std::string> cells{std::to_string(e.line), ShownText(e.mac), ActionText(row.action),
+                                       ShownText(change)};
         if (!dryRun) {
             std::string answer = AnswerText(row, plan.stage);
             if (!row.answer.text.empty())
-                answer += " \"" + Latin1ToUtf8(row.answer.text) + "\"";
+                answer += " \"" + ShownText(row.answer.text) + "\"";
             cells.push_back(answer);
             std::string verified;
             if (row.action != PlanAction::Skipped) {
@@ -424,7 +426,7 @@ std::string PlanSummaryTable(const CheckedPlan& plan, bool dryRun, int columns)
             }
             cells.push_back(verified);
             if (!row.verifyNote.empty() && row.action != PlanAction::Skipped) {
-                items.push_back(Latin1ToUtf8(row.verifyNote));
+                items.push_back(ShownText(row.verifyNote));
             }
         }
         rows.push_back(std::move(cells));

@@ -66,7 +66,7 @@ std::string ShownAnswer(const DeviceAnswer& answer)
 {
     std::string text = AnswerKindText(answer.kind);
     if (!answer.text.empty()) {
-        text += " \"" + Latin1ToUtf8(answer.text) + "\"";
+        text += " \"" + ShownText(answer.text) + "\"";
     }
     return text;
 }
@@ -77,7 +77,7 @@ void CProgressListener::Answered(const std::string& mac, const DeviceAnswer& ans
         return;
     }
     const std::string name = m_nameOf ? m_nameOf(mac) : std::string();
-    m_progress.Line(Latin1ToUtf8(mac) + (name.empty() ? "" : " " + Latin1ToUtf8(name)) + ": " + ShownAnswer(answer));
+    m_progress.Line(ShownText(mac) + (name.empty() ? "" : " " + ShownText(name)) + ": " + ShownAnswer(answer));
 }
 
 }  // namespace korvo::ctl

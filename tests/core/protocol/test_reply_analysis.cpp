@@ -180,7 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
         NetworkCase{"IP no separator", NetworkReply({{"IPADR:", "1234567"}}), 4},
         NetworkCase{"mask two separators", NetworkReply({{"MASK:", "255.255.2550"}}), 5},
         NetworkCase{"gateway 16 characters", NetworkReply({{"GATEWAY:", "192.168.100.1000"}}), 6},
-        NetworkCase{"0x00 inside the name", NetworkReply({{"NAME:", std::string("ab\0cd", 5)}}), 8}));
+        NetworkCase{"0x00 inside the name", NetworkReply({{"NAME:", std::string("ab\0cd", 5)}}), 8},
+        // Bytes from whoever answers: what no device sends is refused, what
+        // a name may hold is kept (files quote it, terminals escape it).
+        NetworkCase{"MAC a formula of 17 bytes", NetworkReply({{"MAC:", "=cmd|'/C calc'!A0"}}), 1},
+        NetworkCase{"MAC with colons", NetworkReply({{"MAC:", "02:00:C0:A8:00:01"}}), 1},
+        NetworkCase{"MAC with a line feed", NetworkReply({{"MAC:", "02-00-C0-A8-00\n01"}}), 1},
+        NetworkCase{"MAC not hexadecimal", NetworkReply({{"MAC:", "02-00-C0-A8-00-0G"}}), 1},
+        NetworkCase{"MAC in lower case", NetworkReply({{"MAC:", "02-00-c0-a8-00-0f"}}), 0},
+        NetworkCase{"version an escape sequence", NetworkReply({{"SOFTVERSION:", "\x1b[2J"}}), 3},
+        NetworkCase{"version with a byte above ASCII", NetworkReply({{"SOFTVERSION:", "2.0\xE9"}}), 3},
+        NetworkCase{"name with a line feed", NetworkReply({{"NAME:", "ab\ncd"}}), 7},
+        NetworkCase{"name with a carriage return", NetworkReply({{"NAME:", "ab\rcd"}}), 7},
+        NetworkCase{"name with ESC", NetworkReply({{"NAME:", "\x1b]0;x\x07"}}), 7},
+        NetworkCase{"name with DEL", NetworkReply({{"NAME:", "ab\x7F"}}), 7},
+        NetworkCase{"name with comma and quote", NetworkReply({{"NAME:", "a,b\"c"}}), 0},
+        NetworkCase{"name like a formula", NetworkReply({{"NAME:", "=1+2"}}), 0},
+        NetworkCase{"name in GBK bytes", NetworkReply({{"NAME:", "\x81\x40\xB2\xE2"}}), 0}));
 
 TEST(NetworkInfo, StoresTheReceivedValues)
 {
@@ -502,7 +518,13 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"row IP without a colon anywhere after it",
                   "\x02MAC:" + kController + kFF + "INFO:camtable1" + kFF + "CAM001::1.2.3.4" + kFF + "\x03", 11},
         TableCase{"last row name without FF",
-                  "\x02MAC:" + kController + kFF + "INFO:camtable1" + kFF + "CAM001:::abc\x03", 12}));
+                  "\x02MAC:" + kController + kFF + "INFO:camtable1" + kFF + "CAM001:::abc\x03", 12},
+        // Bytes no device sends.
+        TableCase{"controller MAC a formula", PageWithFirstRow("CAM001:::", "=cmd|'/C calc'!A0"), 10},
+        TableCase{"row MAC a formula", PageWithFirstRow("CAM001:=cmd|'/C calc'!A0::"), 10},
+        TableCase{"row MAC with a line feed", PageWithFirstRow("CAM001:00-00-00-00-00\n01::"), 10},
+        TableCase{"row name with a line feed", PageWithFirstRow("CAM001:::ab\ncd"), 12},
+        TableCase{"row name with ESC", PageWithFirstRow("CAM001:::\x1b[2J"), 12}));
 
 TEST(CameraTable, CameraNumberIsReadLikeAnAddressPart)
 {
