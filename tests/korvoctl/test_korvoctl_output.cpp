@@ -68,6 +68,59 @@ TEST(KorvoctlProgress, ACountdownOnATerminalAndPlainLinesOnAPipe)
               "no answer from 1 device\n");
 }
 
+// True when the text holds a byte a terminal acts on: C0 controls, DEL, or
+// a C1 control (U+0080-U+009F, written in UTF-8 as C2 80-9F).
+bool HasTerminalControl(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F)
+            return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
+TEST(KorvoctlTerminal, DeviceBytesReachTheTerminalEscaped)
+{
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"CAM001", "CAM001"},
+        {"\x1b[2J", "\\x1B[2J"},                           // clears the screen
+        {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07"},         // sets the window title
+        {"\x1b]52;c;Y2FsYw==\x07", "\\x1B]52;c;Y2FsYw==\\x07"},  // sets the clipboard
+        {"ok\rFAKE", "ok\\x0DFAKE"},                       // overwrites its own line
+        {"ab\b\bxy", "ab\\x08\\x08xy"},
+        {"a\nb", "a\\x0Ab"},
+        {"\x9b" "2J", "\\x9B2J"},                           // C1 control sequence introducer
+        {"\x7f", "\\x7F"},
+        {"caf\xE9", "caf\xC3\xA9"},                         // Latin-1 shown as UTF-8
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownText(c.bytes), c.shown) << c.shown;
+
+    const std::string hostile = "\x1b]0;x\x07\r\x9b";
+    std::ostringstream out;
+    CProgress progress(out, false);
+    CProgressListener listener(progress, [&](const std::string&) { return hostile; });
+    listener.Answered("02-4B-56-00-00-01", DeviceAnswer{AnswerKind::Refused, hostile});
+    EXPECT_FALSE(HasTerminalControl(out.str())) << out.str();
+
+    const std::vector<DeviceRecord> cameras{Device(hostile, "02-4B-56-00-00-01", "192.168.100.100", "2.10", "IPCARD")};
+    EXPECT_FALSE(HasTerminalControl(DiscoveryTable(cameras, {}, 0)));
+    EXPECT_FALSE(HasTerminalControl(DiscoveryTable(cameras, {}, 80)));
+    DeviceChange change;
+    change.change = ChangeKind::Changed;
+    change.mac = "02-4B-56-00-00-01";
+    change.name = hostile;
+    change.fields.push_back({"Name", hostile, "CAM001"});
+    EXPECT_FALSE(HasTerminalControl(DiffText({change})));
+}
+
 TEST(KorvoctlFormat, DiscoveryTableFitsTheWidthGiven)
 {
     // The widest cells the devices can report: 8-character names, 15-character
