@@ -483,6 +483,11 @@ TEST(KorvoctlCommandLine, HelpAndRefusalsBeforeAnythingIsSent)
         {{"apply"}, "needs one PLAN.csv"},
         {{"apply", "/nonexistent/plan.csv"}, "/nonexistent/plan.csv: cannot be read"},
         {{"diff", "a.csv"}, "needs OLD.csv and NEW.csv"},
+        // A valued option never takes the next option as its value: the dry
+        // run stays a dry run instead of a report named "--dry-run".
+        {{"apply", "/nonexistent/plan.csv", "--report", "--dry-run"}, "--report needs a value"},
+        {{"table", "read", "CTL01", "--out", "--timeout", "100"}, "--out needs a value"},
+        {{"discover", "--timeout"}, "--timeout needs a value"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunCtl(c.args, out, err), kExitBadInput) << c.message;

@@ -49,8 +49,11 @@ bool ParseOptions(const std::vector<std::string>& args, std::size_t from, const 
                 out.flags[name] = true;
             } else if (std::find(known.valued.begin(), known.valued.end(), name) != known.valued.end()) {
                 if (!value) {
-                    if (i + 1 >= args.size()) {
-                        error = name + " needs a value";
+                    // The next word is the value, unless it is an option
+                    // itself: "--report --dry-run" must not turn a dry run
+                    // into a report named "--dry-run" and a real one.
+                    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                        error = name + " needs a value (one that starts with \"--\" is written " + name + "=VALUE)";
                         return false;
                     }
                     value = args[++i];

@@ -32,6 +32,8 @@ struct OptionNames {
 
 // Splits args[from..] into options the command knows and positional words;
 // false with the reason in `error` at an unknown option or a missing value.
+// A valued option takes the next word as its value unless that word starts
+// with "--" (then the value is missing); "--name=VALUE" takes any value.
 bool ParseOptions(const std::vector<std::string>& args, std::size_t from, const OptionNames& known, Options& out,
                   std::string& error);
 
