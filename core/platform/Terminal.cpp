@@ -19,20 +19,28 @@ namespace platform {
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the interrupt flag is set from a signal handler");
+std::atomic<int> g_interruptSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag is set from a signal handler");
+
+#ifdef SIGHUP
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#else
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM};
+#endif
 
 int Descriptor(StandardStream stream)
 {
     return stream == StandardStream::Output ? 1 : 2;
 }
 
-extern "C" void OnInterrupt(int)
+extern "C" void OnInterrupt(int signal)
 {
-    g_interrupted.store(true);
+    // The first signal is the one the exit status tells.
+    int none = 0;
+    g_interruptSignal.compare_exchange_strong(none, signal);
     // Some systems reset the handler on delivery; a second Ctrl+C must not
     // end the process before the report is written.
-    std::signal(SIGINT, OnInterrupt);
+    std::signal(signal, OnInterrupt);
 }
 
 }  // namespace
@@ -80,17 +88,29 @@ void UseBinaryStandardStreams()
 
 void CatchInterrupt()
 {
-    std::signal(SIGINT, OnInterrupt);
+    for (int signal : kCaughtSignals)
+        std::signal(signal, OnInterrupt);
 }
 
 bool Interrupted()
 {
-    return g_interrupted.load();
+    return g_interruptSignal.load() != 0;
 }
 
-void SetInterruptedForTesting(bool interrupted)
+int InterruptSignal()
 {
-    g_interrupted.store(interrupted);
+    return g_interruptSignal.load();
+}
+
+int InterruptExitStatus()
+{
+    const int signal = g_interruptSignal.load();
+    return 128 + (signal != 0 ? signal : SIGINT);
+}
+
+void SetInterruptedForTesting(bool interrupted, int signal)
+{
+    g_interruptSignal.store(interrupted ? signal : 0);
 }
 
 }  // namespace platform

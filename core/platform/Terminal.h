@@ -7,6 +7,8 @@
 // any thread and only reads a flag the handler sets.
 #pragma once
 
+#include <csignal>
+
 namespace platform {
 
 enum class StandardStream { Output, Error };
@@ -25,11 +27,18 @@ int TerminalColumns(StandardStream stream);
 // so already. Call before the first read or write.
 void UseBinaryStandardStreams();
 
-// From now on Ctrl+C (SIGINT, or the console's Ctrl+C event on Windows)
-// sets the interrupted flag instead of ending the process.
+// From now on Ctrl+C (SIGINT, or the console's Ctrl+C event on Windows),
+// SIGTERM (a service stop, `timeout`, a cancelled CI job) and SIGHUP (the
+// terminal closed) set the interrupted flag instead of ending the process,
+// so the work in hand ends and its report is written complete.
 void CatchInterrupt();
 bool Interrupted();
-// Sets or clears the flag as Ctrl+C would (tests).
-void SetInterruptedForTesting(bool interrupted);
+// The signal that interrupted (SIGINT, SIGTERM, SIGHUP); 0 when none did.
+int InterruptSignal();
+// The exit status a shell expects of a process that ended on that signal:
+// 128 + its number (130 for Ctrl+C, 143 for SIGTERM, 129 for SIGHUP).
+int InterruptExitStatus();
+// Sets or clears the flag as Ctrl+C would (tests); `signal` is the one told.
+void SetInterruptedForTesting(bool interrupted, int signal = SIGINT);
 
 }  // namespace platform

@@ -76,24 +76,27 @@ else
     fail "apply progress: rc $rc"; cat "$work/apply.err" "$work/apply.out" "$work/names-report.csv"
 fi
 
-# ---- Ctrl+C while waiting: exit 130, the report up to then ----
-sed -e 's/^NEW\([0-9]\)/INT\1/' "$work/names.csv" >"$work/int.csv"
-"$ctl" apply "$work/int.csv" --timeout 800 --answer-timeout 60000 --report "$work/int-report.csv" \
-    >"$work/int.out" 2>"$work/int.err" &
-ctl_pid=$!
-for _ in $(seq 200); do
-    [ "$(grep -c ': acknowledged' "$work/int.err")" = 2 ] && break
-    sleep 0.1
+# ---- Ctrl+C, SIGTERM or SIGHUP while waiting: exit 128 + the signal, the report up to then ----
+for case in INT:130:INT TERM:143:TRM HUP:129:HUP; do
+    sig=${case%%:*}; rest=${case#*:}; want=${rest%%:*}; prefix=${rest#*:}
+    sed -e "s/^NEW\([0-9]\)/$prefix\1/" "$work/names.csv" >"$work/int.csv"
+    "$ctl" apply "$work/int.csv" --timeout 800 --answer-timeout 60000 --report "$work/int-report.csv" \
+        >"$work/int.out" 2>"$work/int.err" &
+    ctl_pid=$!
+    for _ in $(seq 200); do
+        [ "$(grep -c ': acknowledged' "$work/int.err")" = 2 ] && break
+        sleep 0.1
+    done
+    kill -"$sig" "$ctl_pid"
+    wait "$ctl_pid"; rc=$?
+    if [ $rc = "$want" ] && grep -q 'interrupted' "$work/int.err" &&
+        [ "$(grep -c ',send,acknowledged,' "$work/int-report.csv")" = 2 ] &&
+        grep -q '^4,02-4B-56-00-00-03,.*,send,interrupted,,interrupted,' "$work/int-report.csv"; then
+        pass "SIG$sig during the wait: exit $want, the report keeps both answers and says interrupted for the rest"
+    else
+        fail "SIG$sig: rc $rc"; cat "$work/int.err" "$work/int-report.csv"
+    fi
 done
-kill -INT "$ctl_pid"
-wait "$ctl_pid"; rc=$?
-if [ $rc = 130 ] && grep -q 'interrupted' "$work/int.err" &&
-    [ "$(grep -c ',send,acknowledged,' "$work/int-report.csv")" = 2 ] &&
-    grep -q '^4,02-4B-56-00-00-03,.*,send,interrupted,,interrupted,' "$work/int-report.csv"; then
-    pass "Ctrl+C during the wait: exit 130, the report keeps both answers and says interrupted for the rest"
-else
-    fail "Ctrl+C: rc $rc"; cat "$work/int.err" "$work/int-report.csv"
-fi
 
 # ---- every problem of a file in one pass, reasons in words ----
 printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$h" \

@@ -3,6 +3,7 @@
 // anything is opened).
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include "files/CsvText.h"
 #include "files/FileOperation.h"
 #include "model/DottedAddress.h"
+#include "platform/ProcessExit.h"
+#include "platform/Terminal.h"
+#include "protocol/UdpClient.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CtlFormat.h"
@@ -533,6 +537,55 @@ TEST(KorvoctlCommandLine, DiffOfTwoFiles)
     EXPECT_NE(err.find(b + ": line 1: not a camera list or controller list header"), std::string::npos) << err;
     std::filesystem::remove(a);
     std::filesystem::remove(b);
+}
+
+}  // namespace
+}  // namespace korvo::ctl
+
+namespace korvo::ctl {
+namespace {
+
+TEST(KorvoctlExit, SocketFailuresEndWithTheNetworkCodeAndSayWhy)
+{
+    struct Case {
+        int socketCode;
+        const char* reason;
+    } cases[] = {
+        {kExitCreateSocket, "could not be created"},
+        {kExitSocketOption, "was refused"},
+        {kExitTimeToLive, "time-to-live was refused"},
+        {kExitBindOrReceive, "could not be bound to its port, or receiving failed"},
+        {kExitCloseSocket, "could not be closed"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream err;
+        int ended = -1;
+        RouteSocketFailures(err, [&](int code) { ended = code; });
+        platform::ExitProcess(c.socketCode);
+        platform::SetExitHandler({});
+        EXPECT_EQ(ended, kExitNetwork) << c.socketCode;
+        EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("(code " + std::to_string(c.socketCode) + ")"), std::string::npos) << err.str();
+    }
+}
+
+TEST(KorvoctlExit, AnInterruptedRunExitsWith128PlusTheSignal)
+{
+    struct Case {
+        int signal;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}
+#ifdef SIGHUP
+                 , {SIGHUP, 129}
+#endif
+    };
+    for (const Case& c : cases) {
+        platform::SetInterruptedForTesting(true, c.signal);
+        EXPECT_TRUE(platform::Interrupted());
+        EXPECT_EQ(platform::InterruptExitStatus(), c.status) << c.signal;
+    }
+    platform::SetInterruptedForTesting(false);
+    EXPECT_FALSE(platform::Interrupted());
 }
 
 }  // namespace

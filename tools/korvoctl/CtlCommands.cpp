@@ -12,7 +12,9 @@
 #include "files/LogFile.h"
 #include "platform/AppFolders.h"
 #include "platform/FilePath.h"
+#include "platform/ProcessExit.h"
 #include "platform/Terminal.h"
+#include "protocol/UdpClient.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlHelp.h"
 #include "tools/korvoctl/CtlOptions.h"
@@ -173,6 +175,40 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         CRLog::AddListener(std::make_unique<LogFile>(folder));
     }
     return run(options, io);
+}
+
+std::string SocketFailureMessage(int socketExitCode)
+{
+    const char* what = "unknown failure";
+    switch (socketExitCode) {
+    case korvo::kExitCreateSocket:
+        what = "it could not be created";
+        break;
+    case korvo::kExitSocketOption:
+        what = "an option (broadcast, buffer size, receive timeout or network card) was refused";
+        break;
+    case korvo::kExitTimeToLive:
+        what = "the time-to-live was refused, or no receive buffer could be had";
+        break;
+    case korvo::kExitBindOrReceive:
+        what = "it could not be bound to its port, or receiving failed";
+        break;
+    case korvo::kExitCloseSocket:
+        what = "it could not be closed";
+        break;
+    default:
+        break;
+    }
+    return "korvoctl: the network socket failed: " + std::string(what) + " (code " + std::to_string(socketExitCode) +
+           ")";
+}
+
+void RouteSocketFailures(std::ostream& err, std::function<void(int)> end)
+{
+    platform::SetExitHandler([&err, end = std::move(end)](int code) {
+        err << SocketFailureMessage(code) << "\n" << std::flush;
+        end(kExitNetwork);
+    });
 }
 
 }  // namespace korvo::ctl

@@ -40,7 +40,8 @@ const char* const kOverview =
     "       nothing was sent\n"
     "  3    network: a request could not be sent, or no device was found for\n"
     "       a plan row or the named controller\n"
-    "  130  interrupted by Ctrl+C\n";
+    "  130  interrupted by Ctrl+C (143 by SIGTERM, 129 by SIGHUP); the report\n"
+    "       is written complete, \"interrupted\" for what was not done\n";
 
 const std::map<std::string, std::string> kHelp = {
     {"discover",

@@ -53,7 +53,7 @@ int InterruptedExit(Io& io, const char* command)
 {
     io.progress.EndWait();
     io.err << "korvoctl " << command << ": interrupted\n";
-    return kExitInterrupted;
+    return platform::InterruptExitStatus();
 }
 
 }  // namespace korvo::ctl

@@ -1,4 +1,6 @@
 // korvoctl: the setup tool's command-line companion.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,9 +10,15 @@
 
 int main(int argc, char** argv)
 {
-    // Ctrl+C ends the current wait; the command then writes what it has and
-    // exits with 130.
+    // Ctrl+C, SIGTERM and SIGHUP end the current wait; the command then
+    // writes what it has and exits with 128 + the signal (130 for Ctrl+C).
     platform::CatchInterrupt();
+    // A socket failure ends korvoctl with its own code for the network (3)
+    // and says why, from whichever thread met it.
+    korvo::ctl::RouteSocketFailures(std::cerr, [](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
     // List and table files go to standard output and come from standard
     // input with their CR LF as they are.
     platform::UseBinaryStandardStreams();
