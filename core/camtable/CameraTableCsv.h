@@ -10,6 +10,7 @@
 // (see ConvertLayout).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct CameraTableImportOutcome {
     int fileLine = 0;
     bool Succeeded() const { return messageId == kImportSucceeded; }
 };
+
+// The largest file Import reads: a camera table file of 112 rows is a few
+// kilobytes; what is larger is refused before it fills the memory.
+inline constexpr std::size_t kCameraTableFileMaxBytes = 1024 * 1024;
 
 // The comment line an export starts with (without its line end).
 extern const char* const kCameraTableCsvComment;

@@ -21,6 +21,12 @@ long long DiskLength(const std::string& text)
     return length;
 }
 
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool MakeFolder(const std::string& folder)
 {
     if (folder.empty())
@@ -38,6 +44,7 @@ LogFile::LogFile()
     if (!ProgramFolderOverridden())
         m_programFolder = platform::ProgramAppFolders().stateFolder;
     BuildPath();
+    m_runFirstName = FileNameOf(m_path);
 }
 
 LogFile::LogFile(const std::string& logFolder)
@@ -47,9 +54,48 @@ LogFile::LogFile(const std::string& logFolder)
         m_programFolder += '/';
     m_folderAppended = true;
     BuildPath();
+    m_runFirstName = FileNameOf(m_path);
 }
 
 LogFile::~LogFile() = default;
+
+void LogFile::SetMaxTotalBytes(long long bytes)
+{
+    std::lock_guard<platform::SemaphoreLock> guard(m_lock);
+    m_maxTotalBytes = bytes;
+    KeepUnderLimit();
+}
+
+void LogFile::SetPruneListener(PruneListener listener)
+{
+    std::lock_guard<platform::SemaphoreLock> guard(m_lock);
+    m_pruneListener = std::move(listener);
+}
+
+void LogFile::KeepUnderLimit()
+{
+    m_writtenSinceCheck = 0;
+    if (m_path.empty() || m_maxTotalBytes <= 0)
+        return;
+    const LogPruneResult result =
+        PruneLogFolder(m_programFolder, FileNameOf(m_path), m_maxTotalBytes, m_runFirstName);
+    if (result.removedFiles == 0)
+        return;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "[LOG]Removed %d old log files (%lld bytes): the log folder keeps at most %lld MB.",
+                  result.removedFiles, result.removedBytes, m_maxTotalBytes / (1024 * 1024));
+    m_endOffset = -1;
+    const bool wasOpen = IsOpen();
+    if (wasOpen || OpenCurrent()) {
+        if (Append(HeaderFor(CRLog::kSymptom, TimeStamp12())))
+            Append(BodyFor(CRLog::kSymptom, text));
+        if (!wasOpen && m_series == 0)
+            Close();
+    }
+    if (m_pruneListener)
+        m_pruneListener(result);
+}
 
 std::string LogFile::PathForNow() const
 {
@@ -170,7 +216,10 @@ bool LogFile::RotateIfNeeded(std::size_t length)
         return true;
     Close();
     BuildPath();
-    return OpenCurrent();
+    if (!OpenCurrent())
+        return false;
+    KeepUnderLimit();
+    return true;
 }
 
 bool LogFile::Append(const std::string& text)
@@ -207,6 +256,9 @@ void LogFile::Log(int category, const std::string& text, const char* /*unit*/, i
         if (Append(header))
             Append(body);
     }
+    m_writtenSinceCheck += headerLength + bodyLength;
+    if (m_writtenSinceCheck >= kMaxFileSize)
+        KeepUnderLimit();
     if (m_series == 0)
         Close();
 }

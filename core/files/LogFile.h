@@ -2,7 +2,9 @@
 // entry to "connectlog_<time stamp>.log" in the folder "log" beside the
 // executable (for an installed program: in the user's state folder, see
 // platform/AppFolders.h), starting a new file when the current one would
-// grow beyond 1 MiB.
+// grow beyond 1 MiB. The folder's log files together stay under a limit
+// (files/LogFolderCap.h): after every new file and every 1 MiB written, the
+// oldest files go, and an entry says so.
 //
 // Entry: a header line "<label> <TimeStamp12>", then the body: sent frames
 // (categories 0 to 3) and received datagrams (13) as one line of lower-case
@@ -18,6 +20,7 @@
 
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
+#include "files/LogFolderCap.h"
 #include "platform/Sync.h"
 
 namespace korvo {
@@ -46,6 +49,14 @@ public:
     // The file is closed when the last series ends.
     void BeginSeries() override;
     void EndSeries() override;
+
+    // The log folder's limit in bytes (LogFolderMaxBytes of the setting
+    // [Log] MaxTotalMB; 0: none), checked at once. Default: 512 MB.
+    void SetMaxTotalBytes(long long bytes);
+    // Told on the writing thread, with the log's lock held, after old files
+    // were removed: it must only hand the news on (post a message).
+    using PruneListener = std::function<void(const LogPruneResult&)>;
+    void SetPruneListener(PruneListener listener);
 
     // Path of the current log file.
     std::string CurrentPath();
@@ -77,8 +88,15 @@ private:
     std::string PathForNow() const;
     // Writes text at the end of the file, after a rotation check.
     bool Append(const std::string& text);
+    // Removes the oldest files beyond the folder's limit; logs and tells
+    // what it removed.
+    void KeepUnderLimit();
 
     bool m_folderAppended = false;
+    long long m_maxTotalBytes = LogFolderMaxBytes(kDefaultLogFolderMaxMB);
+    long long m_writtenSinceCheck = 0;
+    std::string m_runFirstName;  // file name of this writer's first file
+    PruneListener m_pruneListener;
     platform::SemaphoreLock m_lock;
     int m_series = 0;             // series running; the file stays open while > 0
     unsigned long long m_openDevice = 0;  // identity of the open file

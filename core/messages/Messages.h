@@ -32,6 +32,8 @@ constexpr unsigned kWmApp = 0x8000;
     X(CmdApply, UWM_CMD_APPLY, kWmUser + 105, Post, NoArg, NoArg)                                       \
     /* receive thread -> main window: new records in the reply queue */                                 \
     X(NetworkInfoQueued, UWM_NETWORK_INFO, kWmUser + 106, Post, NoArg, NoArg)                           \
+    /* connection log (any thread) -> main window: old log files removed; true: of earlier runs */      \
+    X(LogPruned, UWM_LOG_PRUNED, kWmUser + 202, Post, bool, NoArg)                                      \
     /* main window -> Camera or Controller page: show the device */                                     \
     Y(NetworkInfo, UWM_NETWORK_INFO, Send, const DeviceRecord&, DeviceRowUpdate)                        \
     /* receive thread -> main window: a reply page went into that controller slot in that round */      \

@@ -9,9 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/FilePath.h"
+#include "platform/ReplaceFile.h"
 
 namespace platform {
 
@@ -178,36 +177,12 @@ bool StorableName(const std::string& name)
     return !name.empty() && !HasLineBreak(name) && !IsBlank(name.front()) && !IsBlank(name.back());
 }
 
-bool WriteWhole(const std::filesystem::path& path, const std::string& content, bool existed)
+// Written beside and renamed over, never through a planted link: a failure
+// leaves the previous settings as they were.
+bool WriteWhole(const std::filesystem::path& path, const std::string& content)
 {
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    if (existed) {
-        const auto perms = std::filesystem::status(path, ec).permissions();
-        if (!ec)
-            std::filesystem::permissions(temp, perms, ec);
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    std::string error;
+    return ReplaceFileContent(Utf8FromPath(path), content, error);
 }
 
 }  // namespace
@@ -269,7 +244,7 @@ bool WriteProfileString(const std::filesystem::path& path, const std::string& se
             updated += LineEndingFor(updated);
         updated += "[" + section + "]\r\n" + key + "=" + value + "\r\n";
     }
-    return WriteWhole(path, updated, read == ReadResult::Ok);
+    return WriteWhole(path, updated);
 }
 
 unsigned GetProfileInt(const std::string& path, const std::string& section, const std::string& key,

@@ -212,7 +212,11 @@
     KORVO_TEXT(NetworkNotSaved, 10168, "The network card setting could not be saved.\nFile: %s", \
                "无法保存网卡设置。\n文件：%s") \
     KORVO_TEXT(NetworkCardGone, 10169, "%s (not found)", \
-               "%s（未找到）")
+               "%s（未找到）") \
+    KORVO_TEXT(CsvTooLarge, 10170, "The file is too large for a camera table file (more than 1 MB).", \
+               "文件过大（超过1 MB），不是摄像机表文件。") \
+    KORVO_TEXT(LogPruned, 10171, "Old connection logs were removed to keep the log folder within its limit.", \
+               "为使日志文件夹不超过上限，已删除旧的连接日志。")
 // clang-format on
 
 namespace korvo {

@@ -25,6 +25,10 @@
 #include "texts/MenuTexts.h"
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "files/FileOperation.h"
+#include "camtable/CameraTableCsv.h"
+#include "platform/FileAccess.h"
+#include "ui/qt/platform/PathText.h"
+#include "tests/support/ShellTestSupport.h"
 #include "ui/qt/grid/EditableGrid.h"
 #include "model/CameraTableLayout.h"
 #include "ui/qt/grid/InPlaceComboBox.h"
@@ -471,8 +475,8 @@ private Q_SLOTS:
 
 #ifndef _WIN32
     // The camera table's export fails visibly when its lines cannot all be
-    // written (the file may not grow past 200 bytes: the header and the
-    // first rows fit, the rest does not), as the list pages' export does.
+    // written (no file may grow past 200 bytes: the header and the first
+    // rows fit, the rest does not), and the previous file stays as it was.
     // (POSIX's RLIMIT_FSIZE; Windows has no such limit a test could set.)
     void exportThatCannotWriteItsLines()
     {
@@ -481,13 +485,20 @@ private Q_SLOTS:
         korvotest::LogCapture log;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("table.CSV"));
+        const QByteArray previous = "the previous export\r\n";
+        QVERIFY(korvotest::WriteFile(path, previous));
         m_dialogs->QueueFileAnswer(path);
         {
             korvotest::FileSizeLimit limit(200);
             QVERIFY(limit.Active());
             (*run)->OnCommand(ID_FILE_EXPORT);
         }
-        QCOMPARE(QFileInfo(path).size(), 200);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), previous);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary file left
         QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ExportFailed));
         QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
 
@@ -630,14 +641,33 @@ private Q_SLOTS:
         (*run)->DataStore()->CopyCameraTable(0, table);
         QCOMPARE(table[1].mac, std::string("00-AA-BB-CC-DD-EE"));
 
-        // A name that does not exist: an empty file, refused with its message.
+        // A file another program holds open (taken for writing, as the
+        // tool's own log is) is only read: it imports.
+        {
+            platform::ExclusiveFile holder;
+            QVERIFY(holder.Open(platform::PathFromQString(path), false));
+            m_dialogs->QueueFileAnswer(path);
+            (*run)->OnCommand(ID_FILE_IMPORT);
+            QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ImportSucceeded));
+        }
+
+        // A name that does not exist: refused as a file that cannot be
+        // opened, and no file is made.
         const std::size_t shown = m_dialogs->Messages().size();
         m_dialogs->QueueFileAnswer(dir.filePath(QStringLiteral("missing.CSV")));
         (*run)->OnCommand(ID_FILE_IMPORT);
         QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ImportFailed));
         QCOMPARE(m_dialogs->Messages().size(), shown + 1);
-        QCOMPARE(m_dialogs->Messages().back().text, korvotest::Utf8(TextId::ImportUnder100));
-        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("missing.CSV"))));
+        QCOMPARE(m_dialogs->Messages().back().text, korvotest::Utf8(TextId::CsvNotOpened));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing.CSV"))));
+
+        // A file far larger than any camera table file is refused unread.
+        const QString huge = dir.filePath(QStringLiteral("huge.CSV"));
+        QVERIFY(korvotest::WriteFile(huge, content + QByteArray(int(kCameraTableFileMaxBytes), ';')));
+        m_dialogs->QueueFileAnswer(huge);
+        (*run)->OnCommand(ID_FILE_IMPORT);
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::ImportFailed));
+        QCOMPARE(m_dialogs->Messages().back().text, korvotest::Utf8(TextId::CsvTooLarge));
     }
 
     void autoAssignByNameAndByRange()

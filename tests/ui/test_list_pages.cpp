@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include "tests/support/ShellTestSupport.h"
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -559,26 +560,29 @@ private Q_SLOTS:
     }
 
 #ifndef _WIN32
-    // Lines that cannot be written (the file may not grow past 100 bytes
-    // here: the header fits, the device line does not) make the export fail
-    // visibly instead of reporting success. (A file size limit is POSIX's
-    // RLIMIT_FSIZE; Windows has no such limit a test could set.)
+    // Lines that cannot be written (no file may grow past 100 bytes here:
+    // the header fits, the device line does not) make the export fail
+    // visibly instead of reporting success, and the previous file stays as
+    // it was. (A file size limit is POSIX's RLIMIT_FSIZE; Windows has no such
+    // limit a test could set.)
     void exportThatCannotWriteItsLines()
     {
         korvotest::LogCapture log;
         WindowRun run(Settings{});
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b")});
         const QString path = m_folder.filePath(QStringLiteral("small.CSV"));
+        const QByteArray previous = "the previous export\r\n";
+        QVERIFY(korvotest::WriteFile(path, previous));
         m_dialogs->QueueFileAnswer(path);
         {
             korvotest::FileSizeLimit limit(100);
             QVERIFY(limit.Active());
             run->OnCommand(ID_FILE_EXPORT);
         }
-        QCOMPARE(FileBytes(path).size(), 100);  // the device line is cut
+        QCOMPARE(FileBytes(path), previous);
         QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ExportFailed));
         QCOMPARE(log.Count("[FileExport]A line could not be written.\n", CRLog::kSymptom), std::size_t{1});
-        QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{1});
+        QCOMPARE(log.Count("Export file close complete\n", CRLog::kSymptom), std::size_t{0});
     }
 #endif
 

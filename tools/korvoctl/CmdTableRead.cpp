@@ -7,6 +7,7 @@
 #include "camtable/CameraTableCsv.h"
 #include "files/CsvText.h"
 #include "model/CameraTableLayout.h"
+#include "platform/ReplaceFile.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
@@ -27,10 +28,11 @@ int RunTableRead(const Options& options, Io& io)
     if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
-    // The output file is checked before anything is sent.
+    // The output file's folder is checked before anything is sent; an
+    // existing file stays as it is until the whole new table replaces it.
     const std::string path = Value(options, "--out");
-    if (!path.empty() && !WriteFile(path, "", error)) {
-        io.err << "korvoctl table read: --out: " << error << "; nothing was sent\n";
+    if (!path.empty() && !platform::CanCreateBeside(path, error)) {
+        io.err << "korvoctl table read: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
         return kExitBadInput;
     }
     CCtlStation station;

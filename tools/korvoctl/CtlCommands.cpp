@@ -10,9 +10,12 @@
 
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
+#include "files/LogFolderCap.h"
 #include "platform/AppFolders.h"
 #include "platform/FilePath.h"
 #include "platform/ProcessExit.h"
+#include "platform/Profile.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Terminal.h"
 #include "protocol/UdpClient.h"
 #include "tools/korvoctl/CtlFormat.h"
@@ -54,15 +57,13 @@ bool PrepareLogFolder(const std::string& given, std::string& folder, std::string
     }
     // A file is made and removed, so a folder without the right to write in
     // it fails here and not silently later.
-    const std::filesystem::path probe = dir / ".korvoctl-write-check";
-    {
-        std::ofstream test(probe, std::ios::binary | std::ios::trunc);
-        if (!test) {
-            error = folder + ": no file can be written there";
-            return false;
-        }
+    // The file is created exclusively under a new name, so a link planted
+    // in a shared folder (/tmp) is never written through.
+    std::string why;
+    if (!platform::CanCreateBeside((dir / "korvoctl-write-check").string(), why)) {
+        error = folder + ": no file can be written there";
+        return false;
     }
-    std::filesystem::remove(probe, ec);
     if (folder.back() != '/' && folder.back() != '\\') {
         folder += '/';
     }
@@ -172,7 +173,13 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
             err << "korvoctl: --log: " << error << "; nothing was sent\n";
             return kExitBadInput;
         }
-        CRLog::AddListener(std::make_unique<LogFile>(folder));
+        auto log = std::make_unique<LogFile>(folder);
+        // The same limit as the window tool's, from the same settings file.
+        const std::string settings = platform::ProgramAppFolders().settingsPath;
+        log->SetMaxTotalBytes(LogFolderMaxBytes(
+            settings.empty() ? kDefaultLogFolderMaxMB
+                             : platform::GetProfileInt(settings, "Log", "MaxTotalMB", kDefaultLogFolderMaxMB)));
+        CRLog::AddListener(std::move(log));
     }
     return run(options, io);
 }

@@ -1,24 +1,28 @@
 #include "tools/korvoctl/CtlInputFiles.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "files/CsvText.h"
+#include "platform/ReplaceFile.h"
 #include "platform/FilePath.h"
 
 namespace korvo::ctl {
 
 bool ReadFile(const std::string& path, std::string& content, std::string& error)
 {
-    std::ifstream in(platform::PathFromUtf8(path), std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    switch (platform::ReadFileContent(path, kInputFileMaxBytes, content)) {
+    case platform::ReadFileResult::Ok:
+        return true;
+    case platform::ReadFileResult::TooLarge:
+        error = path + ": larger than " + std::to_string(kInputFileMaxBytes / (1024 * 1024)) +
+                " MB, which no list, plan or table file is; nothing was read";
         return false;
+    case platform::ReadFileResult::CannotOpen:
+    case platform::ReadFileResult::ReadError:
+        break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    content = text.str();
-    return true;
+    error = path + ": cannot be read";
+    return false;
 }
 
 
@@ -40,11 +44,11 @@ bool ReadInputLines(const char* command, const std::string& path, std::vector<st
 
 bool WriteFile(const std::string& path, const std::string& content, std::string& error)
 {
-    std::ofstream outFile(platform::PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    outFile << content;
-    outFile.close();
-    if (!outFile) {
-        error = path + ": cannot be written";
+    // Written beside and renamed over: a failure (a full disk, SIGKILL, a
+    // lost network folder) leaves the previous file as it was.
+    std::string why;
+    if (!platform::ReplaceFileContent(path, content, why)) {
+        error = path + ": cannot be written: " + why;
         return false;
     }
     return true;

@@ -2,12 +2,19 @@
 #pragma once
 
 #include <ostream>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace korvo::ctl {
 
-// The file's bytes; false with the reason in `error` when it cannot be read.
+// The largest input file read: a list of every device a network inquiry can
+// list, or a camera table file, is a few hundred kilobytes at most.
+inline constexpr std::size_t kInputFileMaxBytes = 16u * 1024 * 1024;
+
+// The file's bytes (at most kInputFileMaxBytes; a larger file or a pipe that
+// sends more is refused without reading on); false with the reason in
+// `error` when it cannot be read.
 bool ReadFile(const std::string& path, std::string& content, std::string& error);
 
 // The lines of an input file (line ends taken off); false with the reason

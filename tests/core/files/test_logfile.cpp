@@ -21,6 +21,7 @@
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "files/LogFile.h"
+#include "files/LogFolderCap.h"
 #include "tests/support/TempFolder.h"
 
 using korvo::FileOperation;
@@ -479,3 +480,83 @@ TEST_F(LogFileTest, RotationInASeriesAsWithoutOne)
                 "[SYMPTOM] 261208220509\r\n" + body + "\r\n\r\n[SYMPTOM] 261208220510\r\n");
     EXPECT_TRUE(ReadBytes(LogPath(kT + 1)) == body + "\r\n\r\n");
 }
+
+namespace {
+
+// ---- the log folder's limit ----
+
+TEST_F(LogFileTest, PruneRemovesTheOldestLogFilesOnly)
+{
+    std::filesystem::create_directories(LogFolder());
+    // Older runs, this run's first file, the file being written, and files
+    // that are not logs (never counted, never touched).
+    const std::vector<std::pair<std::string, std::size_t>> files = {
+        {"connectlog_261201000000.log", 400}, {"connectlog_261202000000.log", 300},
+        {"connectlog_261208220509.log", 200}, {"connectlog_261208220510.log", 100},
+        {"notes.txt", 5000},                  {"connectlog_x.txt", 5000},
+    };
+    for (const auto& [name, size] : files)
+        WriteBytes(LogFolder() + name, std::string(size, 'x'));
+
+    struct Case {
+        long long limit;
+        std::set<std::string> left;
+        int removed;
+        bool earlierRuns;
+    };
+    const std::string a = "connectlog_261201000000.log", b = "connectlog_261202000000.log",
+                      first = "connectlog_261208220509.log", current = "connectlog_261208220510.log";
+    const Case cases[] = {
+        {0, {a, b, first, current}, 0, false},      // no limit
+        {1000, {a, b, first, current}, 0, false},   // 1000 in all: within
+        {700, {b, first, current}, 1, true},        // the oldest goes
+        {300, {first, current}, 1, true},
+        {100, {current}, 1, false},                 // this run's own file: no earlier run
+        {1, {current}, 0, false},                   // the file being written stays
+    };
+    for (const Case& c : cases) {
+        const korvo::LogPruneResult result = korvo::PruneLogFolder(LogFolder(), current, c.limit, first);
+        EXPECT_EQ(result.removedFiles, c.removed) << c.limit;
+        EXPECT_EQ(result.removedEarlierRuns, c.earlierRuns) << c.limit;
+        std::set<std::string> left = LogFiles();
+        left.erase("notes.txt");
+        left.erase("connectlog_x.txt");
+        EXPECT_EQ(left, c.left) << c.limit;
+    }
+    EXPECT_EQ(LogFiles().count("notes.txt"), 1u);
+}
+
+TEST_F(LogFileTest, AFloodKeepsTheFolderUnderItsLimitAndSaysSo)
+{
+    // Earlier runs' logs, then a flood of received datagrams (hex: twice
+    // their size on disk) across many seconds.
+    std::filesystem::create_directories(LogFolder());
+    WriteBytes(LogFolder() + "connectlog_261101000000.log", std::string(900000, 'x'));
+    LogFile log;
+    std::vector<korvo::LogPruneResult> told;
+    log.SetPruneListener([&](const korvo::LogPruneResult& result) { told.push_back(result); });
+    log.SetMaxTotalBytes(3 * kMiB);
+    const std::string datagram(20000, '\x55');
+    std::time_t now = kT;
+    for (int i = 0; i < 400; ++i) {  // about 16 MB of log
+        if (i % 20 == 0)
+            clock.Set(now++);
+        log.Log(CRLog::kReceive, datagram, "UdpClient", 1);
+    }
+    long long total = 0;
+    std::string all;
+    for (const auto& name : LogFiles()) {
+        const std::string content = ReadBytes(LogFolder() + name);
+        total += static_cast<long long>(content.size());
+        all += content;
+    }
+    // The limit, and at most the file being written beyond it.
+    EXPECT_LE(total, 3 * kMiB + kMiB);
+    EXPECT_EQ(LogFiles().count("connectlog_261101000000.log"), 0u);
+    EXPECT_NE(all.find("[LOG]Removed "), std::string::npos);
+    EXPECT_NE(all.find("the log folder keeps at most 3 MB."), std::string::npos);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.front().removedEarlierRuns);
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include "ui/qt/app/SingleInstance.h"
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
+#include "files/LogFolderCap.h"
+#include "messages/MessageArgs.h"
 #include "platform/AppFolders.h"
 #include "platform/Profile.h"
 #include "ui/qt/platform/DialogService.h"
@@ -195,6 +197,7 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
     // 6, 7. The connection log, registered until the process ends.
     auto connectionLog = std::make_unique<LogFile>();
     const std::string logFolder = connectionLog->LogFolder();
+    LogFile* const log = connectionLog.get();  // lives until the process ends
     CRLog::AddListener(std::move(connectionLog));
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSuccess), "Success!!");
 
@@ -207,6 +210,8 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
                     m_settingsPath.empty() ? "(none)" : m_settingsPath.c_str(),
                     logFolder.empty() ? "(none)" : logFolder.c_str());
     LoadLanguageSetting();
+    // The log folder's limit.
+    log->SetMaxTotalBytes(LogFolderMaxBytes(GetProfileInt("Log", "MaxTotalMB", kDefaultLogFolderMaxMB)));
 
     {
         CloseRequests closeRequests;
@@ -215,6 +220,13 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
         MainWindowParts mainWindow = makeMainWindow();
         if (mainWindow.window != nullptr) {
             RegisterMainWindow(mainWindow.window.get(), mainWindow.target);
+            // The main window is told when a flood pushed out old log files
+            // (posted: the log may write on any thread).
+            if (platform::MessageTarget* target = mainWindow.target) {
+                log->SetPruneListener([target](const LogPruneResult& pruned) {
+                    Post<msg::LogPruned>(target, pruned.removedEarlierRuns);
+                });
+            }
 
             // 11. Its modal run: everything the program does happens inside.
             if (!mainWindow.initialize || mainWindow.initialize()) {
@@ -225,6 +237,7 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
 
             // 12. Shut-down: the main window stops the receive thread and
             // deletes the UDP client before the data store goes.
+            log->SetPruneListener({});
             RegisterMainWindow(nullptr, nullptr);
             mainWindow.window.reset();
         }

@@ -212,6 +212,7 @@ private:
     std::unique_ptr<InquiryCycles> m_cycles;
     std::unique_ptr<platform::QtMessageReceiver> m_receiver;
     bool m_initialized = false;
+    bool m_logPruneShown = false;  // the status bar said old logs were removed
     QMenu* m_networkMenu = nullptr;
     std::string m_networkAddress;  // the chosen card's address; empty for Automatic
 };

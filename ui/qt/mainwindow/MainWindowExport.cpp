@@ -14,7 +14,7 @@
 #include "texts/StringTable.h"
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "files/DiagLog.h"
-#include "files/FileOperation.h"
+#include "platform/ReplaceFile.h"
 #include "ui/qt/mainwindow/CsvFileDialog.h"
 #include "ui/qt/mainwindow/CsvFileFolder.h"
 #include "messages/MessageArgs.h"
@@ -63,33 +63,38 @@ void MainWindow::ExportActivePage(const std::string& defaultPath)
     }
     SetStatusText(2, "");
     const std::string path = chosen->isEmpty() ? defaultPath : platform::PathFromQString(*chosen);
+    std::string error;
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileExport]FileName=%.255s\n", path.c_str());
 
-    FileOperation file;
-    file.SetPath(path);
-    if (!file.Open(FileOperation::OpenMode::Truncate)) {
+    // Lines end in CR LF; the whole file is written beside the chosen one and
+    // renamed over it, so a failure (a full disk, a file another program
+    // holds open) leaves the previous file as it was.
+    std::vector<std::string> lines;
+    Send<msg::ExportLines>(m_activePage->Target(), &lines);
+    std::string content;
+    for (const std::string& line : lines) {
+        for (char c : line) {
+            if (c == '\n')
+                content += '\r';
+            content += c;
+        }
+    }
+    if (!platform::CanCreateBeside(path, error)) {
         // Nothing in the tool changes; the operator may choose another file.
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileExport]%.255s\n", error.c_str());
         platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(TextId::CsvNotOpened)), platform::MsgBoxButtons::Ok,
                                        platform::MsgBoxIcon::Exclamation);
         SetStatusText(2, LoadText(TextId::ExportFailed));
         return;
     }
-    std::vector<std::string> lines;
-    Send<msg::ExportLines>(m_activePage->Target(), &lines);
-    bool everyLineWritten = true;
-    for (const std::string& line : lines) {
-        if (file.SeekToEnd() != 0 || file.WriteText(line) != 0) {
-            everyLineWritten = false;
-        }
-    }
-    file.Close();
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "Export file close complete\n");
-    if (!everyLineWritten) {
-        // A file with lines missing is no export: say so.
+    if (!platform::ReplaceFileContent(path, content, error)) {
+        // No file with lines missing: the previous one (if any) stays.
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "[FileExport]A line could not be written.\n");
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileExport]%.255s\n", error.c_str());
         SetStatusText(2, LoadText(TextId::ExportFailed));
         return;
     }
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%s", "Export file close complete\n");
     SetStatusText(2, LoadText(TextId::ExportSucceeded));
 }
 

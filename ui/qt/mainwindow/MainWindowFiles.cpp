@@ -7,8 +7,10 @@
 
 #include "texts/StringTable.h"
 #include "ui/qt/camtable/CameraTablePage.h"
+#include "camtable/CameraTableCsv.h"
+#include "files/CsvText.h"
 #include "files/DiagLog.h"
-#include "files/FileOperation.h"
+#include "platform/ReplaceFile.h"
 #include "lists/InquiryCycles.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/mainwindow/CsvFileDialog.h"
@@ -55,22 +57,21 @@ void MainWindow::OnFileImport()
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileImport]FileName=%.255s\n", path.c_str());
     SetStatusText(2, "");
 
-    FileOperation file;
-    file.SetPath(path);
-    if (!file.Open(FileOperation::OpenMode::Keep)) {
-        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(TextId::CsvNotOpened)), platform::MsgBoxButtons::Ok,
+    // Opened for reading only (a read-only file imports as well as any, and
+    // a missing one is not created), and at most kCameraTableFileMaxBytes of it:
+    // a camera table file is a few kilobytes.
+    std::string content;
+    const platform::ReadFileResult read = platform::ReadFileContent(path, kCameraTableFileMaxBytes, content);
+    if (read != platform::ReadFileResult::Ok) {
+        const TextId why = read == platform::ReadFileResult::TooLarge ? TextId::CsvTooLarge : TextId::CsvNotOpened;
+        platform::Dialogs().MessageBox(this, QString::fromUtf8(LoadText(why)), platform::MsgBoxButtons::Ok,
                                        platform::MsgBoxIcon::Exclamation);
         SetStatusText(2, LoadText(TextId::ImportFailed));
         return;
     }
-    std::vector<std::string> lines;
-    std::string line;
-    while (file.ReadLine(line) == 0) {
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = csv::SplitLines(content);
     ImportResult result;
     Send<msg::ImportLines>(m_activePage->Target(), lines, &result);
-    file.Close();
     if (result.messageId == 0) {
         const int slot = m_tablePage->SelectedControllerIndex();
         if (slot >= 0) {

@@ -26,6 +26,15 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     KORVO_ON(msg::NetworkInfoQueued)
         m_cycles->MergeReplies();
         return 0;
+    KORVO_ON(msg::LogPruned, earlierRuns) {
+        // Said once the flood reaches the log of earlier runs: what is gone
+        // is the history an operator might still look for.
+        if (earlierRuns && !m_logPruneShown) {
+            m_logPruneShown = true;
+            SetStatusText(2, LoadText(TextId::LogPruned));
+        }
+        return 0;
+    }
     KORVO_ON(msg::CamTableReply, [slot, round]) {
         m_cycles->HandleTableReply(slot, round, m_udp->GetReceptionTable(slot));
         return 0;
