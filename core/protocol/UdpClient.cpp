@@ -387,6 +387,15 @@ const ReceptionTable* CUdpClient::GetReceptionTable(int k) const
     return &m_receptionTables[static_cast<std::size_t>(k)];
 }
 
+bool CUdpClient::CopyReceptionTable(int k, ReceptionTable& copy) const
+{
+    if (k < 0 || k >= kTableControllers)
+        return false;
+    std::lock_guard<std::mutex> guard(m_receptionTablesMutex);
+    copy = m_receptionTables[static_cast<std::size_t>(k)];
+    return true;
+}
+
 void CUdpClient::ClearReceptionTables()
 {
     std::lock_guard<std::mutex> guard(m_receptionTablesMutex);

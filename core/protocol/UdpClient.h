@@ -143,6 +143,10 @@ public:
     // tables under the reception table lock, which it never holds while it
     // sends a message.
     const ReceptionTable* GetReceptionTable(int k) const;
+    // A copy of reception table k taken under the reception table lock, so
+    // it may be taken on any thread while another clears the tables; false
+    // for any other k.
+    bool CopyReceptionTable(int k, ReceptionTable& copy) const;
     // Zeroes all five reception tables (on UWM_CLEAR_CAMTABLE_BUFFERS),
     // under the reception table lock, so it may overlap a camera table reply
     // arriving for another controller.
@@ -204,7 +208,7 @@ private:
     void CloseRetiredSockets();
 
     std::array<ReceptionTable, kTableControllers> m_receptionTables{};
-    std::mutex m_receptionTablesMutex;  // guards the reception tables
+    mutable std::mutex m_receptionTablesMutex;  // guards the reception tables
     std::string m_hostAddress;
     std::string m_interface;
     int m_simulation = 0;

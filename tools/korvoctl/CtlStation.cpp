@@ -232,11 +232,14 @@ platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam 
         m_cycles.MergeReplies();
         break;
     KORVO_ON(msg::CamTableReply, [k, round]) {
-        (void)round;  // handled on the analysis thread right after the unpacking: the copy is of that round
-        const ReceptionTable* table = m_client.GetReceptionTable(k);
-        if (table != nullptr) {
+        // Handled on the analysis thread right after the unpacking, while
+        // the main thread may clear the tables for the next read: the copy
+        // is taken under the reception table lock, and kept only when it is
+        // of the round the reply named.
+        ReceptionTable table;
+        if (m_client.CopyReceptionTable(k, table) && table.round == round) {
             std::lock_guard<std::mutex> guard(m_mutex);
-            m_tables[static_cast<std::size_t>(k)] = *table;
+            m_tables[static_cast<std::size_t>(k)] = std::move(table);
             m_tableSeen[static_cast<std::size_t>(k)] = true;
         }
         break;

@@ -1,0 +1,90 @@
+// korvoctl's station against devices on the loopback interface (devsim's
+// answers, sent by a thread of this test): camera tables read one after the
+// other, each read emptying the reception tables while the analysis thread
+// may still be copying the last page of the one before. Run under
+// ThreadSanitizer in CI, this is what shows the copy taken under the lock.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Socket.h"
+#include "tools/devsim/Emulator.h"
+#include "tools/korvoctl/CtlStation.h"
+
+namespace korvo::ctl {
+namespace {
+
+using namespace std::chrono_literals;
+
+// devsim's fleet answering on 127.0.0.1 until destroyed.
+class LoopbackFleet {
+public:
+    explicit LoopbackFleet(devsim::Fleet fleet) : m_emulator(std::move(fleet), 7)
+    {
+        m_socket = platform::CreateDatagramSocket();
+        EXPECT_NE(m_socket, platform::kInvalidSocket);
+        EXPECT_TRUE(platform::BindAny(m_socket, 0));
+        platform::Ipv4Endpoint local;
+        EXPECT_TRUE(platform::LocalEndpoint(m_socket, local));
+        port = local.port;
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~LoopbackFleet()
+    {
+        m_stop = true;
+        m_thread.join();
+        platform::CloseSocket(m_socket);
+    }
+
+    std::uint16_t port = 0;
+
+private:
+    void Serve()
+    {
+        std::string buffer(65536, '\0');
+        while (!m_stop) {
+            if (platform::WaitReadable(m_socket, 20ms) != 1)
+                continue;
+            std::size_t got = 0;
+            platform::Ipv4Endpoint from;
+            if (platform::ReceiveFrom(m_socket, buffer.data(), buffer.size(), got, from) !=
+                platform::ReceiveStatus::kData)
+                continue;
+            for (const devsim::Answer& answer : m_emulator.Handle(buffer.substr(0, got))) {
+                platform::SendTo(m_socket, answer.frame.data(), answer.frame.size(),
+                                 platform::Ipv4Endpoint{platform::Ipv4Endpoint::kLoopback, from.port});
+            }
+        }
+    }
+
+    devsim::Emulator m_emulator;
+    platform::SocketHandle m_socket = platform::kInvalidSocket;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST(KorvoctlStation, TablesReadOneAfterAnotherArriveWhole)
+{
+    LoopbackFleet fleet(devsim::GenerateFleet(112, 2));
+    CCtlStation station;
+    station.Open();
+    ASSERT_TRUE(station.SetDestinationForTesting("127.0.0.1", fleet.port));
+    ASSERT_TRUE(station.Discover(500ms));
+    const std::vector<DeviceRecord> controllers = station.Controllers();
+    ASSERT_EQ(controllers.size(), 2u);
+    for (int read = 0; read < 6; ++read) {
+        const DeviceRecord& controller = controllers[static_cast<std::size_t>(read % 2)];
+        std::vector<CameraTableEntry> rows;
+        ASSERT_TRUE(station.ReadTable(controller.index, 5000ms, 0ms, rows)) << "read " << read;
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCameraTableRows));
+        EXPECT_EQ(rows[0].name, "CAM001") << "read " << read;
+        EXPECT_EQ(rows[111].name, "CAM112") << "read " << read;
+    }
+}
+
+}  // namespace
+}  // namespace korvo::ctl
