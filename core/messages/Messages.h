@@ -34,6 +34,8 @@ constexpr unsigned kWmApp = 0x8000;
     X(NetworkInfoQueued, UWM_NETWORK_INFO, kWmUser + 106, Post, NoArg, NoArg)                           \
     /* connection log (any thread) -> main window: old log files removed; true: of earlier runs */      \
     X(LogPruned, UWM_LOG_PRUNED, kWmUser + 202, Post, bool, NoArg)                                      \
+    /* receive thread -> main window: a receive failed; true: a new socket took over */                 \
+    X(ReceiveFailed, UWM_RECEIVE_FAILED, kWmUser + 203, Post, bool, NoArg)                              \
     /* main window -> Camera or Controller page: show the device */                                     \
     Y(NetworkInfo, UWM_NETWORK_INFO, Send, const DeviceRecord&, DeviceRowUpdate)                        \
     /* receive thread -> main window: a reply page went into that controller slot in that round */      \

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "files/DiagLog.h"
+#include "messages/MessageArgs.h"
 #include "messages/Messages.h"
 #include "platform/ProcessExit.h"
 
@@ -113,6 +115,15 @@ bool CUdpClient::ChangeInterface(const std::string& interfaceName)
         m_interface = interfaceName;
         return true;
     }
+    if (!SwapInNewSocket(interfaceName))
+        return false;
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    m_interface = interfaceName;
+    return true;
+}
+
+bool CUdpClient::SwapInNewSocket(const std::string& interfaceName)
+{
     if (!platform::SocketLibraryStartup())
         return false;
     platform::SocketHandle socket = platform::CreateDatagramSocket();
@@ -128,7 +139,6 @@ bool CUdpClient::ChangeInterface(const std::string& interfaceName)
         platform::SocketLibraryCleanup();
         return false;
     }
-    m_interface = interfaceName;
     platform::SocketHandle previous;
     {
         std::lock_guard<std::mutex> guard(m_socketMutex);
@@ -309,12 +319,8 @@ void CUdpClient::ReceiveLoop()
             if (m_stopRequest.load() == 1)
                 break;  // the socket was shut down to end the loop
             WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : recvfrom\n");
-            {
-                std::lock_guard<std::mutex> guard(m_socketMutex);
-                CloseSocketLocked();
-            }
-            platform::ExitProcess(kExitBindOrReceive);
-            return;
+            RecoverFromReceiveError();
+            break;
         }
     }
 
@@ -332,6 +338,27 @@ void CUdpClient::ReceiveLoop()
         return;
     }
     m_stopRequest = 0;
+}
+
+void CUdpClient::RecoverFromReceiveError()
+{
+    // A receive error (on Windows, an ICMP "port unreachable" reported on
+    // the next receive; a card that went away) ends nothing the operator
+    // has done: a new socket, made as Open makes it, takes over, the owner
+    // is told, and receiving carries on. While errors repeat, each try
+    // waits a moment, so a socket that keeps failing cannot spin.
+    std::string interfaceName;
+    {
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        interfaceName = m_interface;
+    }
+    const bool reopened = SwapInNewSocket(interfaceName);
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "%s",
+                    reopened ? "Receive error: the socket was opened again.\n"
+                             : "Receive error: the socket could not be opened again; retrying.\n");
+    if (m_owner)
+        Post<msg::ReceiveFailed>(m_owner, reopened);
+    std::this_thread::sleep_for(m_receiveErrorPause);
 }
 
 void CUdpClient::AnalysisLoop()

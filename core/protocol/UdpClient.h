@@ -91,6 +91,13 @@ public:
     // the old socket stays in use. Before Open it only sets the card.
     bool ChangeInterface(const std::string& interfaceName);
 
+    // A receive that fails other than by timeout is logged ("Error :
+    // recvfrom\n", category 12), a new socket takes the old one's place (as
+    // ChangeInterface makes it, on the same card), the owner gets
+    // UWM_RECEIVE_FAILED (true: reopened) and receiving carries on after a
+    // pause of this length (100 ms unless set; tests set it short).
+    void SetReceiveErrorPauseForTesting(std::chrono::milliseconds pause) { m_receiveErrorPause = pause; }
+
     // Sends one frame (its bytes up to the first 0x00) to the destination
     // (255.255.255.255:52380). 0 on success. On failure logs
     // "Error : sendto\n" (category 12) and returns -1; the socket stays open,
@@ -197,6 +204,13 @@ private:
     void ThreadEnded();
     void CloseSocketLocked();
     void FailOpen(const char* text, int exitCode);
+    // A new socket on the card, in the place of the current one (retired to
+    // the receive thread while it runs); false, logged, the old one kept,
+    // when it cannot be made.
+    bool SwapInNewSocket(const std::string& interfaceName);
+    // On the receive thread, after a receive error.
+    void RecoverFromReceiveError();
+    std::chrono::milliseconds m_receiveErrorPause{100};
     // What went wrong while a socket was made ready; no text: nothing.
     struct SocketFailure {
         const char* text = nullptr;

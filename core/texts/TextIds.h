@@ -216,7 +216,12 @@
     KORVO_TEXT(CsvTooLarge, 10170, "The file is too large for a camera table file (more than 1 MB).", \
                "文件过大（超过1 MB），不是摄像机表文件。") \
     KORVO_TEXT(LogPruned, 10171, "Old connection logs were removed to keep the log folder within its limit.", \
-               "为使日志文件夹不超过上限，已删除旧的连接日志。")
+               "为使日志文件夹不超过上限，已删除旧的连接日志。") \
+    KORVO_TEXT(ReceiveErrorReopened, 10172, "A receive error occurred; the network socket was opened again.", \
+               "接收出错；已重新打开网络套接字。") \
+    KORVO_TEXT(ReceiveErrorRetrying, 10173, \
+               "A receive error occurred and the network socket could not be opened again; retrying.", \
+               "接收出错，无法重新打开网络套接字；正在重试。")
 // clang-format on
 
 namespace korvo {

@@ -223,6 +223,27 @@ private Q_SLOTS:
         QCOMPARE(run->DataStore()->DirectoryCount(), std::size_t{2});
     }
 
+    // A receive error is said in the status bar and the window goes on; the
+    // log folder's pruning is said once, when it reached earlier runs' logs.
+    void receiveErrorsAndLogPruningAreSaid()
+    {
+        WindowRun run(Settings{});
+        const auto deliver = [&](unsigned message, bool flag) {
+            run->HandleMessage(message, flag ? 1 : 0, 0);
+        };
+        deliver(msg::ReceiveFailed::kNumber, true);
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ReceiveErrorReopened));
+        deliver(msg::ReceiveFailed::kNumber, false);
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ReceiveErrorRetrying));
+        deliver(msg::LogPruned::kNumber, false);  // only this run's own files
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ReceiveErrorRetrying));
+        deliver(msg::LogPruned::kNumber, true);
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::LogPruned));
+        run->HandleMessage(msg::ReceiveFailed::kNumber, 1, 0);
+        deliver(msg::LogPruned::kNumber, true);  // said once
+        QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::ReceiveErrorReopened));
+    }
+
     // Merges while the Controller page is shown: the sixth controller is
     // counted and reported, cameras are not taken.
     void mergeWhileTheControllerPageIsShown()

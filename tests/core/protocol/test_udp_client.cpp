@@ -880,24 +880,35 @@ TEST_F(UdpClientTest, SendFailureWhileReceivingIsLoggedAndTheClientGoesOn)
     EXPECT_TRUE(fatal.Codes().empty());
 }
 
-TEST_F(UdpClientTest, ReceiveFailureOtherThanTimeoutClosesTheSocketAndEndsWithCode4)
+TEST_F(UdpClientTest, ReceiveFailureReopensTheSocketAndReceivingGoesOn)
 {
     FatalFailures fatal;
+    client->SetReceiveErrorPauseForTesting(1ms);
     ASSERT_TRUE(client->StartReceiving());
     // Several receive timeouts pass without harm.
     ASSERT_TRUE(WaitUntil([&] { return client->ReceiveTimeoutsForTesting() >= 4; }));
-    EXPECT_TRUE(fatal.Codes().empty());
     Log().Clear();
     platform::SetSocketFaultForTesting(platform::SocketFault::kReceive);
-    ASSERT_TRUE(WaitUntil([&] { return !fatal.Codes().empty(); }));
+    const auto toldReopened = [&] {
+        for (const auto& posted : target.Posted())
+            if (posted.message == UWM_RECEIVE_FAILED && posted.wParam == 1)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(toldReopened));
     platform::SetSocketFaultForTesting(platform::SocketFault::kNone);
-    EXPECT_EQ(fatal.Codes(), std::vector<int>{kExitBindOrReceive});
+    EXPECT_TRUE(fatal.Codes().empty()) << "a receive error no longer ends the program";
+    EXPECT_TRUE(client->IsOpen());
     auto entries = Log().Entries();
-    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[0].category, CRLog::kNetworkErr);
     EXPECT_EQ(entries[0].text, "Error : recvfrom\n");
-    EXPECT_EQ(entries[0].unit, "UdpClient");
-    EXPECT_FALSE(client->IsOpen());
+    EXPECT_EQ(entries[1].category, CRLog::kNetworkErr);
+    EXPECT_EQ(entries[1].text, "Receive error: the socket was opened again.\n");
+    // The owner was told the new socket took over (posted, true), and a
+    // reply to the new socket is received and analysed.
+    ASSERT_TRUE(peer.SendTo(client->LocalPort(), CameraReply()));
+    EXPECT_TRUE(WaitUntil([&] { return QueueCount() == 1; }));
     client->StopReceiving();
     EXPECT_FALSE(client->IsReceiving());
 }

@@ -26,6 +26,11 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     KORVO_ON(msg::NetworkInfoQueued)
         m_cycles->MergeReplies();
         return 0;
+    KORVO_ON(msg::ReceiveFailed, reopened) {
+        // Nothing the operator did is lost: receiving goes on.
+        SetStatusText(2, LoadText(reopened ? TextId::ReceiveErrorReopened : TextId::ReceiveErrorRetrying));
+        return 0;
+    }
     KORVO_ON(msg::LogPruned, earlierRuns) {
         // Said once the flood reaches the log of earlier runs: what is gone
         // is the history an operator might still look for.
