@@ -377,6 +377,10 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[ERROR]MACToNum error.");
         return kReplyBadTableMac;
     }
+    // Only a controller has a camera table: a page that names a camera
+    // (whose directory index may be 0 to 4 as well) fills no table.
+    if (!IsControllerModel(entry.model))
+        return kReplyBadTableMac;
     const int k = entry.index;
     int result;
     std::uint32_t round = 0;
@@ -386,7 +390,12 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         if (m_tablesLock)
             tablesGuard = std::unique_lock<std::mutex>(*m_tablesLock);
         ReceptionTable& table = (*m_tables)[static_cast<std::size_t>(k)];
-        result = UnpackRows(text, mac, table);
+        // A page is taken whole or not at all: rows are unpacked into a copy
+        // and kept only when all 28 are sound.
+        ReceptionTable unpacked = table;
+        result = UnpackRows(text, mac, unpacked);
+        if (result == kReplyAccepted)
+            table = std::move(unpacked);
         round = table.round;
     }
     if (result != kReplyAccepted)

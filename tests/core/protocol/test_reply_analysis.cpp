@@ -417,14 +417,14 @@ TEST(CameraTable, ControllerMatchedWithoutRegardToCaseGivesItsIndex)
     EXPECT_EQ(h.owner.log[0].wParam, 1u);
 }
 
-TEST(CameraTable, TwentySevenRowsFailAndKeepTheUnpackedRows)
+TEST(CameraTable, TwentySevenRowsFailAndKeepNone)
 {
     TableHarness h;
     EXPECT_EQ(h.analysis.AnalyzeCameraTable(BuildCameraTableReply(kController, 1, Rows(1, 27))), 9);
     EXPECT_TRUE(h.owner.log.empty());
-    for (int i = 0; i < 27; ++i)
-        EXPECT_EQ(h.tables[0].rows[i].flag, 1) << i;
-    EXPECT_EQ(h.tables[0].rows[27].flag, 0);
+    for (int i = 0; i < kCameraTableRows; ++i)
+        EXPECT_EQ(h.tables[0].rows[i].flag, 0) << i;
+    EXPECT_EQ(h.tables[0].controllerMac, "");
 }
 
 TEST(CameraTable, TwentyNineRowsTakeTheFirstTwentyEight)
@@ -476,9 +476,7 @@ TEST_P(CameraTableCases, FailsWithoutNotificationAndWritesOnlyItsTable)
     std::array<ReceptionTable, kTableControllers> before = h.tables;
     EXPECT_EQ(h.analysis.AnalyzeCameraTable(c.frame), c.result) << c.what;
     EXPECT_TRUE(h.owner.log.empty()) << c.what;
-    // The first row is broken, so nothing but the controller MAC address may
-    // have changed.
-    before[0].controllerMac = h.tables[0].controllerMac;
+    // A broken page changes nothing, not even the controller MAC address.
     for (int k = 0; k < kTableControllers; ++k) {
         EXPECT_EQ(h.tables[k].controllerMac, before[k].controllerMac) << c.what;
         for (int i = 0; i < kCameraTableRows; ++i)
@@ -493,6 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"controller MAC 16", PageWithFirstRow("CAM001:::", "02-00-C0-A8-01-0"), 10},
         TableCase{"controller unknown", PageWithFirstRow("CAM001:::", "02-00-C0-A8-09-00"), 10},
         TableCase{"camera is no controller slot", PageWithFirstRow("CAM001:::", "02-00-C0-A8-06-00"), 10},
+        TableCase{"a camera's MAC at directory index 0", PageWithFirstRow("CAM001:::", "02-00-C0-A8-00-01"), 10},
         TableCase{"no rows", Frame({{"MAC:" + kController}, {"INFO:camtable1"}}), 9},
         TableCase{"number 000", PageWithFirstRow("CAM000:::"), 9},
         TableCase{"number 113", PageWithFirstRow("CAM113:::"), 9},
@@ -547,7 +546,7 @@ TEST(CameraTable, CameraNumberIsReadLikeAnAddressPart)
     EXPECT_EQ(h.tables[0].rows[28].flag, 0);
 }
 
-TEST(CameraTable, OutOfRangeNumberLaterInThePageKeepsEarlierRows)
+TEST(CameraTable, OutOfRangeNumberLaterInThePageKeepsNone)
 {
     TableHarness h;
     std::string frame = "\x02MAC:" + kController + kFF + "INFO:camtable1" + kFF;
@@ -555,9 +554,7 @@ TEST(CameraTable, OutOfRangeNumberLaterInThePageKeepsEarlierRows)
         frame += BuildCameraTableRowText(r.number, r.mac, r.ip, r.name) + kFF;
     frame += "CAM113:00-00-00-00-00-71:1.2.3.4:x" + kFF + '\x03';
     EXPECT_EQ(h.analysis.AnalyzeCameraTable(frame), 9);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(h.tables[0].rows[i].flag, 1);
-    for (int i = 5; i < kCameraTableRows; ++i) {
+    for (int i = 0; i < kCameraTableRows; ++i) {
         EXPECT_EQ(h.tables[0].rows[i].flag, 0);
         EXPECT_EQ(h.tables[0].rows[i].number, 0);
     }
