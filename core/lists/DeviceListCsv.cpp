@@ -169,7 +169,18 @@ const char* DeviceListFilePrefix(DeviceListKind kind)
 
 std::string CameraTableFilePrefix(const std::string& controllerName)
 {
-    return controllerName + "_";
+    // The name comes from the device: a character that would make it a
+    // path or an invalid file name on any system becomes "_", so the
+    // proposed file stays in the proposed folder.
+    std::string prefix;
+    for (char c : controllerName) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool unsafe = byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        prefix += unsafe ? '_' : c;
+    }
+    if (prefix.find_first_not_of('.') == std::string::npos)
+        prefix.assign(prefix.size(), '_');  // "." or "..": a folder, not a name
+    return prefix + "_";
 }
 
 std::string DefaultExportPath(const std::string& folder, const std::string& prefix, const std::string& timeStamp)

@@ -58,7 +58,9 @@ std::vector<std::string> DeviceListExportLines(DeviceListKind kind, const std::v
 
 // "CameraList_" or "ControllerList_".
 const char* DeviceListFilePrefix(DeviceListKind kind);
-// The camera table export's prefix: the chosen controller's name and "_".
+// The camera table export's prefix: the chosen controller's name and "_";
+// each character no file name may hold ("/", "\\", ":", "*", "?", "\"", "<",
+// ">", "|", control bytes) as "_", and a name of dots only as underscores.
 std::string CameraTableFilePrefix(const std::string& controllerName);
 // folder + prefix + time stamp + ".CSV"; the folder ends with its
 // separator (mainwindow/CsvFileFolder). The time stamp is

@@ -100,6 +100,13 @@ TEST(DeviceListCsvTest, DefaultExportNames)
     EXPECT_EQ(DefaultExportPath("/opt/tool/", DeviceListFilePrefix(DeviceListKind::Camera), "202612082205"),
               "/opt/tool/CameraList_202612082205.CSV");
     EXPECT_EQ(DefaultExportPath("/d/", CameraTableFilePrefix("CAM1"), "201712011530"), "/d/CAM1_201712011530.CSV");
+    // A controller's name is the device's: it never leaves the folder.
+    const std::pair<const char*, const char*> names[] = {
+        {"../x", ".._x_"}, {"..", "___"}, {".", "__"}, {"a/b\\c", "a_b_c_"}, {"C:x", "C_x_"},
+        {"a*?\"<>|", "a_______"}, {"a\tb", "a_b_"}, {"cam.1", "cam.1_"}, {"", "_"},
+    };
+    for (const auto& [name, prefix] : names)
+        EXPECT_EQ(CameraTableFilePrefix(name), prefix) << name;
 
     std::tm local{};
     local.tm_year = 2017 - 1900;
