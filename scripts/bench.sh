@@ -16,11 +16,17 @@
 #       camera rows beside a bare QTreeWidget (offscreen), and their ratio.
 #   (e) the same for the Camera page, its rows added as the main window
 #       adds them, beside a bare QTreeWidget, and their ratio.
+#   (f) soak: the main window refreshing devsim's fleet (112 cameras, 5
+#       controllers) SOAK_REFRESHES times, then reading a camera table
+#       SOAK_READS times; resident memory, open files and threads after the
+#       first 10 rounds and after the last, side by side (must not grow by
+#       more than 5 %). Private network namespaces (needs root).
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
 # default 40), RATES (junk rates of (c), default 0,5000,20000), FLOOD_SECONDS
 # (flood after the inquiry, default 2), GRID_ROUNDS (grid rounds of (d),
-# default 300), JOBS (build jobs, default 2).
+# default 300), SOAK_REFRESHES (default 1000), SOAK_READS (default 200), JOBS
+# (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,11 +37,13 @@ grid_rounds=${GRID_ROUNDS:-300}
 rates=${RATES:-0,5000,20000}
 flood_seconds=${FLOOD_SECONDS:-2}
 jobs=${JOBS:-2}
+soak_refreshes=${SOAK_REFRESHES:-1000}
+soak_reads=${SOAK_READS:-200}
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench >/dev/null
+cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench soak_bench >/dev/null
 
 bench=$(realpath "$dir/tools/bench/udp_bench")
 devsim=$(realpath "$dir/tools/devsim/devsim")
@@ -62,3 +70,8 @@ QT_QPA_PLATFORM=offscreen "$dir/tools/bench/grid_bench" --rounds "$grid_rounds"
 
 echo "== (e) the Camera page (112 rows as the main window adds them, sorted by IP address) beside a bare QTreeWidget =="
 QT_QPA_PLATFORM=offscreen "$dir/tools/bench/page_bench" --rounds "$grid_rounds"
+
+echo "== (f) soak: the window tool refreshing 112 cameras $soak_refreshes times, reading a table $soak_reads times =="
+bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --count-controllers 5 -- \
+    env QT_QPA_PLATFORM=offscreen "$(realpath "$dir/tools/bench/soak_bench")" \
+    --refreshes "$soak_refreshes" --reads "$soak_reads"

@@ -9,15 +9,14 @@ std::vector<std::string> SplitLines(std::string_view content)
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last)
-            end = content.size();
-        std::size_t stop = end;
-        if (!last && stop > start && content[stop - 1] == '\r')
-            --stop;
-        lines.emplace_back(content.substr(start, stop - start));
-        start = last ? end : end + 1;
+        const std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(content.substr(start));
+            break;
+        }
+        lines.emplace_back(content.substr(start, end - start));
+        const bool crLf = content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
     }
     return lines;
 }

@@ -11,9 +11,9 @@
 
 namespace korvo::csv {
 
-// The lines of a file's content without their line ends (CR LF or a lone
-// LF). A line end at the very end gives no empty last line; an empty
-// content gives no line.
+// The lines of a file's content without their line ends (CR LF, a lone LF,
+// or a lone CR as older spreadsheets save). A line end at the very end gives
+// no empty last line; an empty content gives no line.
 std::vector<std::string> SplitLines(std::string_view content);
 
 // Lines as the export produces them (each ending in "\n") with the line

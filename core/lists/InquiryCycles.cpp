@@ -1,6 +1,7 @@
 #include "lists/InquiryCycles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "texts/StringTable.h"
@@ -70,7 +71,15 @@ bool IsExemptFromConflict(int state)
 // States another device keeps when it shares the address.
 bool KeepsOwnState(int state)
 {
-    return state == kStatusAddressConflict || state == kStatusReadOnly || IsExemptFromConflict(state);
+    return state == kStatusAddressConflict || state == kStatusReadOnly || state == kStatusAnsweredTwice ||
+           IsExemptFromConflict(state);
+}
+
+std::string LowerText(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 std::string Formatted(TextId textId, int value)
@@ -157,6 +166,8 @@ void InquiryCycles::MergeReplies()
                 } else if (pageActive) {
                     m_window.SetStatusText(2, Formatted(list.overflowText, static_cast<int>(n)));
                 }
+            } else if (reply.state == kStatusAnsweredTwice && (m_store.*list.has)(reply)) {
+                MarkAnsweredTwice(kind, reply.mac);
             }
         }
         std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
@@ -164,6 +175,23 @@ void InquiryCycles::MergeReplies()
     }
     m_window.SetStatusText(0, std::to_string(m_store.CameraCount()));
     m_window.SetStatusText(1, std::to_string(m_store.ControllerCount()));
+}
+
+void InquiryCycles::MarkAnsweredTwice(DeviceKind kind, const std::string& mac)
+{
+    const ListAccess& list = ListOf(kind);
+    std::vector<DeviceRecord> listed;
+    (m_store.*list.copy)(listed);
+    for (DeviceRecord& record : listed) {
+        if (IsSameMacAddress(record.mac, mac) != kJudgeSameMacAddress || record.state == kStatusAnsweredTwice) {
+            continue;
+        }
+        record.state = kStatusAnsweredTwice;
+        (m_store.*list.update)(record, UpdateMode::State);
+        if (Active() == list.page && static_cast<std::size_t>(record.index) < list.shown) {
+            m_window.ShowDevice(list.page, record, DeviceRowUpdate::RenewMessage);
+        }
+    }
 }
 
 // ---- address conflicts ----
@@ -207,26 +235,55 @@ int InquiryCycles::CheckAddressConflict(DeviceRecord record)
     if (!conflict) {
         return 0;
     }
-    record.state = kStatusAddressConflict;
-    (m_store.*ListOf(KindOfModel(record.model)).update)(record, UpdateMode::Replace);
+    // A device two hosts answered for keeps saying so: that is the more
+    // urgent thing to look into, and the conflict may be the forger's.
+    if (record.state != kStatusAnsweredTwice) {
+        record.state = kStatusAddressConflict;
+        (m_store.*ListOf(KindOfModel(record.model)).update)(record, UpdateMode::Replace);
+    }
     return 2;
 }
 
-void InquiryCycles::CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::int32_t* results)
+void InquiryCycles::CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::vector<std::int32_t>* results)
 {
     const std::size_t count = std::min(records.size(), kShownCameras);
     for (std::size_t i = 0; i < count; ++i) {
         const int result = CheckAddressConflict(records[i]);
-        if (results != nullptr) {
-            results[i] = result;
+        if (results != nullptr && i < results->size()) {
+            (*results)[i] = result;
         }
     }
 }
 
 // ---- answers ----
 
+void InquiryCycles::SettingSent(PendingSetting kind, const std::string& mac)
+{
+    m_pending = kind;
+    if (!mac.empty()) {
+        ++m_owedAnswers[LowerText(mac)];
+    }
+}
+
+bool InquiryCycles::TakeOwedAnswer(const std::string& mac)
+{
+    const auto owed = m_owedAnswers.find(LowerText(mac));
+    if (owed == m_owedAnswers.end()) {
+        return false;
+    }
+    if (--owed->second == 0) {
+        m_owedAnswers.erase(owed);
+    }
+    return true;
+}
+
 void InquiryCycles::HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text)
 {
+    if (!TakeOwedAnswer(entry.mac)) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]%s from %.17s, which owes no answer: ignored.",
+                        acknowledgement ? "ACK" : "NAK", entry.mac.c_str());
+        return;
+    }
     const PageKind active = Active();
     if (active == PageKind::None) {
         return;
@@ -273,6 +330,14 @@ void InquiryCycles::StartTableInquiry()
     const int target = m_window.TargetControllerIndex();
     if (target >= 0 && target < kTableControllers) {
         m_store.ClearCameraTable(target);
+        m_tableReadSlot = target;
+    }
+}
+
+void InquiryCycles::EndTableRead(int slot)
+{
+    if (slot == m_tableReadSlot) {
+        m_tableReadSlot = kNoTableRead;
     }
 }
 
@@ -288,11 +353,19 @@ void InquiryCycles::HandleTableReply(int slot, std::uint32_t round, const Recept
         // not answer the frame the wait is waiting for.
         return;
     }
+    if (slot != m_tableReadSlot) {
+        // The read is over (its table was stored, or the operator has edited
+        // the table since): a page arriving now, late or forged, would
+        // overwrite what the operator sees and edits.
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Camera table page after the read ended: ignored.");
+        return;
+    }
     const bool complete =
         std::all_of(copy.rows.begin(), copy.rows.end(), [](const CameraTableEntry& row) { return row.flag == 1; });
     if (complete) {
         m_store.StoreCameraTable(copy.rows, slot);
         ReevaluateTable(slot);
+        EndTableRead(slot);
     }
     m_window.TableReplyHandled();
 }
@@ -342,6 +415,7 @@ void InquiryCycles::StoreTable(const std::vector<CameraTableEntry>& entries, int
     std::vector<CameraTableEntry> table(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept));
     table.resize(kCameraTableRows);
     m_store.StoreCameraTable(table, slot);
+    EndTableRead(slot);
 }
 
 void InquiryCycles::StoreTableEntry(const CameraTableEntry& entry, int slot)
@@ -349,6 +423,7 @@ void InquiryCycles::StoreTableEntry(const CameraTableEntry& entry, int slot)
     if (slot < 0 || slot >= kTableControllers || entry.tableIndex < 0 || entry.tableIndex >= kCameraTableRows) {
         return;
     }
+    EndTableRead(slot);
     std::vector<CameraTableEntry> table;
     m_store.CopyCameraTable(slot, table);
     if (table.size() == static_cast<std::size_t>(kCameraTableRows)) {
@@ -372,6 +447,7 @@ void InquiryCycles::ClearTableRows(int slot, const std::vector<int>& tableIndexe
     if (slot < 0 || slot >= kTableControllers) {
         return;
     }
+    EndTableRead(slot);
     std::vector<CameraTableEntry> table;
     m_store.CopyCameraTable(slot, table);
     if (table.empty()) {

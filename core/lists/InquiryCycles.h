@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,24 +75,35 @@ public:
     void MergeReplies();
 
     // ---- settings ----
-    void SettingSent(PendingSetting kind) { m_pending = kind; }
-    // UWM_ACK / UWM_NAK from the receive thread.
+    // A setting request of that kind went out to the device with this MAC
+    // address (SettingRequestMac of the frame): one answer from it is
+    // awaited, however late it comes.
+    void SettingSent(PendingSetting kind, const std::string& mac);
+    // UWM_ACK / UWM_NAK from the receive thread. Taken only from a device
+    // that still owes an answer to a setting sent to it; any other answer
+    // (to nothing sent, or a second one to the same request), forged or
+    // stray, is logged and changes nothing.
     void HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text);
 
     // ---- address conflicts ----
     // 2 when a conflict was found (the record's state is then stored as 1),
     // else 0.
     int CheckAddressConflict(DeviceRecord record);
-    // At most 112 records, in order; each result goes to results[i] when
-    // results is given.
-    void CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::int32_t* results);
+    // At most 112 records, in order; each result goes to (*results)[i] when
+    // results is given and holds an element i (never beyond its size).
+    void CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::vector<std::int32_t>* results);
 
     // ---- camera tables ----
-    // Before a camera table inquiry frame: the target's stored table emptied.
+    // Before a camera table inquiry frame: the target's stored table emptied,
+    // and a read of it begins.
     void StartTableInquiry();
     // A reply page was written into the slot's reception table in the given
     // reception round; reception is that table (nullptr: none). A reply of
-    // an earlier round (the table was emptied since) is dropped.
+    // an earlier round (the table was emptied since) is dropped, and so is
+    // one that arrives when no read of that slot is going on: a read ends
+    // when its table is stored complete, or when the operator edits the
+    // slot's table (StoreTable, StoreTableEntry, ClearTableRows), so a late
+    // or forged page never overwrites an edit.
     void HandleTableReply(int slot, std::uint32_t round, const ReceptionTable* reception);
     void ReevaluateTable(int slot);
 
@@ -127,8 +139,16 @@ public:
     void UsedAddresses(bool forCameraPage, std::vector<std::string>& out) const;
 
 private:
+    static constexpr int kNoTableRead = -1;
+
     PageKind Active() const { return m_window.ShownPage(); }
+    void EndTableRead(int slot);
+    // True (and one fewer owed) when the device owes an answer.
+    bool TakeOwedAnswer(const std::string& mac);
     void MarkConflicts(DeviceKind kind, const DeviceRecord& record, bool& conflict);
+    // The listed device with this MAC address: state kStatusAnsweredTwice,
+    // its row renewed on the shown page.
+    void MarkAnsweredTwice(DeviceKind kind, const std::string& mac);
 
     DeviceStore& m_store;
     platform::SemaphoreLock& m_replyQueueLock;
@@ -136,6 +156,12 @@ private:
     bool m_acceptAllKinds = true;
     bool m_controllerChoiceStale = false;
     PendingSetting m_pending = PendingSetting::None;
+    // Per device (MAC address in lower case), the answers still owed to the
+    // setting requests sent to it.
+    std::map<std::string, int> m_owedAnswers;
+    // The controller slot whose table a read is filling; kNoTableRead when
+    // none is.
+    int m_tableReadSlot = kNoTableRead;
 };
 
 }  // namespace korvo

@@ -112,6 +112,17 @@ std::vector<std::string> BuildCameraTableSettings(const std::string& controllerM
     return frames;
 }
 
+std::string SettingRequestMac(const std::string& frame)
+{
+    const std::string head = std::string(1, kStx) + "MAC:";
+    if (frame.compare(0, head.size(), head) != 0)
+        return {};
+    const std::size_t end = frame.find(kFieldEnd, head.size());
+    if (end == std::string::npos)
+        return {};
+    return frame.substr(head.size(), end - head.size());
+}
+
 std::string BuildNetworkInfoReply(const NetworkInfoFields& fields)
 {
     std::string frame = Open();

@@ -55,6 +55,11 @@ std::string BuildCameraTableRowText(int cameraNumber, const std::string& mac, co
 std::vector<std::string> BuildCameraTableSettings(const std::string& controllerMac,
                                                   const std::vector<CameraTableSettingRow>& rows);
 
+// The MAC address a setting request (network or camera table) is meant
+// for: the value of its leading "MAC:" field; empty when the frame does not
+// start with one.
+std::string SettingRequestMac(const std::string& frame);
+
 // ---- replies (devices to tool) ----
 
 struct NetworkInfoFields {

@@ -184,6 +184,33 @@ ReplyKind InformationKind(std::string_view value)
     return ReplyKind::Unknown;
 }
 
+// The text after STX.
+std::string_view Body(std::string_view text)
+{
+    if (!text.empty() && text.front() == kStx)
+        text.remove_prefix(1);
+    return text;
+}
+
+// The value of the first whole field (ended by 0xFF) that starts with
+// "INFO:"; false when the text has none.
+bool FindKindField(std::string_view text, std::string_view& value)
+{
+    const std::string_view body = Body(text);
+    for (std::size_t pos = 0; pos < body.size();) {
+        const std::size_t end = body.find(kFieldEnd, pos);
+        if (end == kNpos)
+            return false;
+        const std::string_view field = body.substr(pos, end - pos);
+        if (field.substr(0, 5) == "INFO:") {
+            value = field.substr(5);
+            return true;
+        }
+        pos = end + 1;
+    }
+    return false;
+}
+
 // What a received text is. A frame says it in a field of its own: an answer
 // starts with "ACK:" or "NAK:" (after STX), an information reply carries a
 // field that starts with "INFO:" and whose value is "network" or
@@ -193,22 +220,14 @@ ReplyKind InformationKind(std::string_view value)
 // contains anywhere, as it always was.
 ReplyKind KindOfReply(std::string_view text)
 {
-    std::string_view body = text;
-    if (!body.empty() && body.front() == kStx)
-        body.remove_prefix(1);
+    const std::string_view body = Body(text);
     if (body.substr(0, 4) == "ACK:")
         return ReplyKind::Acknowledgement;
     if (body.substr(0, 4) == "NAK:")
         return ReplyKind::Refusal;
-    for (std::size_t pos = 0; pos < body.size();) {
-        const std::size_t end = body.find(kFieldEnd, pos);
-        const std::string_view field = body.substr(pos, end == kNpos ? kNpos : end - pos);
-        if (field.substr(0, 5) == "INFO:" && end != kNpos)
-            return InformationKind(field.substr(5));
-        if (end == kNpos)
-            break;
-        pos = end + 1;
-    }
+    std::string_view kind;
+    if (FindKindField(text, kind))
+        return InformationKind(kind);
     if (Contains(text, "INFO:")) {
         if (Contains(text, "network"))
             return ReplyKind::NetworkInfo;
@@ -221,6 +240,21 @@ ReplyKind KindOfReply(std::string_view text)
     if (Contains(text, "NAK:"))
         return ReplyKind::Refusal;
     return ReplyKind::Unknown;
+}
+
+// The page a camera table reply names: 1 to 4 for "INFO:camtable1" to
+// "INFO:camtable4", 0 for any other value after "camtable" (no page of
+// ours), -1 for a reply without a kind field, whose rows are placed by
+// their numbers alone.
+int NamedTablePage(std::string_view text)
+{
+    std::string_view kind;
+    if (!FindKindField(text, kind))
+        return -1;
+    const std::string_view page = kind.substr(std::min<std::size_t>(kind.size(), 8));
+    if (page.size() != 1 || page[0] < '1' || page[0] > '0' + kCameraTablePages)
+        return 0;
+    return page[0] - '0';
 }
 
 // Holds the reply queue lock when there is one.
@@ -287,7 +321,7 @@ void ReplyAnalysis::AnalyzeReply(const std::string& received)
     }
 }
 
-int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
+int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply second)
 {
     const std::string_view text = UpToZero(received);
     const Validator judge;
@@ -351,10 +385,15 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received)
 
     record.pending = 1;
     if (m_owner && m_store) {
+        bool answeredTwice = false;
         {
             QueueGuard guard(m_lock);
-            m_store->PutToReplyQueue(record);
+            answeredTwice = m_store->PutToReplyQueue(record, second == SecondReply::Mark);
         }
+        if (answeredTwice)
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom),
+                            "[RCV]Two different replies for %s: the first is listed, the device marked.",
+                            record.mac.c_str());
         Post<msg::NetworkInfoQueued>(m_owner);
     }
     return kReplyAccepted;
@@ -381,6 +420,12 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
     // (whose directory index may be 0 to 4 as well) fills no table.
     if (!IsControllerModel(entry.model))
         return kReplyBadTableMac;
+    // Page p carries the camera numbers 28(p-1)+1 to 28p: a row outside
+    // its page, or a page that is none of the four, is no answer to the
+    // frame the tool sent.
+    const int page = NamedTablePage(text);
+    if (page == 0)
+        return kReplyBadPage;
     const int k = entry.index;
     int result;
     std::uint32_t round = 0;
@@ -393,7 +438,7 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         // A page is taken whole or not at all: rows are unpacked into a copy
         // and kept only when all 28 are sound.
         ReceptionTable unpacked = table;
-        result = UnpackRows(text, mac, unpacked);
+        result = UnpackRows(text, mac, page, unpacked);
         if (result == kReplyAccepted)
             table = std::move(unpacked);
         round = table.round;
@@ -405,8 +450,10 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
     return kReplyAccepted;
 }
 
-int ReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, ReceptionTable& table)
+int ReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, int page, ReceptionTable& table)
 {
+    const int firstOnPage = page > 0 ? kRowsPerPage * (page - 1) + 1 : 1;
+    const int lastOnPage = page > 0 ? kRowsPerPage * page : kCameraTableRows;
     table.controllerMac = mac;
 
     std::size_t pos = 0;
@@ -422,6 +469,8 @@ int ReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, Rec
         const int number = CameraNumber(text.substr(numberStart, 3));
         if (number < 1 || number > kCameraTableRows)
             return kReplyBadRowNumber;
+        if (number < firstOnPage || number > lastOnPage)
+            return kReplyBadPage;
         CameraTableEntry& row = table.rows[static_cast<std::size_t>(number - 1)];
         row.number = static_cast<std::uint8_t>(number);
 

@@ -53,6 +53,7 @@ enum ReplyResult : int {
     kReplyBadTableMac = 10,    // controller MAC / directory / index 5 or more / row MAC (six hex pairs or empty)
     kReplyBadRowIp = 11,
     kReplyBadRowName = 12,     // longer than 8 bytes or holding a control byte
+    kReplyBadPage = 13,        // "INFO:camtable" without a page 1 to 4, or a row of another page
 };
 
 // Number of distinct devices the reply queue takes.
@@ -73,8 +74,14 @@ public:
     // Entry point for every received text. The text is taken up to its first
     // 0x00 byte.
     void AnalyzeReply(const std::string& text);
+    // What a second, different network reply for one MAC address does: a
+    // reply from the network marks the device (another host answers for
+    // it); the simulated fleet repeats MAC addresses on purpose, and its
+    // repeats are taken as they always were (the first one merged stays).
+    enum class SecondReply { Mark, TakeSilently };
+
     // Each returns a ReplyResult; all of them also stop at the first 0x00.
-    int AnalyzeNetworkInfo(const std::string& text);
+    int AnalyzeNetworkInfo(const std::string& text, SecondReply second = SecondReply::Mark);
     int AnalyzeCameraTable(const std::string& text);
     // Always 0.
     int AnalyzeAcknowledgement(const std::string& text);
@@ -83,8 +90,9 @@ public:
 private:
     int AnalyzeAnswer(std::string_view text, unsigned message);
     // Steps 4 and 5 of the camera table analysis: the controller's MAC
-    // address and up to 28 rows into table. A ReplyResult.
-    static int UnpackRows(std::string_view text, const std::string& mac, ReceptionTable& table);
+    // address and up to 28 rows into table; page 1 to 4 takes only that
+    // page's camera numbers, -1 any. A ReplyResult.
+    static int UnpackRows(std::string_view text, const std::string& mac, int page, ReceptionTable& table);
     // Copy of the first directory entry with this MAC address, under the lock.
     bool FindDirectoryEntry(const std::string& mac, DeviceDirectoryEntry& entry);
 

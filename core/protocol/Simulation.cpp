@@ -86,7 +86,8 @@ std::string BuildSimulatedCameraTablePage(int t, int& counter)
 {
     std::string frame(1, kStx);
     AppendField(frame, "MAC:", SimulatedControllerMac(t));
-    AppendField(frame, "INFO:", "camtable1");
+    // Each page names itself: camera numbers 1 to 28 are page 1, and so on.
+    AppendField(frame, "INFO:", "camtable" + std::to_string((counter - 1) / kRowsPerPage + 1));
     for (int r = 0; r < kRowsPerPage; ++r) {
         const int n = counter;
         if (r == 1) {
@@ -115,7 +116,7 @@ void SimulationResponder::SimulateNetworkReplies()
     if (!m_analysis)
         return;
     for (int a = 0; a < kSimulatedDevices; ++a)
-        m_analysis->AnalyzeNetworkInfo(BuildSimulatedNetworkReply(a));
+        m_analysis->AnalyzeNetworkInfo(BuildSimulatedNetworkReply(a), ReplyAnalysis::SecondReply::TakeSilently);
 }
 
 int SimulationResponder::SimulateCameraTablePage(int t)

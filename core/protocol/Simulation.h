@@ -20,9 +20,10 @@
 //            0.0.0.0 is the value that stands for "no gateway".
 //
 // Camera table half: one page per call for controller t, MAC address of the
-// simulated controller d = t, "INFO:camtable1", 28 rows whose camera numbers
-// come from the page counter (1 at start, shared by all controllers, back to
-// 1 after a page that went past 112). The second row of every page is empty;
+// simulated controller d = t, "INFO:camtable<p>", 28 rows whose camera
+// numbers come from the page counter (1 at start, shared by all controllers,
+// back to 1 after a page that went past 112), p the page those numbers lie
+// on (1 for 1 to 28, up to 4 for 85 to 112). The second row of every page is empty;
 // every other row with number n is
 //   CAM<n %03d>:00-00-00-00-00-<n %02X>:<n>.2.3.<t+1>0:cam<n>
 #pragma once

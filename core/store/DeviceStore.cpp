@@ -26,6 +26,13 @@ void FitRecord(DeviceRecord& record)
     Cut(record.model, kModelMax);
 }
 
+// True when two replies of one MAC address say the same about the device.
+bool SameAnswer(const DeviceRecord& a, const DeviceRecord& b)
+{
+    return a.model == b.model && a.version == b.version && a.ip == b.ip && a.mask == b.mask &&
+           a.gateway == b.gateway && a.name == b.name && a.writable == b.writable;
+}
+
 void FitEntry(CameraTableEntry& entry)
 {
     Cut(entry.name, kNameMax);
@@ -165,22 +172,33 @@ void DeviceStore::AppendToReplyQueue(const DeviceRecord& record)
     m_replyQueue.push_back(std::move(copy));
 }
 
-void DeviceStore::PutToReplyQueue(const DeviceRecord& record)
+bool DeviceStore::PutToReplyQueue(const DeviceRecord& record, bool markDiffering)
 {
     const auto found = record.mac.empty() ? m_replyQueuePositions.end()
                                           : m_replyQueuePositions.find(LowerMac(record.mac, m_macKey));
     if (found == m_replyQueuePositions.end()) {
         AppendToReplyQueue(record);
-        return;
+        return false;
     }
     DeviceRecord& queued = m_replyQueue[found->second];
+    DeviceRecord fitted = record;
+    FitRecord(fitted);
+    if (markDiffering && !SameAnswer(queued, fitted)) {
+        queued.state = kStatusAnsweredTwice;
+        queued.pending = 1;
+        return true;
+    }
     if (queued.pending == 0) {
         const std::int32_t index = queued.index;
-        queued = record;
-        FitRecord(queued);
+        const DeviceStatus state = queued.state;
+        queued = fitted;
         queued.index = index;
+        // Once answered twice, a device stays marked until the next inquiry.
+        if (state == kStatusAnsweredTwice)
+            queued.state = state;
         queued.pending = 1;
     }
+    return false;
 }
 
 void DeviceStore::ClearReplyQueue()

@@ -54,14 +54,18 @@ public:
     void AppendToReplyQueue(const DeviceRecord& record);
     // Keeps one record per device (reply analysis stores with this). A
     // record whose MAC address (any case) is not in the queue is appended as
-    // by AppendToReplyQueue. A repeat of a device whose record has been
-    // merged already (pending 0) replaces that record in place: same index,
-    // the repeat's values, pending 1 again. A repeat of a device whose record
-    // is still pending changes nothing, since merging takes only the first
-    // pending reply of a device. So the queue never holds two records of
-    // one device, and merging lists the same devices with the same values
-    // as if every repeat had been appended.
-    void PutToReplyQueue(const DeviceRecord& record);
+    // by AppendToReplyQueue. A repeat with the same values (a device answering
+    // through two cards, or twice) of a record merged already (pending 0)
+    // replaces it in place: same index, pending 1 again; of a record still
+    // pending it changes nothing. A repeat with other values (model, version,
+    // addresses, name or write flag) is a second host answering for that
+    // MAC address: the first values stay, the record's state becomes
+    // kStatusAnsweredTwice and it is pending again, so merging marks the
+    // listed device; the return value is then true. The queue never holds
+    // two records of one device. With markDiffering false a repeat with
+    // other values is taken as one with the same values (the simulated
+    // fleet, whose controllers share MAC addresses on purpose).
+    bool PutToReplyQueue(const DeviceRecord& record, bool markDiffering = true);
     void ClearReplyQueue();
     // Replaces out's content by a copy of the reply queue.
     void CopyReplyQueue(std::vector<DeviceRecord>& out) const;

@@ -221,7 +221,9 @@
                "接收出错；已重新打开网络套接字。") \
     KORVO_TEXT(ReceiveErrorRetrying, 10173, \
                "A receive error occurred and the network socket could not be opened again; retrying.", \
-               "接收出错，无法重新打开网络套接字；正在重试。")
+               "接收出错，无法重新打开网络套接字；正在重试。") \
+    KORVO_TEXT(AnsweredTwice, 10174, "Two different replies for this MAC address; see the connection log.", \
+               "此MAC地址收到两个不同的应答；请查看连接日志。")
 // clang-format on
 
 namespace korvo {

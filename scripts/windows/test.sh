@@ -52,7 +52,7 @@ exec unshare --net bash -c '
     # The first start makes the Wine folder; later starts take a second.
     wineboot --init >/dev/null 2>&1 || true
     status=0
-    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^(e2e_korvoctl|e2e_korvoctl_scripting)$" \
+    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^(e2e_korvoctl|e2e_korvoctl_scripting|e2e_korvoctl_hostile)$" \
         "${@:3}" || status=$?
     wineserver -k 2>/dev/null || true
     exit $status

@@ -17,6 +17,8 @@
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "files/LogFile.h"
+#include "files/LogFolderCap.h"
+#include "platform/Profile.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -37,7 +39,11 @@ public:
         file.close();
         korvo::FileOperation::SetProgramFolderOverride(m_dir.path().toStdString() + "/");
         if (m_log == E2eLog::ConnectionLog) {
-            CRLog::AddListener(std::make_unique<korvo::LogFile>());
+            // With the folder limit the settings give, as the program does.
+            auto log = std::make_unique<korvo::LogFile>();
+            log->SetMaxTotalBytes(korvo::LogFolderMaxBytes(::platform::GetProfileInt(
+                ini.toStdString(), "Log", "MaxTotalMB", korvo::kDefaultLogFolderMaxMB)));
+            CRLog::AddListener(std::move(log));
         }
         m_app.SetSettingsPathForTesting(ini.toStdString());
         m_app.LoadLanguageSetting();

@@ -18,6 +18,7 @@
 #include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlPlan.h"
 
 namespace korvo::ctl {
@@ -516,6 +517,25 @@ TEST(KorvoctlCommandLine, BadFilesFailWithFileLineAndFieldBeforeTheNetwork)
     EXPECT_NE(err.find("nothing was sent"), std::string::npos);
     std::filesystem::remove(plan);
     std::filesystem::remove(table);
+}
+
+// "-" reads the plan or table from standard input (a pipe from discover),
+// checked as a file is, with the same size limit.
+TEST(KorvoctlCommandLine, DashReadsStandardInput)
+{
+    std::string out, err;
+    std::istringstream plan(std::string(kHeader) +
+                            "\r\nCAM001,02-4B-56-00-00-01,192.168.1.300,255.255.0.0,192.168.0.1,2.10\r\n");
+    SetStandardInputForTesting(&plan);
+    EXPECT_EQ(RunCtl({"apply", "-"}, out, err), kExitBadInput);
+    EXPECT_NE(err.find("-: line 2, IP Address: bad IP address \"192.168.1.300\""), std::string::npos) << err;
+
+    std::istringstream huge(std::string(kInputFileMaxBytes + 1, 'x'));
+    SetStandardInputForTesting(&huge);
+    EXPECT_EQ(RunCtl({"table", "write", "CTL01", "-"}, out, err), kExitBadInput);
+    EXPECT_NE(err.find("standard input: more than 16 MB"), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing was read"), std::string::npos) << err;
+    SetStandardInputForTesting(nullptr);
 }
 
 TEST(KorvoctlCommandLine, DiffOfTwoFiles)

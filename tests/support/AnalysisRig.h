@@ -267,7 +267,9 @@ public:
             return where() + "pending flag not set";
         if (r.writable > 1)
             return where() + "write permission " + std::to_string(r.writable);
-        if (r.state != 0 || !r.message.empty())
+        // The only state a reply brings is the mark of a device that two
+        // different replies came for.
+        if ((r.state != 0 && r.state != kStatusAnsweredTwice) || !r.message.empty())
             return where() + "state or message set";
         for (const std::string* text : {&r.mac, &r.name, &r.version, &r.model}) {
             if (HasByte(*text, kFieldEnd) || HasByte(*text, '\0'))

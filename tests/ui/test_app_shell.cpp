@@ -12,6 +12,7 @@
 #include "files/FileOperation.h"
 #include "platform/ExePath.h"
 #include "ui/qt/platform/DialogService.h"
+#include "tests/support/CouldNotRun.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Timing.h"
@@ -23,6 +24,16 @@
 #include <QtTest>
 
 #include <csignal>
+#ifndef Q_OS_WIN
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -103,6 +114,7 @@ private Q_SLOTS:
     // platform of these tests makes no system windows.
     void raiseRequestOnlyForExactTitle_data();
     void raiseRequestOnlyForExactTitle();
+    void singleInstanceIgnoresOtherUsers();
 #endif
 
 private:
@@ -423,6 +435,92 @@ void TestAppShell::singleInstanceLockIsExclusive()
 }
 
 #ifndef Q_OS_WIN
+namespace {
+
+// A process of another user (nobody) bound to the lock's name, or
+// connecting to it and asking for a raise; only async-signal-safe calls
+// after the fork. Returns the child's id; ready gets one byte when it is set.
+pid_t AsAnotherUser(const std::string& name, bool bindName, int readyFd)
+{
+    const pid_t child = ::fork();
+    if (child != 0) {
+        return child;
+    }
+    // The raw system calls: glibc's setuid would first wait for the other
+    // threads of the parent, which the child of a fork does not have.
+    if (::syscall(SYS_setgid, 65534) != 0 || ::syscall(SYS_setuid, 65534) != 0) {
+        ::_exit(3);
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t length = std::min(name.size(), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, name.data(), length);
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (bindName) {
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 || ::listen(fd, 4) != 0) {
+            ::_exit(4);
+        }
+        [[maybe_unused]] const ssize_t told = ::write(readyFd, "1", 1);
+        for (;;) {
+            ::pause();
+        }
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+        ::write(fd, "RAISE\n", 6) != 6) {
+        ::_exit(5);
+    }
+    char answer = 0;
+    // 0: sent away without an answer; 1: answered.
+    ::_exit(::read(fd, &answer, 1) == 1 ? 1 : 0);
+}
+
+}  // namespace
+
+// The lock's name carries no permissions: a process of another user that
+// took it first is no instance of ours (the tool runs without the lock),
+// and one that connects to our holder is sent away unanswered.
+void TestAppShell::singleInstanceIgnoresOtherUsers()
+{
+    if (::getuid() != 0) {
+        if (korvotest::InContinuousIntegration()) {
+            QFAIL("could not run: needs root to start a process as another user");
+        }
+        QSKIP("needs root to start a process as another user");
+    }
+    const std::string title = Application::InstanceTitle() + " other users";
+    const std::string name = SingleInstance::LockName(title);
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t squatter = AsAnotherUser(name, true, ready[1]);
+    QVERIFY(squatter > 0);
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t{1});
+    {
+        SingleInstance mine(title);
+        QCOMPARE(mine.Acquire(), SingleInstance::Outcome::HeldByOtherUser);
+        QVERIFY(!mine.Held());
+    }
+    ::kill(squatter, SIGKILL);
+    ::waitpid(squatter, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    SingleInstance holder(title);
+    QCOMPARE(holder.Acquire(), SingleInstance::Outcome::Acquired);
+    holder.StartServing();
+    int handled = 0;
+    connect(&holder, &SingleInstance::RaiseHandled, this, [&](QWidget*) { ++handled; });
+    const pid_t asker = AsAnotherUser(name, false, -1);
+    QVERIFY(asker > 0);
+    int status = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(::waitpid(asker, &status, WNOHANG) == asker, 5000);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(handled, 0);
+    holder.StopServing();
+}
+
 void TestAppShell::raiseRequestOnlyForExactTitle_data()
 {
     QTest::addColumn<QString>("windowTitle");

@@ -94,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(run->CameraPage()->CellText(0, DeviceListPage::kColMessage), std::string());
 
         FeedAll(*run, {NetworkReply(korvotest::Mac(2), "10.0.0.5"),
-                       // the first device again, other values: discarded
-                       NetworkReply(korvotest::Mac(1), "10.0.0.99", "IPCARD", "again")});
+                       // the first device again, the same reply: no second entry
+                       NetworkReply(korvotest::Mac(1), "10.0.0.5", "IPCARD", "first")});
         QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{2});
         QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{1});
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{1});
@@ -290,6 +290,12 @@ private Q_SLOTS:
             return std::find(got.begin(), got.end(), setting) != got.end();
         }));
         QCOMPARE(log.Count(setting, CRLog::kSndNetSet), std::size_t{1});
+        // Settings to the other camera and the controller too: only a device
+        // a setting went to is listened to.
+        for (const std::string& other : {mb, mc}) {
+            Send<msg::SendNetworkSetting>(run->Target(),
+                                          BuildNetworkSetting(other, "10.5.0.12", "255.255.255.0", "0.0.0.0", "x"));
+        }
 
         // An answer of the controller marks no camera (same index 0).
         Feed(*run, BuildAcknowledgement(mc, std::string("ctl")));
@@ -367,8 +373,8 @@ private Q_SLOTS:
         cameras[1].state = kStatusNone;
         Send<msg::StoreCameras>(run->Target(), cameras);
         QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{3});
-        std::int32_t results[112] = {};
-        Send<msg::CheckAddressConflicts>(run->Target(), cameras, results);
+        std::vector<std::int32_t> results(112);
+        Send<msg::CheckAddressConflicts>(run->Target(), cameras, &results);
         QCOMPARE(results[0], 2);  // shares its address with the controller
         QCOMPARE(results[1], 2);  // now shares it with the read-only camera
         QCOMPARE(results[2], 2);

@@ -82,8 +82,15 @@ private Q_SLOTS:
 
         const std::string setting = BuildNetworkSetting(SimulatedControllerMac(0), "192.168.0.10", "255.255.255.0",
                                                         "0.0.0.0", "CTL001");
+        // Answers count only from the devices a setting went to.
+        const auto sendSetting = [&](int controller) {
+            Send<msg::SendNetworkSetting>(run->Target(),
+                                          BuildNetworkSetting(SimulatedControllerMac(controller), "192.168.0.10",
+                                                              "255.255.255.0", "0.0.0.0", "CTL001"));
+        };
         Send<msg::SendNetworkSetting>(run->Target(), setting);
         QCOMPARE(run->PendingSettingKind(), 1);
+        sendSetting(3);
 
         log.Clear();
         Feed(*run, BuildAcknowledgement(SimulatedControllerMac(0), std::string("fine")));
@@ -110,6 +117,8 @@ private Q_SLOTS:
         // its text) and posted; a refusal is only posted. The page looks the
         // device up; with the list emptied each look-up is logged.
         run->DataStore()->ClearControllers();
+        sendSetting(0);
+        sendSetting(0);
         log.Clear();
         Feed(*run, BuildAcknowledgement(SimulatedControllerMac(0), std::string("again")));
         QCOMPARE(log.Count("Controller no is not found", CRLog::kSymptom), std::size_t{1});

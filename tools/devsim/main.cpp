@@ -16,6 +16,7 @@
 #include "platform/Socket.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"
+#include "tools/devsim/Hostile.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ const char* kUsage =
     "  --seed N                 seed of the drop fault's random choice (default 1)\n"
     "  --exit-after SECONDS     end after this many seconds (default: run until\n"
     "                           SIGINT or SIGTERM)\n"
+    "  --hostile                a hostile host answers beside the fleet: forged and\n"
+    "                           malformed replies, answers for devices asked nothing,\n"
+    "                           late table pages (for tests; see README)\n"
+    "  --flood N                with --hostile: N junk datagrams of 8000 bytes, one\n"
+    "                           every 5 ms, after each network inquiry (0-10000)\n"
     "  --verbose                print every frame received and sent; bytes outside\n"
     "                           printable ASCII (and '<') are shown as <XX>\n"
     "  --help                   this text\n"
@@ -94,8 +100,8 @@ struct Pending {
 
 int main(int argc, char** argv)
 {
-    long port = 52380, cameras = 112, controllers = 5, seed = 1, exitAfter = 0;
-    bool countsGiven = false, verbose = false;
+    long port = 52380, cameras = 112, controllers = 5, seed = 1, exitAfter = 0, flood = 0;
+    bool countsGiven = false, verbose = false, hostile = false;
     std::string fleetFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -132,12 +138,19 @@ int main(int argc, char** argv)
             fleetFile = argv[++i];
         } else if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--hostile") {
+            hostile = true;
+        } else if (arg == "--flood") {
+            if (!value(0, devsim::kMaxFloodCount, flood))
+                return Usage("--flood needs a number 0-10000");
         } else {
             return Usage("unknown option '" + arg + "'");
         }
     }
     if (!fleetFile.empty() && countsGiven)
         return Usage("--fleet and --count-cameras/--count-controllers exclude each other");
+    if (flood > 0 && !hostile)
+        return Usage("--flood needs --hostile");
 
     devsim::Fleet fleet;
     if (!fleetFile.empty()) {
@@ -155,6 +168,7 @@ int main(int argc, char** argv)
     const int cameraCount = fleet.Count(false);
     const int controllerCount = fleet.Count(true);
     devsim::Emulator emulator(std::move(fleet), static_cast<std::uint32_t>(seed));
+    const devsim::HostileHost hostileHost(emulator.GetFleet(), static_cast<int>(flood));
 
     platform::SocketHandle socket = platform::CreateDatagramSocket();
     if (socket == platform::kInvalidSocket || !platform::SetBroadcast(socket, true) ||
@@ -231,6 +245,11 @@ int main(int argc, char** argv)
                                 devsim::ShowBytes(datagram).c_str());
                 devsim::RequestKind kind;
                 std::vector<devsim::Answer> answers = emulator.Handle(datagram, &kind);
+                if (hostile) {
+                    const std::string text(datagram.c_str(), ::strnlen(datagram.data(), datagram.size()));
+                    for (devsim::Answer& a : hostileHost.Handle(text, kind))
+                        answers.push_back(std::move(a));
+                }
                 if (verbose && kind == devsim::RequestKind::kUnknown)
                     std::printf("   (not a request frame; not answered)\n");
                 const auto at = Clock::now();

@@ -347,6 +347,8 @@ const char* DeviceStateName(DeviceStatus state)
         return "table-missing";
     case kStatusAutoIpFailed:
         return "auto-ip-failed";
+    case kStatusAnsweredTwice:
+        return "answered-twice";
     }
     return "unknown";
 }

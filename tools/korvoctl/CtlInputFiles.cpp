@@ -1,5 +1,6 @@
 #include "tools/korvoctl/CtlInputFiles.h"
 
+#include <iostream>
 #include <string>
 
 #include "files/CsvText.h"
@@ -26,11 +27,44 @@ bool ReadFile(const std::string& path, std::string& content, std::string& error)
 }
 
 
+namespace {
+
+std::istream* g_standardInput = nullptr;
+
+// Standard input to its end; false when it sends more than the limit (not
+// read on) or fails.
+bool ReadStandardInput(std::string& content, std::string& error)
+{
+    std::istream& in = g_standardInput != nullptr ? *g_standardInput : std::cin;
+    content.clear();
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (content.size() > kInputFileMaxBytes) {
+            error = "standard input: more than " + std::to_string(kInputFileMaxBytes / (1024 * 1024)) +
+                    " MB, which no list, plan or table file is; nothing was read";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "standard input: cannot be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetStandardInputForTesting(std::istream* in)
+{
+    g_standardInput = in;
+}
+
 bool ReadInputLines(const char* command, const std::string& path, std::vector<std::string>& lines, std::ostream& err)
 {
     std::string content;
     std::string error;
-    if (!ReadFile(path, content, error)) {
+    if (path == "-" ? !ReadStandardInput(content, error) : !ReadFile(path, content, error)) {
         err << "korvoctl " << command << ": " << error << "\n";
         return false;
     }

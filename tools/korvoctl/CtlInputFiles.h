@@ -1,6 +1,7 @@
 // korvoctl's input and output files: read whole, read as lines, written whole.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <cstddef>
 #include <string>
@@ -18,8 +19,12 @@ inline constexpr std::size_t kInputFileMaxBytes = 16u * 1024 * 1024;
 bool ReadFile(const std::string& path, std::string& content, std::string& error);
 
 // The lines of an input file (line ends taken off); false with the reason
-// on err, prefixed by the command, when the file cannot be read.
+// on err, prefixed by the command, when the file cannot be read. The path
+// "-" reads standard input (to its end, at most kInputFileMaxBytes).
 bool ReadInputLines(const char* command, const std::string& path, std::vector<std::string>& lines, std::ostream& err);
+
+// The stream "-" reads (std::cin unless a test gives another; nullptr: std::cin).
+void SetStandardInputForTesting(std::istream* in);
 
 // Writes the file anew; false with the reason in `error` when it cannot.
 bool WriteFile(const std::string& path, const std::string& content, std::string& error);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <thread>
 
+#include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
 #include "platform/Terminal.h"
@@ -14,6 +15,7 @@ namespace korvo::ctl {
 namespace {
 
 constexpr std::chrono::milliseconds kPumpStep{5};
+constexpr const char* kUnit = "CtlStation";
 
 std::string Lower(std::string text)
 {
@@ -102,7 +104,7 @@ std::vector<DeviceRecord> CCtlStation::Controllers() const
 
 bool CCtlStation::SendSetting(const std::string& frame)
 {
-    m_cycles.SettingSent(PendingSetting::Network);
+    m_cycles.SettingSent(PendingSetting::Network, SettingRequestMac(frame));
     return m_client.SendNetworkSetting(frame) == 0;
 }
 
@@ -207,7 +209,7 @@ DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, cons
                                           std::chrono::milliseconds response)
 {
     ClearAnswers();
-    m_cycles.SettingSent(PendingSetting::CameraTable);
+    m_cycles.SettingSent(PendingSetting::CameraTable, controllerMac);
     if (m_client.SendCameraTableSetting(frame) != 0) {
         return DeviceAnswer{AnswerKind::NotSent, {}};
     }
@@ -216,8 +218,19 @@ DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, cons
 
 void CCtlStation::RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kind, const std::string& text)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
-    m_answers[Lower(entry.mac)] = DeviceAnswer{kind, text};
+    bool second = false;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        // One answer per request: the first that came stands. A second one
+        // (repeated, or forged by another host) is logged and changes
+        // nothing, so it cannot turn an acknowledgement into a refusal or
+        // the other way round while the wait still runs.
+        second = !m_answers.emplace(Lower(entry.mac), DeviceAnswer{kind, text}).second;
+    }
+    if (second) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Second answer from %.17s: ignored.",
+                        entry.mac.c_str());
+    }
 }
 
 platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)

@@ -25,8 +25,12 @@ TEST(CsvTextTest, SplitLines)
         {"a\r\nb", {"a", "b"}},
         {"a\n\nb\n", {"a", "", "b"}},
         {"\r\n", {""}},
-        {"a\rb\r\n", {"a\rb"}},  // a lone CR stays in its line
-        {"a\r", {"a\r"}},
+        // A lone CR ends a line too: spreadsheets of old saved files so,
+        // which would otherwise be one long line with a "wrong header".
+        {"a\rb\r\n", {"a", "b"}},
+        {"a\r", {"a"}},
+        {"h\rx\ry\r", {"h", "x", "y"}},
+        {"a\r\r\nb", {"a", "", "b"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitLines(c.content), c.lines) << c.content;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -332,10 +333,61 @@ TEST_F(Cycles, ConflictWithTheComputerAndAcrossKinds)
     cameras[0].ip = {10, 3, 0, 99};
     cameras[0].state = kStatusNone;
     store.UpdateCamera(cameras[0], UpdateMode::Replace);
-    std::int32_t results[2] = {-1, -1};
-    cycles.CheckAddressConflicts(cameras, results);
-    EXPECT_EQ(results[0], 0);
-    EXPECT_EQ(results[1], 2);
+    std::vector<std::int32_t> results{-1, -1};
+    cycles.CheckAddressConflicts(cameras, &results);
+    EXPECT_EQ(results, (std::vector<std::int32_t>{0, 2}));
+
+    // Results never go beyond the room given: one element for two records.
+    std::vector<std::int32_t> one{-1};
+    cycles.CheckAddressConflicts(cameras, &one);
+    EXPECT_EQ(one, (std::vector<std::int32_t>{0}));
+}
+
+// A second host answering for a listed camera's MAC address with other
+// values: the listed camera keeps the first values and is marked, on the
+// shown page too; an address conflict found later does not hide the mark.
+TEST_F(Cycles, ADeviceAnsweredForTwiceIsMarked)
+{
+    cycles.StartStartupInquiry();
+    const auto put = [&](const DeviceRecord& reply) {
+        {
+            std::lock_guard<platform::SemaphoreLock> guard(lock);
+            store.PutToReplyQueue(reply);
+        }
+        cycles.MergeReplies();
+    };
+    put(Reply(Mac(1), "10.7.0.1"));
+    put(Reply(Mac(2), "10.7.0.2"));
+    window.shown.clear();
+
+    DeviceRecord forged = Reply(Mac(1), "10.7.0.99");
+    forged.name = "forged";
+    put(forged);
+    EXPECT_EQ(Camera(0).state, kStatusAnsweredTwice);
+    EXPECT_EQ(Camera(0).ip, (Address4{10, 7, 0, 1}));
+    EXPECT_EQ(Camera(0).name, "n");
+    EXPECT_EQ(Camera(1).state, kStatusNone);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].index, 0);
+    EXPECT_EQ(window.shown[0].how, DeviceRowUpdate::RenewMessage);
+
+    // A newcomer at the marked camera's address: a conflict for it, while
+    // the marked camera keeps its mark.
+    put(Reply(Mac(3), "10.7.0.1"));
+    EXPECT_EQ(Camera(2).state, kStatusAddressConflict);
+    EXPECT_EQ(Camera(0).state, kStatusAnsweredTwice);
+
+    // Both answers before the merge: listed once, marked.
+    cycles.StartStartupInquiry();
+    {
+        std::lock_guard<platform::SemaphoreLock> guard(lock);
+        store.PutToReplyQueue(Reply(Mac(4), "10.7.0.4"));
+        store.PutToReplyQueue(Reply(Mac(4), "10.7.0.5"));
+    }
+    cycles.MergeReplies();
+    EXPECT_EQ(store.CameraCount(), 1u);
+    EXPECT_EQ(Camera(0).state, kStatusAnsweredTwice);
+    EXPECT_EQ(Camera(0).ip, (Address4{10, 7, 0, 4}));
 }
 
 // ---- answers ----
@@ -365,9 +417,10 @@ TEST_P(AnswerRules, RecordAndForward)
     window.active = c.active;
     window.target = 0;
     window.forwards.clear();
-    cycles.SettingSent(c.pending);
 
     DeviceDirectoryEntry entry{0, c.model, std::string(c.model) == "IPCARD" ? Mac(1) : Mac(1, 1)};
+    if (c.pending != PendingSetting::None)
+        cycles.SettingSent(c.pending, entry.mac);
     cycles.HandleAnswer(c.acknowledgement, entry, "text");
 
     EXPECT_EQ(Camera(0).state, c.cameraState);
@@ -413,8 +466,55 @@ INSTANTIATE_TEST_SUITE_P(
                    false, kNone, kNone, "", "", "text", 1, 0},
         AnswerCase{"table setting, late ack with the camera page shown", PendingSetting::CameraTable,
                    PageKind::Camera, "CONTROLLER", true, kNone, kNone, "", "", "text", 1, 1},
-        AnswerCase{"nothing pending", PendingSetting::None, PageKind::Camera, "IPCARD", true, kNone, kNone, "", "",
-                   "", 0, 1}));
+        AnswerCase{"nothing sent: ignored", PendingSetting::None, PageKind::Camera, "IPCARD", true, kNone, kNone, "",
+                   "", "", 0, 0}));
+
+// An answer counts only from a device a setting went to, once per setting
+// sent, however late; a forged or stray one changes nothing.
+TEST_F(Cycles, AnswersAreTakenOnlyFromDevicesOwingOne)
+{
+    cycles.StartStartupInquiry();
+    Queue({Reply(Mac(1), "10.5.0.1"), Reply(Mac(2), "10.5.0.2")});
+    window.active = PageKind::Camera;
+    const DeviceDirectoryEntry asked{0, "IPCARD", Mac(1)};
+    const DeviceDirectoryEntry notAsked{1, "IPCARD", Mac(2)};
+    const auto upper = [](std::string mac) {
+        std::transform(mac.begin(), mac.end(), mac.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+        return mac;
+    };
+    cycles.SettingSent(PendingSetting::Network, upper(asked.mac));  // frames may spell it in capitals
+
+    const struct {
+        const char* what;
+        const DeviceDirectoryEntry& from;
+        bool acknowledgement;
+        DeviceStatus asked;     // camera 0 afterwards
+        DeviceStatus notAsked;  // camera 1 afterwards
+        bool forwarded;         // the page was told
+    } steps[] = {
+        {"forged refusal for a device not asked", notAsked, false, kNone, kNone, false},
+        {"the asked device acknowledges", asked, true, kOk, kNone, true},
+        {"a second answer to the same request", asked, false, kOk, kNone, false},
+    };
+    for (const auto& step : steps) {
+        window.forwards.clear();
+        cycles.HandleAnswer(step.acknowledgement, step.from, "note");
+        EXPECT_EQ(Camera(0).state, step.asked) << step.what;
+        EXPECT_EQ(Camera(1).state, step.notAsked) << step.what;
+        EXPECT_EQ(!window.forwards.empty(), step.forwarded) << step.what;
+    }
+    EXPECT_EQ(Camera(1).message, "");
+
+    // Sent twice (the page wrote again before the first answer came): two
+    // answers are owed, the later one, late as it is, is the last word.
+    cycles.SettingSent(PendingSetting::Network, asked.mac);
+    cycles.SettingSent(PendingSetting::Network, asked.mac);
+    cycles.HandleAnswer(false, asked, "first");
+    cycles.HandleAnswer(true, asked, "second");
+    cycles.HandleAnswer(false, asked, "third");
+    EXPECT_EQ(Camera(0).state, kOk);
+    EXPECT_EQ(Camera(0).message, "second");
+}
 
 // A stray answer during a table setting reaches the page only as the sent
 // acknowledgement, which releases no wait: only the target controller's
@@ -426,7 +526,6 @@ TEST_F(Cycles, OnlyTheTargetControllersAnswerIsPostedDuringATableSetting)
            Reply(Mac(2, 1), "10.5.0.3", "CONTROLLER"), Reply(Mac(2), "10.5.0.4")});
     window.active = PageKind::CameraTable;
     window.target = 1;
-    cycles.SettingSent(PendingSetting::CameraTable);
 
     const struct {
         const char* what;
@@ -437,6 +536,9 @@ TEST_F(Cycles, OnlyTheTargetControllersAnswerIsPostedDuringATableSetting)
                  {"camera with the target's index", {1, "IPCARD", Mac(2)}, false}};
     for (const auto& c : cases) {
         for (bool ack : {true, false}) {
+            // Each of them was sent a setting (a stray answer of a device
+            // that owes none is not even looked at).
+            cycles.SettingSent(PendingSetting::CameraTable, c.entry.mac);
             window.forwards.clear();
             cycles.HandleAnswer(ack, c.entry, "t");
             const bool posted = std::any_of(window.forwards.begin(), window.forwards.end(),
@@ -477,6 +579,7 @@ TEST_F(Cycles, TableReplyOfTheTargetIsStoredWhenCompleteAndReEvaluated)
     window.active = PageKind::CameraTable;
     window.target = 0;
     ReceptionTable reception = FullReception("02-cc-00-00-00-01", {10, 4, 1, 1});
+    cycles.StartTableInquiry();
 
     cycles.HandleTableReply(1, reception.round, &reception);  // not the target
     EXPECT_EQ(window.tableReleases, 0);
@@ -514,6 +617,67 @@ TEST_F(Cycles, TableReplyOfTheTargetIsStoredWhenCompleteAndReEvaluated)
     window.active = PageKind::None;
     cycles.HandleTableReply(0, reception.round, &reception);
     EXPECT_EQ(window.tableReleases, 2);
+}
+
+// Once a read has stored its table, or the operator has edited the table,
+// a page that arrives late (or forged) is no answer and overwrites nothing.
+TEST_F(Cycles, APageAfterTheReadEndedLeavesTheTableAlone)
+{
+    cycles.StartStartupInquiry();
+    Queue({Reply(Mac(1, 1), "10.4.0.1", "CONTROLLER")});
+    window.active = PageKind::CameraTable;
+    window.target = 0;
+    const ReceptionTable first = FullReception("02-cc-00-00-00-01", {10, 4, 1, 1});
+    ReceptionTable late = first;
+    late.rows[111].name = "forged";
+
+    const auto nameOf = [&](int tableIndex) {
+        std::vector<CameraTableEntry> table;
+        store.CopyCameraTable(0, table);
+        return table.empty() ? std::string("(none)") : table[static_cast<std::size_t>(tableIndex)].name;
+    };
+    CameraTableEntry edit;
+    edit.tableIndex = 111;
+    edit.name = "edited";
+    std::vector<CameraTableEntry> imported(kCameraTableRows);
+    imported[111].name = "imported";
+
+    const struct {
+        const char* what;
+        std::function<void()> between;  // after the read, before the late page
+        const char* expected;           // name of row 112 afterwards
+    } cases[] = {
+        {"stored complete, nothing edited", [] {}, "cam112"},
+        {"an entry edited", [&] { cycles.StoreTableEntry(edit, 0); }, "edited"},
+        {"the table imported", [&] { cycles.StoreTable(imported, 0); }, "imported"},
+        {"rows cleared", [&] { cycles.ClearTableRows(0, {111}); }, ""},
+    };
+    for (const auto& c : cases) {
+        cycles.StartTableInquiry();
+        cycles.HandleTableReply(0, first.round, &first);
+        ASSERT_EQ(nameOf(111), "cam112") << c.what;
+        c.between();
+        const int releases = window.tableReleases;
+        cycles.HandleTableReply(0, late.round, &late);
+        EXPECT_EQ(nameOf(111), c.expected) << c.what;
+        EXPECT_EQ(window.tableReleases, releases) << c.what << ": no wait to release";
+    }
+
+    // A read that failed (incomplete) and was then edited: the page that
+    // would have completed it comes too late.
+    ReceptionTable partial = first;
+    partial.rows[50].flag = 0;
+    cycles.StartTableInquiry();
+    cycles.HandleTableReply(0, partial.round, &partial);
+    EXPECT_EQ(nameOf(111), "(none)");
+    cycles.StoreTable(imported, 0);
+    cycles.HandleTableReply(0, late.round, &late);
+    EXPECT_EQ(nameOf(111), "imported");
+
+    // The next read takes its pages again.
+    cycles.StartTableInquiry();
+    cycles.HandleTableReply(0, late.round, &late);
+    EXPECT_EQ(nameOf(111), "forged");
 }
 
 TEST_F(Cycles, TableRequests)

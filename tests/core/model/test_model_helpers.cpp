@@ -103,8 +103,9 @@ TEST(DeviceStatusTable, TextsColoursAndLocks)
                  {11, 0, {128, 128, 128}, true},
                  {12, 0, white, true},
                  {13, 10130, white, false},
+                 {14, 10174, {255, 100, 100}, false},
                  // outside the table: as code 0
-                 {14, 0, white, false},
+                 {15, 0, white, false},
                  {-1, 0, white, false}};
     for (const auto& c : cases) {
         const DeviceStatusInfo& info = StatusInfo(c.code);
@@ -112,8 +113,8 @@ TEST(DeviceStatusTable, TextsColoursAndLocks)
         EXPECT_EQ(info.colour, c.colour) << c.code;
         EXPECT_EQ(info.locksRow, c.locks) << c.code;
     }
-    EXPECT_EQ(ShownStatus(13), 13);
-    EXPECT_EQ(ShownStatus(14), 0);
+    EXPECT_EQ(ShownStatus(14), 14);
+    EXPECT_EQ(ShownStatus(15), 0);
     EXPECT_EQ(ShownStatus(-3), 0);
     EXPECT_EQ(ShownStatus(0), 0);
 }

@@ -131,6 +131,28 @@ TEST(RequestFrames, SettingRowsGoOutInAscendingTableIndex)
     EXPECT_TRUE(BuildCameraTableSettings("m", {{200, "", "", ""}}).empty());
 }
 
+TEST(RequestFrames, SettingRequestMacIsTheLeadingMacField)
+{
+    const std::vector<std::string> tableFrames =
+        BuildCameraTableSettings("02-00-C0-A8-01-00", {{3, "00-00-00-00-00-04", "1.2.3.4", "c"}});
+    ASSERT_EQ(tableFrames.size(), 1u);
+    const struct {
+        const char* what;
+        std::string frame;
+        std::string mac;
+    } cases[] = {
+        {"network setting", BuildNetworkSetting("02-00-C0-A8-00-01", "1.2.3.4", "255.0.0.0", "0.0.0.0", "n"),
+         "02-00-C0-A8-00-01"},
+        {"table setting", tableFrames[0], "02-00-C0-A8-01-00"},
+        {"inquiry", BuildNetworkInquiry(), ""},
+        {"MAC not first", "\x02NAME:x" + kFF + "MAC:02-00-C0-A8-00-01" + kFF + "\x03", ""},
+        {"MAC without its end", "\x02MAC:02-00-C0-A8-00-01", ""},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingRequestMac(c.frame), c.mac) << c.what;
+}
+
 TEST(ReplyFrames, NetworkInfoReplyInSimulationOrder)
 {
     NetworkInfoFields f{"02-00-C0-A8-00-01", "IPCARD", "9.87", "192.168.0.1", "255.255.255.255", "abc100", "on", {}};

@@ -325,15 +325,18 @@ TEST(NetworkInfo, ReplyQueueTakes256DistinctDevices)
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", MacOf(256)}})), 1);
     EXPECT_EQ(h.store.ReplyQueueCount(), 256u);
     // One of those 256, in another letter case, is stored again: in its own
-    // record, so the queue still holds one record per device.
+    // record, so the queue still holds one record per device. Its values
+    // differ from the first record's: the first values stay, the record is
+    // marked as answered twice and pending again.
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", "0A-00-00-00-00-FF"}})), 0);
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", MacOf(0)}})), 0);
     EXPECT_EQ(h.store.ReplyQueueCount(), 256u);
     std::vector<DeviceRecord> queue;
     h.store.CopyReplyQueue(queue);
     EXPECT_EQ(queue[0].index, 0);
-    EXPECT_EQ(queue[0].pending, 1);  // merged before, so replaced and pending again
-    EXPECT_EQ(queue[0].model, "IPCARD");
+    EXPECT_EQ(queue[0].pending, 1);
+    EXPECT_EQ(queue[0].model, "");
+    EXPECT_EQ(queue[0].state, kStatusAnsweredTwice);
     EXPECT_EQ(h.analysis.AnalyzeNetworkInfo(NetworkReply({{"MAC:", MacOf(300)}})), 1);
 }
 
@@ -386,7 +389,7 @@ struct TableHarness : Harness {
 TEST(CameraTable, TwentyEightRowsFillTheirPositions)
 {
     TableHarness h;
-    ASSERT_EQ(h.analysis.AnalyzeCameraTable(BuildCameraTableReply(kController, 1, Rows(29, 28))), 0);
+    ASSERT_EQ(h.analysis.AnalyzeCameraTable(BuildCameraTableReply(kController, 2, Rows(29, 28))), 0);
     EXPECT_EQ(h.tables[0].controllerMac, kController);
     for (int i = 0; i < kCameraTableRows; ++i) {
         const CameraTableEntry& row = h.tables[0].rows[i];
@@ -407,10 +410,21 @@ TEST(CameraTable, TwentyEightRowsFillTheirPositions)
         EXPECT_EQ(h.tables[k].controllerMac, "");
 }
 
+TEST(CameraTable, FourPagesEachWithItsOwnNumbersFillTheTable)
+{
+    TableHarness h;
+    for (int page = 1; page <= kCameraTablePages; ++page)
+        ASSERT_EQ(h.analysis.AnalyzeCameraTable(BuildCameraTableReply(kController, page, Rows(28 * (page - 1) + 1, 28))),
+                  0)
+            << page;
+    for (int i = 0; i < kCameraTableRows; ++i)
+        EXPECT_EQ(h.tables[0].rows[i].flag, 1) << i;
+}
+
 TEST(CameraTable, ControllerMatchedWithoutRegardToCaseGivesItsIndex)
 {
     TableHarness h;
-    ASSERT_EQ(h.analysis.AnalyzeCameraTable(BuildCameraTableReply("02-00-c0-a8-02-00", 2, Rows(1, 28))), 0);
+    ASSERT_EQ(h.analysis.AnalyzeCameraTable(BuildCameraTableReply("02-00-c0-a8-02-00", 1, Rows(1, 28))), 0);
     EXPECT_EQ(h.tables[1].controllerMac, "02-00-c0-a8-02-00");
     EXPECT_EQ(h.tables[1].rows[0].flag, 1);
     ASSERT_EQ(h.owner.log.size(), 1u);
@@ -523,7 +537,15 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"row MAC a formula", PageWithFirstRow("CAM001:=cmd|'/C calc'!A0::"), 10},
         TableCase{"row MAC with a line feed", PageWithFirstRow("CAM001:00-00-00-00-00\n01::"), 10},
         TableCase{"row name with a line feed", PageWithFirstRow("CAM001:::ab\ncd"), 12},
-        TableCase{"row name with ESC", PageWithFirstRow("CAM001:::\x1b[2J"), 12}));
+        TableCase{"row name with ESC", PageWithFirstRow("CAM001:::\x1b[2J"), 12},
+        // A page carries its own 28 camera numbers only.
+        TableCase{"page 2 holding rows 1 to 28", BuildCameraTableReply(kController, 2, Rows(1, 28)), 13},
+        TableCase{"page 1 with a row of page 2", PageWithFirstRow("CAM029:::"), 13},
+        TableCase{"page 4 with row 84", BuildCameraTableReply(kController, 4, Rows(84, 28)), 13},
+        TableCase{"page 5", BuildCameraTableReply(kController, 5, Rows(1, 28)), 13},
+        TableCase{"page 0", BuildCameraTableReply(kController, 0, Rows(1, 28)), 13},
+        TableCase{"page 12", BuildCameraTableReply(kController, 12, Rows(1, 28)), 13},
+        TableCase{"no page digit", Frame({{"MAC:" + kController}, {"INFO:camtable"}}) , 13}));
 
 TEST(CameraTable, CameraNumberIsReadLikeAnAddressPart)
 {

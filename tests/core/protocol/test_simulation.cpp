@@ -120,6 +120,8 @@ TEST(SimulatedCameraTable, SecondRowOfEveryPageIsEmptyAndControllerShapesTheAddr
     int counter = 85;
     const std::string page = BuildSimulatedCameraTablePage(3, counter);
     EXPECT_EQ(page.compare(0, 22, "\x02MAC:02-00-C0-A8-04-00"), 0);
+    // The rows 85 to 112 are the fourth page, and the page says so.
+    EXPECT_EQ(page.compare(22, 15, kFF + "INFO:camtable4" ), 0) << page;
     EXPECT_NE(page.find(kFF + "CAM085:00-00-00-00-00-55:85.2.3.40:cam85" + kFF + "CAM086:::" + kFF),
               std::string::npos);
     EXPECT_NE(page.find("CAM112:00-00-00-00-00-70:112.2.3.40:cam112" + kFF + "\x03"), std::string::npos);

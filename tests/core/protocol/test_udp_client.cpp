@@ -906,7 +906,12 @@ TEST_F(UdpClientTest, ReceiveFailureReopensTheSocketAndReceivingGoesOn)
     EXPECT_EQ(entries[1].category, CRLog::kNetworkErr);
     EXPECT_EQ(entries[1].text, "Receive error: the socket was opened again.\n");
     // The owner was told the new socket took over (posted, true), and a
-    // reply to the new socket is received and analysed.
+    // reply to the new socket is received and analysed. A receive that
+    // failed just before the fault was cleared may still put one more
+    // socket in place: the port is read once the loop has timed out on a
+    // sound socket again.
+    const std::size_t timeoutsBefore = client->ReceiveTimeoutsForTesting();
+    ASSERT_TRUE(WaitUntil([&] { return client->ReceiveTimeoutsForTesting() > timeoutsBefore; }));
     ASSERT_TRUE(peer.SendTo(client->LocalPort(), CameraReply()));
     EXPECT_TRUE(WaitUntil([&] { return QueueCount() == 1; }));
     client->StopReceiving();

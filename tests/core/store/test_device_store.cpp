@@ -57,26 +57,27 @@ TEST(ReplyQueue, AppendSetsIndexAndKeepsEveryReply)
 TEST(ReplyQueue, PutKeepsOneRecordPerDevice)
 {
     DeviceStore store;
-    store.PutToReplyQueue(Device("02-00-C0-A8-00-01", "IPCARD", {10, 0, 0, 1}));
-    store.PutToReplyQueue(Device("02-00-C0-A8-00-02", "IPCARD", {10, 0, 0, 2}));
-    // A repeat (any case) while the first reply still waits to be merged:
-    // the first reply stays, as merging would take it.
-    store.PutToReplyQueue(Device("02-00-c0-a8-00-01", "IPCARD", {10, 0, 0, 9}));
+    EXPECT_FALSE(store.PutToReplyQueue(Device("02-00-C0-A8-00-01", "IPCARD", {10, 0, 0, 1})));
+    EXPECT_FALSE(store.PutToReplyQueue(Device("02-00-C0-A8-00-02", "IPCARD", {10, 0, 0, 2})));
+    // The same answer again (any case) while the first still waits to be
+    // merged: the first stays, as merging would take it.
+    EXPECT_FALSE(store.PutToReplyQueue(Device("02-00-c0-a8-00-01", "IPCARD", {10, 0, 0, 1})));
     std::vector<DeviceRecord> queue;
     store.CopyReplyQueue(queue);
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue[0].ip, (Address4{10, 0, 0, 1}));
     EXPECT_EQ(queue[0].mac, "02-00-C0-A8-00-01");
+    EXPECT_EQ(queue[0].state, kStatusNone);
 
-    // Merged, then repeated: stored in place, pending again.
+    // Merged, then repeated alike: stored in place, pending again.
     store.ClearPendingFlag(0);
-    store.PutToReplyQueue(Device("02-00-c0-a8-00-01", "IPCARD", {10, 0, 0, 9}));
+    EXPECT_FALSE(store.PutToReplyQueue(Device("02-00-c0-a8-00-01", "IPCARD", {10, 0, 0, 1})));
     store.CopyReplyQueue(queue);
     ASSERT_EQ(queue.size(), 2u);
     EXPECT_EQ(queue[0].index, 0);
     EXPECT_EQ(queue[0].pending, 1);
-    EXPECT_EQ(queue[0].ip, (Address4{10, 0, 0, 9}));
     EXPECT_EQ(queue[0].mac, "02-00-c0-a8-00-01");
+    EXPECT_EQ(queue[0].state, kStatusNone);
     EXPECT_EQ(queue[1].ip, (Address4{10, 0, 0, 2}));
 
     // After clearing the queue starts afresh.
@@ -92,6 +93,54 @@ TEST(ReplyQueue, PutKeepsOneRecordPerDevice)
     store.PutToReplyQueue(Device(""));
     store.PutToReplyQueue(Device(""));
     EXPECT_EQ(store.ReplyQueueCount(), 4u);
+}
+
+// A second host answering for a MAC address with other values neither
+// replaces the first answer silently nor is dropped silently: the record is
+// marked, pending or merged alike, and stays marked.
+TEST(ReplyQueue, ASecondDifferentAnswerMarksTheDevice)
+{
+    const DeviceRecord first = Device("02-00-C0-A8-00-01", "IPCARD", {10, 0, 0, 1});
+    const auto with = [&](auto change) {
+        DeviceRecord other = first;
+        change(other);
+        return other;
+    };
+    const struct {
+        const char* what;
+        DeviceRecord second;
+        bool marked;
+    } cases[] = {
+        {"same answer", first, false},
+        {"other address", with([](DeviceRecord& r) { r.ip = {10, 0, 0, 9}; }), true},
+        {"other name", with([](DeviceRecord& r) { r.name = "forged"; }), true},
+        {"other write flag", with([](DeviceRecord& r) { r.writable = 1 - r.writable; }), true},
+        {"other model", with([](DeviceRecord& r) { r.model = "CONTROLLER"; }), true},
+        {"other gateway", with([](DeviceRecord& r) { r.gateway = {10, 0, 0, 254}; }), true},
+        {"other version", with([](DeviceRecord& r) { r.version = "2.10"; }), true},
+        {"other mask", with([](DeviceRecord& r) { r.mask = {255, 0, 0, 0}; }), true},
+    };
+    for (bool merged : {false, true}) {
+        for (const auto& c : cases) {
+            DeviceStore store;
+            store.PutToReplyQueue(first);
+            if (merged)
+                store.ClearPendingFlag(0);
+            EXPECT_EQ(store.PutToReplyQueue(c.second), c.marked) << c.what << (merged ? ", merged" : "");
+            std::vector<DeviceRecord> queue;
+            store.CopyReplyQueue(queue);
+            ASSERT_EQ(queue.size(), 1u);
+            EXPECT_EQ(queue[0].state, c.marked ? kStatusAnsweredTwice : kStatusNone) << c.what;
+            EXPECT_EQ(queue[0].ip, first.ip) << c.what << ": the first answer's values stay";
+            EXPECT_EQ(queue[0].name, first.name) << c.what;
+            EXPECT_EQ(queue[0].pending, 1) << c.what;
+            // The marked device stays marked when the first answer comes again.
+            store.ClearPendingFlag(0);
+            store.PutToReplyQueue(first);
+            store.CopyReplyQueue(queue);
+            EXPECT_EQ(queue[0].state, c.marked ? kStatusAnsweredTwice : kStatusNone) << c.what;
+        }
+    }
 }
 
 TEST(DeviceLists, SameMacInAnyCaseIsListedOnce)

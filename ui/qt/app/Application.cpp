@@ -171,6 +171,9 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
     case SingleInstance::Outcome::AlreadyHeld:
         instance.AskHolderToRaise(kRaiseAnswerLimit);
         return 0;
+    case SingleInstance::Outcome::HeldByOtherUser:
+        // Another user's process took the name first: it is no instance of
+        // ours, and must not keep this user from working.
     case SingleInstance::Outcome::Acquired:
         break;
     }

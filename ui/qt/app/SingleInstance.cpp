@@ -33,6 +33,18 @@ socklen_t MakeAddress(const std::string& name, sockaddr_un& address)
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
+// The user id of the process at the other end of a connected local socket.
+bool PeerUser(int fd, uid_t& user)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials) {
+        return false;
+    }
+    user = credentials.uid;
+    return true;
+}
+
 bool WaitReadable(int fd, int timeoutMs)
 {
     pollfd p{fd, POLLIN, 0};
@@ -79,7 +91,12 @@ SingleInstance::Outcome SingleInstance::Acquire()
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         const int error = errno;
         ::close(fd);
-        return error == EADDRINUSE ? Outcome::AlreadyHeld : Outcome::Failed;
+        if (error != EADDRINUSE) {
+            return Outcome::Failed;
+        }
+        // The abstract name carries no permissions: any local user could
+        // take it first. Only a holder of this user is an instance of ours.
+        return HolderIsThisUser() ? Outcome::AlreadyHeld : Outcome::HeldByOtherUser;
     }
     if (::listen(fd, 8) != 0) {
         ::close(fd);
@@ -87,6 +104,21 @@ SingleInstance::Outcome SingleInstance::Acquire()
     }
     m_fd = fd;
     return Outcome::Acquired;
+}
+
+bool SingleInstance::HolderIsThisUser() const
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_un address;
+    const socklen_t length = MakeAddress(LockName(m_title), address);
+    uid_t holder = 0;
+    const bool ours = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                      PeerUser(fd, holder) && holder == ::getuid();
+    ::close(fd);
+    return ours;
 }
 
 void SingleInstance::StartServing()
@@ -120,6 +152,13 @@ void SingleInstance::OnIncoming()
         const int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0) {
             return;  // nothing more waiting (the socket does not block)
+        }
+        // Another user's process is sent away at once: it can neither
+        // raise this window nor hold the holder up.
+        uid_t user = 0;
+        if (!PeerUser(peer, user) || user != ::getuid()) {
+            ::close(peer);
+            continue;
         }
         char request[sizeof kRaiseRequest] = {};
         std::size_t got = 0;

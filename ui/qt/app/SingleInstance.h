@@ -30,7 +30,9 @@ class SingleInstance : public QObject {
 public:
     enum class Outcome {
         Acquired,      // this process holds the lock now
-        AlreadyHeld,   // another process holds it
+        AlreadyHeld,   // another process of this user holds it
+        HeldByOtherUser,  // a process of another user holds the name: it is no
+                          // instance of ours; run without the lock
         Failed,        // the lock could not be created
     };
 
@@ -66,6 +68,8 @@ Q_SIGNALS:
 
 private:
     void OnIncoming();
+    // Linux: the process holding the name runs as this user.
+    bool HolderIsThisUser() const;
 
     std::string m_title;
     int m_fd = -1;                          // the listening socket (Linux)

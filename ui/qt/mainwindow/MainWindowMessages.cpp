@@ -79,7 +79,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     }
     KORVO_ON(msg::SendNetworkSetting, frame) {
         if (frame != nullptr) {
-            m_cycles->SettingSent(PendingSetting::Network);
+            m_cycles->SettingSent(PendingSetting::Network, SettingRequestMac(*frame));
             ReportSend(m_udp->SendNetworkSetting(*frame));
         }
         return 0;
@@ -93,7 +93,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     }
     KORVO_ON(msg::SendCamTableSetting, frame) {
         if (frame != nullptr) {
-            m_cycles->SettingSent(PendingSetting::CameraTable);
+            m_cycles->SettingSent(PendingSetting::CameraTable, SettingRequestMac(*frame));
             ReportSend(m_udp->SendCameraTableSetting(*frame));
         }
         return 0;

@@ -290,7 +290,7 @@ void DeviceListPage::Apply()
     SetStatusText(2, "");
     std::vector<DeviceRecord> copy;
     GetList(copy);
-    std::array<std::int32_t, kShownRecords> results{};
+    std::vector<std::int32_t> results(kShownRecords);
     const auto inCopy = [&copy](int index) { return index >= 0 && static_cast<std::size_t>(index) < copy.size(); };
     const auto inResults = [](int index) { return index >= 0 && static_cast<std::size_t>(index) < kShownRecords; };
 
@@ -323,7 +323,7 @@ void DeviceListPage::Apply()
         }
     }
     StoreList(copy);
-    Send<msg::CheckAddressConflicts>(MainWindowWidget(), copy, results.data());
+    Send<msg::CheckAddressConflicts>(MainWindowWidget(), copy, &results);
 
     bool conflictTicked = false;
     for (int row = 0; row < RowCount(); ++row) {

@@ -38,7 +38,10 @@ constexpr std::chrono::milliseconds kWorkerJoinLimit{10000};
 }  // namespace
 
 struct WaitDialog::Shared {
-    Shared() : answer(kWaitAnswerEventName, true), pause(kWaitPauseEventName, true) {}
+    // Each wait's events are its own (unnamed): a worker left running after
+    // its window timed out must not release or hold up the next wait's
+    // worker through an event both would share by name.
+    Shared() : answer(std::string(), true), pause(std::string(), true) {}
 
     platform::ManualResetEvent answer;
     platform::ManualResetEvent pause;

@@ -28,10 +28,6 @@ class QLabel;
 
 namespace korvo {
 
-// Names of the two events the worker waits on (one wait exists at a time).
-inline constexpr const char* kWaitAnswerEventName = "VIVIZAZIVUZO_ZADEZ_EVUD_AVIRIVU";
-inline constexpr const char* kWaitPauseEventName = "CMJJXZNOJQKT_FTTHJ_KSGD_FXQVGSQ";
-
 class WaitDialog : public QDialog, public platform::MessageHandler {
     Q_OBJECT
 

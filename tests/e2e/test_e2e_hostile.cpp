@@ -1,0 +1,220 @@
+// End to end on a hostile LAN, in the tool namespace of scripts/netns.sh:
+// devsim plays six cameras and two controllers, and beside them a hostile
+// host (devsim --hostile --flood) forges a second reply for the first
+// camera, sends replies that break the rules, a sound newcomer named like a
+// formula, table pages of the wrong number, under a camera's address and
+// late, answers for devices asked nothing, and a flood of junk. The window
+// keeps the real fleet with its true values, marks the camera answered for
+// twice, writes well-formed files, keeps the operator's table edits and the
+// devices' own answers, and keeps its log folder within its limit.
+#include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
+
+#include "lists/DeviceListCsv.h"
+#include "store/DeviceStore.h"
+#include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "tests/support/GridDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "tests/e2e/E2eTestMain.h"
+
+using namespace korvo;
+
+namespace {
+
+constexpr int kFleetCameras = 6;
+constexpr int kListedCameras = kFleetCameras + 1;  // and the sound newcomer
+constexpr qint64 kLogLimitBytes = 1024 * 1024;
+
+const QByteArray kSettings =
+    "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n[NetworkInq]\r\nResponsTime=3000\r\n"
+    "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n[Log]\r\nMaxTotalMB=1\r\n";
+
+std::string CameraMac(int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "02-4B-56-00-%02X-%02X", (n >> 8) & 0xFF, n & 0xFF);
+    return text;
+}
+
+int RowOfMac(const DeviceListPage& page, const std::string& mac)
+{
+    for (int row = 0; row < page.RowCount(); ++row) {
+        if (page.CellText(row, DeviceListPage::kColMac) == mac) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QString Text(TextId id)
+{
+    return QString::fromUtf8(LoadText(id));
+}
+
+std::size_t Logged(const std::string& text)
+{
+    const auto entries = korvotest::LogCapture::Instance().Entries();
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [&](const korvotest::LogEntry& e) { return e.text == text; }));
+}
+
+}  // namespace
+
+class TestE2eHostileLan : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<korvotest::E2eWindow> m_window;
+    MainWindow& Window() { return **m_window; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        korvotest::LogCapture::Instance();
+        m_window = std::make_unique<korvotest::E2eWindow>(kSettings, korvotest::E2eLog::ConnectionLog);
+        QVERIFY(m_window->Ready());
+        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:%1").arg(kListedCameras), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(1), QStringLiteral("Controller:2"), 5000);
+    }
+
+    void cleanupTestCase() { m_window.reset(); }
+
+    // Every real camera with its true values; the one a second host answered
+    // for marked; the malformed replies refused.
+    void theRealFleetComesThrough()
+    {
+        CameraListPage* page = Window().CameraPage();
+        QTRY_COMPARE_WITH_TIMEOUT(page->RowCount(), kListedCameras, 5000);
+        for (int n = 1; n <= kFleetCameras; ++n) {
+            const int row = RowOfMac(*page, CameraMac(n));
+            QVERIFY2(row >= 0, CameraMac(n).c_str());
+            QCOMPARE(page->CellText(row, DeviceListPage::kColIp), "192.168.1." + std::to_string(9 + n));
+            char name[16];
+            std::snprintf(name, sizeof name, "CAM%03d", n);
+            QCOMPARE(page->CellText(row, DeviceListPage::kColName), std::string(name));
+        }
+        const int answeredTwice = RowOfMac(*page, CameraMac(1));
+        QTRY_COMPARE_WITH_TIMEOUT(page->Grid()->topLevelItem(answeredTwice)->text(DeviceListPage::kColMessage),
+                                  Text(TextId::AnsweredTwice), 5000);
+        QCOMPARE(page->Grid()->topLevelItem(RowOfMac(*page, CameraMac(2)))->text(DeviceListPage::kColMessage),
+                 QString());
+        const int newcomer = RowOfMac(*page, "02-EE-EE-00-00-01");
+        QVERIFY(newcomer >= 0);
+        QCOMPARE(page->CellText(newcomer, DeviceListPage::kColName), std::string("=1+2"));
+    }
+
+    // The camera list file: every line keeps its fields and reads back; the
+    // formula-like name is kept from being a formula.
+    void theExportIsWellFormed()
+    {
+        Window().TabBar()->setCurrentIndex(0);
+        const QString path = m_window->FilePath(QStringLiteral("cameras.csv"));
+        m_window->Dialogs().QueueFileAnswer(path);
+        Window().OnCommand(ID_FILE_EXPORT);
+        QCOMPARE(Window().StatusText(2), Text(TextId::ExportSucceeded));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), kListedCameras + 2);  // header, rows, the empty rest after the last line end
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const QByteArray& line = lines[i];
+            QVERIFY2(line.endsWith('\r'), line.constData());
+            QCOMPARE(line.count(','), 5);
+            QVERIFY2(!QByteArray("=+-@").contains(line.at(0)), line.constData());
+        }
+        QVERIFY(lines.contains("'=1+2,02-EE-EE-00-00-01,10.231.9.1,255.255.255.0,10.231.9.254,2.10\r"));
+    }
+
+    // The table read takes the controller's own pages only; the pages that
+    // arrive after it (late, or forged) change neither the table nor the
+    // operator's edit.
+    void lateTablePagesChangeNothing()
+    {
+        korvotest::LogCapture::Instance().Clear();
+        CameraTablePage* page = Window().TablePage();
+        Window().TabBar()->setCurrentIndex(2);
+        QCOMPARE(Window().StatusText(2), Text(TextId::GettingConfigurationsSucceeded));
+        const auto namesOnPage = [&] {
+            std::vector<std::string> names;
+            for (int k = 0; k < page->TableSize(); ++k) {
+                names.push_back(page->CellText(page->TableGrid()->RowOfItemData(k), CameraTablePage::kColName));
+            }
+            return names;
+        };
+        const std::vector<std::string> read = namesOnPage();
+        QCOMPARE(read.front(), std::string("CAM001"));
+        for (const char* forged : {"forged", "wrong", "camera"}) {
+            QVERIFY2(std::find(read.begin(), read.end(), std::string(forged)) == read.end(), forged);
+        }
+
+        // The operator clears the first position.
+        const int first = page->TableGrid()->RowOfItemData(0);
+        page->SetRowChecked(first, true);
+        page->Clear();
+        QCOMPARE(page->CellText(first, CameraTablePage::kColName), std::string());
+
+        // The hostile host's late pages (one per page read) are dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(Logged("[RCV]Camera table page after the read ended: ignored.") >= 4, 10000);
+        QCOMPARE(page->CellText(first, CameraTablePage::kColName), std::string());
+        std::vector<CameraTableEntry> stored;
+        Window().DataStore()->CopyCameraTable(page->TargetControllerIndex(), stored);
+        QVERIFY(!stored.empty());
+        QCOMPARE(stored.front().name, std::string());
+        QVERIFY(std::none_of(stored.begin(), stored.end(), [](const CameraTableEntry& e) { return e.name == "forged"; }));
+    }
+
+    // An address written to camera 3: its own acknowledgement counts; the
+    // acknowledgement forged for camera 2 (asked nothing) and the refusal
+    // forged as a second answer for camera 3 are logged and change nothing.
+    void forgedAnswersChangeNothing()
+    {
+        korvotest::LogCapture::Instance().Clear();
+        Window().TabBar()->setCurrentIndex(0);
+        CameraListPage* page = Window().CameraPage();
+        const int row = RowOfMac(*page, CameraMac(3));
+        QVERIFY(row >= 0);
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, DeviceListPage::kColIp, QStringLiteral("192.168.50.3")));
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
+
+        QTRY_VERIFY_WITH_TIMEOUT(Logged("[RCV]NAK from " + CameraMac(3) + ", which owes no answer: ignored.") == 1,
+                                 5000);
+        QCOMPARE(Logged("[RCV]ACK from " + CameraMac(2) + ", which owes no answer: ignored."), std::size_t{1});
+        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
+        const int bystander = RowOfMac(*page, CameraMac(2));
+        QCOMPARE(page->Grid()->topLevelItem(bystander)->text(DeviceListPage::kColMessage), QString());
+    }
+
+    // The flood went into the connection log, which stays within its limit
+    // (beyond it at most the file of the second being written).
+    void theLogFolderStaysWithinItsLimit()
+    {
+        const QDir folder(m_window->FilePath(QStringLiteral("log")));
+        qint64 total = 0;
+        qint64 largest = 0;
+        QByteArray all;
+        for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.log")}, QDir::Files)) {
+            total += info.size();
+            largest = std::max(largest, info.size());
+            QFile file(info.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            all += file.readAll();
+        }
+        QVERIFY2(total <= kLogLimitBytes + largest, QByteArray::number(total).constData());
+        QVERIFY(all.contains("[LOG]Removed "));
+    }
+};
+
+KORVO_E2E_WINDOW_TEST_MAIN(TestE2eHostileLan)
+#include "test_e2e_hostile.moc"
