@@ -387,8 +387,14 @@ private:
                           " announced");
         if (copied) {
             // The records the rig filled in are pending, so a repeat of one
-            // of their devices changes nothing.
-            if (!std::equal(m_filled.begin(), m_filled.end(), m_queue.begin()))
+            // of their devices changes none of their values; a repeat with
+            // other values marks the device as answered twice, no more.
+            const auto sameValues = [](const DeviceRecord& filled, DeviceRecord now) {
+                if (now.state == kStatusAnsweredTwice)
+                    now.state = filled.state;
+                return now == filled;
+            };
+            if (!std::equal(m_filled.begin(), m_filled.end(), m_queue.begin(), sameValues))
                 return std::string("a record the rig filled in was changed");
             // A record stored in place is looked at again (the analysis's
             // own records, not the ones the rig filled in).

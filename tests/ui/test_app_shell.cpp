@@ -25,6 +25,7 @@
 
 #include <csignal>
 #ifndef Q_OS_WIN
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -439,8 +440,11 @@ namespace {
 
 // A process of another user (nobody) bound to the lock's name, or
 // connecting to it and asking for a raise; only async-signal-safe calls
-// after the fork. Returns the child's id; ready gets one byte when it is set.
-pid_t AsAnotherUser(const std::string& name, bool bindName, int readyFd)
+// after the fork. Returns the child's id. The child writes one byte to
+// reportFd: bound, '1' once it holds the name; asking, '0' when it was sent
+// away unanswered, '1' when it got an answer; 'x' when a step failed.
+// (The test program reaps its children itself, so the byte is the report.)
+pid_t AsAnotherUser(const std::string& name, bool bindName, int reportFd)
 {
     const pid_t child = ::fork();
     if (child != 0) {
@@ -448,7 +452,11 @@ pid_t AsAnotherUser(const std::string& name, bool bindName, int readyFd)
     }
     // The raw system calls: glibc's setuid would first wait for the other
     // threads of the parent, which the child of a fork does not have.
+    const auto report = [reportFd](char byte) {
+        [[maybe_unused]] const ssize_t told = ::write(reportFd, &byte, 1);
+    };
     if (::syscall(SYS_setgid, 65534) != 0 || ::syscall(SYS_setuid, 65534) != 0) {
+        report('x');
         ::_exit(3);
     }
     sockaddr_un address{};
@@ -459,20 +467,22 @@ pid_t AsAnotherUser(const std::string& name, bool bindName, int readyFd)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (bindName) {
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 || ::listen(fd, 4) != 0) {
+            report('x');
             ::_exit(4);
         }
-        [[maybe_unused]] const ssize_t told = ::write(readyFd, "1", 1);
+        report('1');
         for (;;) {
             ::pause();
         }
     }
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
         ::write(fd, "RAISE\n", 6) != 6) {
+        report('x');
         ::_exit(5);
     }
     char answer = 0;
-    // 0: sent away without an answer; 1: answered.
-    ::_exit(::read(fd, &answer, 1) == 1 ? 1 : 0);
+    report(::read(fd, &answer, 1) == 1 ? '1' : '0');
+    ::_exit(0);
 }
 
 }  // namespace
@@ -496,28 +506,29 @@ void TestAppShell::singleInstanceIgnoresOtherUsers()
     QVERIFY(squatter > 0);
     char byte = 0;
     QCOMPARE(::read(ready[0], &byte, 1), ssize_t{1});
+    QCOMPARE(byte, '1');
     {
         SingleInstance mine(title);
         QCOMPARE(mine.Acquire(), SingleInstance::Outcome::HeldByOtherUser);
         QVERIFY(!mine.Held());
     }
     ::kill(squatter, SIGKILL);
-    ::waitpid(squatter, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
 
+    // The name is free once the killed process is gone.
     SingleInstance holder(title);
-    QCOMPARE(holder.Acquire(), SingleInstance::Outcome::Acquired);
+    QTRY_VERIFY_WITH_TIMEOUT(holder.Acquire() == SingleInstance::Outcome::Acquired, 5000);
     holder.StartServing();
     int handled = 0;
     connect(&holder, &SingleInstance::RaiseHandled, this, [&](QWidget*) { ++handled; });
-    const pid_t asker = AsAnotherUser(name, false, -1);
+    const pid_t asker = AsAnotherUser(name, false, ready[1]);
     QVERIFY(asker > 0);
-    int status = -1;
-    QTRY_VERIFY_WITH_TIMEOUT(::waitpid(asker, &status, WNOHANG) == asker, 5000);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    pollfd reported{ready[0], POLLIN, 0};
+    QTRY_VERIFY_WITH_TIMEOUT(::poll(&reported, 1, 0) == 1, 5000);
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t{1});
+    QCOMPARE(byte, '0');  // sent away unanswered
     QCOMPARE(handled, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
     holder.StopServing();
 }
 

@@ -259,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                          DeviceRecord record = ValidRecord();
                          record.mac = korvotest::QueuedMac(0);
                          record.name = "other";
-                         rig.Store().PutToReplyQueue(record);
+                         // Values replaced in place (as the simulated fleet's repeats are).
+                         rig.Store().PutToReplyQueue(record, false);
                          std::vector<DeviceRecord> list;
                          SendReplyQueueRequest(rig, list);
                          rig.Owner().Post(UWM_NETWORK_INFO, 0, 0);
