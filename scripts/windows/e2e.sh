@@ -90,7 +90,7 @@ exec wine "$ctl_exe" "\$@"
 EOF
 chmod +x "$work/korvoctl"
 for script in e2e_korvoctl e2e_korvoctl_scripting; do
-    if bash scripts/netns.sh run -- -- bash -c 'wineboot --init >/dev/null 2>&1; bash "$@"; status=$?; wineserver -k 2>/dev/null; exit $status' \
+    if KORVO_WINDOWS_BUILD=1 bash scripts/netns.sh run -- -- bash -c 'wineboot --init >/dev/null 2>&1; bash "$@"; status=$?; wineserver -k 2>/dev/null; exit $status' \
         bash "tests/korvoctl/$script.sh" "$work/korvoctl" "$devsim" >"$work/$script.out" 2>&1; then
         pass "korvoctl.exe: $script ($(grep -c '^PASS' "$work/$script.out") cases)"
     else

@@ -77,7 +77,15 @@ else
 fi
 
 # ---- Ctrl+C, SIGTERM or SIGHUP while waiting: exit 128 + the signal, the report up to then ----
-for case in INT:130:INT TERM:143:TRM HUP:129:HUP; do
+# Windows has neither SIGTERM nor SIGHUP: under Wine a kill with them ends the
+# process as TerminateProcess does, which no program can answer. The Windows
+# build (KORVO_WINDOWS_BUILD set by scripts/windows/e2e.sh) is tried with
+# Ctrl+C, which reaches it as the console's Ctrl+C.
+signals="INT:130:INT TERM:143:TRM HUP:129:HUP"
+if [ -n "${KORVO_WINDOWS_BUILD:-}" ]; then
+    signals="INT:130:INT"
+fi
+for case in $signals; do
     sig=${case%%:*}; rest=${case#*:}; want=${rest%%:*}; prefix=${rest#*:}
     sed -e "s/^NEW\([0-9]\)/$prefix\1/" "$work/names.csv" >"$work/int.csv"
     "$ctl" apply "$work/int.csv" --timeout 800 --answer-timeout 60000 --report "$work/int-report.csv" \
