@@ -184,7 +184,14 @@ int main(int argc, char** argv)
     std::printf("  %ld refreshes in %.1f s; %d listed fewer than %ld cameras\n", refreshes, refreshSeconds,
                 shortRounds, cameras);
 
+    // The switch to the Camera Table page reads the first controller's table
+    // once the page is active.
     window->TabBar()->setCurrentIndex(2);
+    if (!WaitFor([&] { return window->ActivePageIndex() == 2; }, std::chrono::seconds(10))) {
+        std::fprintf(stderr, "soak_bench: the Camera Table page did not open\n");
+        return 1;
+    }
+    QApplication::processEvents();
     korvo::CameraTablePage* tablePage = window->TablePage();
     int failedReads = 0;
     Sample readFirst;
