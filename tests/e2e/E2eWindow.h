@@ -11,7 +11,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "ui/qt/app/Application.h"
 #include "files/DiagLog.h"
@@ -20,9 +22,29 @@
 #include "files/LogFolderCap.h"
 #include "platform/Profile.h"
 #include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/pages/DeviceListPage.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace korvotest {
+
+// MAC address of camera n of devsim's generated fleet.
+inline std::string FleetCameraMac(int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "02-4B-56-00-%02X-%02X", (n >> 8) & 0xFF, n & 0xFF);
+    return text;
+}
+
+// The page row showing that MAC address; -1 when none does.
+inline int RowOfMac(const korvo::DeviceListPage& page, const std::string& mac)
+{
+    for (int row = 0; row < page.RowCount(); ++row) {
+        if (page.CellText(row, korvo::DeviceListPage::kColMac) == mac) {
+            return row;
+        }
+    }
+    return -1;
+}
 
 enum class E2eLog {
     Off,

@@ -40,23 +40,6 @@ const QByteArray kSettings =
     "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n[NetworkInq]\r\nResponsTime=3000\r\n"
     "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n[Log]\r\nMaxTotalMB=1\r\n";
 
-std::string CameraMac(int n)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "02-4B-56-00-%02X-%02X", (n >> 8) & 0xFF, n & 0xFF);
-    return text;
-}
-
-int RowOfMac(const DeviceListPage& page, const std::string& mac)
-{
-    for (int row = 0; row < page.RowCount(); ++row) {
-        if (page.CellText(row, DeviceListPage::kColMac) == mac) {
-            return row;
-        }
-    }
-    return -1;
-}
-
 QString Text(TextId id)
 {
     return QString::fromUtf8(LoadText(id));
@@ -97,19 +80,19 @@ private Q_SLOTS:
         CameraListPage* page = Window().CameraPage();
         QTRY_COMPARE_WITH_TIMEOUT(page->RowCount(), kListedCameras, 5000);
         for (int n = 1; n <= kFleetCameras; ++n) {
-            const int row = RowOfMac(*page, CameraMac(n));
-            QVERIFY2(row >= 0, CameraMac(n).c_str());
+            const int row = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(n));
+            QVERIFY2(row >= 0, korvotest::FleetCameraMac(n).c_str());
             QCOMPARE(page->CellText(row, DeviceListPage::kColIp), "192.168.1." + std::to_string(9 + n));
             char name[16];
             std::snprintf(name, sizeof name, "CAM%03d", n);
             QCOMPARE(page->CellText(row, DeviceListPage::kColName), std::string(name));
         }
-        const int answeredTwice = RowOfMac(*page, CameraMac(1));
+        const int answeredTwice = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(1));
         QTRY_COMPARE_WITH_TIMEOUT(page->Grid()->topLevelItem(answeredTwice)->text(DeviceListPage::kColMessage),
                                   Text(TextId::AnsweredTwice), 5000);
-        QCOMPARE(page->Grid()->topLevelItem(RowOfMac(*page, CameraMac(2)))->text(DeviceListPage::kColMessage),
+        QCOMPARE(page->Grid()->topLevelItem(korvotest::RowOfMac(*page, korvotest::FleetCameraMac(2)))->text(DeviceListPage::kColMessage),
                  QString());
-        const int newcomer = RowOfMac(*page, "02-EE-EE-00-00-01");
+        const int newcomer = korvotest::RowOfMac(*page, "02-EE-EE-00-00-01");
         QVERIFY(newcomer >= 0);
         QCOMPARE(page->CellText(newcomer, DeviceListPage::kColName), std::string("=1+2"));
     }
@@ -182,17 +165,17 @@ private Q_SLOTS:
         korvotest::LogCapture::Instance().Clear();
         Window().TabBar()->setCurrentIndex(0);
         CameraListPage* page = Window().CameraPage();
-        const int row = RowOfMac(*page, CameraMac(3));
+        const int row = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(3));
         QVERIFY(row >= 0);
         QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, DeviceListPage::kColIp, QStringLiteral("192.168.50.3")));
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
 
-        QTRY_VERIFY_WITH_TIMEOUT(Logged("[RCV]NAK from " + CameraMac(3) + ", which owes no answer: ignored.") == 1,
+        QTRY_VERIFY_WITH_TIMEOUT(Logged("[RCV]NAK from " + korvotest::FleetCameraMac(3) + ", which owes no answer: ignored.") == 1,
                                  5000);
-        QCOMPARE(Logged("[RCV]ACK from " + CameraMac(2) + ", which owes no answer: ignored."), std::size_t{1});
+        QCOMPARE(Logged("[RCV]ACK from " + korvotest::FleetCameraMac(2) + ", which owes no answer: ignored."), std::size_t{1});
         QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
-        const int bystander = RowOfMac(*page, CameraMac(2));
+        const int bystander = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(2));
         QCOMPARE(page->Grid()->topLevelItem(bystander)->text(DeviceListPage::kColMessage), QString());
     }
 

@@ -31,23 +31,6 @@ namespace {
 constexpr int kFleetCameras = 112;
 constexpr int kRefusing = 3;  // camera number in the fleet
 
-std::string CameraMac(int n)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "02-4B-56-00-%02X-%02X", (n >> 8) & 0xFF, n & 0xFF);
-    return text;
-}
-
-int RowOfMac(const DeviceListPage& page, const std::string& mac)
-{
-    for (int row = 0; row < page.RowCount(); ++row) {
-        if (page.CellText(row, DeviceListPage::kColMac) == mac) {
-            return row;
-        }
-    }
-    return -1;
-}
-
 QString Text(TextId id)
 {
     return QString::fromUtf8(LoadText(id));
@@ -88,7 +71,7 @@ private Q_SLOTS:
         const std::vector<std::pair<int, std::string>> wanted{
             {1, "192.168.50.1"}, {2, "192.168.50.2"}, {kRefusing, "192.168.50.3"}};
         for (const auto& [n, ip] : wanted) {
-            const int row = RowOfMac(*page, CameraMac(n));
+            const int row = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(n));
             QVERIFY(row >= 0);
             QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, DeviceListPage::kColIp, QString::fromStdString(ip)));
             QVERIFY(page->IsRowChecked(row));
@@ -96,11 +79,11 @@ private Q_SLOTS:
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
 
         for (int n : {1, 2}) {
-            const int row = RowOfMac(*page, CameraMac(n));
+            const int row = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(n));
             QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
             QVERIFY(!page->IsRowChecked(row));
         }
-        const int refusing = RowOfMac(*page, CameraMac(kRefusing));
+        const int refusing = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(kRefusing));
         QCOMPARE(page->Grid()->topLevelItem(refusing)->text(DeviceListPage::kColMessage), Text(TextId::SetupFailed));
         QVERIFY(page->IsRowChecked(refusing));
         // Every device answered: nothing is pending, so Refresh asks nothing.
@@ -109,9 +92,9 @@ private Q_SLOTS:
         // The next Refresh shows what devsim holds now.
         QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(page->RowCount(), kFleetCameras, 10000);
-        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(1)), DeviceListPage::kColIp), std::string("192.168.50.1"));
-        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(2)), DeviceListPage::kColIp), std::string("192.168.50.2"));
-        QCOMPARE(page->CellText(RowOfMac(*page, CameraMac(kRefusing)), DeviceListPage::kColIp),
+        QCOMPARE(page->CellText(korvotest::RowOfMac(*page, korvotest::FleetCameraMac(1)), DeviceListPage::kColIp), std::string("192.168.50.1"));
+        QCOMPARE(page->CellText(korvotest::RowOfMac(*page, korvotest::FleetCameraMac(2)), DeviceListPage::kColIp), std::string("192.168.50.2"));
+        QCOMPARE(page->CellText(korvotest::RowOfMac(*page, korvotest::FleetCameraMac(kRefusing)), DeviceListPage::kColIp),
                  std::string("192.168.1.12"));
 
         // Export after a sort by address: the file holds the rows on screen.
