@@ -49,7 +49,20 @@ foreach(page korvoctl korvo-devsim)
     install(FILES ${CMAKE_SOURCE_DIR}/packaging/man/${page}.1 DESTINATION doc RENAME ${page}.1.txt)
 endforeach()
 
+# The licence of the package and of the software of others in it (Qt's
+# LGPL notice and where Qt's source is), shown by the installer and beside
+# the programs.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/license.txt DESTINATION . RENAME LICENSE.txt)
+# The zip is a portable copy: the marker keeps its settings and log beside
+# the programs (platform/AppFolders.h). The installer removes it, so that an
+# installed tool keeps them in the user's folders even when it may write
+# into Program Files.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/portable DESTINATION .)
+
 set(CPACK_GENERATOR NSIS ZIP)
+# Every value below reaches the installer script as written here: without
+# this, CPack drops the quotes and backslashes of the NSIS commands.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME KorvoIPSetup)
 set(CPACK_PACKAGE_VENDOR "Orvane")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Orvane Setup Tool: set up IP camera cards and controllers")
@@ -57,22 +70,43 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Orvane Setup Tool")
 set(CPACK_PACKAGE_FILE_NAME "KorvoIPSetup-${PROJECT_VERSION}-windows-x64")
 set(CPACK_PACKAGE_EXECUTABLES "KorvoIPSetup" "Orvane Setup Tool")
+# The programs lie in the installation folder itself, not in bin\ (where
+# CPack would point the Start-menu entry).
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/packaging/windows/license.txt")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_DISPLAY_NAME "Orvane Setup Tool")
 set(CPACK_NSIS_PACKAGE_NAME "Orvane Setup Tool ${PROJECT_VERSION}")
+set(CPACK_NSIS_BRANDING_TEXT "Orvane Setup Tool ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "KorvoIPSetup.exe")
 set(CPACK_NSIS_MUI_ICON "${CMAKE_BINARY_DIR}/windows/korvoipsetup.ico")
 set(CPACK_NSIS_MUI_UNIICON "${CMAKE_BINARY_DIR}/windows/korvoipsetup.ico")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# Inbound UDP for the two programs that listen for the devices' replies.
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
-  nsExec::ExecToLog 'netsh advfirewall firewall add rule name="Orvane Setup Tool" dir=in action=allow protocol=UDP program="$INSTDIR\\KorvoIPSetup.exe" enable=yes'
-  nsExec::ExecToLog 'netsh advfirewall firewall add rule name="Orvane Setup Tool korvoctl" dir=in action=allow protocol=UDP program="$INSTDIR\\korvoctl.exe" enable=yes'
+# A 64-bit installer for 64-bit programs, installing into the 64-bit
+# Program Files; its script and the macros used below.
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DEFINES "  Target amd64-unicode\n  !include \"${CMAKE_SOURCE_DIR}/packaging/windows/installer-macros.nsh\"")
+# Before files are replaced or removed: the programs must not be running.
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [=[
+  !insertmacro KorvoWaitUntilClosed tool "KorvoIPSetup.exe"
+  !insertmacro KorvoWaitUntilClosed ctl "korvoctl.exe"
 ]=])
+# Inbound UDP for the two programs that listen for the devices' replies.
+# Each rule is named and bound to its program, and replaced when present;
+# a failure is said (and logged), not passed over.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS [=[
+  Delete "$INSTDIR\portable"
+  !insertmacro KorvoAddFirewallRule "Orvane Setup Tool" "KorvoIPSetup.exe"
+  !insertmacro KorvoAddFirewallRule "Orvane Setup Tool korvoctl" "korvoctl.exe"
+]=])
+# Removes only the rules for the installed programs: a rule of the same
+# name that the user made for a portable copy stays.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
-  nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="Orvane Setup Tool"'
-  nsExec::ExecToLog 'netsh advfirewall firewall delete rule name="Orvane Setup Tool korvoctl"'
+  !insertmacro KorvoWaitUntilClosed tool "KorvoIPSetup.exe"
+  !insertmacro KorvoWaitUntilClosed ctl "korvoctl.exe"
+  !insertmacro KorvoDeleteFirewallRule "Orvane Setup Tool" "KorvoIPSetup.exe"
+  !insertmacro KorvoDeleteFirewallRule "Orvane Setup Tool korvoctl" "korvoctl.exe"
 ]=])
 # The zip unpacks into one folder named like the file.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)

@@ -38,11 +38,12 @@ times=$(mktemp)
 trap 'rm -f "$KORVO_SKIP_SUMMARY" "$times"' EXIT
 
 # stage NAME command...: runs one stage and keeps its time.
-# The Windows programs (mingw-w64), their tests under Wine, the end-to-end
-# checks against devsim and the byte comparisons with the Linux build in
-# build/ (run after the plain build).
+# The Windows programs (mingw-w64), the installer and zip checked as files,
+# the tests under Wine, the end-to-end checks against devsim and the byte
+# comparisons with the Linux build in build/ (run after the plain build).
 windows_suite() {
     bash scripts/windows/build.sh
+    bash scripts/windows/package-check.sh
     bash scripts/windows/test.sh -j"$jobs" --timeout 600
     bash scripts/windows/e2e.sh
 }

@@ -1,7 +1,8 @@
 // The camera table CSV file: the lines an export writes and the checks,
 // diagnostic log lines and failure messages of an import.
 //
-// The file is 8-bit text, fields separated by commas without quoting. The
+// The file is 8-bit text, fields separated by commas, each written by
+// csv::Cell (files/CsvText.h: quoted and formula-guarded where needed). The
 // first line may be the comment line; then exactly 100 data lines (10 groups
 // of 10) or 112 data lines (16 groups of 7), one per table position in table
 // order: group string, camera name, MAC address, IP address, subnet mask.

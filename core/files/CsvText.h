@@ -51,6 +51,7 @@ QuotedSplit SplitQuotedFields(std::string_view line, std::vector<std::string>& f
 //   - a value holding a comma, a double quote, CR or LF is enclosed in double
 //     quotes, each quote inside doubled (RFC 4180).
 // Every other value, all the values of a normal site, is written as it is.
+// Tested in: tests/core/files/test_csv_writers.cpp (CsvCell.*).
 std::string Cell(std::string_view value);
 
 // The value of a field read from a file (after SplitQuotedFields): the

@@ -26,6 +26,7 @@ struct LogPruneResult {
 // file named `keepName` (the one being written) is never removed. Other files
 // of the folder are neither counted nor touched. A limit of 0 or less
 // removes nothing.
+// Tested in: tests/core/files/test_logfile.cpp (LogFileTest.Prune*).
 LogPruneResult PruneLogFolder(const std::string& folder, const std::string& keepName, long long maxBytes,
                               const std::string& runFirstName);
 

@@ -4,7 +4,9 @@
 // address, subnet mask and gateway are the wanted values; the version is
 // ignored).
 //
-// Format: 8-bit text, fields separated by commas without quoting, the
+// Format: 8-bit text, fields separated by commas, each written by csv::Cell
+// (files/CsvText.h: quoted where it holds a comma, a double quote or a line
+// end, an apostrophe before a leading =, +, -, @, TAB or CR), the
 // header line first, then one line per device with six fields: name, MAC
 // address, IP address, subnet mask, gateway address, version. The reader
 // also takes what other programs make of such a file: a UTF-8 byte-order

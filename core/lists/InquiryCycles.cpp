@@ -519,7 +519,7 @@ int InquiryCycles::CanEditCell(int column, const std::string& rowVersion) const
         return 1;
     }
     if (column == 4 || column == 5) {
-        return SupportsNetworkSettings(rowVersion) != 0 ? 1 : 0;
+        return TakesMaskAndGateway(rowVersion) != 0 ? 1 : 0;
     }
     return 1;
 }

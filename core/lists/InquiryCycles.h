@@ -83,6 +83,7 @@ public:
     // that still owes an answer to a setting sent to it; any other answer
     // (to nothing sent, or a second one to the same request), forged or
     // stray, is logged and changes nothing.
+    // Tested in: tests/core/lists/test_inquiry_cycles.cpp (Cycles.AnswersAreTakenOnlyFromDevicesOwingOne).
     void HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text);
 
     // ---- address conflicts ----
@@ -104,6 +105,7 @@ public:
     // when its table is stored complete, or when the operator edits the
     // slot's table (StoreTable, StoreTableEntry, ClearTableRows), so a late
     // or forged page never overwrites an edit.
+    // Tested in: tests/core/lists/test_inquiry_cycles.cpp (Cycles.APageAfterTheReadEndedLeavesTheTableAlone).
     void HandleTableReply(int slot, std::uint32_t round, const ReceptionTable* reception);
     void ReevaluateTable(int slot);
 

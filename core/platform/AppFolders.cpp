@@ -61,7 +61,7 @@ AppFolders ChooseAppFolders(const AppFolderSources& sources)
 AppFolders ChooseWindowsAppFolders(const AppFolderSources& sources)
 {
     AppFolders folders;
-    if (!sources.executableFolder.empty() && sources.executableFolderWritable)
+    if (!sources.executableFolder.empty() && sources.portableMarker && sources.executableFolderWritable)
         return BesideExecutable(sources);
     const std::string roaming = WindowsBase(sources.roamingAppData);
     const std::string local = WindowsBase(sources.localAppData);

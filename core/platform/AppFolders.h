@@ -8,7 +8,12 @@
 //   $XDG_STATE_HOME/KorvoIPSetup/log/                (default $HOME/.local/state)
 // A variable that is unset, empty or not an absolute path takes its
 // default; without HOME the home folder of the user's account is used.
-// On Windows the user's folders are the roaming and the local application
+// On Windows a program folder's writability does not tell a copy from an
+// installation (run once as administrator, an installed program may write
+// into Program Files): there the files lie beside the executable only when
+// a file named "portable" lies beside it too (the zip and the build folders
+// carry one, the installer removes it) and the folder is writable.
+// Otherwise the user's folders are the roaming and the local application
 // data folders (known folders RoamingAppData and LocalAppData, as a rule
 // %APPDATA% and %LOCALAPPDATA%):
 //   <RoamingAppData>/KorvoIPSetup/KorvoIPSetup.ini
@@ -25,6 +30,8 @@ namespace platform {
 
 // Name of the folder under the XDG folders, and of the settings file there.
 inline constexpr const char* kAppFolderName = "KorvoIPSetup";
+// Windows: the file beside the executable that marks a portable copy.
+inline constexpr const char* kPortableMarkerName = "portable";
 
 struct AppFolders {
     std::string settingsPath;  // full path of the settings file, or empty
@@ -40,6 +47,7 @@ struct AppFolderSources {
     std::string executableFolder;  // ends with '/', empty if unknown
     std::string executableBaseName;
     bool executableFolderWritable = false;
+    bool portableMarker = false;  // Windows: kPortableMarkerName beside the executable
     std::string xdgConfigHome;
     std::string xdgStateHome;
     std::string home;         // $HOME

@@ -81,6 +81,9 @@ AppFolderSources CurrentAppFolderSources()
     sources.executableFolder = ExecutableFolder();
     sources.executableBaseName = ExecutableBaseName();
     sources.executableFolderWritable = FolderWritableForProgram(sources.executableFolder);
+    PathStatus marker;
+    sources.portableMarker = !sources.executableFolder.empty() &&
+                             StatPath(sources.executableFolder + kPortableMarkerName, marker) && !marker.folder;
     sources.roamingAppData = KnownFolder(FOLDERID_RoamingAppData, L"APPDATA");
     sources.localAppData = KnownFolder(FOLDERID_LocalAppData, L"LOCALAPPDATA");
     return sources;

@@ -31,6 +31,19 @@ std::optional<std::size_t> FaultAfter()
     return g_faultAfter;
 }
 
+std::function<void()> g_renameRetryHook;
+
+[[maybe_unused]] void BeforeRenameRetry()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> guard(g_faultMutex);
+        hook = g_renameRetryHook;
+    }
+    if (hook)
+        hook();
+}
+
 // The folder part of a path, with its separator ("" for a bare name).
 std::string FolderOf(const std::string& path)
 {
@@ -104,8 +117,20 @@ void Remove(const std::string& path)
 
 bool Rename(const std::string& from, const std::string& to)
 {
-    return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    for (int attempt = 1;; ++attempt) {
+        if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+            return true;
+        const DWORD error = ::GetLastError();
+        const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                          error == ERROR_LOCK_VIOLATION;
+        if (!held || attempt >= kRenameAttempts) {
+            ::SetLastError(error);
+            return false;
+        }
+        BeforeRenameRetry();
+        ::Sleep(kRenamePauseMs);
+    }
 }
 
 void KeepPermissions(Handle, const std::string&)
@@ -243,6 +268,43 @@ bool CanCreateBeside(const std::string& path, std::string& error)
     return true;
 }
 
+#ifdef _WIN32
+
+ReadFileResult ReadFileContent(const std::string& path, std::size_t maxBytes, std::string& content)
+{
+    content.clear();
+    // Every share mode: a spreadsheet, an editor or a synchronised folder
+    // that holds the file open (for writing, or to rename it) must not stop
+    // an import of what it last saved.
+    const HANDLE file = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ReadFileResult::CannotOpen;
+    char buffer[65536];
+    ReadFileResult result = ReadFileResult::Ok;
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            result = ReadFileResult::ReadError;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (content.size() + got > maxBytes) {
+            result = ReadFileResult::TooLarge;
+            break;
+        }
+        content.append(buffer, got);
+    }
+    ::CloseHandle(file);
+    if (result != ReadFileResult::Ok)
+        content.clear();
+    return result;
+}
+
+#else
+
 ReadFileResult ReadFileContent(const std::string& path, std::size_t maxBytes, std::string& content)
 {
     content.clear();
@@ -266,10 +328,18 @@ ReadFileResult ReadFileContent(const std::string& path, std::size_t maxBytes, st
     return ReadFileResult::Ok;
 }
 
+#endif
+
 void SetWriteFaultForTesting(std::optional<std::size_t> afterBytes)
 {
     std::lock_guard<std::mutex> guard(g_faultMutex);
     g_faultAfter = afterBytes;
+}
+
+void SetRenameRetryHookForTesting(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(g_faultMutex);
+    g_renameRetryHook = std::move(hook);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,5 +42,16 @@ ReadFileResult ReadFileContent(const std::string& path, std::size_t maxBytes, st
 // Tests: from now on every ReplaceFileContent fails as a full disk would
 // after writing this many bytes of its temporary file; nullopt ends that.
 void SetWriteFaultForTesting(std::optional<std::size_t> afterBytes);
+
+// Windows: a backup tool, indexer, virus scanner or synchronised folder that
+// holds the target open for a moment makes replacing it fail with a sharing
+// or access error; ReplaceFileContent tries again, kRenameAttempts times in
+// all, kRenamePauseMs apart, before the write counts as failed.
+inline constexpr int kRenameAttempts = 20;
+inline constexpr int kRenamePauseMs = 50;
+
+// Tests: called before each further attempt to put the new file in place
+// (Windows), on the writing thread; an empty function ends that.
+void SetRenameRetryHookForTesting(std::function<void()> hook);
 
 }  // namespace platform

@@ -10,6 +10,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include <shellapi.h>
+
+#include "platform/WinText.h"
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -22,8 +26,10 @@ namespace {
 std::atomic<int> g_interruptSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the interrupt flag is set from a signal handler");
 
-#ifdef SIGHUP
+#if defined(SIGHUP)
 constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#elif defined(SIGBREAK)
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGBREAK};
 #else
 constexpr int kCaughtSignals[] = {SIGINT, SIGTERM};
 #endif
@@ -33,8 +39,45 @@ int Descriptor(StandardStream stream)
     return stream == StandardStream::Output ? 1 : 2;
 }
 
+#ifdef _WIN32
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+// SIGHUP as POSIX numbers it: the exit status of a closed console window.
+constexpr int kConsoleClosedSignal = 1;
+
+HANDLE StreamHandle(StandardStream stream)
+{
+    return ::GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+bool ConsoleMode(StandardStream stream, DWORD& mode)
+{
+    const HANDLE handle = StreamHandle(stream);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// What PrepareConsoleOutput changed, to be given back.
+struct SavedConsole {
+    bool saved = false;
+    UINT outputCodePage = 0;
+    bool hadMode[2] = {false, false};
+    DWORD mode[2] = {0, 0};
+};
+SavedConsole g_savedConsole;
+#endif
+
 extern "C" void OnInterrupt(int signal)
 {
+#ifdef SIGBREAK
+    // Ctrl+Break ends the work as Ctrl+C does, and tells the same status.
+    if (signal == SIGBREAK) {
+        int none = 0;
+        g_interruptSignal.compare_exchange_strong(none, SIGINT);
+        std::signal(signal, OnInterrupt);
+        return;
+    }
+#endif
     // The first signal is the one the exit status tells.
     int none = 0;
     g_interruptSignal.compare_exchange_strong(none, signal);
@@ -43,14 +86,99 @@ extern "C" void OnInterrupt(int signal)
     std::signal(signal, OnInterrupt);
 }
 
+#ifdef _WIN32
+// The console window closed, the user logging off, the system shutting
+// down: the work ends as on SIGHUP. Windows ends the process when this
+// returns, so it waits while main writes the report and exits (Windows
+// grants about five seconds).
+BOOL WINAPI OnConsoleClosed(DWORD event)
+{
+    if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
+        return FALSE;  // Ctrl+C and Ctrl+Break reach the signal handler
+    int none = 0;
+    g_interruptSignal.compare_exchange_strong(none, kConsoleClosedSignal);
+    ::Sleep(4500);
+    return TRUE;
+}
+#endif
+
 }  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide != nullptr) {
+        std::vector<std::string> args;
+        for (int i = 1; i < count; ++i)
+            args.push_back(Utf8FromWide(wide[i]));
+        ::LocalFree(wide);
+        return args;
+    }
+#endif
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
 
 bool IsTerminal(StandardStream stream)
 {
 #ifdef _WIN32
-    return _isatty(Descriptor(stream)) != 0;
+    DWORD mode = 0;
+    return ConsoleMode(stream, mode);
 #else
     return isatty(Descriptor(stream)) != 0;
+#endif
+}
+
+bool TerminalTakesEscapes(StandardStream stream)
+{
+#ifdef _WIN32
+    DWORD mode = 0;
+    return ConsoleMode(stream, mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+#else
+    return IsTerminal(stream);
+#endif
+}
+
+void PrepareConsoleOutput()
+{
+#ifdef _WIN32
+    if (g_savedConsole.saved)
+        return;
+    bool console = false;
+    const StandardStream streams[] = {StandardStream::Output, StandardStream::Error};
+    for (int i = 0; i < 2; ++i) {
+        DWORD mode = 0;
+        if (!ConsoleMode(streams[i], mode))
+            continue;
+        console = true;
+        g_savedConsole.hadMode[i] = true;
+        g_savedConsole.mode[i] = mode;
+        // Refused by consoles older than Windows 10: they get plain lines.
+        ::SetConsoleMode(StreamHandle(streams[i]), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    }
+    if (!console)
+        return;
+    g_savedConsole.outputCodePage = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(CP_UTF8);
+    g_savedConsole.saved = true;
+    std::atexit(RestoreConsoleOutput);
+#endif
+}
+
+void RestoreConsoleOutput()
+{
+#ifdef _WIN32
+    if (!g_savedConsole.saved)
+        return;
+    g_savedConsole.saved = false;
+    const StandardStream streams[] = {StandardStream::Output, StandardStream::Error};
+    for (int i = 0; i < 2; ++i) {
+        if (g_savedConsole.hadMode[i])
+            ::SetConsoleMode(StreamHandle(streams[i]), g_savedConsole.mode[i]);
+    }
+    if (g_savedConsole.outputCodePage != 0)
+        ::SetConsoleOutputCP(g_savedConsole.outputCodePage);
 #endif
 }
 
@@ -66,7 +194,7 @@ int TerminalColumns(StandardStream stream)
     }
 #ifdef _WIN32
     CONSOLE_SCREEN_BUFFER_INFO info;
-    const HANDLE handle = GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    const HANDLE handle = StreamHandle(stream);
     if (GetConsoleScreenBufferInfo(handle, &info))
         return info.srWindow.Right - info.srWindow.Left + 1;
 #else
@@ -90,6 +218,9 @@ void CatchInterrupt()
 {
     for (int signal : kCaughtSignals)
         std::signal(signal, OnInterrupt);
+#ifdef _WIN32
+    ::SetConsoleCtrlHandler(OnConsoleClosed, TRUE);
+#endif
 }
 
 bool Interrupted()

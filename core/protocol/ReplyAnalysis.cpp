@@ -379,7 +379,7 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
     if (Contains(text, "GATEWAY:")) {
         if (!ReadAddress(text, "GATEWAY:", record.gateway))
             return kReplyBadGateway;
-    } else if (judge.SupportsNetworkSettings(record.version) != 0) {
+    } else if (judge.TakesMaskAndGateway(record.version) != 0) {
         return kReplyBadGateway;
     }
 

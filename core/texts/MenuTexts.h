@@ -1,6 +1,11 @@
 // Menu bar of the main window in both UI languages, as data: popups with
 // their items, texts (UTF-8, "&" marks the accelerator) and command ids.
 // Both languages share structure and command ids; only the texts differ.
+// These are the fixed menus (File, Edit, Language, Help). The Network menu
+// is not here: its items are the network cards found while the tool runs
+// (NetworkMenuItems in protocol/NetworkCardChoice.h, its title the text
+// NetworkMenu), and MainWindow::BuildNetworkMenu puts it between Edit and
+// Language.
 #pragma once
 
 #include <array>
@@ -35,7 +40,8 @@ inline constexpr int ID_APP_EXIT = 57665;  // close request, as the close button
 // the About box.
 inline constexpr int IDM_ABOUTBOX = 16;
 
-// Every command id of the menu bar, in menu order.
+// Every command id of the fixed menus, in menu order (the Network menu's
+// items carry no command id: each is a card, see above).
 inline constexpr std::array<int, 12> kMenuCommandIds = {
     ID_FILE_IMPORT,    ID_FILE_EXPORT,      ID_APP_EXIT,   ID_EDIT_REFRESH,
     ID_EDIT_IP_ASSIGN, ID_EDIT_AUTO_ASSIGN, ID_EDIT_COPY,  ID_EDIT_CLEAR,

@@ -289,7 +289,7 @@ int Validator::CheckGateway(const std::string& text) const
     });
 }
 
-int Validator::SupportsNetworkSettings(const std::string& version) const
+int Validator::TakesMaskAndGateway(const std::string& version) const
 {
     // Read as "%d.%02d": major, a ".", then a minor of at most two characters.
     int major = 0;

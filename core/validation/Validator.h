@@ -46,9 +46,12 @@ public:
     // an empty text never matches.
     virtual int IsSameMacAddress(const std::string& a, const std::string& b) const;
     virtual int CheckGateway(const std::string& text) const;
-    // 1 when a device of this software version takes gateway, mask and
-    // gateway settings; 0 for the old versions.
-    virtual int SupportsNetworkSettings(const std::string& version) const;
+    // The gateway rule: 1 when a device of this software version has a
+    // subnet mask and gateway of its own (its reply must carry "GATEWAY:",
+    // its mask and gateway cells may be edited, korvoctl shows its gateway);
+    // 0 for the old versions (0.00-0.52, 1.x, 2.00-2.01), which have none.
+    // Tested in: tests/core/validation/test_validator.cpp (TakesMaskAndGateway).
+    virtual int TakesMaskAndGateway(const std::string& version) const;
     // 0 unless the address is its subnet's own address or broadcast
     // address (kJudgeAddressOutOfRange) or either text has fewer than four
     // parts (kJudgeAddressTooFewParts). Writes no log line.

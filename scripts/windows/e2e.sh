@@ -13,6 +13,9 @@
 #      every device, read CTL01's camera table when its page is opened, and
 #      log the same frames as the Linux build did in step 2. Pictures of its
 #      window go to build-windows/screenshots/.
+#   4. The installer run silently (wine64) into a Wine folder of its own:
+#      what it installs, where the installed korvoctl.exe keeps its log (and
+#      the zip's copy), and the silent uninstall.
 # Needs the Linux build in build/ (devsim, korvoctl, site_capture) and the
 # Windows build with its packages in build-windows/ (scripts/windows/build.sh).
 # Prints PASS or FAIL per check; exits non-zero when any check failed.
@@ -237,6 +240,63 @@ for language in en cn; do
         grep -h "Network card" "$folder"/log/*.log 2>/dev/null | head -3
     fi
 done
+
+# ---- 4. the installer, silently, into a Wine folder of its own ----
+# A 64-bit NSIS installer runs under wine64. In a private network namespace
+# with only its loopback card (korvoctl's discovery there reaches nothing).
+# netsh's firewall commands do not work under Wine: the installer must say
+# so in its log and still finish (the commands themselves are checked by
+# scripts/windows/package-check.sh).
+installer=$(ls "$here/$windows"/packages/KorvoIPSetup-*-windows-x64.exe 2>/dev/null | head -n 1)
+cat >"$work/installer.sh" <<'EOF'
+set -u
+installer=$1 work=$2 zip=$3
+export WINEPREFIX=$work/prefix
+ip link set lo up
+wineboot --init >/dev/null 2>&1
+wine "$installer" /S; echo "install: $?"
+wineserver -w
+pf="$WINEPREFIX/drive_c/Program Files/Orvane Setup Tool"
+ls "$pf" | sed 's/^/installed: /'
+find "$WINEPREFIX/drive_c" -name 'Orvane Setup Tool.lnk' | sed 's/^/shortcut: /'
+# The installed korvoctl keeps its log in the user's folder, not beside it.
+(cd "$pf" && wine ./korvoctl.exe --log discover --timeout 200 >/dev/null 2>&1)
+find "$WINEPREFIX/drive_c" -path '*KorvoIPSetup/log/connectlog_*.log' | sed 's/^/log: /'
+# A copy from the zip keeps its log beside itself.
+mkdir -p "$work/copy" && (cd "$work/copy" && unzip -q "$zip")
+copy=$(ls -d "$work"/copy/KorvoIPSetup-*)
+(cd "$copy" && wine ./korvoctl.exe --log discover --timeout 200 >/dev/null 2>&1)
+ls "$copy"/log/connectlog_*.log 2>/dev/null | sed 's/^/copy log: /'
+wine "$pf/Uninstall.exe" /S; echo "uninstall: $?"
+wineserver -w
+[ -e "$pf" ] && ls -A "$pf" | sed 's/^/left: /'
+wineserver -k 2>/dev/null
+exit 0
+EOF
+if [ -z "$installer" ]; then
+    fail "no installer in $windows/packages"
+else
+    unshare --net bash "$work/installer.sh" "$installer" "$work/installer" "$zip" >"$work/installer.out" 2>&1
+    out=$work/installer.out
+    if grep -qx 'install: 0' "$out" && grep -qx 'installed: KorvoIPSetup.exe' "$out" &&
+        grep -qx 'installed: LICENSE.txt' "$out" && ! grep -qx 'installed: portable' "$out" &&
+        grep -q '^shortcut: ' "$out"; then
+        pass "the installer runs silently under wine64: programs, licence and Start-menu entry, no portable marker"
+    else
+        fail "the silent installation"; cat "$out"
+    fi
+    if grep -q '^log: .*/AppData/Local/KorvoIPSetup/log/connectlog_' "$out" && ! grep -q '^log: .*/Program Files/' "$out" &&
+        grep -q '^copy log: .*/copy/KorvoIPSetup-[^/]*/log/connectlog_' "$out"; then
+        pass "installed, korvoctl.exe logs into %LOCALAPPDATA%; the zip's copy (portable marker) beside itself"
+    else
+        fail "where the installed and the portable korvoctl.exe keep their log"; grep 'log: ' "$out"
+    fi
+    if grep -qx 'uninstall: 0' "$out" && ! grep -q '^left: ' "$out"; then
+        pass "the silent uninstall leaves nothing in Program Files"
+    else
+        fail "the silent uninstall"; grep -e '^left: ' -e '^uninstall' "$out"
+    fi
+fi
 
 echo "$failures failures"
 [ "$failures" = 0 ]

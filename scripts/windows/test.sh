@@ -15,7 +15,7 @@
 #     launch raises the holder's window itself through the window system
 #     (FindWindow), and the offscreen platform makes no system windows
 #     (compiled on Linux only).
-#   test_camera_table_page, case fileDialogsStartInAFolderTheToolMayWrite
+#   test_file_folders, case fileDialogsStartInAFolderTheToolMayWrite
 #     row "installed, no documents folder": Windows always has its known
 #     folder Documents (compiled on Linux only).
 #   test_logfile, case SeriesKeepsTheFileOpenButWritesEveryEntryAtOnce: Wine

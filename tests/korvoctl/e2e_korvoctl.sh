@@ -58,6 +58,13 @@ if [ "$(sed -n 1p "$work/d.csv")" = $'Camera Name,MAC Address,IP Address,Subnet 
 else
     fail "discover csv format"; head -3 "$work/d.csv" | od -c | head
 fi
+# --out: the same bytes as standard output, in a file written whole.
+"$ctl" discover --timeout 2500 --format csv --out "$work/d-out.csv" >"$work/d-out.stdout"; rc=$?
+if [ $rc = 0 ] && cmp -s "$work/d.csv" "$work/d-out.csv" && [ ! -s "$work/d-out.stdout" ]; then
+    pass "discover --out writes the csv output to the file"
+else
+    fail "discover --out: rc $rc"; cmp "$work/d.csv" "$work/d-out.csv"
+fi
 "$ctl" discover --timeout 1000 --format csv --bogus >/dev/null 2>&1; rc=$?
 [ $rc = 2 ] && pass "unknown option: exit 2" || fail "unknown option: exit $rc"
 stop_devsim

@@ -538,6 +538,57 @@ TEST(KorvoctlCommandLine, DashReadsStandardInput)
     SetStandardInputForTesting(nullptr);
 }
 
+// A list saved by Windows PowerShell 5.1's '>' is UTF-16 with a byte-order
+// mark: read as the same list; what cannot be a device's text is refused in
+// one sentence naming its line.
+TEST(KorvoctlCommandLine, Utf16InputIsReadAsTheSameText)
+{
+    const auto utf16 = [](const std::string& text, bool littleEndian) {
+        std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : text) {
+            const std::string unit{c, '\0'};
+            out += littleEndian ? unit : std::string{'\0', c};
+        }
+        return out;
+    };
+    const std::string list = std::string(kHeader) + "\r\nCAM001,02-4B-56-00-00-01,192.168.1.10,255.255.0.0,,2.10\r\n";
+    struct Case {
+        const char* what;
+        std::string input;
+        bool ok;
+        std::string expected;  // the text, or a part of the reason
+    };
+    const Case cases[] = {
+        {"UTF-16 little endian", utf16(list, true), true, list},
+        {"UTF-16 big endian", utf16(list, false), true, list},
+        {"Latin-1 letters", utf16("Gr\xFC\xDF", true), true, "Gr\xFC\xDF"},
+        {"8-bit text stays as it is", list, true, list},
+        {"a character beyond Latin-1 on line 2", utf16("a\r\n", true) + std::string("\x98\x03", 2), false,
+         "line 2 holds a character no device name or address can hold"},
+        {"odd number of bytes", utf16(list, true) + "x", false, "odd number of bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string content = c.input;
+        std::string error;
+        EXPECT_EQ(DecodeUtf16Input(content, error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(content, c.expected);
+        } else {
+            EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        }
+    }
+    // Through a command: the same check and refusal as the 8-bit file.
+    const std::string plan = TempPath("plan-utf16.csv");
+    std::ofstream(plan, std::ios::binary)
+        << utf16(std::string(kHeader) + "\r\nCAM001,02-4B-56-00-00-01,192.168.1.300,255.255.0.0,192.168.0.1,2.10\r\n",
+                 true);
+    std::string out, err;
+    EXPECT_EQ(RunCtl({"apply", plan}, out, err), kExitBadInput);
+    EXPECT_NE(err.find(plan + ": line 2, IP Address: bad IP address \"192.168.1.300\""), std::string::npos) << err;
+    std::filesystem::remove(plan);
+}
+
 TEST(KorvoctlCommandLine, DiffOfTwoFiles)
 {
     const std::string a = TempPath("a.csv");

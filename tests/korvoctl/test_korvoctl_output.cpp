@@ -270,6 +270,8 @@ TEST(KorvoctlCommandLine, RefusedBeforeTheNetworkWithOneExitCodeEach)
          "--report: "},
         {{"table", "read", "CTL01", "--out", (folder / "missing" / "t.csv").string()}, kExitBadInput, "",
          "--out: "},
+        {{"discover", "--format", "csv", "--out", (folder / "missing" / "d.csv").string()}, kExitBadInput, "",
+         "korvoctl discover: --out: "},
     };
     for (const Case& c : cases) {
         std::string out, err;

@@ -16,7 +16,10 @@
 #include <QByteArray>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "tests/support/CouldNotRun.h"
 #include "tests/support/PrivateNetwork.h"
@@ -30,11 +33,43 @@
 
 namespace korvotest {
 
+// The offscreen platform's screen is 800 x 600 unless told otherwise; the
+// window tests run on a 1920 x 1080 one, where the main window has its
+// design size (a test of smaller screens gives the window its work area).
+// The screen's description lives in a file for the run.
+class LargeOffscreenScreen {
+public:
+    LargeOffscreenScreen()
+    {
+        if (qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+            return;
+        }
+        m_path = std::filesystem::temp_directory_path() /
+                 ("korvo-offscreen-" + std::to_string(QCoreApplication::applicationPid()) + ".json");
+        std::ofstream(m_path) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(m_path.string()));
+    }
+    ~LargeOffscreenScreen()
+    {
+        if (!m_path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(m_path, ignored);
+        }
+    }
+    LargeOffscreenScreen(const LargeOffscreenScreen&) = delete;
+    LargeOffscreenScreen& operator=(const LargeOffscreenScreen&) = delete;
+
+private:
+    std::filesystem::path m_path;
+};
+
 // Runs the test object and turns a recorded "could not run" into the exit
 // status; a failure stays a failure.
 template <class TestObject>
 int RunQtTest(int argc, char** argv)
 {
+    LargeOffscreenScreen screen;
     QApplication app(argc, argv);
     TestObject test;
     const int status = QTest::qExec(&test, argc, argv);

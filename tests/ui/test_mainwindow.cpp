@@ -211,6 +211,70 @@ private Q_SLOTS:
         QVERIFY(run->width() >= 1024 && run->height() >= 720);
     }
 
+    // On a screen whose work area cannot hold 1024 x 720 with the window's
+    // frame, the window and its minimum fit the work area, and every control
+    // of every page (buttons, status bar, grids) lies inside the window,
+    // in both languages; the grids keep room for rows.
+    void smallScreensShowEveryControl_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("workArea");
+        QTest::addColumn<QSize>("expected");
+        for (const char* language : {"en", "cn"}) {
+            QTest::addRow("1280x600 %s", language) << QString::fromLatin1(language) << QSize(1280, 600)
+                                                   << QSize(1024, 561);
+            QTest::addRow("1366x768 with a taskbar %s", language)
+                << QString::fromLatin1(language) << QSize(1366, 728) << QSize(1024, 689);
+            QTest::addRow("large %s", language) << QString::fromLatin1(language) << QSize(1920, 1040)
+                                                << QSize(1024, 720);
+        }
+    }
+    void smallScreensShowEveryControl()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, workArea);
+        QFETCH(QSize, expected);
+        WindowRun run(Simulated(language.toStdString()));
+        QVERIFY(run.initialized);
+        run->FitToWorkArea(QRect(QPoint(0, 0), workArea));
+        QCOMPARE(run->minimumSize(), expected);
+        QCOMPARE(run->size(), expected);
+        QVERIFY(korvotest::WaitUntil([&] { return korvotest::Controllers(*run).size() == 6; }));
+        const QRect window = run->rect();
+        for (int tab = 0; tab < 3; ++tab) {
+            run->TabBar()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            int shown = 0;
+            for (QWidget* control : run->findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(run.window.get()) || control->isWindow() ||
+                    control->parentWidget() == nullptr) {
+                    continue;
+                }
+                // Inside its parent (nothing cut off) and inside the window.
+                const QRect inParent = control->geometry();
+                const QRect inWindow(control->mapTo(run.window.get(), QPoint(0, 0)), control->size());
+                const QString where = QStringLiteral("tab %1: %2 (%3) at %4,%5 %6x%7")
+                                          .arg(tab)
+                                          .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()))
+                                          .arg(inWindow.x())
+                                          .arg(inWindow.y())
+                                          .arg(inWindow.width())
+                                          .arg(inWindow.height());
+                QVERIFY2(control->parentWidget()->rect().contains(inParent) || control->parentWidget()->inherits("QAbstractScrollArea") ||
+                             control->parentWidget()->inherits("QAbstractItemView"),
+                         qPrintable(where));
+                QVERIFY2(window.contains(inWindow), qPrintable(where));
+                ++shown;
+            }
+            QVERIFY(shown > 10);
+        }
+        // Every grid keeps room for several rows.
+        for (QWidget* grid : {static_cast<QWidget*>(run->CameraPage()->Grid()),
+                              static_cast<QWidget*>(run->TablePage()->TableGrid())}) {
+            QVERIFY2(grid->height() >= 200, qPrintable(QString::number(grid->height())));
+        }
+    }
+
     void enterAndEscapeDoNotClose()
     {
         WindowRun run(Settings{});

@@ -354,7 +354,7 @@ private Q_SLOTS:
         // Edit permission: mask and gateway follow the version rule.
         std::int32_t editable = -1;
         Send<msg::CanEditCell>(run->Target(), CellRef{4, 1}, &editable);
-        QCOMPARE(editable, Validator{}.SupportsNetworkSettings("9.87") != 0 ? 1 : 0);
+        QCOMPARE(editable, Validator{}.TakesMaskAndGateway("9.87") != 0 ? 1 : 0);
         Send<msg::CanEditCell>(run->Target(), CellRef{1, 1}, &editable);
         QCOMPARE(editable, 1);
 

@@ -150,7 +150,7 @@ void Emulator::AnswerNetworkInquiry(std::vector<Answer>& out)
         fields.mask = d.mask;
         fields.name = d.name;
         fields.write = d.writable ? "on" : "off";
-        if (judge.SupportsNetworkSettings(d.version) == 1)
+        if (judge.TakesMaskAndGateway(d.version) == 1)
             fields.gateway = d.gateway;
         Emit(d, korvo::BuildNetworkInfoReply(fields), out);
     }

@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!text.empty() && judge.IsSameMacAddress(text, Lower(text)) != kJudgeSameMacAddress)
         InvariantBroken(kTarget, "IsSameMacAddress does not match a text with itself");
 
-    Run("SupportsNetworkSettings", {0, 1}, false, [&] { return judge.SupportsNetworkSettings(text); });
+    Run("TakesMaskAndGateway", {0, 1}, false, [&] { return judge.TakesMaskAndGateway(text); });
     const int host = Run("CheckHostPart", {0, 1006, 1008}, false, [&] { return judge.CheckHostPart(text, other); });
     std::array<std::string, 4> unused;
     if ((host == kJudgeAddressTooFewParts) != (!Parts(text, unused) || !Parts(other, unused)))

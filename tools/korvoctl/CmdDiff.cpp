@@ -30,7 +30,8 @@ bool DiffSide(const std::string& path, const Options& options, std::vector<Liste
     }
     std::string content;
     std::string error;
-    if (!ReadFile(path, content, error) || !ReadListedDevices(content, devices, error)) {
+    if (!ReadFile(path, content, error) || !DecodeUtf16Input(content, error) ||
+        !ReadListedDevices(content, devices, error)) {
         io.err << "korvoctl diff: " << (error.rfind(path, 0) == 0 ? error : path + ": " + error) << "\n";
         return false;
     }

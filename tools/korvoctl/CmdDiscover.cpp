@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/ReplaceFile.h"
 #include "platform/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlStation.h"
 
 namespace korvo::ctl {
@@ -30,6 +32,13 @@ int RunDiscover(const Options& options, Io& io)
     if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
+    // The output file's folder is checked before anything is sent; an
+    // existing file stays as it is until the whole new list replaces it.
+    const std::string path = Value(options, "--out");
+    if (!path.empty() && !platform::CanCreateBeside(path, error)) {
+        io.err << "korvoctl discover: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
+        return kExitBadInput;
+    }
     CCtlStation station;
     if (!OpenAndDiscover(station, options, listen, "discover", io)) {
         return kExitNetwork;
@@ -39,16 +48,25 @@ int RunDiscover(const Options& options, Io& io)
     }
     const auto cameras = station.Cameras();
     const auto controllers = station.Controllers();
+    std::string text;
     switch (*format) {
     case OutputFormat::Csv:
-        io.out << DiscoveryCsv(cameras, controllers);
+        text = DiscoveryCsv(cameras, controllers);
         break;
     case OutputFormat::Json:
-        io.out << DiscoveryJson(cameras, controllers);
+        text = DiscoveryJson(cameras, controllers);
         break;
     case OutputFormat::Table:
-        io.out << DiscoveryTable(cameras, controllers, OutputColumns(options));
+        // A file is as wide as output that is no terminal.
+        text = DiscoveryTable(cameras, controllers,
+                              path.empty() || Flag(options, "--wide") ? OutputColumns(options) : kPlainOutputColumns);
         break;
+    }
+    if (path.empty()) {
+        io.out << text;
+    } else if (!WriteFile(path, text, error)) {
+        io.err << "korvoctl discover: " << error << "\n";
+        return kExitBadInput;
     }
     return kExitOk;
 }

@@ -79,7 +79,7 @@ bool IsCommandName(const std::string& word)
 
 int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
 {
-    CProgress progress(err, platform::IsTerminal(platform::StandardStream::Error) && &err == &std::cerr);
+    CProgress progress(err, platform::TerminalTakesEscapes(platform::StandardStream::Error) && &err == &std::cerr);
     Io io{out, err, progress};
     std::vector<std::string> args;
     std::optional<std::string> logDir;
@@ -143,7 +143,7 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
     OptionNames known;
     int (*run)(const Options&, Io&) = nullptr;
     if (command == "discover") {
-        known = {{"--timeout", "--format", "--interface"}, {"--wide"}};
+        known = {{"--timeout", "--format", "--out", "--interface"}, {"--wide"}};
         run = RunDiscover;
     } else if (command == "diff") {
         known = {{"--timeout", "--interface"}, {}};

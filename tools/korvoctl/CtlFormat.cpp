@@ -31,7 +31,7 @@ std::vector<std::string> Cells(const DeviceListRow& row)
 // writes them).
 std::string ShownGateway(const DeviceRecord& record, const std::string& cell)
 {
-    return Validator().SupportsNetworkSettings(record.version) == 0 ? std::string() : cell;
+    return Validator().TakesMaskAndGateway(record.version) == 0 ? std::string() : cell;
 }
 
 // "192.168.1.10/16"; a mask that is no prefix shows whole:

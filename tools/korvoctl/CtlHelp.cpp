@@ -46,7 +46,7 @@ const char* const kOverview =
 const std::map<std::string, std::string> kHelp = {
     {"discover",
      "Usage: korvoctl discover [--timeout MS] [--format table|csv|json] [--wide]\n"
-     "                         [--interface NAME]\n"
+     "                         [--out FILE] [--interface NAME]\n"
      "\n"
      "Sends one network inquiry and lists the cameras and controllers that answer\n"
      "within MS milliseconds (default 2000).\n"
@@ -58,6 +58,8 @@ const std::map<std::string, std::string> kHelp = {
      "  --format csv     the camera list file, then the controller list file, byte\n"
      "                   for byte as the window tool's Export writes them\n"
      "  --format json    one JSON object {\"cameras\": [...], \"controllers\": [...]}\n"
+     "  --out FILE       written to FILE (whole, or not at all) instead of standard\n"
+     "                   output: in Windows PowerShell 5.1, '>' would write UTF-16\n"
      "  --interface NAME send the inquiry out of this network card only: on Linux\n"
      "                   the card's name (eth0); on Windows the adapter's name or\n"
      "                   friendly name (\"Ethernet 2\"), whose IPv4 address the\n"
@@ -70,7 +72,8 @@ const std::map<std::string, std::string> kHelp = {
      "lists in one file as discover --format csv writes them ('-': read from\n"
      "standard input, e.g. piped from discover --format csv): the MAC address\n"
      "names the device; name, IP address, subnet mask and gateway are the wanted\n"
-     "values; the version is ignored. A byte-order mark, blank lines and quoted\n"
+     "values; the version is ignored. A byte-order mark (UTF-8, or UTF-16 as\n"
+     "Windows PowerShell 5.1 writes with '>'), blank lines and quoted\n"
      "fields are accepted. A discovery comes first; then every row is checked\n"
      "(values, the device answered and is writable, the software version takes\n"
      "mask and gateway, no address conflict with other devices, other rows or\n"

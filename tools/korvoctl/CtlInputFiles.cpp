@@ -60,12 +60,47 @@ void SetStandardInputForTesting(std::istream* in)
     g_standardInput = in;
 }
 
+bool DecodeUtf16Input(std::string& content, std::string& error)
+{
+    const bool littleEndian = content.rfind("\xFF\xFE", 0) == 0;
+    const bool bigEndian = content.rfind("\xFE\xFF", 0) == 0;
+    if (!littleEndian && !bigEndian)
+        return true;
+    if (content.size() % 2 != 0) {
+        error = "a UTF-16 file with an odd number of bytes (cut short?)";
+        return false;
+    }
+    std::string text;
+    text.reserve(content.size() / 2);
+    std::size_t line = 1;
+    for (std::size_t i = 2; i < content.size(); i += 2) {
+        const auto low = static_cast<unsigned char>(content[littleEndian ? i : i + 1]);
+        const auto high = static_cast<unsigned char>(content[littleEndian ? i + 1 : i]);
+        if (high != 0) {
+            error = "line " + std::to_string(line) +
+                    " holds a character no device name or address can hold; save the file as UTF-8 or ANSI, "
+                    "or write it with discover --out";
+            return false;
+        }
+        if (low == '\n')
+            ++line;
+        text += static_cast<char>(low);
+    }
+    content = std::move(text);
+    return true;
+}
+
 bool ReadInputLines(const char* command, const std::string& path, std::vector<std::string>& lines, std::ostream& err)
 {
     std::string content;
     std::string error;
     if (path == "-" ? !ReadStandardInput(content, error) : !ReadFile(path, content, error)) {
         err << "korvoctl " << command << ": " << error << "\n";
+        return false;
+    }
+    if (!DecodeUtf16Input(content, error)) {
+        err << "korvoctl " << command << ": " << (path == "-" ? std::string("standard input") : path) << ": "
+            << error << "\n";
         return false;
     }
     // Spreadsheet programs start a UTF-8 file with a byte-order mark.

@@ -23,6 +23,13 @@ bool ReadFile(const std::string& path, std::string& content, std::string& error)
 // "-" reads standard input (to its end, at most kInputFileMaxBytes).
 bool ReadInputLines(const char* command, const std::string& path, std::vector<std::string>& lines, std::ostream& err);
 
+// Input that starts with a UTF-16 byte-order mark (little or big endian;
+// Windows PowerShell 5.1 writes one with '>'): turned into the 8-bit text
+// every other input is, each character one byte. Other input is left as it
+// is. False, with the reason in `error`, for a character beyond U+00FF (no
+// device text holds one) or an odd number of bytes.
+bool DecodeUtf16Input(std::string& content, std::string& error);
+
 // The stream "-" reads (std::cin unless a test gives another; nullptr: std::cin).
 void SetStandardInputForTesting(std::istream* in);
 

@@ -197,7 +197,7 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
             if (device->writable != 1 && Differs(judge, *device, entry)) {
                 problem("MAC Address", "device " + entry.mac + " is write protected");
             }
-            if (judge.SupportsNetworkSettings(device->version) == 0) {
+            if (judge.TakesMaskAndGateway(device->version) == 0) {
                 if (!SameIp(judge, entry.mask, device->mask)) {
                     problem("Subnet Mask", "software version " + device->version +
                                                " takes no subnet mask setting (device reports " +

@@ -17,12 +17,15 @@ int main(int argc, char** argv)
     // and says why, from whichever thread met it.
     korvo::ctl::RouteSocketFailures(std::cerr, [](int code) {
         std::fflush(nullptr);
+        platform::RestoreConsoleOutput();
         std::_Exit(code);
     });
     // List and table files go to standard output and come from standard
-    // input with their CR LF as they are.
+    // input with their CR LF as they are; a Windows console shows the UTF-8
+    // text and, where it can, redraws the countdown in place.
     platform::UseBinaryStandardStreams();
-    std::vector<std::string> args(argv + 1, argv + argc);
+    platform::PrepareConsoleOutput();
+    const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
     const int code = korvo::ctl::RunKorvoctl(args, std::cout, std::cerr);
     std::cout.flush();
     return code;

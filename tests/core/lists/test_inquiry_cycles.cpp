@@ -751,7 +751,7 @@ TEST_F(Cycles, RowStatusOfEachPage)
 
 TEST_F(Cycles, EditPermission)
 {
-    const bool newVersionEditable = Validator{}.SupportsNetworkSettings("9.87") != 0;
+    const bool newVersionEditable = Validator{}.TakesMaskAndGateway("9.87") != 0;
     const struct {
         PageKind page;
         int column;

@@ -75,12 +75,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChooseAppFoldersTest, ::testing::ValuesIn(kFolde
                          [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
 
 // The Windows rule, a choice among given folders that runs on every system.
-AppFolderSources WindowsSources(const char* exeFolder, bool writable, const char* roaming, const char* local)
+AppFolderSources WindowsSources(const char* exeFolder, bool writable, const char* roaming, const char* local,
+                                bool portableMarker = false)
 {
     AppFolderSources s;
     s.executableFolder = exeFolder;
     s.executableBaseName = "KorvoIPSetup";
     s.executableFolderWritable = writable;
+    s.portableMarker = portableMarker;
     s.roamingAppData = roaming;
     s.localAppData = local;
     // Linux variables play no part on Windows.
@@ -107,8 +109,23 @@ TEST_P(ChooseWindowsAppFoldersTest, ChoosesTheFolders)
 
 const FolderCase kWindowsFolderCases[] = {
     {"PortableCopyKeepsItsFilesBesideIt",
-     WindowsSources("D:/Tools/Korvo/", true, "C:/Users/u/AppData/Roaming", "C:/Users/u/AppData/Local"),
+     WindowsSources("D:/Tools/Korvo/", true, "C:/Users/u/AppData/Roaming", "C:/Users/u/AppData/Local", true),
      "D:/Tools/Korvo/KorvoIPSetup.ini", "D:/Tools/Korvo/log/", true},
+    // Run as administrator, an installed program may write into Program
+    // Files; without the marker it still keeps its files in the user's.
+    {"InstalledProgramRunAsAdministrator",
+     WindowsSources("C:/Program Files/Korvo/", true, "C:/Users/u/AppData/Roaming", "C:/Users/u/AppData/Local"),
+     "C:/Users/u/AppData/Roaming/KorvoIPSetup/KorvoIPSetup.ini", "C:/Users/u/AppData/Local/KorvoIPSetup/log/",
+     false},
+    {"CopyWithoutTheMarker",
+     WindowsSources("D:/Tools/Korvo/", true, "C:/Users/u/AppData/Roaming", "C:/Users/u/AppData/Local"),
+     "C:/Users/u/AppData/Roaming/KorvoIPSetup/KorvoIPSetup.ini", "C:/Users/u/AppData/Local/KorvoIPSetup/log/",
+     false},
+    // A portable copy on a read-only share cannot keep its files there.
+    {"PortableCopyInAFolderItMayNotWrite",
+     WindowsSources("//srv/tools/Korvo/", false, "C:/Users/u/AppData/Roaming", "C:/Users/u/AppData/Local", true),
+     "C:/Users/u/AppData/Roaming/KorvoIPSetup/KorvoIPSetup.ini", "C:/Users/u/AppData/Local/KorvoIPSetup/log/",
+     false},
     {"InstalledProgramTakesTheAppDataFolders",
      WindowsSources("C:/Program Files/Korvo/", false, "C:/Users/u/AppData/Roaming/", "C:/Users/u/AppData/Local/"),
      "C:/Users/u/AppData/Roaming/KorvoIPSetup/KorvoIPSetup.ini", "C:/Users/u/AppData/Local/KorvoIPSetup/log/",
@@ -135,7 +152,7 @@ const FolderCase kWindowsFolderCases[] = {
      "C:/R/KorvoIPSetup/KorvoIPSetup.ini", "", false},
     {"RoamingFolderUnknown", WindowsSources("C:/Program Files/Korvo/", false, "", "C:/L"), "",
      "C:/L/KorvoIPSetup/log/", false},
-    {"UnknownExecutableFolder", WindowsSources("", true, "C:/R", "C:/L"), "C:/R/KorvoIPSetup/KorvoIPSetup.ini",
+    {"UnknownExecutableFolder", WindowsSources("", true, "C:/R", "C:/L", true), "C:/R/KorvoIPSetup/KorvoIPSetup.ini",
      "C:/L/KorvoIPSetup/log/", false},
 };
 

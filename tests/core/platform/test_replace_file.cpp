@@ -10,7 +10,9 @@
 
 #include "platform/ReplaceFile.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -134,6 +136,111 @@ TEST_F(ReplaceFileTest, NewFilesAreTheOwnersOnlyAndReplacedOnesKeepTheirMode)
     ASSERT_TRUE(ReplaceFileContent(shared, "new", error)) << error;
     ASSERT_EQ(::stat(shared.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+#endif
+
+// Reading a whole file: its bytes up to the limit, or a refusal that leaves
+// nothing half read; a missing file is not created.
+TEST_F(ReplaceFileTest, ReadFileContentReadsUpToItsLimit)
+{
+    struct Case {
+        const char* what;
+        const char* name;  // nullptr: no such file
+        std::string content;
+        std::size_t maxBytes;
+        ReadFileResult expected;
+    };
+    const std::string big(200000, 'x');
+    const Case cases[] = {
+        {"a line", "a.csv", "Group1-1,cam1\r\n", 100, ReadFileResult::Ok},
+        {"empty", "b.csv", "", 10, ReadFileResult::Ok},
+        {"exactly the limit, over several reads", "c.csv", big, big.size(), ReadFileResult::Ok},
+        {"one byte over", "d.csv", big, big.size() - 1, ReadFileResult::TooLarge},
+        {"missing", nullptr, "", 10, ReadFileResult::CannotOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.name != nullptr ? PathOf(c.name) : PathOf("missing.csv");
+        if (c.name != nullptr)
+            Write(path, c.content);
+        std::string content = "left over";
+        EXPECT_EQ(ReadFileContent(path, c.maxBytes, content), c.expected);
+        EXPECT_EQ(content, c.expected == ReadFileResult::Ok ? c.content : std::string());
+        EXPECT_EQ(fs::exists(path), c.name != nullptr);
+    }
+}
+
+// A file the user may not write, and a file another program holds open for
+// writing and renaming (a spreadsheet, an editor, a synchronised folder),
+// read as well as any.
+TEST_F(ReplaceFileTest, ReadFileContentReadsFilesOthersHoldOrProtect)
+{
+    const std::string path = PathOf("edited.csv");
+    Write(path, "name,mac\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string content;
+    EXPECT_EQ(ReadFileContent(path, 100, content), ReadFileResult::Ok);
+    EXPECT_EQ(content, "name,mac\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+#ifdef _WIN32
+    // Held with write and delete access, sharing everything: an open that
+    // does not share writing and deleting in turn fails.
+    const HANDLE holder = ::CreateFileW(fs::path(path).wstring().c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    content.clear();
+    EXPECT_EQ(ReadFileContent(path, 100, content), ReadFileResult::Ok);
+    EXPECT_EQ(content, "name,mac\r\n");
+    ::CloseHandle(holder);
+#endif
+}
+
+#ifdef _WIN32
+// Another program holding the settings file open a moment (without sharing
+// its deletion, as backup tools and indexers do) delays the write; one that
+// keeps holding it makes the write fail, with the previous file intact.
+TEST_F(ReplaceFileTest, AFileHeldOpenAMomentIsReplacedOnceLetGo)
+{
+    const std::string path = PathOf("KorvoIPSetup.ini");
+    Write(path, "[Language]\r\nLanguage=en\r\n");
+    const auto hold = [&] {
+        return ::CreateFileW(fs::path(path).wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    struct Case {
+        const char* what;
+        int releaseBeforeRetry;  // 0: never let go
+        bool written;
+        int retries;
+    };
+    const Case cases[] = {
+        {"let go before the second attempt", 1, true, 1},
+        {"let go before the fifth attempt", 4, true, 4},
+        {"held throughout", 0, false, kRenameAttempts - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HANDLE holder = hold();
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        int retries = 0;
+        SetRenameRetryHookForTesting([&] {
+            ++retries;
+            if (retries == c.releaseBeforeRetry) {
+                ::CloseHandle(holder);
+                holder = INVALID_HANDLE_VALUE;
+            }
+        });
+        std::string error;
+        EXPECT_EQ(ReplaceFileContent(path, "[Language]\r\nLanguage=cn\r\n", error), c.written) << error;
+        SetRenameRetryHookForTesting({});
+        if (holder != INVALID_HANDLE_VALUE)
+            ::CloseHandle(holder);
+        EXPECT_EQ(retries, c.retries);
+        EXPECT_EQ(Read(path), c.written ? "[Language]\r\nLanguage=cn\r\n" : "[Language]\r\nLanguage=en\r\n");
+        EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left
+        Write(path, "[Language]\r\nLanguage=en\r\n");
+    }
 }
 #endif
 

@@ -363,7 +363,7 @@ TEST_F(UdpClientTest, MalformedTestDestinationIsRefused)
 
 // ---- receiving ----
 
-TEST_F(UdpClientTest, ReceivedDatagramIsLoggedAndAnalysedOnTheReceiveThread)
+TEST_F(UdpClientTest, ReceivedDatagramIsLoggedAndAnalysedOnTheAnalysisThread)
 {
     ASSERT_TRUE(client->StartReceiving());
     EXPECT_TRUE(client->IsReceiving());

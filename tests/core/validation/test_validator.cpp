@@ -259,7 +259,7 @@ TEST_F(JudgeTest, SameIpAddress)
     Expect(judge.IsSameIpAddress({1, 11, 1, 1}, {11, 1, 1, 1}), 0, nullptr, "shifted digits");
 }
 
-TEST_F(JudgeTest, SupportsNetworkSettings)
+TEST_F(JudgeTest, TakesMaskAndGateway)
 {
     struct Case {
         std::string version;
@@ -272,7 +272,7 @@ TEST_F(JudgeTest, SupportsNetworkSettings)
         {"99999999999.00", 1}, {"2.01x", 0},
     };
     for (const auto& c : cases)
-        Expect(judge.SupportsNetworkSettings(c.version), c.expected, nullptr, "version " + c.version);
+        Expect(judge.TakesMaskAndGateway(c.version), c.expected, nullptr, "version " + c.version);
 }
 
 TEST_F(JudgeTest, HostPart)

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "files/FileDialogFolder.h"
 #include "files/FileOperation.h"
-#include "platform/FileDialogFolder.h"
 #include "ui/qt/platform/PathText.h"
 
 namespace korvo {
@@ -15,7 +15,7 @@ std::string CsvFileFolder()
     const std::string documents =
         platform::PathFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const std::string home = platform::PathFromQString(QDir::homePath());
-    return platform::ChooseFileDialogFolder(platform::FileDialogFolderSourcesFor(program, documents, home));
+    return ChooseFileDialogFolder(FileDialogFolderSourcesFor(program, documents, home));
 }
 
 }  // namespace korvo

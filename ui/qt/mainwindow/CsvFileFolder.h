@@ -1,5 +1,5 @@
 // The folder File > Import and File > Export start in (see
-// platform/FileDialogFolder.h): the program's folder when the program may
+// files/FileDialogFolder.h): the program's folder when the program may
 // write there, else the user's documents folder, else the home folder.
 #pragma once
 

@@ -178,14 +178,13 @@ bool MainWindow::Initialize()
     SetStatusText(1, "0");
     SetStatusText(2, "");
 
-    // Placement.
-    setMinimumSize(m_windowWidth, m_windowHeight);
-    resize(m_windowWidth, m_windowHeight);
+    // Placement: at the work area's top left, as large as the design where
+    // the work area holds it, else as large as it holds.
+    QRect workArea;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().topLeft());
-    } else {
-        move(0, 0);
+        workArea = screen->availableGeometry();
     }
+    FitToWorkArea(workArea);
     m_layoutSuspended = false;
     LayoutWindow();
 
@@ -193,6 +192,16 @@ bool MainWindow::Initialize()
     ReadNetworkSetting();
     StartupInquiry();
     return true;
+}
+
+void MainWindow::FitToWorkArea(const QRect& workArea)
+{
+    const WindowFit fit = FitWindowToWorkArea(workArea.width(), workArea.height(), kAssumedWindowFrame);
+    m_windowWidth = fit.width;
+    m_windowHeight = fit.height;
+    setMinimumSize(fit.minimumWidth, fit.minimumHeight);
+    resize(fit.width, fit.height);
+    move(workArea.isValid() ? workArea.topLeft() : QPoint(0, 0));
 }
 
 void MainWindow::SetTitle()

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 
 #include <array>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
 #include "validation/Validator.h"
+#include "window/WindowFit.h"
 
 class QLabel;
 class QMenu;
@@ -49,9 +51,6 @@ class DeviceStore;
 class InquiryCycles;
 class SimulationResponder;
 class CUdpClient;
-
-inline constexpr int kWindowWidth = 1024;
-inline constexpr int kWindowHeight = 720;
 
 class MainWindow : public QDialog,
                          public Validator,
@@ -89,6 +88,11 @@ public:
     // The page state handling for the active page: the page sets its
     // controls, the window its menu enable flags.
     void ApplyPageState(PageState state);
+
+    // Sizes and places the window for a screen whose work area is this:
+    // the design's 1024 x 720 where it holds that, else what it holds
+    // (window/WindowFit.h); called at start-up with the primary screen's.
+    void FitToWorkArea(const QRect& workArea);
 
     // ---- state (also for tests) ----
     CameraListPage* CameraPage() const { return m_cameraPage; }
@@ -205,8 +209,8 @@ private:
     std::unique_ptr<CUdpClient> m_udp;
     ListPage* m_activePage = nullptr;
     platform::SemaphoreLock m_replyQueueLock;
-    int m_windowWidth = kWindowWidth;
-    int m_windowHeight = kWindowHeight;
+    int m_windowWidth = kDesignWindowWidth;
+    int m_windowHeight = kDesignWindowHeight;
     WaitTimings m_timings;
     std::unique_ptr<SimulationResponder> m_simulation;
     std::unique_ptr<InquiryCycles> m_cycles;

@@ -20,6 +20,9 @@ namespace korvo {
 namespace {
 
 constexpr std::size_t kShownRecords = 112;
+// How long a discovery (Refresh) waits for replies; [NetworkInq]
+// ResponsTime is the wait for answers to a write, not this one.
+constexpr int kDiscoveryWaitMs = 1000;
 
 }  // namespace
 
@@ -242,7 +245,8 @@ void DeviceListPage::Refresh()
     Grid()->ResetSortDirections();
     ClearSortArrows();
     const std::vector<std::string> frames{BuildInquiryRequest()};
-    RunWait(TextId::GettingConfigurations, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, 1000, 0, frames);
+    RunWait(TextId::GettingConfigurations, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, kDiscoveryWaitMs, 0,
+            frames);
     ReportPageState(PageState::Settled);
     ClearSelection();
 }

@@ -1,6 +1,6 @@
 // Where the Import and Export file dialogs start: the program's folder when
 // the program may write there, else the documents folder, else home.
-#include "platform/FileDialogFolder.h"
+#include "files/FileDialogFolder.h"
 #include "platform/FilePath.h"
 #include "tests/support/TempFolder.h"
 
@@ -11,7 +11,7 @@
 
 #include <string>
 
-using platform::FileDialogFolderSources;
+using korvo::FileDialogFolderSources;
 
 namespace {
 
@@ -38,7 +38,7 @@ class ChooseFileDialogFolderTest : public ::testing::TestWithParam<FolderCase> {
 TEST_P(ChooseFileDialogFolderTest, ChoosesTheFolder)
 {
     const FolderCase& c = GetParam();
-    EXPECT_EQ(platform::ChooseFileDialogFolder(c.sources), c.expected);
+    EXPECT_EQ(korvo::ChooseFileDialogFolder(c.sources), c.expected);
 }
 
 const FolderCase kCases[] = {
@@ -61,16 +61,16 @@ TEST(FileDialogFolderSourcesTest, ReadFromTheDisk)
     korvotest::TempFolder temp;
     const std::string documents = temp.Path() + "Documents";
 
-    FileDialogFolderSources s = platform::FileDialogFolderSourcesFor(temp.Path(), documents, "/home/u");
+    FileDialogFolderSources s = korvo::FileDialogFolderSourcesFor(temp.Path(), documents, "/home/u");
     EXPECT_TRUE(s.programFolderWritable);
     EXPECT_FALSE(s.documentsFolderExists);
-    EXPECT_EQ(platform::ChooseFileDialogFolder(s), temp.Path());
+    EXPECT_EQ(korvo::ChooseFileDialogFolder(s), temp.Path());
 
     ASSERT_TRUE(std::filesystem::create_directory(platform::PathFromUtf8(documents)));
-    s = platform::FileDialogFolderSourcesFor("/usr/bin/", documents, "/home/u");
+    s = korvo::FileDialogFolderSourcesFor("/usr/bin/", documents, "/home/u");
     EXPECT_FALSE(s.programFolderWritable);  // also for root
     EXPECT_TRUE(s.documentsFolderExists);
-    EXPECT_EQ(platform::ChooseFileDialogFolder(s), documents + "/");
+    EXPECT_EQ(korvo::ChooseFileDialogFolder(s), documents + "/");
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 // The same rule holds on Windows, where an installed program lies in a
 // folder the user cannot write (Program Files) and the documents folder is
 // the known folder Documents; there the writability test creates a file.
+// Tested in: tests/core/files/test_file_dialog_folder.cpp and, on every
+// page of the window, tests/ui/test_file_folders.cpp.
 #pragma once
 
 #include <string>
 
-namespace platform {
+namespace korvo {
 
 // What the choice depends on; every text as found (empty = unknown).
 struct FileDialogFolderSources {
@@ -35,4 +37,4 @@ FileDialogFolderSources FileDialogFolderSourcesFor(const std::string& programFol
                                                    const std::string& documentsFolder,
                                                    const std::string& homeFolder);
 
-}  // namespace platform
+}  // namespace korvo

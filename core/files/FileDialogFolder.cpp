@@ -1,23 +1,23 @@
-#include "platform/FileDialogFolder.h"
+#include "files/FileDialogFolder.h"
 
 #include "platform/AppFolders.h"
-
 #include "platform/FileAccess.h"
 
-namespace platform {
+namespace korvo {
+
 std::string ChooseFileDialogFolder(const FileDialogFolderSources& sources)
 {
     if (!sources.programFolder.empty() && sources.programFolderWritable)
-        return WithSlash(sources.programFolder);
+        return platform::WithSlash(sources.programFolder);
     if (!sources.documentsFolder.empty() && sources.documentsFolderExists)
-        return WithSlash(sources.documentsFolder);
-    return WithSlash(sources.homeFolder);
+        return platform::WithSlash(sources.documentsFolder);
+    return platform::WithSlash(sources.homeFolder);
 }
 
 bool FolderExists(const std::string& folder)
 {
-    PathStatus status;
-    return !folder.empty() && StatPath(folder, status) && status.folder;
+    platform::PathStatus status;
+    return !folder.empty() && platform::StatPath(folder, status) && status.folder;
 }
 
 FileDialogFolderSources FileDialogFolderSourcesFor(const std::string& programFolder,
@@ -26,11 +26,11 @@ FileDialogFolderSources FileDialogFolderSourcesFor(const std::string& programFol
 {
     FileDialogFolderSources sources;
     sources.programFolder = programFolder;
-    sources.programFolderWritable = FolderWritableForProgram(programFolder);
+    sources.programFolderWritable = platform::FolderWritableForProgram(programFolder);
     sources.documentsFolder = documentsFolder;
     sources.documentsFolderExists = FolderExists(documentsFolder);
     sources.homeFolder = homeFolder;
     return sources;
 }
 
-}  // namespace platform
+}  // namespace korvo
