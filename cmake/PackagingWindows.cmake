@@ -77,7 +77,6 @@ set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/packaging/windows/license.t
 set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_DISPLAY_NAME "Orvane Setup Tool")
 set(CPACK_NSIS_PACKAGE_NAME "Orvane Setup Tool ${PROJECT_VERSION}")
-set(CPACK_NSIS_BRANDING_TEXT "Orvane Setup Tool ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "KorvoIPSetup.exe")
 set(CPACK_NSIS_MUI_ICON "${CMAKE_BINARY_DIR}/windows/korvoipsetup.ico")
 set(CPACK_NSIS_MUI_UNIICON "${CMAKE_BINARY_DIR}/windows/korvoipsetup.ico")
@@ -86,7 +85,9 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for 64-bit programs, installing into the 64-bit
 # Program Files; its script and the macros used below.
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DEFINES "  Target amd64-unicode\n  !include \"${CMAKE_SOURCE_DIR}/packaging/windows/installer-macros.nsh\"")
+# The installer's own line at the foot of its pages (CPack's variable for it
+# adds /TRIMLEFT, which makensis refuses off Windows).
+set(CPACK_NSIS_DEFINES "  Target amd64-unicode\n  BrandingText \"Orvane Setup Tool ${PROJECT_VERSION}\"\n  !include \"${CMAKE_SOURCE_DIR}/packaging/windows/installer-macros.nsh\"")
 # Before files are replaced or removed: the programs must not be running.
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS [=[
   !insertmacro KorvoWaitUntilClosed tool "KorvoIPSetup.exe"

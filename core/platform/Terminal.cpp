@@ -34,10 +34,12 @@ constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGBREAK};
 constexpr int kCaughtSignals[] = {SIGINT, SIGTERM};
 #endif
 
+#ifndef _WIN32
 int Descriptor(StandardStream stream)
 {
     return stream == StandardStream::Output ? 1 : 2;
 }
+#endif
 
 #ifdef _WIN32
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING

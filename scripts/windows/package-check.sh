@@ -14,6 +14,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-windows}
+case $build in /*) ;; *) build=$PWD/$build ;; esac
 failures=0
 pass() { echo "  ok: $*"; }
 fail() { echo "  FAILED: $*"; failures=$((failures + 1)); }
@@ -72,6 +73,8 @@ while IFS= read -r target; do
     shortcuts=$((shortcuts + 1))
     relative=${target#\$INSTDIR\\}
     relative=${relative//\\//}
+    relative=${relative//\/.\///}
+    relative=${relative#./}
     if [ "$relative" != "$target" ] && [ -f "$top/$relative" ]; then
         pass "shortcut to $target, a file the package installs"
     elif [ "$relative" = "Uninstall.exe" ]; then
@@ -82,7 +85,7 @@ while IFS= read -r target; do
 done < <(grep -o 'CreateShortCut "[^"]*" "[^"]*"' "$script" | sed 's/^CreateShortCut "[^"]*" "\([^"]*\)"/\1/')
 [ "$shortcuts" -gt 1 ] || fail "only $shortcuts shortcuts found"
 
-license=$(sed -n 's/^[[:space:]]*!insertmacro MUI_PAGE_LICENSE "\(.*\)"/\1/p' "$script" | head -n 1)
+license=$(sed -n 's/^[[:space:]]*!insertmacro MUI_PAGE_LICENSE "\(.*\)"/\1/p' "$nsi" | head -n 1)
 if [ -n "$license" ] && [ -f "$license" ] && cmp -s "$license" packaging/windows/license.txt; then
     pass "the licence page shows packaging/windows/license.txt"
 else
