@@ -36,7 +36,9 @@ namespace korvotest {
 // The offscreen platform's screen is 800 x 600 unless told otherwise; the
 // window tests run on a 1920 x 1080 one, where the main window has its
 // design size (a test of smaller screens gives the window its work area).
-// The screen's description lives in a file for the run.
+// The screen's description lives in a file for the run, in the working
+// folder: the platform's options are separated by ':', so its path may hold
+// no drive letter.
 class LargeOffscreenScreen {
 public:
     LargeOffscreenScreen()
@@ -44,11 +46,10 @@ public:
         if (qgetenv("QT_QPA_PLATFORM") != "offscreen") {
             return;
         }
-        m_path = std::filesystem::temp_directory_path() /
-                 ("korvo-offscreen-" + std::to_string(QCoreApplication::applicationPid()) + ".json");
+        m_path = "korvo-offscreen-" + std::to_string(QCoreApplication::applicationPid()) + ".json";
         std::ofstream(m_path) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(m_path.string()));
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(m_path.generic_string()));
     }
     ~LargeOffscreenScreen()
     {
