@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -28,7 +32,19 @@ void ExitProcess(int code)
         handler(code);
         return;
     }
+    EndProcessNow(code);
+}
+
+void EndProcessNow(int code)
+{
     std::fflush(nullptr);
+#ifdef _WIN32
+    // _Exit would end through the system's ExitProcess, which runs every
+    // DLL's detach code and can hang on a lock another thread holds;
+    // TerminateProcess ends the process as it stands (what had to reach
+    // the disk was written: the log writes every entry at once).
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(code));
+#endif
     std::_Exit(code);
 }
 

@@ -12,6 +12,11 @@ namespace platform {
 // installed, the handler is called instead and ExitProcess returns after it.
 void ExitProcess(int code);
 
+// Flushes standard output and error and ends the process at once with the
+// code: on Windows by TerminateProcess, since the system's ExitProcess runs
+// every DLL's detach code and can hang on a lock another thread holds.
+void EndProcessNow(int code);
+
 // Installs a handler (an empty function restores the default). Returns the
 // previous handler.
 std::function<void(int)> SetExitHandler(std::function<void(int)> handler);

@@ -252,6 +252,7 @@ cat >"$work/installer.sh" <<'EOF'
 set -u
 installer=$1 work=$2 zip=$3
 export WINEPREFIX=$work/prefix
+mkdir -p "$WINEPREFIX"
 ip link set lo up
 wineboot --init >/dev/null 2>&1
 wine "$installer" /S; echo "install: $?"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessExit.h"
 #include "platform/Terminal.h"
 #include "tools/korvoctl/CtlCommands.h"
 
@@ -16,9 +17,8 @@ int main(int argc, char** argv)
     // A socket failure ends korvoctl with its own code for the network (3)
     // and says why, from whichever thread met it.
     korvo::ctl::RouteSocketFailures(std::cerr, [](int code) {
-        std::fflush(nullptr);
         platform::RestoreConsoleOutput();
-        std::_Exit(code);
+        platform::EndProcessNow(code);
     });
     // List and table files go to standard output and come from standard
     // input with their CR LF as they are; a Windows console shows the UTF-8
