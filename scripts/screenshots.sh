@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the main window with simulated devices, in English and in
 # Chinese, saved as build/screenshots/mainwindow-en.png and
-# mainwindow-cn.png (not committed); then the Camera and Controller pages
+# mainwindow-cn.png (not committed), and on 1280 x 600 and 1366 x 768
+# screens as mainwindow-<size>-<language>.png; then the Camera and Controller pages
 # with rows in several states (conflict, read-only, check failure, setting
 # succeeded, setting failed, an open editor), saved as
 # build/screenshots/camera-page-<language>.png and
@@ -48,6 +49,22 @@ for language in en cn; do
         echo "screenshots.sh: no screenshot for Language=$language" >&2
         status=1
     fi
+done
+# Small screens: the window fits the screen (less an assumed frame), every
+# control on it.
+for size in 1280x600 1366x768; do
+    for language in en cn; do
+        folder=$work/$language
+        shot=$shot_dir/mainwindow-$size-$language.png
+        rm -f "$shot"
+        if xvfb-run -a -s "-screen 0 ${size}x24" bash scripts/capture-window.sh "$folder/KorvoIPSetup" "$shot" 2 &&
+            [ -f "$shot" ]; then
+            echo "screenshots.sh: $shot"
+        else
+            echo "screenshots.sh: no $size screenshot for Language=$language" >&2
+            status=1
+        fi
+    done
 done
 for language in en cn; do
     if ! xvfb-run -a -s "-screen 0 1280x800x24" "$build/tools/shots/list_page_shots" --language "$language" \
