@@ -3,7 +3,8 @@
 # run in fresh private network namespaces (scripts/netns.sh): nothing is sent
 # from this machine's own network.
 #   1. korvoctl.exe through the korvoctl end-to-end scripts (discover, apply
-#      with verification, table read and write, scripting cases).
+#      with verification, table read and write, scripting cases, a hostile
+#      LAN).
 #   2. The same bytes from both builds for devsim's fleet of 112 cameras and
 #      5 controllers: `korvoctl discover --format csv` and `table read`; the
 #      window tool's exported camera, controller and camera table lists and
@@ -92,9 +93,13 @@ cat >"$work/korvoctl" <<EOF
 exec wine "$ctl_exe" "\$@"
 EOF
 chmod +x "$work/korvoctl"
-for script in e2e_korvoctl e2e_korvoctl_scripting; do
+for script in e2e_korvoctl e2e_korvoctl_scripting e2e_hostile; do
+    # The hostile-LAN script copies the program itself beside a settings file
+    # of its own; the others take the wrapper.
+    program=$work/korvoctl
+    [ "$script" = e2e_hostile ] && program=$ctl_exe
     if KORVO_WINDOWS_BUILD=1 bash scripts/netns.sh run -- -- bash -c 'wineboot --init >/dev/null 2>&1; bash "$@"; status=$?; wineserver -k 2>/dev/null; exit $status' \
-        bash "tests/korvoctl/$script.sh" "$work/korvoctl" "$devsim" >"$work/$script.out" 2>&1; then
+        bash "tests/korvoctl/$script.sh" "$program" "$devsim" >"$work/$script.out" 2>&1; then
         pass "korvoctl.exe: $script ($(grep -c '^PASS' "$work/$script.out") cases)"
     else
         fail "korvoctl.exe: $script"

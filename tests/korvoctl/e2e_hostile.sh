@@ -6,7 +6,7 @@
 # through intact, the forged devices refused or marked, every file well
 # formed, nothing raw on the terminal, the log folder within its limit.
 # Runs as the tool command of scripts/netns.sh.
-#   e2e_hostile.sh KORVOCTL DEVSIM
+#   e2e_hostile.sh KORVOCTL DEVSIM     (KORVOCTL: korvoctl, or korvoctl.exe under Wine)
 set -uo pipefail
 built_ctl=$1
 devsim=$2
@@ -19,6 +19,14 @@ mkdir -p "$work/bin"
 cp "$built_ctl" "$work/bin/"
 ctl="$work/bin/$(basename "$built_ctl")"
 printf '[Log]\r\nMaxTotalMB=1\r\n' >"$work/bin/$(basename "$built_ctl" .exe).ini"
+# The Windows build (scripts/windows/e2e.sh passes korvoctl.exe) runs under
+# Wine, as a portable copy that keeps its settings beside itself.
+if [ "${built_ctl%.exe}" != "$built_ctl" ]; then
+    : >"$work/bin/portable"
+    printf '#!/usr/bin/env bash\nexec wine "%s" "$@"\n' "$ctl" >"$work/bin/korvoctl-wine"
+    chmod +x "$work/bin/korvoctl-wine"
+    ctl="$work/bin/korvoctl-wine"
+fi
 
 fleet=(--count-cameras 6 --count-controllers 2)
 controller=02-4B-56-01-00-01
