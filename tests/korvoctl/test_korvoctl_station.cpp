@@ -1,8 +1,8 @@
 // korvoctl's station against devices on the loopback interface (devsim's
 // answers, sent by a thread of this test): camera tables read one after the
 // other, each read emptying the reception tables while the analysis thread
-// may still be copying the last page of the one before. Run under
-// ThreadSanitizer in CI, this is what shows the copy taken under the lock.
+// may still be copying a page of the one before. Runs under ThreadSanitizer
+// in CI too.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -23,7 +23,10 @@ using namespace std::chrono_literals;
 // devsim's fleet answering on 127.0.0.1 until destroyed.
 class LoopbackFleet {
 public:
-    explicit LoopbackFleet(devsim::Fleet fleet) : m_emulator(std::move(fleet), 7)
+    // Each answer is sent `copies` times: a second copy of a table's last
+    // page reaches the analysis thread while the next read empties the
+    // reception tables.
+    explicit LoopbackFleet(devsim::Fleet fleet, int copies = 1) : m_emulator(std::move(fleet), 7), m_copies(copies)
     {
         m_socket = platform::CreateDatagramSocket();
         EXPECT_NE(m_socket, platform::kInvalidSocket);
@@ -55,34 +58,43 @@ private:
                 platform::ReceiveStatus::kData)
                 continue;
             for (const devsim::Answer& answer : m_emulator.Handle(buffer.substr(0, got))) {
-                platform::SendTo(m_socket, answer.frame.data(), answer.frame.size(),
-                                 platform::Ipv4Endpoint{platform::Ipv4Endpoint::kLoopback, from.port});
+                for (int copy = 0; copy < m_copies; ++copy) {
+                    platform::SendTo(m_socket, answer.frame.data(), answer.frame.size(),
+                                     platform::Ipv4Endpoint{platform::Ipv4Endpoint::kLoopback, from.port});
+                }
             }
         }
     }
 
     devsim::Emulator m_emulator;
+    int m_copies = 1;
     platform::SocketHandle m_socket = platform::kInvalidSocket;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
+// Each read's rows are that controller's, also when every answer comes
+// twice (a device answering through two cards): the second copy of a read's
+// last page meets the next read emptying the reception tables.
 TEST(KorvoctlStation, TablesReadOneAfterAnotherArriveWhole)
 {
-    LoopbackFleet fleet(devsim::GenerateFleet(112, 2));
-    CCtlStation station;
-    station.Open();
-    ASSERT_TRUE(station.SetDestinationForTesting("127.0.0.1", fleet.port));
-    ASSERT_TRUE(station.Discover(500ms));
-    const std::vector<DeviceRecord> controllers = station.Controllers();
-    ASSERT_EQ(controllers.size(), 2u);
-    for (int read = 0; read < 6; ++read) {
-        const DeviceRecord& controller = controllers[static_cast<std::size_t>(read % 2)];
-        std::vector<CameraTableEntry> rows;
-        ASSERT_TRUE(station.ReadTable(controller.index, 5000ms, 0ms, rows)) << "read " << read;
-        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCameraTableRows));
-        EXPECT_EQ(rows[0].name, "CAM001") << "read " << read;
-        EXPECT_EQ(rows[111].name, "CAM112") << "read " << read;
+    for (int copies : {1, 2}) {
+        SCOPED_TRACE("each answer sent " + std::to_string(copies) + " times");
+        LoopbackFleet fleet(devsim::GenerateFleet(112, 2), copies);
+        CCtlStation station;
+        station.Open();
+        ASSERT_TRUE(station.SetDestinationForTesting("127.0.0.1", fleet.port));
+        ASSERT_TRUE(station.Discover(500ms));
+        const std::vector<DeviceRecord> controllers = station.Controllers();
+        ASSERT_EQ(controllers.size(), 2u);
+        for (int read = 0; read < 6; ++read) {
+            const DeviceRecord& controller = controllers[static_cast<std::size_t>(read % 2)];
+            std::vector<CameraTableEntry> rows;
+            ASSERT_TRUE(station.ReadTable(controller.index, 5000ms, 0ms, rows)) << "read " << read;
+            ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCameraTableRows));
+            EXPECT_EQ(rows[0].name, "CAM001") << "read " << read;
+            EXPECT_EQ(rows[111].name, "CAM112") << "read " << read;
+        }
     }
 }
 
