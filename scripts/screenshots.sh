@@ -35,35 +35,29 @@ trap 'rm -rf "$work"' EXIT
 
 
 status=0
-for language in en cn; do
-    folder=$work/$language
+# main_window_shot LANGUAGE SCREEN FILE: the tool on an X server of that
+# screen size, simulated devices listed.
+main_window_shot() {
+    local language=$1 screen=$2 shot=$3
+    local folder=$work/$language
     mkdir -p "$folder"
     cp "$build/bin/KorvoIPSetup" "$folder/"
     printf '[Language]\r\nLanguage=%s\r\n[DebugUdp]\r\nDebugUdpFlg=1\r\n' "$language" > "$folder/KorvoIPSetup.ini"
-    shot=$shot_dir/mainwindow-$language.png
     rm -f "$shot"
-    if xvfb-run -a -s "-screen 0 1280x800x24" bash scripts/capture-window.sh "$folder/KorvoIPSetup" "$shot" 2 &&
+    if xvfb-run -a -s "-screen 0 ${screen}x24" bash scripts/capture-window.sh "$folder/KorvoIPSetup" "$shot" 2 &&
         [ -f "$shot" ]; then
         echo "screenshots.sh: $shot"
     else
-        echo "screenshots.sh: no screenshot for Language=$language" >&2
+        echo "screenshots.sh: no $screen screenshot for Language=$language" >&2
         status=1
     fi
-done
-# Small screens: the window fits the screen (less an assumed frame), every
-# control on it.
-for size in 1280x600 1366x768; do
-    for language in en cn; do
-        folder=$work/$language
-        shot=$shot_dir/mainwindow-$size-$language.png
-        rm -f "$shot"
-        if xvfb-run -a -s "-screen 0 ${size}x24" bash scripts/capture-window.sh "$folder/KorvoIPSetup" "$shot" 2 &&
-            [ -f "$shot" ]; then
-            echo "screenshots.sh: $shot"
-        else
-            echo "screenshots.sh: no $size screenshot for Language=$language" >&2
-            status=1
-        fi
+}
+for language in en cn; do
+    main_window_shot "$language" 1280x800 "$shot_dir/mainwindow-$language.png"
+    # Small screens: the window fits the screen (less an assumed frame),
+    # every control on it.
+    for screen in 1280x600 1366x768; do
+        main_window_shot "$language" "$screen" "$shot_dir/mainwindow-$screen-$language.png"
     done
 done
 for language in en cn; do

@@ -238,6 +238,19 @@ inline std::vector<korvo::DeviceRecord> Controllers(korvo::MainWindow& window)
     return out;
 }
 
+// A window with simulated devices showing controller 0's table (112
+// entries, writable) on the Camera Table page; null when the simulated
+// controllers were not listed in time.
+inline std::unique_ptr<WindowRun> OpenTablePage(const Settings& settings = Simulated())
+{
+    auto run = std::make_unique<WindowRun>(settings);
+    if (!WaitUntil([&] { return Controllers(**run).size() == 6; })) {
+        return nullptr;
+    }
+    (*run)->TabBar()->setCurrentIndex(2);
+    return run;
+}
+
 inline QString ReadText(const QString& path)
 {
     QFile file(path);

@@ -119,18 +119,6 @@ class TestCameraTablePage : public QObject {
 private:
     korvotest::TestDialogs m_dialogs;
 
-    // A window with simulated devices showing controller 0's table (112
-    // entries, writable).
-    std::unique_ptr<WindowRun> OpenTable(Settings settings = korvotest::Simulated())
-    {
-        auto run = std::make_unique<WindowRun>(settings);
-        if (!korvotest::WaitUntil([&] { return korvotest::Controllers(**run).size() == 6; })) {
-            return nullptr;
-        }
-        (*run)->TabBar()->setCurrentIndex(2);
-        return run;
-    }
-
 private Q_SLOTS:
     void init() { m_dialogs.Install(); }
     void cleanup() { m_dialogs.Remove(); }
@@ -156,7 +144,7 @@ private Q_SLOTS:
 
     void choosingACameraFillsTheRow()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         EditableGrid* grid = page->TableGrid();
@@ -204,7 +192,7 @@ private Q_SLOTS:
 
     void filtersNarrowTheLists()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         EditableGrid* grid = page->TableGrid();
@@ -266,7 +254,7 @@ private Q_SLOTS:
     // again when the focus leaves it.
     void incompleteFilterAddressKeepsTheFilter()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         (*run)->activateWindow();
@@ -324,7 +312,7 @@ private Q_SLOTS:
     {
         QFETCH(int, checked);
         QFETCH(int, frames);
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         // Sorted by camera name: the display order is not the table order.
@@ -350,7 +338,7 @@ private Q_SLOTS:
 
     void clearedRowGoesOutAsEmptyPosition()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         const int row = page->TableGrid()->RowOfItemData(11);
@@ -372,7 +360,7 @@ private Q_SLOTS:
         Settings settings = korvotest::Simulated();
         settings.tableSettingResponse = 1000;
         settings.tableSettingWait = 500;
-        auto run = OpenTable(settings);
+        auto run = korvotest::OpenTablePage(settings);
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         page->SetRowChecked(0, true);
@@ -387,7 +375,7 @@ private Q_SLOTS:
 
     void readOnlyTableIsGreyAndCannotBeChecked()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         auto* choice = static_cast<QComboBox*>(page->Control(ControlId::TableControllerChoice));
@@ -421,7 +409,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, mac);
         QFETCH(korvo::TextId, reason);
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         page->TableGrid()->SetCellText(2, Page::kColMac, mac.toStdString());
@@ -439,7 +427,7 @@ private Q_SLOTS:
 
     void exportedTableImportsBackUnchanged()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         std::vector<CameraTableEntry> before;
@@ -480,7 +468,7 @@ private Q_SLOTS:
     // (POSIX's RLIMIT_FSIZE; Windows has no such limit a test could set.)
     void exportThatCannotWriteItsLines()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         korvotest::LogCapture log;
         QTemporaryDir dir;
@@ -514,7 +502,7 @@ private Q_SLOTS:
 
     void importAndExportCommands()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         QTemporaryDir dir;
@@ -585,7 +573,7 @@ private Q_SLOTS:
 
     void autoAssignByNameAndByRange()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         std::vector<DeviceRecord> cameras;
@@ -691,7 +679,7 @@ private Q_SLOTS:
 
     void copyFillsTheCheckedRowsFromAnotherController()
     {
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         std::vector<CameraTableEntry> before;
@@ -747,7 +735,7 @@ private Q_SLOTS:
         // Controller 0 ("CONTROLLER", 16 groups of 7) copies from controller
         // 2, which reports itself as an "ST-HUB80" (10 groups of 10): the
         // source's table is read in its own layout and converted.
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         Page* page = (*run)->TablePage();
         std::vector<DeviceRecord> controllers = korvotest::Controllers(**run);

@@ -23,17 +23,6 @@ class TestFileFolders : public QObject {
 private:
     korvotest::TestDialogs m_dialogs;
 
-    // A window with simulated devices showing controller 0's table.
-    std::unique_ptr<WindowRun> OpenTable(Settings settings = korvotest::Simulated())
-    {
-        auto run = std::make_unique<WindowRun>(settings);
-        if (!korvotest::WaitUntil([&] { return korvotest::Controllers(**run).size() == 6; })) {
-            return nullptr;
-        }
-        (*run)->TabBar()->setCurrentIndex(2);
-        return run;
-    }
-
 private Q_SLOTS:
     void init() { m_dialogs.Install(); }
     void cleanup() { m_dialogs.Remove(); }
@@ -93,7 +82,7 @@ private Q_SLOTS:
                                : expected == QStringLiteral("documents") ? documents
                                                                          : home.path() + QStringLiteral("/");
 
-        auto run = OpenTable();
+        auto run = korvotest::OpenTablePage();
         QVERIFY(run);
         FileOperation::SetProgramFolderOverride(programFolder.toStdString());
         m_dialogs->ClearRecords();
