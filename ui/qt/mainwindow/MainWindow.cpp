@@ -1,5 +1,7 @@
 #include "ui/qt/mainwindow/MainWindow.h"
 
+#include "window/WindowFit.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -197,8 +199,6 @@ bool MainWindow::Initialize()
 void MainWindow::FitToWorkArea(const QRect& workArea)
 {
     const WindowFit fit = FitWindowToWorkArea(workArea.width(), workArea.height(), kAssumedWindowFrame);
-    m_windowWidth = fit.width;
-    m_windowHeight = fit.height;
     setMinimumSize(fit.minimumWidth, fit.minimumHeight);
     resize(fit.width, fit.height);
     move(workArea.isValid() ? workArea.topLeft() : QPoint(0, 0));

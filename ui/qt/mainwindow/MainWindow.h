@@ -30,7 +30,6 @@
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
 #include "validation/Validator.h"
-#include "window/WindowFit.h"
 
 class QLabel;
 class QMenu;
@@ -209,8 +208,6 @@ private:
     std::unique_ptr<CUdpClient> m_udp;
     ListPage* m_activePage = nullptr;
     platform::SemaphoreLock m_replyQueueLock;
-    int m_windowWidth = kDesignWindowWidth;
-    int m_windowHeight = kDesignWindowHeight;
     WaitTimings m_timings;
     std::unique_ptr<SimulationResponder> m_simulation;
     std::unique_ptr<InquiryCycles> m_cycles;
