@@ -14,6 +14,10 @@
 #   the user's XDG folders, names them in its log, and ends on SIGTERM.
 # Needs root; without it exits 77 (skipped), or 1 (failed) when CI is set.
 set -euo pipefail
+# grep for a pattern in what a pipe brings, read to its end: grep -q stops at
+# the first match, and the writer then dies of SIGPIPE, which pipefail turns
+# into a failure whenever it had more to write.
+has() { grep "$@" >/dev/null; }
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 netns=$root/scripts/netns.sh
@@ -59,7 +63,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if dpkg-query -W -f='${Status}' korvoipsetup 2>/dev/null | grep -q "install ok installed"; then
+if dpkg-query -W -f='${Status}' korvoipsetup 2>/dev/null | has "install ok installed"; then
     echo "test_package: korvoipsetup is installed already; it is replaced by the built package and removed afterwards"
 fi
 
@@ -90,11 +94,11 @@ for file in "${expected[@]}"; do
 done
 for program in /usr/bin/KorvoIPSetup /usr/bin/korvo-devsim /usr/bin/korvoctl; do
     [ -x "$program" ] || fail "$program is not executable"
-    file -b "$program" | grep -q "ELF.*stripped" || fail "$program is no stripped ELF program"
+    file -b "$program" | has "ELF.*stripped" || fail "$program is no stripped ELF program"
 done
 for size in 16 32 48 128 256; do
     png=/usr/share/icons/hicolor/${size}x${size}/apps/korvoipsetup.png
-    file -b "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a ${size}x${size} PNG"
+    file -b "$png" | has "PNG image data, $size x $size" || fail "$png is not a ${size}x${size} PNG"
 done
 desktop=/usr/share/applications/korvoipsetup.desktop
 grep -qx "Exec=KorvoIPSetup" "$desktop" || fail "the desktop entry does not start KorvoIPSetup"
@@ -102,7 +106,7 @@ grep -qx "Icon=korvoipsetup" "$desktop" || fail "the desktop entry does not name
 if command -v desktop-file-validate >/dev/null 2>&1; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 fi
-zcat /usr/share/man/man1/korvo-devsim.1.gz | grep -q '^\.TH KORVO-DEVSIM 1' || fail "korvo-devsim.1.gz is no manual page"
+zcat /usr/share/man/man1/korvo-devsim.1.gz | has '^\.TH KORVO-DEVSIM 1' || fail "korvo-devsim.1.gz is no manual page"
 depends=$(dpkg-query -W -f='${Depends}' korvoipsetup)
 for library in libc6 libqt6widgets6; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
@@ -110,7 +114,7 @@ done
 [ "$failures" -eq 0 ] && pass "files, icons, manual pages, desktop entry, dependencies ($depends)"
 
 # The emulator runs under its installed name.
-korvo-devsim --help | grep -q "^Usage: devsim" || fail "korvo-devsim --help"
+korvo-devsim --help | has "^Usage: devsim" || fail "korvo-devsim --help"
 
 # korvoctl.
 if korvoctl --help >"$work/help.txt" 2>&1; then
@@ -118,7 +122,7 @@ if korvoctl --help >"$work/help.txt" 2>&1; then
 else
     fail "korvoctl --help ended with an error"; cat "$work/help.txt" >&2
 fi
-zcat /usr/share/man/man1/korvoctl.1.gz | grep -q '^\.TH KORVOCTL 1' || fail "korvoctl.1.gz is no manual page"
+zcat /usr/share/man/man1/korvoctl.1.gz | has '^\.TH KORVOCTL 1' || fail "korvoctl.1.gz is no manual page"
 # 3 cameras and 2 controllers in the device namespace; korvoctl in the
 # tool namespace.
 status=0
@@ -146,7 +150,7 @@ state=$1 pattern=$2
 QT_QPA_PLATFORM=offscreen /usr/bin/KorvoIPSetup &
 pid=$!
 for _ in $(seq 1 150); do
-    if cat "$state"/KorvoIPSetup/log/connectlog_*.log 2>/dev/null | grep -qF "$pattern"; then
+    if cat "$state"/KorvoIPSetup/log/connectlog_*.log 2>/dev/null | has -F "$pattern"; then
         break
     fi
     kill -0 "$pid" 2>/dev/null || break
@@ -182,7 +186,7 @@ run_tool() {
         fail "$name: no connection log under $state/KorvoIPSetup/log/"; cat "$out" >&2
         return
     fi
-    head -n 2 <<<"$log" | tail -n 1 | grep -qx $'Success!!\r' || fail "$name: the log does not begin with Success!!"
+    head -n 2 <<<"$log" | tail -n 1 | has -x $'Success!!\r' || fail "$name: the log does not begin with Success!!"
     grep -qF "Settings file: $config/KorvoIPSetup/KorvoIPSetup.ini; log folder: $state/KorvoIPSetup/log/" <<<"$log" ||
         fail "$name: the log does not name the settings file and the log folder"
     [ -z "$(ls -A "$work/$name/home")" ] || fail "$name: the tool wrote into HOME although XDG folders were given"
