@@ -229,7 +229,8 @@ int InquiryCycles::CheckAddressConflict(DeviceRecord record)
     bool conflict = false;
     MarkConflicts(DeviceKind::Camera, record, conflict);
     MarkConflicts(DeviceKind::Controller, record, conflict);
-    if (IsSameIpAddress(record.ip, m_store.HostAddress()) == kJudgeSameIpAddress) {
+    // The PC itself: any address of any of its cards.
+    if (m_store.IsPcAddress(record.ip)) {
         conflict = true;
     }
     if (!conflict) {

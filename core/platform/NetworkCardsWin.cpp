@@ -17,9 +17,26 @@ std::vector<NetworkCard> ListNetworkCards()
         const std::string name = win_adapters::FriendlyName(*adapter);
         if (entry && !name.empty())
             cards.push_back(NetworkCard{name, win_adapters::Ipv4Address(*entry),
-                                        static_cast<int>(entry->OnLinkPrefixLength)});
+                                        static_cast<int>(entry->OnLinkPrefixLength),
+                                        static_cast<unsigned>(adapter->IfIndex)});
     }
     return cards;
+}
+
+std::vector<std::uint32_t> ListLocalAddresses()
+{
+    std::vector<std::uint32_t> addresses;
+    const win_adapters::AdapterList list;
+    for (const IP_ADAPTER_ADDRESSES* adapter = list.Adapters(); adapter; adapter = adapter->Next) {
+        if (!win_adapters::IsUpAndNotLoopback(*adapter))
+            continue;
+        for (const IP_ADAPTER_UNICAST_ADDRESS* entry = adapter->FirstUnicastAddress; entry; entry = entry->Next) {
+            const std::uint32_t address = win_adapters::Ipv4Address(*entry);
+            if (address != 0)
+                addresses.push_back(address);
+        }
+    }
+    return addresses;
 }
 
 }  // namespace platform

@@ -76,6 +76,14 @@ bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint);
 
 // Sends one datagram. Returns the number of bytes sent, or -1 on failure.
 long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to);
+// Sends one datagram out of one network card (its interface index, and its
+// address as the source) from a socket that is tied to no card, so that a
+// limited broadcast leaves through that card and not through the one the
+// routes choose; what arrives on the socket is not affected. Results as
+// SendTo. Linux: sendmsg with IP_PKTINFO. Windows: WSASendMsg with
+// IN_PKTINFO.
+long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
+                       unsigned cardIndex, std::uint32_t cardAddress);
 
 enum class ReceiveStatus {
     kData,       // a datagram (possibly empty) was received

@@ -107,6 +107,40 @@ long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv
     return sent < 0 ? -1 : static_cast<long>(sent);
 }
 
+long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
+                       unsigned cardIndex, std::uint32_t cardAddress)
+{
+    if (socket == kInvalidSocket) {
+        errno = EBADF;
+        return -1;
+    }
+    if (Faulted(SocketFault::kSend))
+        return -1;
+    sockaddr_in address = ToSockaddr(to);
+    iovec part{const_cast<void*>(data), length};
+    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr message{};
+    message.msg_name = &address;
+    message.msg_namelen = sizeof address;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_ifindex = static_cast<int>(cardIndex);
+    info.ipi_spec_dst.s_addr = htonl(cardAddress);
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    ssize_t sent;
+    do {
+        sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    return sent < 0 ? -1 : static_cast<long>(sent);
+}
+
 ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,
                           std::size_t& received, Ipv4Endpoint& from)
 {

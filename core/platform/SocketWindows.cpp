@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
@@ -219,6 +220,43 @@ long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv
     const int sent = ::sendto(socket, static_cast<const char*>(data), static_cast<int>(length), 0,
                               reinterpret_cast<const sockaddr*>(&address), sizeof address);
     return sent == SOCKET_ERROR ? -1 : static_cast<long>(sent);
+}
+
+long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
+                       unsigned cardIndex, std::uint32_t cardAddress)
+{
+    if (socket == kInvalidSocket) {
+        ::WSASetLastError(WSAENOTSOCK);
+        return -1;
+    }
+    if (Faulted(SocketFault::kSend))
+        return -1;
+    if (length > static_cast<std::size_t>(ULONG_MAX)) {
+        ::WSASetLastError(WSAEMSGSIZE);
+        return -1;
+    }
+    sockaddr_in address = ToSockaddr(to);
+    WSABUF part{static_cast<ULONG>(length), static_cast<CHAR*>(const_cast<void*>(data))};
+    alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
+    WSAMSG message{};
+    message.name = reinterpret_cast<sockaddr*>(&address);
+    message.namelen = sizeof address;
+    message.lpBuffers = &part;
+    message.dwBufferCount = 1;
+    message.Control.buf = control;
+    message.Control.len = sizeof control;
+    WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = WSA_CMSG_LEN(sizeof(IN_PKTINFO));
+    IN_PKTINFO info{};
+    info.ipi_addr.s_addr = htonl(cardAddress);
+    info.ipi_ifindex = cardIndex;
+    std::memcpy(WSA_CMSG_DATA(header), &info, sizeof info);
+    DWORD sent = 0;
+    if (::WSASendMsg(socket, &message, 0, &sent, nullptr, nullptr) == SOCKET_ERROR)
+        return -1;
+    return static_cast<long>(sent);
 }
 
 ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,

@@ -10,6 +10,7 @@
 #include "files/DiagLog.h"
 #include "messages/MessageArgs.h"
 #include "messages/Messages.h"
+#include "platform/NetworkCards.h"
 #include "platform/ProcessExit.h"
 
 namespace korvo {
@@ -102,7 +103,10 @@ CUdpClient::SocketFailure CUdpClient::ConfigureSocket(platform::SocketHandle soc
         return {"Error : Set Socket Option", kExitSocketOption};
     if (!platform::SetTimeToLive(socket, kTimeToLive))
         return {"Error : Set Socket Option TTL", kExitTimeToLive};
-    if (!interfaceName.empty() && !platform::BindToInterface(socket, interfaceName))
+    // All cards and the system's choice: a socket on no card, taking what
+    // arrives on any (all cards choose the card per send).
+    const bool oneCard = !interfaceName.empty() && interfaceName != platform::kAllNetworkCards;
+    if (oneCard && !platform::BindToInterface(socket, interfaceName))
         return {"Error : Set Socket Option Interface", kExitSocketOption};
     if (!platform::BindAny(socket, 0))
         return {"Error : Bind", kExitBindOrReceive};
@@ -177,12 +181,53 @@ int CUdpClient::SendFrame(const std::string& frame)
 {
     // The frame is a text: its bytes up to the first 0x00.
     std::size_t length = std::strlen(frame.c_str());
+    bool everyCard = false;
+    {
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        // A destination set by a test is one address: sent to once.
+        everyCard = m_interface == platform::kAllNetworkCards &&
+                    m_destination.address == platform::Ipv4Endpoint::kLimitedBroadcast;
+    }
+    if (everyCard) {
+        const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
+        if (!cards.empty())
+            return SendThroughEveryCard(frame.data(), length, cards);
+        // No card is up: the system's choice, which reports the failure.
+    }
     long sent;
     {
         std::lock_guard<std::mutex> guard(m_socketMutex);
         sent = platform::SendTo(m_socket.load(), frame.data(), length, m_destination);
     }
     if (sent < 0 || static_cast<std::size_t>(sent) != length) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto\n");
+        return -1;
+    }
+    m_cardsReached = 0;
+    return 0;
+}
+
+int CUdpClient::SendThroughEveryCard(const char* data, std::size_t length,
+                                     const std::vector<platform::NetworkCard>& cards)
+{
+    std::size_t reached = 0;
+    for (const platform::NetworkCard& card : cards) {
+        long sent;
+        {
+            std::lock_guard<std::mutex> guard(m_socketMutex);
+            sent = platform::SendToThroughCard(m_socket.load(), data, length, m_destination, card.index, card.address);
+        }
+        if (sent < 0 || static_cast<std::size_t>(sent) != length) {
+            // One card that fails (unplugged since the list was read) keeps
+            // the others from nothing; it is logged by name.
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto through card %s\n",
+                            card.name.c_str());
+            continue;
+        }
+        ++reached;
+    }
+    m_cardsReached = reached;
+    if (reached == 0) {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto\n");
         return -1;
     }

@@ -32,6 +32,7 @@
 
 #include "model/DeviceRecord.h"
 #include "platform/MessageTransport.h"
+#include "platform/NetworkCards.h"
 #include "platform/Socket.h"
 #include "platform/Sync.h"
 #include "protocol/ReceiveBacklog.h"
@@ -80,8 +81,11 @@ public:
     void Open();
     bool IsOpen() const;
     // The network card the socket sends and receives through (set before
-    // Open; empty, the default: the system's choice). Open fails with
-    // kExitSocketOption when the card cannot be used.
+    // Open): a card's name; platform::kAllNetworkCards ("*"): every card
+    // that is up with an IPv4 address, each broadcast frame sent out of
+    // each of them, answers taken from any; empty, the default of the
+    // client: the system's choice. Open fails with kExitSocketOption when
+    // the named card cannot be used.
     void SetInterface(const std::string& interfaceName) { m_interface = interfaceName; }
     const std::string& Interface() const { return m_interface; }
     // Moves an open client to another card (empty: the system's choice): a
@@ -99,10 +103,16 @@ public:
     void SetReceiveErrorPauseForTesting(std::chrono::milliseconds pause) { m_receiveErrorPause = pause; }
 
     // Sends one frame (its bytes up to the first 0x00) to the destination
-    // (255.255.255.255:52380). 0 on success. On failure logs
-    // "Error : sendto\n" (category 12) and returns -1; the socket stays open,
-    // so the exchange ends by its timeout like an unanswered request.
+    // (255.255.255.255:52380); on all cards, once out of each card (a card
+    // whose send fails is logged, "Error : sendto through card NAME\n",
+    // and the others still count). 0 on success. On failure (no card at
+    // all reached) logs "Error : sendto\n" (category 12) and returns -1;
+    // the socket stays open, so the exchange ends by its timeout like an
+    // unanswered request.
     int SendFrame(const std::string& frame);
+    // How many cards the last successful send on all cards went out of; 0
+    // after a send without a card of its own.
+    std::size_t CardsReached() const { return m_cardsReached; }
 
     // The four requests. Each logs the frame with its category: 0
     // "[SND/NETINQ]", 1 "[SND/NETSET]", 2 "[SND/CAMINQ]", 3 "[SND/CAMSET]"
@@ -196,6 +206,7 @@ public:
 
 private:
     int SendLogged(const std::string& frame, int category, unsigned simulationMessage);
+    int SendThroughEveryCard(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
     // Size check and zero termination of a received datagram; its text, or
     // false when the datagram is not taken.
     static bool DatagramText(char* buffer, std::size_t length, std::string& text);
@@ -225,6 +236,7 @@ private:
     mutable std::mutex m_receptionTablesMutex;  // guards the reception tables
     std::string m_hostAddress;
     std::string m_interface;
+    std::size_t m_cardsReached = 0;  // owner's thread only
     int m_simulation = 0;
     mutable std::mutex m_socketMutex;  // guards the handle against close while sending
     std::atomic<platform::SocketHandle> m_socket{platform::kInvalidSocket};

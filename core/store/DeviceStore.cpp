@@ -449,4 +449,14 @@ Address4 DeviceStore::HostAddress() const
     return m_hostAddress;
 }
 
+void DeviceStore::SetPcAddresses(const std::vector<Address4>& addresses)
+{
+    m_pcAddresses = addresses;
+}
+
+bool DeviceStore::IsPcAddress(const Address4& address) const
+{
+    return address == m_hostAddress || std::find(m_pcAddresses.begin(), m_pcAddresses.end(), address) != m_pcAddresses.end();
+}
+
 }  // namespace korvo

@@ -134,8 +134,15 @@ public:
     std::string CameraTableMessage(int k) const;
 
     // ---- host address ----
+    // The address the PC is shown by (the title, korvoctl's plan check).
     void SetHostAddress(const Address4& address);
     Address4 HostAddress() const;
+    // Every address of the PC (all its cards, the host address among them):
+    // a device at any of them conflicts with the PC.
+    void SetPcAddresses(const std::vector<Address4>& addresses);
+    const std::vector<Address4>& PcAddresses() const { return m_pcAddresses; }
+    // The address is the host address or one of the PC's addresses.
+    bool IsPcAddress(const Address4& address) const;
 
 private:
     std::vector<DeviceRecord> m_replyQueue;
@@ -149,6 +156,7 @@ private:
     std::array<std::string, kTableControllers> m_cameraTableMessages;
     std::vector<DeviceDirectoryEntry> m_directory;
     Address4 m_hostAddress{};
+    std::vector<Address4> m_pcAddresses;
 };
 
 }  // namespace korvo

@@ -6,7 +6,8 @@
 // line; 10157 the warning when the Language setting cannot be saved; 10158 to
 // 10160 the reasons why a camera table row is not sent; 10161 and 10162 why
 // the grid's text box refused a key; 10163 to 10169 the Network menu and
-// what it reports.
+// what it reports, 10175 and 10176 its All cards item and the title's card
+// count.
 #pragma once
 
 // clang-format off
@@ -201,10 +202,10 @@
                "名称最多8个字节；一个中文字符占2个字节。") \
     KORVO_TEXT(NetworkMenu, 10163, "&Network", \
                "网络(&N)") \
-    KORVO_TEXT(NetworkAutomatic, 10164, "&Automatic", \
-               "自动(&A)") \
-    KORVO_TEXT(NetworkCardMissing, 10165, "Network card %s not found; the system's choice is used for this run.", \
-               "未找到网卡%s；本次运行使用系统的选择。") \
+    KORVO_TEXT(NetworkSystemsChoice, 10164, "&System's choice", \
+               "系统选择(&S)") \
+    KORVO_TEXT(NetworkCardMissing, 10165, "Network card %s not found; all cards are used for this run.", \
+               "未找到网卡%s；本次运行使用所有网卡。") \
     KORVO_TEXT(NetworkSendFailed, 10166, "Sending through network card %s failed.", \
                "通过网卡%s发送失败。") \
     KORVO_TEXT(NetworkCardNotUsable, 10167, "Network card %s cannot be used.", \
@@ -223,7 +224,11 @@
                "A receive error occurred and the network socket could not be opened again; retrying.", \
                "接收出错，无法重新打开网络套接字；正在重试。") \
     KORVO_TEXT(AnsweredTwice, 10174, "Two different replies for this MAC address; see the connection log.", \
-               "此MAC地址收到两个不同的应答；请查看连接日志。")
+               "此MAC地址收到两个不同的应答；请查看连接日志。") \
+    KORVO_TEXT(NetworkAllCards, 10175, "All &cards", \
+               "所有网卡(&C)") \
+    KORVO_TEXT(TitleCardCount, 10176, "%d cards", \
+               "%d个网卡")
 // clang-format on
 
 namespace korvo {

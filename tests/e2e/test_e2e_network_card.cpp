@@ -1,13 +1,17 @@
 // End to end, in the tool namespace of scripts/netns.sh with its second card
 // (--second-card): card A "ktool" leads to devsim fleet A in the device
 // namespace, card B "ktool2" to fleet B in the second device namespace. The
-// Network menu lists both; Automatic finds what the system's route reaches
-// (A); card A lists only fleet A and sends nothing to B (devsim on B counts
-// the datagrams it received); card B then lists only fleet B; the choice is
-// in the settings file and holds at the next start; a card that goes away
-// makes the next send fail visibly and another card recovers; a remembered
-// card that is missing at start-up falls back to Automatic with a message; a
-// choice that cannot be written to the settings file warns.
+// Network menu lists All cards, System's choice and both cards; all cards,
+// the default, find both fleets and the title says two cards are in use;
+// the system's choice finds what the system's route reaches (A); card A
+// lists only fleet A and sends nothing to B (devsim on B counts the
+// datagrams it received); card B then lists only fleet B; the choice is in
+// the settings file and holds at the next start, "Interface=" as written
+// before all cards were offered still meaning the system's choice; a card
+// that goes away makes the next send fail visibly and another card
+// recovers; a remembered card that is missing at start-up falls back to all
+// cards with a message; a choice that cannot be written to the settings file
+// warns.
 // With KORVO_SCREENSHOT_DIR set, the open menu is saved there in English and
 // Chinese.
 #include "tests/e2e/E2eSupport.h"
@@ -68,6 +72,17 @@ bool AllFromFleetA(const std::set<std::string>& macs)
 bool IsFleetB(const std::set<std::string>& macs)
 {
     return macs == std::set<std::string>{"02-00-00-00-20-01", "02-00-00-00-20-02"};
+}
+
+// Both fleets, each camera once.
+bool IsBothFleets(const std::set<std::string>& macs)
+{
+    std::set<std::string> fleetA;
+    std::set<std::string> fleetB;
+    for (const std::string& mac : macs) {
+        (mac.rfind("02-4B-56-", 0) == 0 ? fleetA : fleetB).insert(mac);
+    }
+    return AllFromFleetA(fleetA) && IsFleetB(fleetB);
 }
 
 // devsim's closing line: "devsim: N datagrams received, ...".
@@ -147,8 +162,11 @@ private Q_SLOTS:
         korvotest::E2eWindow window("[Language]\r\nLanguage=cn\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n");
         QVERIFY(window.Ready());
         QCOMPARE(window->NetworkMenu()->title(), QString::fromUtf8("网络(&N)"));
-        QCOMPARE(window->NetworkMenu()->actions().value(0)->text(), QString::fromUtf8("自动(&A)"));
-        QTRY_COMPARE_WITH_TIMEOUT(window->CameraPage()->RowCount(), kFleetACameras, 15000);
+        QCOMPARE(window->NetworkMenu()->actions().value(0)->text(), QString::fromUtf8("所有网卡(&C)"));
+        QCOMPARE(window->NetworkMenu()->actions().value(1)->text(), QString::fromUtf8("系统选择(&S)"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->CameraPage()->RowCount(), kFleetACameras + 2, 15000);
+        QVERIFY2(window->windowTitle().endsWith(QString::fromUtf8("(2个网卡: 10.231.0.1, 10.231.1.1)")),
+                 qPrintable(window->windowTitle()));
         if (const char* folder = std::getenv("KORVO_SCREENSHOT_DIR")) {
             SaveOpenMenu(*window, QString::fromLocal8Bit(folder) + QStringLiteral("/network-menu-cn.png"));
         }
@@ -160,23 +178,35 @@ private Q_SLOTS:
         {
             korvotest::E2eWindow window(kBaseSettings);
             QVERIFY(window.Ready());
-            // Automatic: as before, the system's route leads to fleet A.
-            QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetACameras), 15000);
-            QVERIFY(window->NetworkCardInUse().empty());
-            QVERIFY(AllFromFleetA(ShownMacs(*window->CameraPage())));
+            // Nothing remembered: all cards, both fleets, each camera once.
+            QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetACameras + 2),
+                                      15000);
+            QCOMPARE(window->NetworkCardInUse(), std::string("*"));
+            QVERIFY(IsBothFleets(ShownMacs(*window->CameraPage())));
+            QVERIFY2(window->windowTitle().endsWith(QStringLiteral("(2 cards: 10.231.0.1, 10.231.1.1)")),
+                     qPrintable(window->windowTitle()));
+            QVERIFY(LogHas("Network card: all cards (ktool \xE2\x80\x94 10.231.0.1/24, ktool2 \xE2\x80\x94 10.231.1.1/24)"));
             QMenu* menu = window->NetworkMenu();
             QVERIFY(menu != nullptr);
             Q_EMIT menu->aboutToShow();
             const QStringList texts = MenuTexts(menu);
-            QCOMPARE(texts.value(0), Text(TextId::NetworkAutomatic) + QStringLiteral(" *"));
+            QCOMPARE(texts.value(0), Text(TextId::NetworkAllCards) + QStringLiteral(" *"));
+            QCOMPARE(texts.value(1), Text(TextId::NetworkSystemsChoice));
             QVERIFY2(texts.contains(QString::fromUtf8("ktool \xE2\x80\x94 10.231.0.1/24")), qPrintable(texts.join(QLatin1Char('|'))));
             QVERIFY2(texts.contains(QString::fromUtf8("ktool2 \xE2\x80\x94 10.231.1.1/24")), qPrintable(texts.join(QLatin1Char('|'))));
-            QCOMPARE(texts.size(), 3);
+            QCOMPARE(texts.size(), 4);
             // Between Edit and Language.
             QCOMPARE(window->MenuBar()->actions().at(2)->menu(), menu);
             if (const char* folder = std::getenv("KORVO_SCREENSHOT_DIR")) {
                 SaveOpenMenu(*window, QString::fromLocal8Bit(folder) + QStringLiteral("/network-menu-en.png"));
             }
+
+            // The system's choice: as before cards could be chosen, the
+            // system's route leads to fleet A.
+            QVERIFY(window->ChooseNetworkCard(""));
+            QTRY_VERIFY_WITH_TIMEOUT(AllFromFleetA(ShownMacs(*window->CameraPage())), 10000);
+            QVERIFY(window->NetworkCardInUse().empty());
+            QVERIFY(LogHas("Network card: system's choice"));
 
             // Card A: only fleet A, and nothing reaches B.
             QVERIFY(RestartFleetB());
@@ -232,6 +262,16 @@ private Q_SLOTS:
                      remembered.constData());
         }
 
+        // "Interface=" was written when the system's choice was the only
+        // one besides the cards: it keeps meaning that.
+        {
+            korvotest::E2eWindow window(kBaseSettings + "[Network]\r\nInterface=\r\n");
+            QVERIFY(window.Ready());
+            QVERIFY(window->NetworkCardInUse().empty());
+            QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetACameras), 15000);
+            QVERIFY(AllFromFleetA(ShownMacs(*window->CameraPage())));
+        }
+
         // The choice holds at the next start.
         {
             korvotest::E2eWindow window(remembered);
@@ -260,16 +300,18 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(AllFromFleetA(ShownMacs(*window->CameraPage())), 10000);
         }
 
-        // A remembered card that is missing at start-up: Automatic for this
-        // run, said in the status bar and the log; the setting stays.
+        // A remembered card that is missing at start-up: all cards (only A
+        // is left) for this run, said in the status bar and the log; the
+        // setting stays.
         {
             korvotest::LogCapture::Instance().Clear();
             korvotest::E2eWindow window(kBaseSettings + "[Network]\r\nInterface=ktool2\r\n");
             QVERIFY(window.Ready());
-            QVERIFY(window->NetworkCardInUse().empty());
+            QCOMPARE(window->NetworkCardInUse(), std::string("*"));
             QCOMPARE(window->StatusText(2),
                      Text(TextId::NetworkCardMissing).replace(QStringLiteral("%s"), QStringLiteral("ktool2")));
-            QVERIFY(LogHas("Network card ktool2 not found: Automatic for this run"));
+            QVERIFY(LogHas("Network card ktool2 not found: all cards for this run"));
+            QVERIFY(window->windowTitle().endsWith(QStringLiteral("(10.231.0.1)")));
             QTRY_COMPARE_WITH_TIMEOUT(window->StatusText(0), QStringLiteral("Camera:%1").arg(kFleetACameras), 15000);
             QFile ini(window.FilePath(QStringLiteral("KorvoIPSetup.ini")));
             QVERIFY(ini.open(QIODevice::ReadOnly));

@@ -219,13 +219,23 @@ start_devsim "$KORVO_DEVICE_NS" --count-cameras 3 --count-controllers 1
 for _ in $(seq 100); do grep -q listening "$work/devsim2.out" && break; sleep 0.1; done
 "$ctl" discover --timeout 800 --format csv --interface ktool2 >"$work/i2.csv"; rc2=$?
 "$ctl" discover --timeout 800 --format csv --interface ktool >"$work/i1.csv"; rc1=$?
-"$ctl" discover --timeout 800 --format csv >"$work/i0.csv"; rc0=$?
-if [ "$rc2$rc1$rc0" = 000 ] && [ "$(grep -c '^B[12],' "$work/i2.csv")" = 2 ] && ! grep -q '02-4B-56' "$work/i2.csv" &&
+"$ctl" discover --timeout 800 --format csv --interface system >"$work/is.csv"; rcs=$?
+if [ "$rc2$rc1$rcs" = 000 ] && [ "$(grep -c '^B[12],' "$work/i2.csv")" = 2 ] && ! grep -q '02-4B-56' "$work/i2.csv" &&
     [ "$(grep -c '02-4B-56' "$work/i1.csv")" = 4 ] && ! grep -q '^B[12],' "$work/i1.csv" &&
-    [ "$(grep -c '02-4B-56' "$work/i0.csv")" = 4 ]; then
-    pass "--interface reaches only the devices behind the chosen card"
+    [ "$(grep -c '02-4B-56' "$work/is.csv")" = 4 ] && ! grep -q '^B[12],' "$work/is.csv"; then
+    pass "--interface reaches only the devices behind the chosen card; system: the routed card only"
 else
-    fail "--interface: rc $rc2/$rc1/$rc0"; cat "$work/i2.csv" "$work/i1.csv"
+    fail "--interface: rc $rc2/$rc1/$rcs"; cat "$work/i2.csv" "$work/i1.csv" "$work/is.csv"
+fi
+# All cards, the default and "all": both fleets, each device once.
+"$ctl" discover --timeout 800 --format csv >"$work/i0.csv"; rc0=$?
+"$ctl" discover --timeout 800 --format csv --interface all >"$work/ia.csv"; rca=$?
+if [ "$rc0$rca" = 00 ] && [ "$(sort "$work/i0.csv")" = "$(sort "$work/ia.csv")" ] &&
+    [ "$(grep -c '02-4B-56' "$work/i0.csv")" = 4 ] && [ "$(grep -c '^B[12],' "$work/i0.csv")" = 2 ] &&
+    [ "$(sort "$work/i0.csv" | uniq -d | wc -l)" = 0 ]; then
+    pass "all cards (the default): both cards' devices, each once"
+else
+    fail "all cards: rc $rc0/$rca"; cat "$work/i0.csv" "$work/ia.csv"
 fi
 "$ctl" discover --interface nosuch0 >/dev/null 2>"$work/if.err"; rc=$?
 # The cards to choose from are listed, with their addresses, loopback not.

@@ -215,6 +215,7 @@ Fleet TestFleet()
     fleet.controllers = {Device("CTL01", "02-4B-56-01-00-01", "192.168.100.10", "2.10", 1, "CONTROLLER")};
     fleet.usedByOthers = {"192.168.100.10", "10.231.0.1"};
     fleet.hostAddress = "10.231.0.1";
+    fleet.pcAddresses = {"10.231.0.1", "192.168.1.200"};  // a second card
     return fleet;
 }
 
@@ -236,6 +237,8 @@ TEST(KorvoctlPlan, EachFleetRuleNamesLineAndField)
         {"NEW1,02-4B-56-00-00-03,192.168.1.50,255.255.0.0,0.0.0.0,x", ""},
         {"NEW1,02-4B-56-00-00-01,10.231.0.1,255.255.0.0,192.168.0.1,x",
          "p.csv: line 2, IP Address: 10.231.0.1 is this PC's address"},
+        {"NEW1,02-4B-56-00-00-01,192.168.1.200,255.255.0.0,192.168.0.1,x",
+         "p.csv: line 2, IP Address: 192.168.1.200 is this PC's address"},
         {"NEW1,02-4B-56-00-00-01,192.168.100.10,255.255.0.0,192.168.0.1,x",
          "p.csv: line 2, IP Address: 192.168.100.10 is used by a controller 02-4B-56-01-00-01 (CTL01)"},
         {"NEW1,02-4B-56-00-00-01,192.168.1.11,255.255.0.0,192.168.0.1,x",

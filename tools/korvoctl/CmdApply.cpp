@@ -110,6 +110,9 @@ int RunApply(const Options& options, Io& io)
     fleet.cameras = station.Cameras();
     fleet.controllers = station.Controllers();
     fleet.hostAddress = AddressText(station.HostAddress());
+    for (const Address4& address : station.Store().PcAddresses()) {
+        fleet.pcAddresses.push_back(AddressText(address));
+    }
     const bool cameraPlan = alone.kind == DeviceListKind::Camera;
     station.Cycles().UsedAddresses(cameraPlan, fleet.usedByOthers);
     CheckedPlan plan = CheckPlan(lines, fleet);

@@ -60,7 +60,10 @@ const std::map<std::string, std::string> kHelp = {
      "  --format json    one JSON object {\"cameras\": [...], \"controllers\": [...]}\n"
      "  --out FILE       written to FILE (whole, or not at all) instead of standard\n"
      "                   output: in Windows PowerShell 5.1, '>' would write UTF-16\n"
-     "  --interface NAME send the inquiry out of this network card only: on Linux\n"
+     "  --interface NAME the network cards the inquiry goes out of: all (the\n"
+     "                   default) every card that is up with an IPv4 address,\n"
+     "                   answers merged by MAC address; system the one card the\n"
+     "                   system routes broadcasts to; or one card only: on Linux\n"
      "                   the card's name (eth0); on Windows the adapter's name or\n"
      "                   friendly name (\"Ethernet 2\"), whose IPv4 address the\n"
      "                   socket is bound to, so its broadcasts leave through it\n"},

@@ -100,11 +100,22 @@ bool Flag(const Options& options, const std::string& name)
     return options.flags.count(name) != 0;
 }
 
-bool CheckInterface(const Options& options, std::ostream& err)
+std::string InterfaceChoice(const Options& options)
 {
     const std::string name = Value(options, "--interface");
-    if (!name.empty() && !platform::InterfaceExists(name)) {
-        err << "korvoctl: --interface: no network card named \"" << name << "\"\n";
+    if (name.empty() || name == "all")
+        return platform::kAllNetworkCards;
+    if (name == "system")
+        return std::string();
+    return name;
+}
+
+bool CheckInterface(const Options& options, std::ostream& err)
+{
+    const std::string name = InterfaceChoice(options);
+    if (!name.empty() && name != platform::kAllNetworkCards && !platform::InterfaceExists(name)) {
+        err << "korvoctl: --interface: no network card named \"" << name
+            << "\" (all: every card, the default; system: the system's choice)\n";
         // The names to choose from (on Windows the adapters' friendly names,
         // which are hard to guess).
         const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();

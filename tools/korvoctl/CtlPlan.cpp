@@ -213,7 +213,10 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
         // the plan (its address stays); an address the caller knows in use
         // that no planned device frees; another plan row (planned address).
         std::string conflict;
-        if (SameIp(judge, entry.ip, host)) {
+        if (SameIp(judge, entry.ip, host) ||
+            std::any_of(fleet.pcAddresses.begin(), fleet.pcAddresses.end(), [&](const std::string& pc) {
+                return SameIp(judge, entry.ip, AddressFromText(pc));
+            })) {
             conflict = "is this PC's address";
         }
         for (const DeviceListKind kind : {entry.kind, other}) {

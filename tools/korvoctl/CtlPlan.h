@@ -70,6 +70,9 @@ struct Fleet {
     // not be one of them unless the device holding it now is in the plan.
     std::vector<std::string> usedByOthers;
     std::string hostAddress;
+    // Every other address of the PC (its other cards, a card's second
+    // address), as dotted texts: a planned address must be none of them.
+    std::vector<std::string> pcAddresses;
 };
 
 // Reads the plan lines and checks every row: the reader's rules, then the

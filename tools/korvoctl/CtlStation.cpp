@@ -1,5 +1,7 @@
 #include "tools/korvoctl/CtlStation.h"
 
+#include "protocol/NetworkCardChoice.h"
+
 #include <algorithm>
 #include <cctype>
 #include <thread>
@@ -54,6 +56,7 @@ void CCtlStation::Open()
 {
     m_client.Open();
     m_store.SetHostAddress(AddressFromText(m_client.HostAddress()));
+    m_store.SetPcAddresses(PcAddressList(m_client.HostAddress()));
     m_client.StartReceiving();
 }
 

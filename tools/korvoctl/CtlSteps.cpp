@@ -44,7 +44,7 @@ bool DiscoverWithProgress(CCtlStation& station, milliseconds listen, const char*
 // the reason on err, when the inquiry could not be sent.
 bool OpenAndDiscover(CCtlStation& station, const Options& options, milliseconds listen, const char* command, Io& io)
 {
-    station.SetInterface(Value(options, "--interface"));
+    station.SetInterface(InterfaceChoice(options));
     station.Open();
     return DiscoverWithProgress(station, listen, command, io);
 }

@@ -343,6 +343,21 @@ TEST_F(Cycles, ConflictWithTheComputerAndAcrossKinds)
     EXPECT_EQ(one, (std::vector<std::int32_t>{0}));
 }
 
+// The PC has more addresses than the one its name gives: a second card, a
+// card's second address. A device at any of them conflicts; at none, not.
+TEST_F(Cycles, ConflictWithEveryAddressOfThePc)
+{
+    store.SetHostAddress({192, 168, 0, 10});
+    store.SetPcAddresses({{192, 168, 0, 10}, {10, 231, 1, 1}, {192, 168, 0, 11}});
+    cycles.StartStartupInquiry();
+    Queue({Reply(Mac(1), "10.231.1.1"), Reply(Mac(2), "192.168.0.11"), Reply(Mac(3), "10.231.1.2"),
+           Reply(Mac(4), "192.168.0.10")});
+    EXPECT_EQ(Camera(0).state, kStatusAddressConflict);
+    EXPECT_EQ(Camera(1).state, kStatusAddressConflict);
+    EXPECT_EQ(Camera(2).state, kStatusNone);
+    EXPECT_EQ(Camera(3).state, kStatusAddressConflict);
+}
+
 // A second host answering for a listed camera's MAC address with other
 // values: the listed camera keeps the first values and is marked, on the
 // shown page too; an address conflict found later does not hide the mark.

@@ -12,6 +12,10 @@
 
 #include "platform/Socket.h"
 
+#ifndef _WIN32
+#include <net/if.h>
+#endif
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -248,6 +252,51 @@ TEST(SocketLoopback, FailureTextIsOneLine)
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
     EXPECT_EQ(text.find('\r'), std::string::npos) << text;
     CloseSocket(second);
+}
+
+// Sending out of a named card: the datagram arrives with the card's address
+// as its source; a card that does not exist is a failure, not a send through
+// another card.
+TEST(SocketLoopback, SendThroughCardUsesTheCardOrFails)
+{
+    struct Case {
+        const char* what;
+        unsigned index;
+        bool arrives;
+    };
+    std::vector<Case> cases = {{"no index: the address chooses", 0, true}};
+#ifndef _WIN32
+    // Wine and Windows keep their own interface numbers; the loopback
+    // card's is known on Linux only.
+    cases.push_back({"the loopback card by its index", if_nametoindex("lo"), true});
+    cases.push_back({"a card that does not exist", 999999, false});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoundSocket sender;
+        BoundSocket receiver;
+        ASSERT_TRUE(sender.Ok() && receiver.Ok());
+        ASSERT_TRUE(SetReceiveTimeout(receiver.handle, 2000ms));
+        const std::string text = "ENQ:network";
+        const long sent = SendToThroughCard(sender.handle, text.data(), text.size(), receiver.Loopback(), c.index,
+                                            Ipv4Endpoint::kLoopback);
+        if (!c.arrives) {
+            EXPECT_EQ(sent, -1);
+            continue;
+        }
+        ASSERT_EQ(sent, static_cast<long>(text.size()));
+        char buffer[64] = {};
+        std::size_t received = 0;
+        Ipv4Endpoint from{};
+        ASSERT_EQ(ReceiveFrom(receiver.handle, buffer, sizeof buffer, received, from), ReceiveStatus::kData);
+        EXPECT_EQ(std::string(buffer, received), text);
+        EXPECT_EQ(from.address, Ipv4Endpoint::kLoopback);
+        EXPECT_EQ(from.port, sender.local.port);
+    }
+    char byte = 0;
+    EXPECT_EQ(SendToThroughCard(kInvalidSocket, &byte, 1, Ipv4Endpoint{Ipv4Endpoint::kLoopback, 9}, 0,
+                                Ipv4Endpoint::kLoopback),
+              -1);
 }
 
 TEST(SocketLoopback, InvalidHandleFailsEveryCall)

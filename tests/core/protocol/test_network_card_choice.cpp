@@ -1,5 +1,7 @@
-// Which card the tool sends through: the remembered name against the cards
-// there are, the menu's label and the connection log's line.
+// Which cards the tool sends through: the remembered value against the cards
+// there are, the cards in use, the card a device answered through, the
+// menu's label, the connection log's line, the title and the PC's own
+// addresses.
 #include <gtest/gtest.h>
 
 #include "protocol/NetworkCardChoice.h"
@@ -27,18 +29,25 @@ struct ChoiceCase {
 
 TEST(NetworkCardChoiceTest, RememberedNameAgainstTheCards)
 {
+    const char* const all = "Network card: all cards (eth0 \xE2\x80\x94 192.168.0.5/24, wlan0 \xE2\x80\x94 "
+                            "10.0.1.2/16, Ethernet 2 \xE2\x80\x94 172.16.0.1/12)";
     const ChoiceCase cases[] = {
-        {"", kCards, "", "", false, "Network card: Automatic"},
-        {"", {}, "", "", false, "Network card: Automatic"},
+        // "*", also what an absent setting reads as: every card.
+        {"*", kCards, "*", "", false, all},
+        {"*", {}, "*", "", false, "Network card: all cards ()"},
+        // "Interface=" as written before all cards were offered: the
+        // system's choice, as it meant then.
+        {"", kCards, "", "", false, "Network card: system's choice"},
+        {"", {}, "", "", false, "Network card: system's choice"},
         {"wlan0", kCards, "wlan0", "10.0.1.2", false, "Network card: wlan0 \xE2\x80\x94 10.0.1.2/16"},
         {"Ethernet 2", kCards, "Ethernet 2", "172.16.0.1", false,
          "Network card: Ethernet 2 \xE2\x80\x94 172.16.0.1/12"},
-        // An unplugged adapter: Automatic for this run.
-        {"usb0", kCards, "", "", true, "Network card usb0 not found: Automatic for this run"},
-        {"eth0", {}, "", "", true, "Network card eth0 not found: Automatic for this run"},
+        // An unplugged adapter: all cards for this run.
+        {"usb0", kCards, "*", "", true, "Network card usb0 not found: all cards for this run"},
+        {"eth0", {}, "*", "", true, "Network card eth0 not found: all cards for this run"},
         // Names are compared whole and with their case.
-        {"eth", kCards, "", "", true, "Network card eth not found: Automatic for this run"},
-        {"ETH0", kCards, "", "", true, "Network card ETH0 not found: Automatic for this run"},
+        {"eth", kCards, "*", "", true, "Network card eth not found: all cards for this run"},
+        {"ETH0", kCards, "*", "", true, "Network card ETH0 not found: all cards for this run"},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.remembered);
@@ -71,14 +80,80 @@ TEST(NetworkCardChoiceTest, FindsOnlyAListedCard)
     EXPECT_EQ(korvo::FindNetworkCard(kCards, "wlan0"), &kCards[1]);
     EXPECT_EQ(korvo::FindNetworkCard(kCards, ""), nullptr);
     EXPECT_EQ(korvo::FindNetworkCard(kCards, "wlan1"), nullptr);
+    EXPECT_EQ(korvo::FindNetworkCard(kCards, "*"), nullptr);
 }
 
-// The menu as "label*" per item (* checked, ! gone); Automatic is "auto".
+TEST(NetworkCardChoiceTest, CardsInUseAndTheTitle)
+{
+    const struct {
+        const char* choice;
+        std::vector<NetworkCard> cards;
+        std::size_t inUse;
+        const char* title;
+    } cases[] = {
+        {"*", kCards, 3, "3 cards: 192.168.0.5, 10.0.1.2, 172.16.0.1"},
+        {"*", {kCards[0], kCards[1]}, 2, "2 cards: 192.168.0.5, 10.0.1.2"},
+        // One card up: its address, as when it is chosen.
+        {"*", {kCards[1]}, 1, "10.0.1.2"},
+        {"wlan0", kCards, 1, "10.0.1.2"},
+        // No card, or the system's choice: the host's address.
+        {"*", {}, 0, "192.168.9.9"},
+        {"", kCards, 0, "192.168.9.9"},
+        {"usb0", kCards, 0, "192.168.9.9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        EXPECT_EQ(korvo::CardsInUse(c.choice, c.cards).size(), c.inUse);
+        EXPECT_EQ(korvo::NetworkTitleText(c.choice, c.cards, "192.168.9.9", "%d cards"), c.title);
+    }
+}
+
+TEST(NetworkCardChoiceTest, CardForAnAddressBySubnet)
+{
+    const struct {
+        std::uint32_t address;
+        const char* card;
+    } cases[] = {
+        {0xC0A80063u, "eth0"},        // 192.168.0.99
+        {0xC0A80105u, nullptr},       // 192.168.1.5: another /24
+        {0x0A00FF01u, "wlan0"},       // 10.0.255.1 in 10.0.0.0/16
+        {0x0A010001u, nullptr},       // 10.1.0.1
+        {0xAC1F0001u, "Ethernet 2"},  // 172.31.0.1 in 172.16.0.0/12
+        {0xAC200001u, nullptr},       // 172.32.0.1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        const NetworkCard* card = korvo::CardForAddress(kCards, c.address);
+        if (c.card != nullptr) {
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->name, c.card);
+        } else {
+            EXPECT_EQ(card, nullptr);
+        }
+    }
+    // A card without a prefix holds no subnet.
+    EXPECT_EQ(korvo::CardForAddress({{"odd", 0x01020304u, 0}}, 0x01020304u), nullptr);
+}
+
+TEST(NetworkCardChoiceTest, PcAddressesAreEveryCardsAndTheHosts)
+{
+    using korvo::Address4;
+    EXPECT_EQ(korvo::PcAddresses({0xC0A80005u, 0x0A000102u, 0xC0A80006u}, "192.168.0.5"),
+              (std::vector<Address4>{{192, 168, 0, 5}, {10, 0, 1, 2}, {192, 168, 0, 6}}));
+    EXPECT_EQ(korvo::PcAddresses({0x0A000102u}, "192.168.0.5"),
+              (std::vector<Address4>{{10, 0, 1, 2}, {192, 168, 0, 5}}));
+    EXPECT_EQ(korvo::PcAddresses({}, ""), std::vector<Address4>{});
+    EXPECT_EQ(korvo::PcAddresses({0u}, "not an address"), std::vector<Address4>{});
+}
+
+// The menu as "label*" per item (* checked, ! gone); all cards is "all",
+// the system's choice "system".
 std::string MenuShape(const std::vector<korvo::NetworkMenuItem>& items)
 {
     std::string shape;
     for (const korvo::NetworkMenuItem& item : items) {
-        shape += (item.card.empty() ? std::string("auto") : item.card) + (item.checked ? "*" : "") +
+        const std::string name = item.card.empty() ? "system" : item.card == "*" ? "all" : item.card;
+        shape += name + (item.checked ? "*" : "") +
                  (item.gone ? "!" : "") + " ";
     }
     return shape;
@@ -91,12 +166,14 @@ TEST(NetworkCardChoiceTest, MenuKeepsTheCardInUseWhenItHasGone)
         std::vector<NetworkCard> cards;
         const char* shape;
     } cases[] = {
-        {"", kCards, "auto* eth0 wlan0 Ethernet 2 "},
-        {"wlan0", kCards, "auto eth0 wlan0* Ethernet 2 "},
-        {"", {}, "auto* "},
+        {"*", kCards, "all* system eth0 wlan0 Ethernet 2 "},
+        {"", kCards, "all system* eth0 wlan0 Ethernet 2 "},
+        {"wlan0", kCards, "all system eth0 wlan0* Ethernet 2 "},
+        {"*", {}, "all* system "},
+        {"", {}, "all system* "},
         // Unplugged while in use: still listed, checked, marked gone.
-        {"usb0", kCards, "auto eth0 wlan0 Ethernet 2 usb0*! "},
-        {"eth0", {}, "auto eth0*! "},
+        {"usb0", kCards, "all system eth0 wlan0 Ethernet 2 usb0*! "},
+        {"eth0", {}, "all system eth0*! "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inUse);

@@ -33,6 +33,8 @@
 #include "ui/qt/platform/DialogService.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 #include "protocol/Simulation.h"
+#include "platform/NetworkCards.h"
+#include "protocol/NetworkCardChoice.h"
 #include "protocol/UdpClient.h"
 
 namespace korvo {
@@ -158,8 +160,9 @@ bool MainWindow::Initialize()
     m_udp->Open();
     m_udp->StartReceiving();
 
-    // The computer's own address.
+    // The computer's own addresses.
     m_store->SetHostAddress(AddressFromText(m_udp->HostAddress()));
+    m_store->SetPcAddresses(PcAddressList(m_udp->HostAddress()));
 
     SetTitle();
 
@@ -206,10 +209,12 @@ void MainWindow::FitToWorkArea(const QRect& workArea)
 
 void MainWindow::SetTitle()
 {
-    char address[32];
-    const std::string& shown = m_networkAddress.empty() ? m_udp->HostAddress() : m_networkAddress;
-    std::snprintf(address, sizeof address, "%.15s", shown.c_str());
-    setWindowTitle(Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromLatin1(address) + QStringLiteral(")"));
+    // The one card's address, or how many cards are in use and theirs; the
+    // host's address for the system's choice.
+    const std::string shown = NetworkTitleText(m_udp->Interface(), platform::ListNetworkCards(),
+                                               m_networkAddress.empty() ? m_udp->HostAddress() : m_networkAddress,
+                                               LoadText(TextId::TitleCardCount));
+    setWindowTitle(Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromUtf8(shown) + QStringLiteral(")"));
 }
 
 void MainWindow::ReadSettings()

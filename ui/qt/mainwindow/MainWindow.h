@@ -172,10 +172,13 @@ private:
 
     void BuildNetworkMenu();
     void FillNetworkMenu();
-    // The remembered card at start-up (after the other settings).
+    // The remembered card at start-up (after the other settings); all
+    // cards when nothing is remembered.
     void ReadNetworkSetting();
-    // The card's address for the title and the store; the host's for Automatic.
-    void UseNetworkAddress(const std::string& cardAddress);
+    // After the cards in use changed: the PC's addresses for the conflict
+    // check, the address it is shown by (the one card's, else the host's)
+    // and the title.
+    void UseNetworkCards(const std::string& cardAddress);
     // After a send: a failed send through a chosen card says so in the status bar.
     void ReportSend(int result);
 
@@ -215,7 +218,7 @@ private:
     bool m_initialized = false;
     bool m_logPruneShown = false;  // the status bar said old logs were removed
     QMenu* m_networkMenu = nullptr;
-    std::string m_networkAddress;  // the chosen card's address; empty for Automatic
+    std::string m_networkAddress;  // the chosen card's address; empty unless one card is chosen
 };
 
 }  // namespace korvo

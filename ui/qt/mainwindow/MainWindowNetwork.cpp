@@ -1,5 +1,5 @@
-// The main window's Network menu: which network card the tool sends
-// through. The rules of the choice are the core's (protocol/NetworkCardChoice.h);
+// The main window's Network menu: which network cards the tool sends
+// through (all of them unless the operator chose). The rules of the choice are the core's (protocol/NetworkCardChoice.h);
 // here the menu, the setting, the title, the log and the new inquiry.
 #include "ui/qt/mainwindow/MainWindow.h"
 
@@ -7,6 +7,8 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
 
 #include "files/DiagLog.h"
 #include "platform/NetworkCards.h"
@@ -37,6 +39,19 @@ std::string TextWith(TextId id, const std::string& value)
     if (at != std::string::npos) {
         text.replace(at, 2, value);
     }
+    return text;
+}
+
+// A menu item's text as plain text: "All &cards" is "All cards", "所有网卡(&C)"
+// is "所有网卡".
+std::string PlainMenuText(TextId id)
+{
+    std::string text = LoadText(id);
+    const std::size_t bracket = text.find("(&");
+    if (bracket != std::string::npos) {
+        text.erase(bracket, text.find(')', bracket) + 1 - bracket);
+    }
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
     return text;
 }
 
@@ -78,8 +93,10 @@ void MainWindow::FillNetworkMenu()
     group->setExclusive(true);
     for (const NetworkMenuItem& item : NetworkMenuItems(m_udp->Interface(), platform::ListNetworkCards())) {
         QString text;
-        if (item.card.empty()) {
-            text = QString::fromUtf8(LoadText(TextId::NetworkAutomatic));
+        if (IsAllCards(item.card)) {
+            text = QString::fromUtf8(LoadText(TextId::NetworkAllCards));
+        } else if (item.card.empty()) {
+            text = QString::fromUtf8(LoadText(TextId::NetworkSystemsChoice));
         } else if (item.gone) {
             text = QString::fromStdString(TextWith(TextId::NetworkCardGone, item.label));
         } else {
@@ -101,11 +118,10 @@ void MainWindow::FillNetworkMenu()
 
 void MainWindow::ReadNetworkSetting()
 {
-    const std::string remembered =
-        Application::Instance().GetProfileString(kNetworkSection, kNetworkInterfaceKey, std::string());
-    if (remembered.empty()) {
-        return;  // Automatic: the socket stays as Open made it
-    }
+    // Nothing remembered: all cards. "Interface=" (empty) keeps meaning the
+    // system's choice, as it did when it was written.
+    const std::string remembered = Application::Instance().GetProfileString(kNetworkSection, kNetworkInterfaceKey,
+                                                                            platform::kAllNetworkCards);
     const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
     const NetworkCardChoice choice = korvo::ChooseNetworkCard(remembered, cards);
     // Either way the setting stays for the next start (the card may be
@@ -113,20 +129,23 @@ void MainWindow::ReadNetworkSetting()
     if (choice.rememberedMissing) {
         LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
         SetStatusText(2, TextWith(TextId::NetworkCardMissing, remembered));
+        m_udp->ChangeInterface(choice.card);
     } else if (!m_udp->ChangeInterface(choice.card)) {
-        LogNetworkCard("Network card " + remembered + " cannot be used: Automatic for this run");
+        LogNetworkCard("Network card " + remembered + " cannot be used: all cards for this run");
         SetStatusText(2, TextWith(TextId::NetworkCardNotUsable, remembered));
+        m_udp->ChangeInterface(platform::kAllNetworkCards);
     } else {
         LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
-        UseNetworkAddress(choice.address);
     }
+    UseNetworkCards(choice.rememberedMissing ? std::string() : choice.address);
     FillNetworkMenu();
 }
 
-void MainWindow::UseNetworkAddress(const std::string& cardAddress)
+void MainWindow::UseNetworkCards(const std::string& cardAddress)
 {
     m_networkAddress = cardAddress;
     m_store->SetHostAddress(AddressFromText(cardAddress.empty() ? m_udp->HostAddress() : cardAddress));
+    m_store->SetPcAddresses(PcAddressList(m_udp->HostAddress()));
     SetTitle();
 }
 
@@ -153,7 +172,7 @@ bool MainWindow::ChooseNetworkCard(const std::string& card)
         return false;
     }
     LogNetworkCard(NetworkCardLogText(choice, card, cards));
-    UseNetworkAddress(choice.address);
+    UseNetworkCards(choice.address);
     Application& app = Application::Instance();
     if (!app.WriteProfileString(kNetworkSection, kNetworkInterfaceKey, choice.card)) {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "Network setting could not be written: %s",
@@ -181,8 +200,10 @@ bool MainWindow::ChooseNetworkCard(const std::string& card)
 
 void MainWindow::ReportSend(int result)
 {
-    if (result != 0 && !m_udp->Interface().empty()) {
-        SetStatusText(2, TextWith(TextId::NetworkSendFailed, m_udp->Interface()));
+    const std::string& inUse = m_udp->Interface();
+    if (result != 0 && !inUse.empty()) {
+        SetStatusText(2, TextWith(TextId::NetworkSendFailed,
+                                  IsAllCards(inUse) ? PlainMenuText(TextId::NetworkAllCards) : inUse));
     }
 }
 
