@@ -7,7 +7,7 @@
 // 10160 the reasons why a camera table row is not sent; 10161 and 10162 why
 // the grid's text box refused a key; 10163 to 10169 the Network menu and
 // what it reports, 10175 and 10176 its All cards item and the title's card
-// count.
+// count, 10177 and 10178 the card a listed device is behind.
 #pragma once
 
 // clang-format off
@@ -228,7 +228,11 @@
     KORVO_TEXT(NetworkAllCards, 10175, "All &cards", \
                "所有网卡(&C)") \
     KORVO_TEXT(TitleCardCount, 10176, "%d cards", \
-               "%d个网卡")
+               "%d个网卡") \
+    KORVO_TEXT(DeviceCard, 10177, "Network card: %s", \
+               "网卡：%s") \
+    KORVO_TEXT(DeviceOnNoCard, 10178, "On no subnet of this PC's network cards: reached by broadcast only.", \
+               "不在本机任何网卡的子网内：只能通过广播访问。")
 // clang-format on
 
 namespace korvo {

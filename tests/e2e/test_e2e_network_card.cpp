@@ -186,6 +186,15 @@ private Q_SLOTS:
             QVERIFY2(window->windowTitle().endsWith(QStringLiteral("(2 cards: 10.231.0.1, 10.231.1.1)")),
                      qPrintable(window->windowTitle()));
             QVERIFY(LogHas("Network card: all cards (ktool \xE2\x80\x94 10.231.0.1/24, ktool2 \xE2\x80\x94 10.231.1.1/24)"));
+            // Each row says which card its device is behind: fleet B's
+            // addresses are in card B's subnet; fleet A's factory addresses
+            // are in none (reached by broadcast only).
+            for (int row = 0; row < window->CameraPage()->RowCount(); ++row) {
+                const bool fleetB = window->CameraPage()->CellText(row, DeviceListPage::kColMac).rfind("02-00-00", 0) == 0;
+                QCOMPARE(window->CameraPage()->Grid()->topLevelItem(row)->toolTip(DeviceListPage::kColIp),
+                         fleetB ? QString::fromUtf8("Network card: ktool2 \xE2\x80\x94 10.231.1.1/24")
+                                : Text(TextId::DeviceOnNoCard));
+            }
             QMenu* menu = window->NetworkMenu();
             QVERIFY(menu != nullptr);
             Q_EMIT menu->aboutToShow();

@@ -297,6 +297,36 @@ private Q_SLOTS:
         QCOMPARE(grid.HeaderImageOf(0), HeaderImage::EmptyBox);
     }
 
+    // Each row's address cell says which of the PC's cards the device is
+    // behind (the card whose subnet holds its address), or that none is;
+    // the note stays with its row when the rows are sorted.
+    void addressCellNamesTheCard()
+    {
+        WindowRun run(Settings{});
+        CameraListPage* page = run->CameraPage();
+        page->SetNetworkCardsForTesting({{"ktool", 0x0AE70001u, 24, 2}, {"ktool2", 0x0AE70101u, 24, 3}});
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.231.1.20", "IPCARD", "b"),
+                       NetworkReply(korvotest::Mac(2), "10.231.0.9", "IPCARD", "c"),
+                       NetworkReply(korvotest::Mac(3), "192.168.0.100", "IPCARD", "a")});
+        const QString onNoCard = korvotest::Utf8(TextId::DeviceOnNoCard);
+        const struct {
+            int mac;
+            QString note;
+        } expected[] = {
+            {1, QString::fromUtf8("Network card: ktool2 \xE2\x80\x94 10.231.1.1/24")},
+            {2, QString::fromUtf8("Network card: ktool \xE2\x80\x94 10.231.0.1/24")},
+            {3, onNoCard},
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& e : expected) {
+                const int row = RowOfMac(*page, korvotest::Mac(e.mac));
+                QVERIFY(row >= 0);
+                QCOMPARE(page->Grid()->topLevelItem(row)->toolTip(Col::kColIp), e.note);
+            }
+            korvotest::ClickHeader(*page->Grid(), Col::kColName);  // a, b, c: another order
+        }
+    }
+
     // A Chinese name typed or pasted into the name box stays, up to the
     // name's 8 bytes (two per character); Apply refuses it as any other bad
     // name: unticked, "Name is invalid.", no setting frame.

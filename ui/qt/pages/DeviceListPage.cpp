@@ -14,6 +14,7 @@
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
+#include "protocol/NetworkCardChoice.h"
 
 namespace korvo {
 
@@ -196,7 +197,38 @@ void DeviceListPage::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
         return;
     }
     SetUiCellText(row, kColMessage, GetStatusText(row));
+    ShowCardOf(row, record.ip);
     RecolourRow(row);
+}
+
+const std::vector<platform::NetworkCard>& DeviceListPage::NetworkCards()
+{
+    if (m_cardsForTesting) {
+        return *m_cardsForTesting;
+    }
+    // A refresh shows up to 112 rows: the cards are read once for them.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_cardsRead == std::chrono::steady_clock::time_point{} || now - m_cardsRead > std::chrono::seconds(2)) {
+        m_cards = platform::ListNetworkCards();
+        m_cardsRead = now;
+    }
+    return m_cards;
+}
+
+void DeviceListPage::ShowCardOf(int row, const Address4& ip)
+{
+    if (row < 0 || row >= RowCount()) {
+        return;
+    }
+    const std::uint32_t address = (std::uint32_t{ip[0]} << 24) | (std::uint32_t{ip[1]} << 16) |
+                                  (std::uint32_t{ip[2]} << 8) | std::uint32_t{ip[3]};
+    const platform::NetworkCard* card = CardForAddress(NetworkCards(), address);
+    std::string note = LoadText(card != nullptr ? TextId::DeviceCard : TextId::DeviceOnNoCard);
+    const std::size_t at = note.find("%s");
+    if (card != nullptr && at != std::string::npos) {
+        note.replace(at, 2, NetworkCardLabel(*card));
+    }
+    Grid()->topLevelItem(row)->setToolTip(kColIp, QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
 }
 
 void DeviceListPage::OnGridEditDone(const EndEditRecord& record)

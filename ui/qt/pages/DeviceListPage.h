@@ -5,11 +5,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/qt/pages/ListPage.h"
 #include "lists/DeviceListCsv.h"
+#include "platform/NetworkCards.h"
 
 class QLabel;
 class QPushButton;
@@ -63,6 +66,11 @@ public:
     // The lines of the list's CSV file (each ending in a line feed).
     std::vector<std::string> ExportLines() const;
 
+    // The cards a row's address is matched against (its address cell says
+    // which card the device is behind); tests set their own. Unset, the
+    // PC's cards, read again when older than two seconds.
+    void SetNetworkCardsForTesting(const std::vector<platform::NetworkCard>& cards) { m_cardsForTesting = cards; }
+
     QPushButton* RefreshButton() const { return m_refresh; }
     QPushButton* IpAssignButton() const { return m_ipAssign; }
     QPushButton* ApplyButton() const { return m_apply; }
@@ -97,7 +105,15 @@ private:
         m_traits.getRecord(MainWindowWidget(), index, &record);
     }
 
+    // The note on a row's address cell: the card whose subnet holds the
+    // address, or that none does.
+    void ShowCardOf(int row, const Address4& ip);
+    const std::vector<platform::NetworkCard>& NetworkCards();
+
     DeviceListTraits m_traits;
+    std::optional<std::vector<platform::NetworkCard>> m_cardsForTesting;
+    std::vector<platform::NetworkCard> m_cards;
+    std::chrono::steady_clock::time_point m_cardsRead{};
     QLabel* m_label = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_ipAssign = nullptr;
