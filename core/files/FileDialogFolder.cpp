@@ -26,7 +26,7 @@ FileDialogFolderSources FileDialogFolderSourcesFor(const std::string& programFol
 {
     FileDialogFolderSources sources;
     sources.programFolder = programFolder;
-    sources.programFolderWritable = platform::FolderWritableForProgram(programFolder);
+    sources.programFolderWritable = platform::ProgramKeepsFilesIn(programFolder);
     sources.documentsFolder = documentsFolder;
     sources.documentsFolderExists = FolderExists(documentsFolder);
     sources.homeFolder = homeFolder;

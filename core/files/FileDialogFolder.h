@@ -1,12 +1,12 @@
 // The folder where the file dialogs of File > Import and File > Export
-// start. The program's folder where the program may write there (a build or
-// a copied program folder); otherwise (an installed program, /usr/bin) the
-// user's documents folder, or the home folder when there is no documents
-// folder. The program folder counts as writable by the same test that keeps
-// the settings file beside the executable (FolderWritableForProgram).
-// The same rule holds on Windows, where an installed program lies in a
-// folder the user cannot write (Program Files) and the documents folder is
-// the known folder Documents; there the writability test creates a file.
+// start. The program's folder where the program keeps its files there (a
+// build or a copied program folder); otherwise (an installed program,
+// /usr/bin) the user's documents folder, or the home folder when there is no
+// documents folder. The program folder counts by the same rule that keeps
+// the settings file beside the executable (ProgramKeepsFilesIn): on Linux a
+// folder the program may write; on Windows a portable copy (its marker file
+// beside it) in a writable folder, so an installed program run once as
+// administrator still starts in Documents.
 // Tested in: tests/core/files/test_file_dialog_folder.cpp and, on every
 // page of the window, tests/ui/test_file_folders.cpp.
 #pragma once
@@ -31,8 +31,8 @@ std::string ChooseFileDialogFolder(const FileDialogFolderSources& sources);
 // True when the path names an existing folder.
 bool FolderExists(const std::string& folder);
 
-// The sources for this process: the program folder's writability by
-// FolderWritableForProgram, the documents folder's existence on disk.
+// The sources for this process: the program folder by ProgramKeepsFilesIn,
+// the documents folder's existence on disk.
 FileDialogFolderSources FileDialogFolderSourcesFor(const std::string& programFolder,
                                                    const std::string& documentsFolder,
                                                    const std::string& homeFolder);

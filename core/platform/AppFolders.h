@@ -70,6 +70,11 @@ AppFolders ChooseAppFoldersOfThisSystem(const AppFolderSources& sources);
 // is creating (and removing) a file there, as the access rights of a folder
 // do not tell.
 bool FolderWritableForProgram(const std::string& folder);
+// True when the program whose executable lies in the folder keeps its files
+// there (as the folder choice above decides): Linux, the folder is writable
+// for it; Windows, a portable copy (the marker beside it) in a writable
+// folder, so an installed program run once as administrator does not count.
+bool ProgramKeepsFilesIn(const std::string& folder);
 
 // The folder with one trailing '/' (an empty folder stays empty).
 std::string WithSlash(std::string folder);

@@ -67,6 +67,11 @@ AppFolders ChooseAppFoldersOfThisSystem(const AppFolderSources& sources)
     return ChooseAppFolders(sources);
 }
 
+bool ProgramKeepsFilesIn(const std::string& folder)
+{
+    return FolderWritableForProgram(folder);
+}
+
 bool FolderWritableForProgram(const std::string& folder)
 {
     if (folder.empty() || folder.front() != '/')

@@ -49,6 +49,13 @@ AppFolders ChooseAppFoldersOfThisSystem(const AppFolderSources& sources)
     return ChooseWindowsAppFolders(sources);
 }
 
+bool ProgramKeepsFilesIn(const std::string& folder)
+{
+    PathStatus marker;
+    return !folder.empty() && StatPath(WithSlash(folder) + kPortableMarkerName, marker) && !marker.folder &&
+           FolderWritableForProgram(folder);
+}
+
 bool FolderWritableForProgram(const std::string& folder)
 {
     if (folder.empty() || !PathFromUtf8(folder).is_absolute())

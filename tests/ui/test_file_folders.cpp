@@ -4,6 +4,7 @@
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -38,6 +39,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");  // "program", "documents" or "home"
         QTest::newRow("program folder writable") << true << true << QStringLiteral("program");
         QTest::newRow("installed") << false << true << QStringLiteral("documents");
+#ifdef Q_OS_WIN
+        // Installed, run as administrator: Program Files may be written,
+        // but without the portable marker it is no portable copy.
+        QTest::newRow("installed, folder writable, no portable marker") << true << true << QStringLiteral("documents");
+#endif
 #ifndef Q_OS_WIN
         // Windows always has its known folder Documents, which no test
         // removes or moves.
@@ -74,6 +80,11 @@ private Q_SLOTS:
         const QString programFolder =
             program.path() + (programWritable ? QStringLiteral("/") : QStringLiteral("/gone/bin/"));
 #ifdef Q_OS_WIN
+        // A portable copy, as the zip makes it: the marker beside the program.
+        if (programWritable && expected == QStringLiteral("program")) {
+            QFile marker(programFolder + QStringLiteral("portable"));
+            QVERIFY(marker.open(QIODevice::WriteOnly));
+        }
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
 #else
         const QString documents = home.path() + QStringLiteral("/Documents/");

@@ -62,6 +62,13 @@ TEST(FileDialogFolderSourcesTest, ReadFromTheDisk)
     const std::string documents = temp.Path() + "Documents";
 
     FileDialogFolderSources s = korvo::FileDialogFolderSourcesFor(temp.Path(), documents, "/home/u");
+#ifdef _WIN32
+    // A writable folder without the portable marker is an installed
+    // program's (run as administrator): the dialogs start elsewhere.
+    EXPECT_FALSE(s.programFolderWritable);
+    korvotest::WriteBytes(temp.Path() + "portable", "");
+    s = korvo::FileDialogFolderSourcesFor(temp.Path(), documents, "/home/u");
+#endif
     EXPECT_TRUE(s.programFolderWritable);
     EXPECT_FALSE(s.documentsFolderExists);
     EXPECT_EQ(korvo::ChooseFileDialogFolder(s), temp.Path());
