@@ -7,7 +7,8 @@
 // 10160 the reasons why a camera table row is not sent; 10161 and 10162 why
 // the grid's text box refused a key; 10163 to 10169 the Network menu and
 // what it reports, 10175 and 10176 its All cards item and the title's card
-// count, 10177 and 10178 the card a listed device is behind.
+// count, 10177 and 10178 the card a listed device is behind; 10179 to
+// 10192 the site check's findings.
 #pragma once
 
 // clang-format off
@@ -232,7 +233,36 @@
     KORVO_TEXT(DeviceCard, 10177, "Network card: %s", \
                "网卡：%s") \
     KORVO_TEXT(DeviceOnNoCard, 10178, "On no subnet of this PC's network cards: reached by broadcast only.", \
-               "不在本机任何网卡的子网内：只能通过广播访问。")
+               "不在本机任何网卡的子网内：只能通过广播访问。") \
+    KORVO_TEXT(SiteAddressConflict, 10179, "Address %s is used by more than one device: %s.", \
+               "地址%s被多台设备使用：%s。") \
+    KORVO_TEXT(SiteAddressIsPc, 10180, "Address %s is this PC's own address and is used by %s.", \
+               "地址%s是本机的地址，但被%s使用。") \
+    KORVO_TEXT(SiteTableCameraMissing, 10181, "%s %s names camera %s at %s, which did not answer.", \
+               "%s的%s指定的摄像机%s（%s）没有应答。") \
+    KORVO_TEXT(SiteTableAddressStale, 10182, "%s %s names camera %s at %s, but the camera answered at %s.", \
+               "%s的%s指定的摄像机%s地址为%s，但该摄像机在%s应答。") \
+    KORVO_TEXT(SiteTableAddressTaken, 10183, "%s %s names camera %s at %s, but %s answered at that address.", \
+               "%s的%s指定的摄像机%s地址为%s，但在该地址应答的是%s。") \
+    KORVO_TEXT(SiteTableDuplicate, 10184, "%s names camera %s more than once: %s.", \
+               "%s多次指定摄像机%s：%s。") \
+    KORVO_TEXT(SiteCameraUnassigned, 10185, "Camera %s is in no controller's camera table.", \
+               "摄像机%s不在任何控制器的摄像机表中。") \
+    KORVO_TEXT(SiteCameraOtherSubnet, 10186, "%s %s: address %s is outside the controller's subnet %s.", \
+               "%s的%s：地址%s不在控制器的子网%s内。") \
+    KORVO_TEXT(SiteGatewayOutsideSubnet, 10187, "%s: gateway %s is outside its subnet %s.", \
+               "%s：网关%s不在其子网%s内。") \
+    KORVO_TEXT(SiteOutsidePcSubnets, 10188, "%s is on no subnet of this PC's network cards: reached by broadcast only.", \
+               "%s不在本机任何网卡的子网内：只能通过广播访问。") \
+    KORVO_TEXT(SiteNameDiffers, 10189, "%s %s names camera %s \"%s\", but the camera calls itself \"%s\".", \
+               "%s的%s将摄像机%s命名为\"%s\"，但摄像机自身的名称为\"%s\"。") \
+    KORVO_TEXT(SiteAnsweredTwice, 10190, "Two different answers came for %s; see the connection log.", \
+               "%s收到两个不同的应答；请查看连接日志。") \
+    KORVO_TEXT(SiteSoftwareMix, 10191, "Cameras of model %s run different software versions: %s.", \
+               "型号%s的摄像机使用不同的软件版本：%s。") \
+    KORVO_TEXT(SiteCameraReplaced, 10192, \
+               "Camera %s (named in %s) did not answer; camera %s answered at %s and is in no table: it looks like its replacement.", \
+               "摄像机%s（%s中指定）没有应答；摄像机%s在%s应答且不在任何表中：它看来是替换品。")
 // clang-format on
 
 namespace korvo {
