@@ -257,5 +257,44 @@ else
 fi
 stop_devsim
 
+# ---- check: the site as a whole ----
+cat >"$work/site.fleet" <<'FLEET'
+camera mac=02-00-00-00-30-01 name=C1 ip=10.231.0.11 mask=255.255.255.0 gateway=10.231.0.254
+camera mac=02-00-00-00-30-02 name=C2 ip=10.231.0.12 mask=255.255.255.0 gateway=10.231.0.254
+camera mac=02-00-00-00-30-03 name=C3 ip=10.231.0.13 mask=255.255.255.0 gateway=10.231.0.254
+controller mac=02-00-00-00-31-01 name=CTL ip=10.231.0.100 mask=255.255.255.0 gateway=10.231.0.254 model=CONTROLLER
+FLEET
+start_devsim "$KORVO_DEVICE_NS" --fleet "$work/site.fleet"
+"$ctl" check --timeout 800 >"$work/check0.txt" 2>"$work/check0.err"; rc=$?
+if [ $rc = 0 ] && grep -q '^Site check: 0 errors, 0 warnings, 0 notes' "$work/check0.txt"; then
+    pass "check of a sound site: no finding, exit 0"
+else
+    fail "check of a sound site: rc $rc"; cat "$work/check0.txt" "$work/check0.err"
+fi
+# Plant two faults through a table write: Group1-2 names a camera that is
+# not there (C2's place: C2 is then in no table, so it reads as a
+# replacement), Group1-3 names C3 at a stale address.
+"$ctl" table read CTL --out "$work/site-table.csv" >/dev/null 2>&1
+sed -e 's/^Group1-2,C2,02-00-00-00-30-02,/Group1-2,OLD,02-00-00-00-30-09,/' \
+    -e 's/^\(Group1-3,C3,02-00-00-00-30-03,\)10\.231\.0\.13,/\110.231.0.53,/' "$work/site-table.csv" >"$work/site-bad.csv"
+"$ctl" table write CTL "$work/site-bad.csv" --pause 0 >/dev/null 2>"$work/site-write.err" ||
+    { fail "check: planting the faults failed"; cat "$work/site-write.err"; }
+"$ctl" check --timeout 800 --format json >"$work/check1.json" 2>"$work/check1.err"; rc=$?
+kinds=$(grep -o '"kind": "[a-z-]*"' "$work/check1.json" | sed 's/"kind": "\(.*\)"/\1/' | sort | tr '\n' ' ')
+if [ $rc = 1 ] && [ "$kinds" = "camera-replaced table-address-stale " ] &&
+    grep -q '"fix": "korvoctl replace 02-00-00-00-30-09 02-00-00-00-30-02"' "$work/check1.json" &&
+    grep -q '"position": "Group1-3"' "$work/check1.json"; then
+    pass "check --format json lists exactly the planted faults, exit 1"
+else
+    fail "check json: rc $rc, kinds: $kinds"; cat "$work/check1.json" "$work/check1.err"
+fi
+"$ctl" check --timeout 800 >"$work/check1.txt" 2>/dev/null
+if [ "$(tr -d '\r' <"$work/check1.txt" | awk 'length > 80' | wc -l)" = 0 ] && grep -q '^error  camera-replaced' "$work/check1.txt"; then
+    pass "check's text keeps to 80 columns"
+else
+    fail "check text"; cat "$work/check1.txt"
+fi
+stop_devsim
+
 echo "$failures failures"
 [ "$failures" = 0 ]

@@ -22,6 +22,7 @@ const char* const kOverview =
     "  table write CONTROLLER FILE.csv\n"
     "                            write a camera table file to a controller\n"
     "  diff OLD.csv NEW.csv      compare two device lists ('-': a live discovery)\n"
+    "  check                     check the site: devices against the camera tables\n"
     "  help [COMMAND]            this text, or a command's\n"
     "\n"
     "Every command takes --help. --log writes the connection log into the\n"
@@ -111,6 +112,21 @@ const std::map<std::string, std::string> kHelp = {
      "  --dry-run        send nothing; show the rows that would be sent\n"
      "  --answer-timeout MS  wait for each frame's answer (default [CameraTableSet]\n"
      "                   ResponsTime, 10000)\n"},
+    {"check",
+     "Usage: korvoctl check [--format text|json] [--timeout MS] [--interface NAME]\n"
+     "\n"
+     "One discovery, then every controller's camera table in one pass, then the\n"
+     "site checked as a whole: table rows whose camera did not answer, answered\n"
+     "at another address or is named twice; cameras in no table; a replaced\n"
+     "camera and its replacement; address conflicts (also with this PC); table\n"
+     "rows outside their controller's subnet; gateways outside their subnet;\n"
+     "devices on no subnet of this PC's cards; names that differ; two answers for\n"
+     "one MAC; cameras of one model on several software versions. Each finding\n"
+     "is an error, a warning or a note, with its fix where there is one.\n"
+     "  --format text    the findings, within 80 columns (the default)\n"
+     "  --format json    a JSON list of {\"kind\", \"severity\", \"macs\",\n"
+     "                   \"controller\", \"position\", \"text\", \"fix\"}\n"
+     "Exit code 0: no error found, 1: an error found, 3: a table did not arrive.\n"},
     {"diff",
      "Usage: korvoctl diff OLD.csv NEW.csv [--timeout MS] [--interface NAME]\n"
      "\n"

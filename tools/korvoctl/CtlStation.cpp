@@ -208,6 +208,59 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chro
     return rows.size() == kCameraTableRows;
 }
 
+bool CCtlStation::ReadTables(const std::vector<int>& slots, std::chrono::milliseconds limit,
+                             std::chrono::milliseconds pause, std::map<int, std::vector<CameraTableEntry>>& tables)
+{
+    tables.clear();
+    for (int slot : slots) {
+        if (slot < 0 || slot >= static_cast<int>(kTableControllers)) {
+            return false;
+        }
+    }
+    m_client.ClearReceptionTables();
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (int slot : slots) {
+            m_tableSeen[static_cast<std::size_t>(slot)] = false;
+            m_tables[static_cast<std::size_t>(slot)].Clear();
+        }
+    }
+    for (int page = 1; page <= 4; ++page) {
+        if (page > 1 && pause.count() > 0 && !Pump(pause)) {
+            return false;
+        }
+        if (m_client.SendCameraTableInquiry(BuildCameraTableInquiry(page)) != 0) {
+            return false;
+        }
+    }
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (tables.size() < slots.size() && !platform::Interrupted()) {
+        m_target.DrainPosted();
+        for (int slot : slots) {
+            if (tables.count(slot) != 0) {
+                continue;
+            }
+            ReceptionTable copy;
+            bool seen = false;
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                seen = m_tableSeen[static_cast<std::size_t>(slot)];
+                copy = m_tables[static_cast<std::size_t>(slot)];
+            }
+            if (seen && std::all_of(copy.rows.begin(), copy.rows.end(),
+                                    [](const CameraTableEntry& row) { return row.flag == 1; })) {
+                tables[slot] = std::vector<CameraTableEntry>(copy.rows.begin(), copy.rows.end());
+            }
+        }
+        if (tables.size() == slots.size() || std::chrono::steady_clock::now() >= end) {
+            break;
+        }
+        TellWaiting(end);
+        std::this_thread::sleep_for(kPumpStep);
+    }
+    return tables.size() == slots.size();
+}
+
 DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, const std::string& frame,
                                           std::chrono::milliseconds response)
 {

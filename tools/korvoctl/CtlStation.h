@@ -85,6 +85,13 @@ public:
     // between the page requests.
     bool ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
                    std::vector<CameraTableEntry>& rows);
+    // The camera tables of several controllers (slots 0 to 4) in one pass:
+    // every controller answers every page, so one round of four page
+    // requests fills them all. True when every slot's 112 rows arrived
+    // within `limit` after the last request; `tables` gets each slot whose
+    // table arrived whole (also when another did not).
+    bool ReadTables(const std::vector<int>& slots, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
+                    std::map<int, std::vector<CameraTableEntry>>& tables);
     // Sends one camera table setting frame and waits for the controller's
     // answer (at most `response`); kind NotSent when it could not be sent,
     // None when no answer came.

@@ -12,5 +12,6 @@ int RunDiff(const Options& options, Io& io);
 int RunApply(const Options& options, Io& io);
 int RunTableRead(const Options& options, Io& io);
 int RunTableWrite(const Options& options, Io& io);
+int RunCheck(const Options& options, Io& io);
 
 }  // namespace korvo::ctl

@@ -1,0 +1,164 @@
+// korvoctl check: the site as a whole. One discovery, every controller's
+// camera table in one pass, then the site check's findings, as text that
+// keeps to 80 columns or as JSON.
+#include "tools/korvoctl/CtlSubcommands.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/NetworkCards.h"
+#include "platform/Terminal.h"
+#include "protocol/NetworkCardChoice.h"
+#include "site/SiteCheck.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlStation.h"
+
+namespace korvo::ctl {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+// Words of the text in lines of at most `width` columns (a longer word
+// stands alone), each line indented.
+std::string Wrapped(const std::string& text, std::size_t width, const std::string& indent)
+{
+    std::string out;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(at, end - at);
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+            out += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    if (!line.empty()) {
+        out += indent + line + "\n";
+    }
+    return out;
+}
+
+std::string FindingsText(const std::vector<SiteFinding>& findings)
+{
+    std::map<FindingSeverity, std::size_t> counts;
+    for (const SiteFinding& f : findings) {
+        ++counts[f.severity];
+    }
+    std::string out = "Site check: " + Plural(counts[FindingSeverity::Error], "error", "errors") + ", " +
+                      Plural(counts[FindingSeverity::Warning], "warning", "warnings") + ", " +
+                      Plural(counts[FindingSeverity::Note], "note", "notes") + "\n";
+    for (const SiteFinding& f : findings) {
+        out += "\n" + std::string(FindingSeverityName(f.severity)) + "  " + FindingKindName(f.kind) + "\n";
+        out += Wrapped(ShownText(f.text), kPlainOutputColumns, "  ");
+        if (!f.fix.empty()) {
+            out += Wrapped("fix: " + ShownText(f.fix), kPlainOutputColumns, "  ");
+        }
+    }
+    return out;
+}
+
+std::string OrNull(const std::string& text)
+{
+    return text.empty() ? "null" : JsonString(text);
+}
+
+std::string FindingsJson(const std::vector<SiteFinding>& findings)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const SiteFinding& f = findings[i];
+        out += i == 0 ? "\n  " : ",\n  ";
+        out += "{\"kind\": \"" + std::string(FindingKindName(f.kind)) + "\", \"severity\": \"" +
+               FindingSeverityName(f.severity) + "\", \"macs\": [";
+        for (std::size_t m = 0; m < f.macs.size(); ++m) {
+            out += (m == 0 ? "" : ", ") + JsonString(f.macs[m]);
+        }
+        out += "], \"controller\": " + OrNull(f.controller) + ", \"position\": " + OrNull(f.position) +
+               ", \"text\": " + JsonString(f.text) + ", \"fix\": " + OrNull(f.fix) + "}";
+    }
+    out += findings.empty() ? "]\n" : "\n]\n";
+    return out;
+}
+
+}  // namespace
+
+int RunCheck(const Options& options, Io& io)
+{
+    std::string error;
+    milliseconds listen{};
+    if (!options.positional.empty() && options.positional.size() != 1) {
+        io.err << "korvoctl check: takes no file\n";
+        return kExitBadInput;
+    }
+    if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
+        io.err << "korvoctl check: " << error << "\n";
+        return kExitBadInput;
+    }
+    const std::string format = Value(options, "--format");
+    if (!format.empty() && format != "text" && format != "json") {
+        io.err << "korvoctl check: --format: text or json, not \"" << ShownText(format) << "\"\n";
+        return kExitBadInput;
+    }
+    if (!CheckInterface(options, io.err)) {
+        return kExitBadInput;
+    }
+    CCtlStation station;
+    if (!OpenAndDiscover(station, options, listen, "check", io)) {
+        return kExitNetwork;
+    }
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, "check");
+    }
+    SiteInput site;
+    site.cameras = station.Cameras();
+    site.controllers = station.Controllers();
+    std::vector<int> slots;
+    for (const DeviceRecord& controller : site.controllers) {
+        if (controller.index >= 0 && controller.index < kTableControllers) {
+            slots.push_back(controller.index);
+        }
+    }
+    if (!slots.empty()) {
+        std::map<int, std::vector<CameraTableEntry>> tables;
+        CProgressListener listener(io.progress);
+        station.SetListener(&listener);
+        io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
+        const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
+                                             milliseconds(Timings().tableInquiryWait), tables);
+        io.progress.EndWait();
+        station.SetListener(nullptr);
+        if (platform::Interrupted()) {
+            return InterruptedExit(io, "check");
+        }
+        if (!read) {
+            for (const DeviceRecord& controller : site.controllers) {
+                if (controller.index < kTableControllers && tables.count(controller.index) == 0) {
+                    io.err << "korvoctl check: the camera table of " << ShownText(controller.name) << " "
+                           << ShownText(controller.mac) << " did not arrive\n";
+                }
+            }
+            return kExitNetwork;
+        }
+        for (const DeviceRecord& controller : site.controllers) {
+            const auto found = tables.find(controller.index);
+            if (found != tables.end()) {
+                site.tables.push_back({controller.mac, found->second});
+            }
+        }
+    }
+    site.cards = CardsInUse(InterfaceChoice(options), platform::ListNetworkCards());
+    site.pcAddresses = station.Store().PcAddresses();
+    const std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
+    io.out << (format == "json" ? FindingsJson(findings) : FindingsText(findings));
+    return SiteHasNoError(findings) ? kExitOk : kExitIncomplete;
+}
+
+}  // namespace korvo::ctl
