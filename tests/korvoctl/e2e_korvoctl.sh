@@ -294,6 +294,30 @@ if [ "$(tr -d '\r' <"$work/check1.txt" | awk 'length > 80' | wc -l)" = 0 ] && gr
 else
     fail "check text"; cat "$work/check1.txt"
 fi
+# The fix: C2 takes the missing camera's place; its name and address come
+# from the table row, mask and gateway from the controller.
+"$ctl" replace 02-00-00-00-30-09 02-00-00-00-30-02 --dry-run --timeout 800 >"$work/replace-dry.txt" 2>&1; rc=$?
+if [ $rc = 0 ] && grep -q '^would set camera 02-00-00-00-30-02: C2 10.231.0.12 -> OLD 10.231.0.12 mask 255.255.255.0 gateway 10.231.0.254' "$work/replace-dry.txt" &&
+    grep -q '^would write CTL Group1-2: 02-00-00-00-30-09 -> 02-00-00-00-30-02' "$work/replace-dry.txt" &&
+    [ "$(received 'NAME:OLD')" = 0 ]; then
+    pass "replace --dry-run: what would be set and written, nothing sent"
+else
+    fail "replace dry run: rc $rc"; cat "$work/replace-dry.txt"
+fi
+"$ctl" replace 02-00-00-00-30-09 02-00-00-00-30-02 --timeout 800 >"$work/replace.txt" 2>&1; rc=$?
+"$ctl" check --timeout 800 --format json >"$work/check2.json" 2>/dev/null
+kinds=$(grep -o '"kind": "[a-z-]*"' "$work/check2.json" | sed 's/"kind": "\(.*\)"/\1/' | sort | tr '\n' ' ')
+if [ $rc = 0 ] && grep -q '^verified' "$work/replace.txt" && [ "$kinds" = "table-address-stale " ]; then
+    pass "replace: verified, and the next check no longer finds the replaced camera"
+else
+    fail "replace: rc $rc, kinds after: $kinds"; cat "$work/replace.txt" "$work/check2.json"
+fi
+"$ctl" replace 02-00-00-00-30-01 02-00-00-00-30-03 >"$work/replace-bad.txt" 2>&1; rc=$?
+if [ $rc = 2 ] && grep -q 'the old camera 02-00-00-00-30-01 answered' "$work/replace-bad.txt"; then
+    pass "replace of a camera that still answers: exit 2, nothing sent"
+else
+    fail "replace of an answering camera: rc $rc"; cat "$work/replace-bad.txt"
+fi
 stop_devsim
 
 echo "$failures failures"

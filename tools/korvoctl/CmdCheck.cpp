@@ -94,8 +94,8 @@ int RunCheck(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
-    if (!options.positional.empty() && options.positional.size() != 1) {
-        io.err << "korvoctl check: takes no file\n";
+    if (!options.positional.empty()) {
+        io.err << "korvoctl check: takes no argument but options\n";
         return kExitBadInput;
     }
     if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {

@@ -157,6 +157,9 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
     } else if (command == "table write") {
         known = {{"--timeout", "--pause", "--answer-timeout", "--interface"}, {"--dry-run"}};
         run = RunTableWrite;
+    } else if (command == "replace") {
+        known = {{"--timeout", "--answer-timeout", "--site", "--interface"}, {"--dry-run"}};
+        run = RunReplace;
     } else if (command == "check") {
         known = {{"--timeout", "--format", "--interface"}, {}};
         run = RunCheck;

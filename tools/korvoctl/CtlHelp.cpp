@@ -23,6 +23,7 @@ const char* const kOverview =
     "                            write a camera table file to a controller\n"
     "  diff OLD.csv NEW.csv      compare two device lists ('-': a live discovery)\n"
     "  check                     check the site: devices against the camera tables\n"
+    "  replace OLD_MAC NEW_MAC   a replacement camera takes a failed one's place\n"
     "  help [COMMAND]            this text, or a command's\n"
     "\n"
     "Every command takes --help. --log writes the connection log into the\n"
@@ -127,6 +128,21 @@ const std::map<std::string, std::string> kHelp = {
      "  --format json    a JSON list of {\"kind\", \"severity\", \"macs\",\n"
      "                   \"controller\", \"position\", \"text\", \"fix\"}\n"
      "Exit code 0: no error found, 1: an error found, 3: a table did not arrive.\n"},
+    {"replace",
+     "Usage: korvoctl replace OLD_MAC NEW_MAC [--site LIST.csv] [--dry-run]\n"
+     "                        [--timeout MS] [--answer-timeout MS] [--interface NAME]\n"
+     "\n"
+     "A camera failed and its replacement answers with a factory name and address:\n"
+     "the new camera gets the old one's name and address (from the camera tables\n"
+     "that name it), mask and gateway (from the site's saved camera list with\n"
+     "--site, else from the controller whose table names it); every table row\n"
+     "that named the old MAC names the new one; then a fresh discovery and table\n"
+     "read verify both. The old camera must not answer, the new one must.\n"
+     "  --site LIST.csv  a camera list file (Export, discover --format csv) that\n"
+     "                   holds the old camera's line\n"
+     "  --dry-run        send nothing; show what would be set and written\n"
+     "Exit code 0: replaced and verified, 1: refused, not answered or not\n"
+     "verified, 2: bad input (nothing sent), 3: network.\n"},
     {"diff",
      "Usage: korvoctl diff OLD.csv NEW.csv [--timeout MS] [--interface NAME]\n"
      "\n"

@@ -13,5 +13,6 @@ int RunApply(const Options& options, Io& io);
 int RunTableRead(const Options& options, Io& io);
 int RunTableWrite(const Options& options, Io& io);
 int RunCheck(const Options& options, Io& io);
+int RunReplace(const Options& options, Io& io);
 
 }  // namespace korvo::ctl

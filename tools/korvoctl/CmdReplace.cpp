@@ -1,0 +1,284 @@
+// korvoctl replace: a failed camera's replacement takes its place in one
+// step. The new camera gets the old one's name, address, mask and gateway
+// (mask and gateway from the site's saved camera list when given, else the
+// controller's), every table row that named the old MAC names the new one,
+// then a fresh discovery and table read verify both.
+#include "tools/korvoctl/CtlSubcommands.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lists/DeviceListCsv.h"
+#include "model/CameraTableLayout.h"
+#include "model/DottedAddress.h"
+#include "platform/Terminal.h"
+#include "protocol/Frames.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlInputFiles.h"
+#include "tools/korvoctl/CtlProgress.h"
+#include "tools/korvoctl/CtlStation.h"
+#include "validation/Validator.h"
+
+namespace korvo::ctl {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+bool SameMac(const std::string& a, const std::string& b)
+{
+    return Validator().IsSameMacAddress(a, b) == kJudgeSameMacAddress;
+}
+
+const DeviceRecord* FindByMac(const std::vector<DeviceRecord>& devices, const std::string& mac)
+{
+    for (const DeviceRecord& device : devices) {
+        if (SameMac(device.mac, mac)) {
+            return &device;
+        }
+    }
+    return nullptr;
+}
+
+// The table positions of one controller that name the old camera.
+struct TableRows {
+    DeviceRecord controller;
+    std::vector<int> indexes;
+};
+
+// Reads every controller's table in one pass; the exit code when it fails.
+int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, milliseconds listen,
+                  std::map<int, std::vector<CameraTableEntry>>& tables, Io& io)
+{
+    std::vector<int> slots;
+    for (const DeviceRecord& controller : controllers) {
+        if (controller.index >= 0 && controller.index < kTableControllers) {
+            slots.push_back(controller.index);
+        }
+    }
+    if (slots.empty()) {
+        return kExitOk;
+    }
+    CProgressListener listener(io.progress);
+    station.SetListener(&listener);
+    io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
+    const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
+                                         milliseconds(Timings().tableInquiryWait), tables);
+    io.progress.EndWait();
+    station.SetListener(nullptr);
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, "replace");
+    }
+    if (!read) {
+        io.err << "korvoctl replace: a camera table did not arrive\n";
+        return kExitNetwork;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunReplace(const Options& options, Io& io)
+{
+    std::string error;
+    milliseconds listen{};
+    milliseconds answerWait{};
+    if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
+        !Milliseconds(options, "--answer-timeout", Timings().networkSettingResponse, answerWait, error)) {
+        io.err << "korvoctl replace: " << (error.empty() ? "needs OLD_MAC NEW_MAC" : error) << "\n";
+        return kExitBadInput;
+    }
+    const std::string oldMac = options.positional[0];
+    const std::string newMac = options.positional[1];
+    const Validator judge;
+    for (const std::string& mac : {oldMac, newMac}) {
+        if (judge.CheckMacAddress(mac) != 0) {
+            io.err << "korvoctl replace: \"" << ShownText(mac) << "\" is no MAC address (six pairs of hexadecimal "
+                   << "digits joined by '-')\n";
+            return kExitBadInput;
+        }
+    }
+    if (SameMac(oldMac, newMac)) {
+        io.err << "korvoctl replace: the old and the new camera are the same\n";
+        return kExitBadInput;
+    }
+    if (!CheckInterface(options, io.err)) {
+        return kExitBadInput;
+    }
+    // The site's saved camera list, read before anything is sent.
+    std::optional<DevicePlanEntry> saved;
+    const std::string sitePath = Value(options, "--site");
+    if (!sitePath.empty()) {
+        std::vector<std::string> lines;
+        if (!ReadInputLines("replace", sitePath, lines, io.err)) {
+            return kExitBadInput;
+        }
+        const DeviceListPlan list = ReadDeviceListPlan(lines);
+        for (const DeviceListProblem& problem : list.problems) {
+            io.err << sitePath << ": " << DescribeProblem(problem) << "\n";
+        }
+        if (!list.Ok()) {
+            io.err << "korvoctl replace: nothing was sent\n";
+            return kExitBadInput;
+        }
+        for (const DevicePlanEntry& entry : list.entries) {
+            if (entry.kind == DeviceListKind::Camera && SameMac(entry.mac, oldMac)) {
+                saved = entry;
+            }
+        }
+    }
+
+    CCtlStation station;
+    if (!OpenAndDiscover(station, options, listen, "replace", io)) {
+        return kExitNetwork;
+    }
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, "replace");
+    }
+    const std::vector<DeviceRecord> cameras = station.Cameras();
+    const std::vector<DeviceRecord> controllers = station.Controllers();
+    if (FindByMac(cameras, oldMac) != nullptr) {
+        io.err << "korvoctl replace: the old camera " << ShownText(oldMac)
+               << " answered: it is still there, nothing was sent\n";
+        return kExitBadInput;
+    }
+    const DeviceRecord* fresh = FindByMac(cameras, newMac);
+    if (fresh == nullptr) {
+        io.err << "korvoctl replace: the new camera " << ShownText(newMac) << " did not answer\n";
+        return kExitNetwork;
+    }
+    if (fresh->writable != 1) {
+        io.err << "korvoctl replace: the new camera " << ShownText(newMac) << " is write protected\n";
+        return kExitBadInput;
+    }
+    std::map<int, std::vector<CameraTableEntry>> tables;
+    if (const int code = ReadAllTables(station, controllers, listen, tables, io); code != kExitOk) {
+        return code;
+    }
+
+    // What the old camera was: its table rows, its saved list line.
+    std::vector<TableRows> named;
+    const CameraTableEntry* oldRow = nullptr;
+    for (const DeviceRecord& controller : controllers) {
+        const auto found = tables.find(controller.index);
+        if (found == tables.end()) {
+            continue;
+        }
+        TableRows rows{controller, {}};
+        const int size = std::min<int>(TableSize(LayoutForModel(controller.model)), static_cast<int>(found->second.size()));
+        for (int k = 0; k < size; ++k) {
+            const CameraTableEntry& row = found->second[static_cast<std::size_t>(k)];
+            if (SameMac(row.mac, oldMac)) {
+                rows.indexes.push_back(k);
+                if (oldRow == nullptr) {
+                    oldRow = &row;
+                }
+            }
+        }
+        if (!rows.indexes.empty()) {
+            named.push_back(rows);
+        }
+    }
+    if (oldRow == nullptr && !saved) {
+        io.err << "korvoctl replace: no camera table names " << ShownText(oldMac)
+               << " and no --site list holds it: nothing is known of the old camera\n";
+        return kExitBadInput;
+    }
+    const std::string name = saved ? saved->name : oldRow->name;
+    const std::string ip = saved ? saved->ipText : AddressText(oldRow->ip);
+    const DeviceRecord& source = named.empty() ? *fresh : named.front().controller;
+    const std::string mask = saved ? saved->maskText : AddressText(source.mask);
+    const std::string gateway = saved ? saved->gatewayText : AddressText(source.gateway);
+
+    const bool dryRun = Flag(options, "--dry-run");
+    const char* verb = dryRun ? "would set" : "set";
+    io.out << verb << " camera " << ShownText(newMac) << ": " << ShownText(fresh->name) << " "
+           << AddressText(fresh->ip) << " -> " << ShownText(name) << " " << ip << " mask " << mask << " gateway "
+           << gateway << (saved ? " (from " + sitePath + ")" : std::string()) << "\n";
+    for (const TableRows& rows : named) {
+        for (int k : rows.indexes) {
+            io.out << (dryRun ? "would write " : "write ") << ShownText(rows.controller.name) << " "
+                   << GroupText(k, LayoutForModel(rows.controller.model)) << ": " << ShownText(oldMac) << " -> "
+                   << ShownText(newMac) << "\n";
+        }
+    }
+    if (dryRun) {
+        return kExitOk;
+    }
+
+    // The new camera's settings.
+    station.ClearAnswers();
+    if (!station.SendSetting(BuildNetworkSetting(fresh->mac, ip, mask, gateway, name))) {
+        io.err << "korvoctl replace: the setting for " << ShownText(newMac) << " could not be sent\n";
+        return kExitNetwork;
+    }
+    {
+        CProgressListener listener(io.progress);
+        station.SetListener(&listener);
+        io.progress.BeginWait("waiting up to " + Seconds(answerWait) + " for " + ShownText(newMac) + "\xE2\x80\xA6");
+        const DeviceAnswer answer = station.WaitAnswers({fresh->mac}, answerWait)[fresh->mac];
+        io.progress.EndWait();
+        station.SetListener(nullptr);
+        if (platform::Interrupted()) {
+            return InterruptedExit(io, "replace");
+        }
+        if (answer.kind != AnswerKind::Acknowledged) {
+            io.err << "korvoctl replace: " << ShownText(newMac) << ": " << ShownAnswer(answer)
+                   << "; the tables were not changed\n";
+            return kExitIncomplete;
+        }
+    }
+    // The table rows.
+    const milliseconds tableAnswer(Timings().tableSettingResponse);
+    for (const TableRows& rows : named) {
+        std::vector<CameraTableSettingRow> settings;
+        for (int k : rows.indexes) {
+            settings.push_back({k, fresh->mac, ip, name});
+        }
+        for (const std::string& frame : BuildCameraTableSettings(rows.controller.mac, settings)) {
+            io.progress.BeginWait("writing the camera table of " + ShownText(rows.controller.name) + "\xE2\x80\xA6");
+            const DeviceAnswer answer = station.WriteTableFrame(rows.controller.mac, frame, tableAnswer);
+            io.progress.EndWait();
+            if (platform::Interrupted()) {
+                return InterruptedExit(io, "replace");
+            }
+            if (answer.kind != AnswerKind::Acknowledged) {
+                io.err << "korvoctl replace: " << ShownText(rows.controller.mac) << ": " << ShownAnswer(answer) << "\n";
+                return answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete;
+            }
+        }
+    }
+
+    // Verified by a fresh discovery and table read.
+    if (!DiscoverWithProgress(station, listen, "replace", io)) {
+        return kExitNetwork;
+    }
+    std::size_t mismatches = 0;
+    const DeviceRecord* after = FindByMac(station.Cameras(), newMac);
+    if (after == nullptr || after->name != name || AddressText(after->ip) != ip) {
+        io.err << "korvoctl replace: " << ShownText(newMac) << " does not report the new name and address\n";
+        ++mismatches;
+    }
+    std::map<int, std::vector<CameraTableEntry>> tablesAfter;
+    if (const int code = ReadAllTables(station, station.Controllers(), listen, tablesAfter, io); code != kExitOk) {
+        return code;
+    }
+    for (const TableRows& rows : named) {
+        const auto found = tablesAfter.find(rows.controller.index);
+        for (int k : rows.indexes) {
+            if (found == tablesAfter.end() || static_cast<std::size_t>(k) >= found->second.size() ||
+                !SameMac(found->second[static_cast<std::size_t>(k)].mac, newMac)) {
+                io.err << "korvoctl replace: " << ShownText(rows.controller.name) << " "
+                       << GroupText(k, LayoutForModel(rows.controller.model)) << " does not name "
+                       << ShownText(newMac) << "\n";
+                ++mismatches;
+            }
+        }
+    }
+    io.out << (mismatches == 0 ? "verified: the new camera and the tables report the replacement\n"
+                               : "not verified\n");
+    return mismatches == 0 ? kExitOk : kExitIncomplete;
+}
+
+}  // namespace korvo::ctl
