@@ -8,7 +8,7 @@
 // the grid's text box refused a key; 10163 to 10169 the Network menu and
 // what it reports, 10175 and 10176 its All cards item and the title's card
 // count, 10177 and 10178 the card a listed device is behind; 10179 to
-// 10192 the site check's findings.
+// 10192 the site check's findings, 10193 to 10221 the site report.
 #pragma once
 
 // clang-format off
@@ -262,7 +262,65 @@
                "型号%s的摄像机使用不同的软件版本：%s。") \
     KORVO_TEXT(SiteCameraReplaced, 10192, \
                "Camera %s (named in %s) did not answer; camera %s answered at %s and is in no table: it looks like its replacement.", \
-               "摄像机%s（%s中指定）没有应答；摄像机%s在%s应答且不在任何表中：它看来是替换品。")
+               "摄像机%s（%s中指定）没有应答；摄像机%s在%s应答且不在任何表中：它看来是替换品。") \
+    KORVO_TEXT(ReportTitle, 10193, "Site report", \
+               "现场报告") \
+    KORVO_TEXT(ReportSummary, 10194, "Summary", \
+               "概要") \
+    KORVO_TEXT(ReportDate, 10195, "Date", \
+               "日期") \
+    KORVO_TEXT(ReportPc, 10196, "PC", \
+               "电脑") \
+    KORVO_TEXT(ReportCards, 10197, "Network cards", \
+               "网卡") \
+    KORVO_TEXT(ReportCounts, 10198, "Devices", \
+               "设备") \
+    KORVO_TEXT(ReportCheckResult, 10199, "Site check", \
+               "现场检查") \
+    KORVO_TEXT(ReportInventory, 10200, "Device inventory", \
+               "设备清单") \
+    KORVO_TEXT(ReportTables, 10201, "Camera tables", \
+               "摄像机表") \
+    KORVO_TEXT(ReportFindings, 10202, "Findings", \
+               "检查结果") \
+    KORVO_TEXT(ReportChanges, 10203, "Changes made in this run", \
+               "本次运行所做的更改") \
+    KORVO_TEXT(ReportNoFindings, 10204, "No findings: the site check found nothing to mend.", \
+               "无检查结果：现场检查未发现需要修复的问题。") \
+    KORVO_TEXT(ReportNoChanges, 10205, "No changes were made in this run.", \
+               "本次运行未做任何更改。") \
+    KORVO_TEXT(ReportModel, 10206, "Model", \
+               "型号") \
+    KORVO_TEXT(ReportWritable, 10207, "Writable", \
+               "可写") \
+    KORVO_TEXT(ReportPosition, 10208, "Position", \
+               "位置") \
+    KORVO_TEXT(ReportCameraNumber, 10209, "Camera", \
+               "摄像机") \
+    KORVO_TEXT(ReportState, 10210, "State found", \
+               "检查状态") \
+    KORVO_TEXT(ReportSeverity, 10211, "Severity", \
+               "严重性") \
+    KORVO_TEXT(ReportKind, 10212, "Kind", \
+               "类别") \
+    KORVO_TEXT(ReportFix, 10213, "Fix", \
+               "修复") \
+    KORVO_TEXT(ReportBefore, 10214, "Before", \
+               "之前") \
+    KORVO_TEXT(ReportAfter, 10215, "After", \
+               "之后") \
+    KORVO_TEXT(ReportRowAnswered, 10216, "answered", \
+               "已应答") \
+    KORVO_TEXT(ReportRowNotFound, 10217, "did not answer", \
+               "未应答") \
+    KORVO_TEXT(ReportRowOtherAddress, 10218, "answered at another address", \
+               "在其他地址应答") \
+    KORVO_TEXT(ReportTableNotRead, 10219, "The table of this controller was not read.", \
+               "未读取此控制器的表。") \
+    KORVO_TEXT(ReportYes, 10220, "yes", \
+               "是") \
+    KORVO_TEXT(ReportNo, 10221, "no", \
+               "否")
 // clang-format on
 
 namespace korvo {

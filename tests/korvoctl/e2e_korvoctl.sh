@@ -312,6 +312,18 @@ if [ $rc = 0 ] && grep -q '^verified' "$work/replace.txt" && [ "$kinds" = "table
 else
     fail "replace: rc $rc, kinds after: $kinds"; cat "$work/replace.txt" "$work/check2.json"
 fi
+"$ctl" report --out "$work/site.html" --timeout 800 >"$work/report.txt" 2>&1; rc=$?
+missing=""
+for mac in 02-00-00-00-30-01 02-00-00-00-30-02 02-00-00-00-30-03 02-00-00-00-31-01; do
+    grep -q "<td class=\"mono\">$mac</td>" "$work/site.html" || missing="$missing $mac"
+done
+if [ $rc = 0 ] && [ -z "$missing" ] && grep -q '>table-address-stale<' "$work/site.html" &&
+    grep -q '^report written: .*site.html (3 cameras, 1 controller, 1 finding)' "$work/report.txt" &&
+    ! grep -q '<script' "$work/site.html"; then
+    pass "report --out: the handover report holds every device and the finding"
+else
+    fail "report: rc $rc, missing:$missing"; cat "$work/report.txt"
+fi
 "$ctl" replace 02-00-00-00-30-01 02-00-00-00-30-03 >"$work/replace-bad.txt" 2>&1; rc=$?
 if [ $rc = 2 ] && grep -q 'the old camera 02-00-00-00-30-01 answered' "$work/replace-bad.txt"; then
     pass "replace of a camera that still answers: exit 2, nothing sent"

@@ -1,8 +1,9 @@
-// korvoctl check: the site as a whole. One discovery, every controller's
-// camera table in one pass, then the site check's findings, as text that
-// keeps to 80 columns or as JSON.
+// korvoctl check and report: the site as a whole. One discovery, every
+// controller's camera table in one pass, then the site check's findings, as
+// text that keeps to 80 columns or as JSON; or the handover report.
 #include "tools/korvoctl/CtlSubcommands.h"
 
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "platform/Terminal.h"
 #include "protocol/NetworkCardChoice.h"
 #include "site/SiteCheck.h"
+#include "site/SiteReport.h"
+#include "platform/LocalTime.h"
+#include "platform/ReplaceFile.h"
+#include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlStation.h"
 
@@ -90,6 +95,58 @@ std::string FindingsJson(const std::vector<SiteFinding>& findings)
 
 }  // namespace
 
+// One discovery and every controller's table in one pass, as the site
+// check takes them; the exit code when a step fails.
+int ReadSite(CCtlStation& station, const Options& options, milliseconds listen, const char* command, SiteInput& site,
+             Io& io)
+{
+    if (!OpenAndDiscover(station, options, listen, command, io)) {
+        return kExitNetwork;
+    }
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, command);
+    }
+    site.cameras = station.Cameras();
+    site.controllers = station.Controllers();
+    std::vector<int> slots;
+    for (const DeviceRecord& controller : site.controllers) {
+        if (controller.index >= 0 && controller.index < kTableControllers) {
+            slots.push_back(controller.index);
+        }
+    }
+    if (!slots.empty()) {
+        std::map<int, std::vector<CameraTableEntry>> tables;
+        CProgressListener listener(io.progress);
+        station.SetListener(&listener);
+        io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
+        const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
+                                             milliseconds(Timings().tableInquiryWait), tables);
+        io.progress.EndWait();
+        station.SetListener(nullptr);
+        if (platform::Interrupted()) {
+            return InterruptedExit(io, command);
+        }
+        if (!read) {
+            for (const DeviceRecord& controller : site.controllers) {
+                if (controller.index < kTableControllers && tables.count(controller.index) == 0) {
+                    io.err << "korvoctl " << command << ": the camera table of " << ShownText(controller.name) << " "
+                           << ShownText(controller.mac) << " did not arrive\n";
+                }
+            }
+            return kExitNetwork;
+        }
+        for (const DeviceRecord& controller : site.controllers) {
+            const auto found = tables.find(controller.index);
+            if (found != tables.end()) {
+                site.tables.push_back({controller.mac, found->second});
+            }
+        }
+    }
+    site.cards = CardsInUse(InterfaceChoice(options), platform::ListNetworkCards());
+    site.pcAddresses = station.Store().PcAddresses();
+    return kExitOk;
+}
+
 int RunCheck(const Options& options, Io& io)
 {
     std::string error;
@@ -111,54 +168,56 @@ int RunCheck(const Options& options, Io& io)
         return kExitBadInput;
     }
     CCtlStation station;
-    if (!OpenAndDiscover(station, options, listen, "check", io)) {
-        return kExitNetwork;
-    }
-    if (platform::Interrupted()) {
-        return InterruptedExit(io, "check");
-    }
     SiteInput site;
-    site.cameras = station.Cameras();
-    site.controllers = station.Controllers();
-    std::vector<int> slots;
-    for (const DeviceRecord& controller : site.controllers) {
-        if (controller.index >= 0 && controller.index < kTableControllers) {
-            slots.push_back(controller.index);
-        }
+    if (const int code = ReadSite(station, options, listen, "check", site, io); code != kExitOk) {
+        return code;
     }
-    if (!slots.empty()) {
-        std::map<int, std::vector<CameraTableEntry>> tables;
-        CProgressListener listener(io.progress);
-        station.SetListener(&listener);
-        io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
-        const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
-                                             milliseconds(Timings().tableInquiryWait), tables);
-        io.progress.EndWait();
-        station.SetListener(nullptr);
-        if (platform::Interrupted()) {
-            return InterruptedExit(io, "check");
-        }
-        if (!read) {
-            for (const DeviceRecord& controller : site.controllers) {
-                if (controller.index < kTableControllers && tables.count(controller.index) == 0) {
-                    io.err << "korvoctl check: the camera table of " << ShownText(controller.name) << " "
-                           << ShownText(controller.mac) << " did not arrive\n";
-                }
-            }
-            return kExitNetwork;
-        }
-        for (const DeviceRecord& controller : site.controllers) {
-            const auto found = tables.find(controller.index);
-            if (found != tables.end()) {
-                site.tables.push_back({controller.mac, found->second});
-            }
-        }
-    }
-    site.cards = CardsInUse(InterfaceChoice(options), platform::ListNetworkCards());
-    site.pcAddresses = station.Store().PcAddresses();
     const std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
     io.out << (format == "json" ? FindingsJson(findings) : FindingsText(findings));
     return SiteHasNoError(findings) ? kExitOk : kExitIncomplete;
+}
+
+int RunReport(const Options& options, Io& io)
+{
+    std::string error;
+    milliseconds listen{};
+    const std::string path = Value(options, "--out");
+    if (!options.positional.empty() || path.empty()) {
+        io.err << "korvoctl report: needs --out FILE.html\n";
+        return kExitBadInput;
+    }
+    if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
+        io.err << "korvoctl report: " << error << "\n";
+        return kExitBadInput;
+    }
+    if (!CheckInterface(options, io.err)) {
+        return kExitBadInput;
+    }
+    if (!platform::CanCreateBeside(path, error)) {
+        io.err << "korvoctl report: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
+        return kExitBadInput;
+    }
+    CCtlStation station;
+    SiteReportInput report;
+    if (const int code = ReadSite(station, options, listen, "report", report.site, io); code != kExitOk) {
+        return code;
+    }
+    report.findings = CheckSite(report.site, UiLanguage::English);
+    std::tm now{};
+    if (platform::LocalTime(std::time(nullptr), now)) {
+        char date[32];
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &now);
+        report.date = date;
+    }
+    report.pc = station.HostAddressText();
+    if (!WriteFile(path, SiteReportHtml(report, UiLanguage::English), error)) {
+        io.err << "korvoctl report: " << error << "\n";
+        return kExitBadInput;
+    }
+    io.out << "report written: " << path << " (" << Plural(report.site.cameras.size(), "camera", "cameras") << ", "
+           << Plural(report.site.controllers.size(), "controller", "controllers") << ", "
+           << Plural(report.findings.size(), "finding", "findings") << ")\n";
+    return kExitOk;
 }
 
 }  // namespace korvo::ctl

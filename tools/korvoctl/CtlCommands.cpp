@@ -160,6 +160,9 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
     } else if (command == "replace") {
         known = {{"--timeout", "--answer-timeout", "--site", "--interface"}, {"--dry-run"}};
         run = RunReplace;
+    } else if (command == "report") {
+        known = {{"--timeout", "--out", "--interface"}, {}};
+        run = RunReport;
     } else if (command == "check") {
         known = {{"--timeout", "--format", "--interface"}, {}};
         run = RunCheck;

@@ -24,6 +24,7 @@ const char* const kOverview =
     "  diff OLD.csv NEW.csv      compare two device lists ('-': a live discovery)\n"
     "  check                     check the site: devices against the camera tables\n"
     "  replace OLD_MAC NEW_MAC   a replacement camera takes a failed one's place\n"
+    "  report --out FILE.html    the handover report of the site\n"
     "  help [COMMAND]            this text, or a command's\n"
     "\n"
     "Every command takes --help. --log writes the connection log into the\n"
@@ -143,6 +144,14 @@ const std::map<std::string, std::string> kHelp = {
      "  --dry-run        send nothing; show what would be set and written\n"
      "Exit code 0: replaced and verified, 1: refused, not answered or not\n"
      "verified, 2: bad input (nothing sent), 3: network.\n"},
+    {"report",
+     "Usage: korvoctl report --out FILE.html [--timeout MS] [--interface NAME]\n"
+     "\n"
+     "The handover report for the customer: one self-contained HTML file (no\n"
+     "script, nothing fetched, printable on A4 and Letter, readable in black and\n"
+     "white) with the site summary, every camera and controller with its values,\n"
+     "each controller's camera table with the state found, and the site check's\n"
+     "findings with their fixes. The file is written whole or not at all.\n"},
     {"diff",
      "Usage: korvoctl diff OLD.csv NEW.csv [--timeout MS] [--interface NAME]\n"
      "\n"

@@ -14,5 +14,6 @@ int RunTableRead(const Options& options, Io& io);
 int RunTableWrite(const Options& options, Io& io);
 int RunCheck(const Options& options, Io& io);
 int RunReplace(const Options& options, Io& io);
+int RunReport(const Options& options, Io& io);
 
 }  // namespace korvo::ctl

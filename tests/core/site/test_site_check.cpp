@@ -12,60 +12,30 @@
 #include "model/DeviceStatus.h"
 #include "model/DottedAddress.h"
 #include "site/SiteCheck.h"
+#include "tests/core/site/SiteFixture.h"
 
 namespace {
 
 using namespace korvo;
 
+using korvotest::SiteDevice;
+using korvotest::SiteRow;
+using korvotest::SoundSite;
+
 DeviceRecord Device(const std::string& name, const std::string& mac, const std::string& ip,
                     const std::string& model = "IPCARD", const std::string& version = "2.10")
 {
-    DeviceRecord d;
-    d.name = name;
-    d.mac = mac;
-    d.ip = AddressFromText(ip);
-    d.mask = AddressFromText("255.255.255.0");
-    d.gateway = AddressFromText("10.231.0.254");
-    d.model = model;
-    d.version = version;
-    d.writable = 1;
-    return d;
+    return SiteDevice(name, mac, ip, model, version);
 }
 
 CameraTableEntry Row(const DeviceRecord& camera)
 {
-    CameraTableEntry row;
-    row.name = camera.name;
-    row.mac = camera.mac;
-    row.ip = camera.ip;
-    row.flag = 1;
-    return row;
+    return SiteRow(camera);
 }
 
-const char* const kCam1 = "02-4B-56-00-00-01";
-const char* const kCam2 = "02-4B-56-00-00-02";
 const char* const kCam3 = "02-4B-56-00-00-03";
 const char* const kNew = "02-4B-56-00-00-99";
 const char* const kCtl = "02-4B-56-01-00-01";
-
-// Three cameras, one 112-entry controller whose table names them at
-// Group1-1 to Group1-3, the PC at 10.231.0.1/24.
-SiteInput SoundSite()
-{
-    SiteInput site;
-    site.cameras = {Device("CAM001", kCam1, "10.231.0.11"), Device("CAM002", kCam2, "10.231.0.12"),
-                    Device("CAM003", kCam3, "10.231.0.13")};
-    site.controllers = {Device("CTL01", kCtl, "10.231.0.100", "CONTROLLER")};
-    SiteTable table;
-    table.controllerMac = kCtl;
-    table.rows.resize(kCameraTableRows);
-    for (std::size_t i = 0; i < site.cameras.size(); ++i)
-        table.rows[i] = Row(site.cameras[i]);
-    site.tables = {table};
-    site.cards = {{"ktool", 0x0AE70001u, 24, 2}};
-    site.pcAddresses = {AddressFromText("10.231.0.1")};
-    return site;
-}
 
 std::vector<std::string> Kinds(const std::vector<SiteFinding>& findings)
 {

@@ -1,0 +1,239 @@
+#include "site/SiteReport.h"
+
+#include <map>
+
+#include "model/CameraTableLayout.h"
+#include "model/DottedAddress.h"
+
+namespace korvo {
+
+namespace {
+
+const char* const kStyle =
+    "body{font-family:sans-serif;font-size:10.5pt;color:#000;background:#fff;margin:1.5em}"
+    "h1{font-size:18pt;margin:0 0 .5em}h2{font-size:14pt;border-bottom:2px solid #000;margin-top:1.5em}"
+    "h3{font-size:11.5pt;margin:1em 0 .3em}"
+    "table{border-collapse:collapse;width:100%;margin:.3em 0 1em}"
+    "th,td{border:1px solid #555;padding:2px 5px;text-align:left;vertical-align:top}"
+    "th{background:#e8e8e8}td.mono{font-family:monospace}"
+    ".error{font-weight:bold}.warning{font-style:italic}"
+    "@page{size:auto;margin:15mm}"
+    "@media print{body{margin:0}section{page-break-before:always;break-before:page}"
+    "section.first{page-break-before:auto;break-before:auto}tr{page-break-inside:avoid}"
+    "th{background:#fff}}";
+
+std::string T(TextId id, UiLanguage language)
+{
+    return EscapedUtf8Text(LoadText(id, language));
+}
+
+std::string Cell(const std::string& escaped, const char* cls = nullptr)
+{
+    return std::string(cls ? "<td class=\"" + std::string(cls) + "\">" : "<td>") + escaped + "</td>";
+}
+
+std::string HeaderRow(const std::vector<std::string>& escaped)
+{
+    std::string row = "<tr>";
+    for (const std::string& h : escaped)
+        row += "<th>" + h + "</th>";
+    return row + "</tr>\n";
+}
+
+std::string Lower(std::string mac)
+{
+    for (char& c : mac)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return mac;
+}
+
+std::string DeviceRows(const std::vector<DeviceRecord>& devices, UiLanguage language)
+{
+    std::string out;
+    for (const DeviceRecord& d : devices) {
+        out += "<tr>" + Cell(EscapedDeviceText(d.name)) + Cell(EscapedDeviceText(d.mac), "mono") +
+               Cell(AddressText(d.ip), "mono") + Cell(AddressText(d.mask), "mono") +
+               Cell(AddressText(d.gateway), "mono") + Cell(EscapedDeviceText(d.version)) +
+               Cell(EscapedDeviceText(d.model)) +
+               Cell(T(d.writable == 1 ? TextId::ReportYes : TextId::ReportNo, language)) + "</tr>\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string EscapedUtf8Text(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string EscapedMixedText(const std::string& text)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool valid = length > 1 && i + length <= text.size() && c >= 0xC2 && c <= 0xF4;
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += EscapedDeviceText(std::string(1, text[i]));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string EscapedDeviceText(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            out += "\xEF\xBF\xBD";  // U+FFFD: no control byte reaches the document
+        } else if (c >= 0xA0) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += EscapedUtf8Text(std::string(1, static_cast<char>(c)));
+        }
+    }
+    return out;
+}
+
+std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
+{
+    const SiteInput& site = report.site;
+    const std::string lang = language == UiLanguage::Chinese ? "zh" : "en";
+    std::map<FindingSeverity, int> counts;
+    for (const SiteFinding& f : report.findings)
+        ++counts[f.severity];
+
+    std::string out = "<!DOCTYPE html>\n<html lang=\"" + lang + "\" xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+                      "<meta charset=\"utf-8\"/>\n<title>" + T(TextId::ReportTitle, language) + "</title>\n<style>" +
+                      kStyle + "</style>\n</head>\n<body>\n";
+    out += "<h1>" + T(TextId::AppTitle, language) + " \xE2\x80\x94 " + T(TextId::ReportTitle, language) + "</h1>\n";
+
+    // Summary.
+    std::string cards;
+    for (const platform::NetworkCard& card : site.cards) {
+        const unsigned a = card.address;
+        cards += (cards.empty() ? "" : ", ") + EscapedUtf8Text(card.name) + " " + std::to_string(a >> 24) + "." +
+                 std::to_string((a >> 16) & 255) + "." + std::to_string((a >> 8) & 255) + "." + std::to_string(a & 255) +
+                 "/" + std::to_string(card.prefixLength);
+    }
+    out += "<section class=\"first\">\n<h2>" + T(TextId::ReportSummary, language) + "</h2>\n<table>\n";
+    out += "<tr><th>" + T(TextId::ReportDate, language) + "</th>" + Cell(EscapedUtf8Text(report.date)) + "</tr>\n";
+    out += "<tr><th>" + T(TextId::ReportPc, language) + "</th>" + Cell(EscapedDeviceText(report.pc)) + "</tr>\n";
+    out += "<tr><th>" + T(TextId::ReportCards, language) + "</th>" + Cell(cards) + "</tr>\n";
+    out += "<tr><th>" + T(TextId::ReportCounts, language) + "</th>" +
+           Cell(T(TextId::CameraListLabel, language) + ": " + std::to_string(site.cameras.size()) + "; " +
+                T(TextId::ControllerListLabel, language) + ": " + std::to_string(site.controllers.size())) +
+           "</tr>\n";
+    out += "<tr><th>" + T(TextId::ReportCheckResult, language) + "</th>" +
+           Cell(std::string(FindingSeverityName(FindingSeverity::Error)) + ": " +
+                std::to_string(counts[FindingSeverity::Error]) + ", " + FindingSeverityName(FindingSeverity::Warning) +
+                ": " + std::to_string(counts[FindingSeverity::Warning]) + ", " +
+                FindingSeverityName(FindingSeverity::Note) + ": " + std::to_string(counts[FindingSeverity::Note])) +
+           "</tr>\n</table>\n</section>\n";
+
+    // Inventory.
+    const std::vector<std::string> deviceHeader = {
+        T(TextId::Name, language),          T(TextId::MacAddress, language),     T(TextId::IpAddress, language),
+        T(TextId::SubnetMask, language),    T(TextId::GatewayAddress, language), T(TextId::VersionColumn, language),
+        T(TextId::ReportModel, language),   T(TextId::ReportWritable, language)};
+    out += "<section>\n<h2>" + T(TextId::ReportInventory, language) + "</h2>\n";
+    out += "<h3>" + T(TextId::CameraListLabel, language) + "</h3>\n<table>\n" + HeaderRow(deviceHeader) +
+           DeviceRows(site.cameras, language) + "</table>\n";
+    out += "<h3>" + T(TextId::ControllerListLabel, language) + "</h3>\n<table>\n" + HeaderRow(deviceHeader) +
+           DeviceRows(site.controllers, language) + "</table>\n</section>\n";
+
+    // Camera tables.
+    std::map<std::string, const DeviceRecord*> cameraByMac;
+    for (const DeviceRecord& camera : site.cameras)
+        cameraByMac.emplace(Lower(camera.mac), &camera);
+    out += "<section>\n<h2>" + T(TextId::ReportTables, language) + "</h2>\n";
+    for (const DeviceRecord& controller : site.controllers) {
+        out += "<h3>" + EscapedDeviceText(controller.name) + " " + EscapedDeviceText(controller.mac) + "</h3>\n";
+        const SiteTable* table = nullptr;
+        for (const SiteTable& t : site.tables) {
+            if (Lower(t.controllerMac) == Lower(controller.mac))
+                table = &t;
+        }
+        if (table == nullptr) {
+            out += "<p>" + T(TextId::ReportTableNotRead, language) + "</p>\n";
+            continue;
+        }
+        const TableLayout layout = LayoutForModel(controller.model);
+        out += "<table>\n" +
+               HeaderRow({T(TextId::ReportPosition, language), T(TextId::ReportCameraNumber, language),
+                          T(TextId::Name, language), T(TextId::MacAddress, language), T(TextId::IpAddress, language),
+                          T(TextId::ReportState, language)});
+        const int size = std::min(TableSize(layout), static_cast<int>(table->rows.size()));
+        for (int k = 0; k < size; ++k) {
+            const CameraTableEntry& row = table->rows[static_cast<std::size_t>(k)];
+            if (row.mac.empty() || row.mac.find_first_not_of("0-:") == std::string::npos)
+                continue;
+            const auto found = cameraByMac.find(Lower(row.mac));
+            const TextId state = found == cameraByMac.end()       ? TextId::ReportRowNotFound
+                                 : found->second->ip != row.ip ? TextId::ReportRowOtherAddress
+                                                                : TextId::ReportRowAnswered;
+            out += "<tr>" + Cell(GroupText(k, layout)) + Cell(std::to_string(k + 1)) +
+                   Cell(EscapedDeviceText(row.name)) + Cell(EscapedDeviceText(row.mac), "mono") +
+                   Cell(AddressText(row.ip), "mono") +
+                   Cell(T(state, language), state == TextId::ReportRowAnswered ? nullptr : "error") + "</tr>\n";
+        }
+        out += "</table>\n";
+    }
+    out += "</section>\n";
+
+    // Findings.
+    out += "<section>\n<h2>" + T(TextId::ReportFindings, language) + "</h2>\n";
+    if (report.findings.empty()) {
+        out += "<p>" + T(TextId::ReportNoFindings, language) + "</p>\n";
+    } else {
+        out += "<table>\n" +
+               HeaderRow({T(TextId::ReportSeverity, language), T(TextId::ReportKind, language),
+                          T(TextId::MessageColumn, language), T(TextId::ReportFix, language)});
+        for (const SiteFinding& f : report.findings) {
+            const char* severity = FindingSeverityName(f.severity);
+            out += "<tr>" + Cell(severity, severity) + Cell(FindingKindName(f.kind), "mono") +
+                   Cell(EscapedMixedText(f.text)) + Cell(EscapedDeviceText(f.fix), "mono") + "</tr>\n";
+        }
+        out += "</table>\n";
+    }
+    out += "</section>\n";
+
+    // Changes.
+    out += "<section>\n<h2>" + T(TextId::ReportChanges, language) + "</h2>\n";
+    if (report.changes.empty()) {
+        out += "<p>" + T(TextId::ReportNoChanges, language) + "</p>\n";
+    } else {
+        out += "<table>\n" +
+               HeaderRow({T(TextId::ReportCounts, language), T(TextId::ReportBefore, language),
+                          T(TextId::ReportAfter, language)});
+        for (const SiteChange& change : report.changes) {
+            out += "<tr>" + Cell(EscapedDeviceText(change.what)) + Cell(EscapedDeviceText(change.before)) +
+                   Cell(EscapedDeviceText(change.after)) + "</tr>\n";
+        }
+        out += "</table>\n";
+    }
+    out += "</section>\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace korvo

@@ -1,0 +1,103 @@
+// The handover report's content: every device, every table row and every
+// finding appears; device bytes cannot break out of their cell (markup,
+// control bytes); nothing is fetched or run; both languages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/DottedAddress.h"
+#include "site/SiteReport.h"
+#include "tests/core/site/SiteFixture.h"
+
+namespace {
+
+using namespace korvo;
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+SiteReportInput Report()
+{
+    SiteReportInput report;
+    report.site = korvotest::SoundSite();
+    report.site.cameras[2].version = "2.01";           // a note
+    report.site.tables[0].rows[1].mac = "02-4B-56-00-00-77";  // a row whose camera is gone
+    report.findings = CheckSite(report.site, UiLanguage::English);
+    report.date = "2026-12-14 21:30";
+    report.pc = "laptop 10.231.0.1";
+    report.changes = {{"CAM002 02-4B-56-00-00-02", "CAM002 10.231.0.12", "DOOR 10.231.0.12"}};
+    return report;
+}
+
+TEST(SiteReport, HoldsEveryDeviceRowAndFinding)
+{
+    const SiteReportInput report = Report();
+    const std::string html = SiteReportHtml(report, UiLanguage::English);
+    for (const DeviceRecord& d : report.site.cameras)
+        EXPECT_NE(html.find(d.mac), std::string::npos) << d.mac;
+    for (const DeviceRecord& d : report.site.controllers)
+        EXPECT_NE(html.find(d.mac), std::string::npos) << d.mac;
+    EXPECT_NE(html.find("02-4B-56-00-00-77"), std::string::npos);
+    ASSERT_FALSE(report.findings.empty());
+    for (const SiteFinding& f : report.findings)
+        EXPECT_NE(html.find(std::string(">") + FindingKindName(f.kind) + "<"), std::string::npos)
+            << FindingKindName(f.kind);
+    // The row whose camera did not answer says so, the others that they answered.
+    EXPECT_EQ(Count(html, ">did not answer<"), 1u);
+    EXPECT_EQ(Count(html, ">answered<"), 2u);
+    EXPECT_NE(html.find("DOOR 10.231.0.12"), std::string::npos);
+    EXPECT_NE(html.find("laptop 10.231.0.1"), std::string::npos);
+    // Five sections, a page break before each but the first when printed.
+    EXPECT_EQ(Count(html, "<section"), 5u);
+    EXPECT_EQ(Count(html, "<section class=\"first\">"), 1u);
+    EXPECT_NE(html.find("@media print"), std::string::npos);
+    // Self-contained: nothing fetched, nothing run.
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("src="), std::string::npos);
+    EXPECT_EQ(html.find("<link"), std::string::npos);
+    EXPECT_EQ(Count(html, "http"), 1u);  // the XHTML name space, which fetches nothing
+}
+
+TEST(SiteReport, DeviceBytesStayInTheirCell)
+{
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"<b>x</b>", "&lt;b&gt;x&lt;/b&gt;"},
+        {"a&b\"c'd", "a&amp;b&quot;c&#39;d"},
+        {"\x1b]52;c;\x07", "\xEF\xBF\xBD]52;c;\xEF\xBF\xBD"},
+        {"caf\xE9", "caf\xC3\xA9"},   // Latin-1 é
+        {"\x85\x9F", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapedDeviceText(c.bytes), c.shown) << c.bytes;
+        SiteReportInput report = Report();
+        report.site.cameras[0].name = c.bytes;
+        const std::string html = SiteReportHtml(report, UiLanguage::English);
+        EXPECT_NE(html.find("<td>" + c.shown + "</td>"), std::string::npos) << c.bytes;
+        EXPECT_EQ(html.find(c.bytes), c.bytes == c.shown ? html.find(c.bytes) : std::string::npos) << c.bytes;
+    }
+    // A finding's sentence: the table's UTF-8 stays, device bytes become UTF-8.
+    EXPECT_EQ(EscapedMixedText("\xE6\x91\x84 caf\xE9 <"), "\xE6\x91\x84 caf\xC3\xA9 &lt;");
+}
+
+TEST(SiteReport, BothLanguages)
+{
+    const SiteReportInput report = Report();
+    const std::string english = SiteReportHtml(report, UiLanguage::English);
+    const std::string chinese = SiteReportHtml(report, UiLanguage::Chinese);
+    EXPECT_NE(english.find("<html lang=\"en\""), std::string::npos);
+    EXPECT_NE(english.find("<h2>Device inventory</h2>"), std::string::npos);
+    EXPECT_NE(chinese.find("<html lang=\"zh\""), std::string::npos);
+    EXPECT_NE(chinese.find("<h2>\xE8\xAE\xBE\xE5\xA4\x87\xE6\xB8\x85\xE5\x8D\x95</h2>"), std::string::npos);
+    for (const DeviceRecord& d : report.site.cameras)
+        EXPECT_NE(chinese.find(d.mac), std::string::npos);
+}
+
+}  // namespace
