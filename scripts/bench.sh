@@ -21,11 +21,15 @@
 #       SOAK_READS times; resident memory, open files and threads after the
 #       first 10 rounds and after the last, side by side (must not grow by
 #       more than 5 %). Private network namespaces (needs root).
+#   (g) the site check (korvoctl check: one discovery, every table in one
+#       pass) beside one discovery and five table reads one after the other,
+#       alternating SITE_ROUNDS times; medians and the median ratio with its
+#       spread (scripts/bench-site.sh). Private network namespaces.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
 # default 40), RATES (junk rates of (c), default 0,5000,20000), FLOOD_SECONDS
 # (flood after the inquiry, default 2), GRID_ROUNDS (grid rounds of (d),
-# default 300), SOAK_REFRESHES (default 1000), SOAK_READS (default 200), JOBS
+# default 300), SOAK_REFRESHES (default 1000), SOAK_READS (default 200), SITE_ROUNDS (default 7), JOBS
 # (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,11 +43,12 @@ flood_seconds=${FLOOD_SECONDS:-2}
 jobs=${JOBS:-2}
 soak_refreshes=${SOAK_REFRESHES:-1000}
 soak_reads=${SOAK_READS:-200}
+site_rounds=${SITE_ROUNDS:-7}
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench soak_bench >/dev/null
+cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench soak_bench korvoctl >/dev/null
 
 bench=$(realpath "$dir/tools/bench/udp_bench")
 devsim=$(realpath "$dir/tools/devsim/devsim")
@@ -75,3 +80,7 @@ echo "== (f) soak: the window tool refreshing 112 cameras $soak_refreshes times,
 bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --count-controllers 5 -- \
     env QT_QPA_PLATFORM=offscreen "$(realpath "$dir/tools/bench/soak_bench")" \
     --refreshes "$soak_refreshes" --reads "$soak_reads"
+
+echo "== (g) korvoctl check beside a discovery and five table reads (112 cameras, 5 controllers) =="
+bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --count-controllers 5 -- \
+    bash scripts/bench-site.sh "$(realpath "$dir/tools/korvoctl/korvoctl")" "$site_rounds"
