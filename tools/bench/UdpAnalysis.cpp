@@ -54,11 +54,12 @@ std::vector<std::string> FleetFrames(std::vector<korvo::DeviceRecord>& directory
 
 }  // namespace
 
-int Analysis(int cycles)
-{
-    std::vector<korvo::DeviceRecord> devices;
-    const std::vector<std::string> frames = FleetFrames(devices);
+namespace {
 
+// One pass of reply analysis over `cycles` inquiry cycles: its seconds, or a
+// negative value when not every frame had its effect.
+double AnalysisPass(const std::vector<std::string>& frames, const std::vector<korvo::DeviceRecord>& devices, int cycles)
+{
     // Reply analysis on one thread, with the owner answering the reply
     // queue request and the directory holding every device.
     korvo::DeviceStore store;
@@ -71,7 +72,7 @@ int Analysis(int cycles)
         for (const korvo::DeviceRecord& r : devices)
             store.AddToDirectory(r);
     }
-    const auto analysisStart = Clock::now();
+    const auto start = Clock::now();
     for (int c = 0; c < cycles; ++c) {
         {
             // One inquiry cycle: the queue starts empty each time.
@@ -81,18 +82,23 @@ int Analysis(int cycles)
         for (const std::string& f : frames)
             analysis.AnalyzeReply(f);
     }
-    const double analysisSeconds = std::chrono::duration<double>(Clock::now() - analysisStart).count();
-    const long long total = static_cast<long long>(frames.size()) * cycles;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const int expectStored = 255 * cycles, expectTables = 20 * cycles, expectAnswers = 5 * cycles;
     if (owner.stored.load() != expectStored || owner.tables.load() != expectTables ||
         owner.answers.load() != expectAnswers) {
         std::fprintf(stderr, "udp_bench analysis: stored %d/%d, tables %d/%d, answers %d/%d\n", owner.stored.load(),
                      expectStored, owner.tables.load(), expectTables, owner.answers.load(), expectAnswers);
-        return 1;
+        return -1;
     }
+    return seconds;
+}
 
-    // A bare receive loop over the same datagrams on loopback: the sender
-    // stays at most a window ahead of the receiver, so nothing is lost.
+// One pass of a bare receive loop over the same datagrams on loopback (the
+// sender stays at most a window ahead of the receiver, so nothing is lost):
+// its seconds, or a negative value on failure.
+double ReceivePass(const std::vector<std::string>& frames, int cycles, long long& bytes)
+{
+    const long long total = static_cast<long long>(frames.size()) * cycles;
     platform::SocketHandle rx = platform::CreateDatagramSocket();
     platform::SocketHandle tx = platform::CreateDatagramSocket();
     platform::Ipv4Endpoint local;
@@ -101,7 +107,7 @@ int Analysis(int cycles)
         !platform::SetReceiveTimeout(rx, std::chrono::milliseconds(1000)) || !platform::BindAny(rx, 0) ||
         !platform::LocalEndpoint(rx, local)) {
         std::fprintf(stderr, "udp_bench analysis: loopback sockets failed\n");
-        return 1;
+        return -1;
     }
     const platform::Ipv4Endpoint to{platform::Ipv4Endpoint::kLoopback, local.port};
     std::atomic<long long> received{0};
@@ -122,8 +128,8 @@ int Analysis(int cycles)
         }
     });
     std::unique_ptr<char[]> buffer(new char[korvo::kMaxDatagramSize + 1]());
-    const auto receiveStart = Clock::now();
-    long long bytes = 0;
+    const auto start = Clock::now();
+    bytes = 0;
     while (received.load() < total) {
         std::size_t got = 0;
         platform::Ipv4Endpoint from;
@@ -136,24 +142,55 @@ int Analysis(int cycles)
         std::memset(buffer.get(), 0, got + 1);
         received.fetch_add(1);
     }
-    const double receiveSeconds = std::chrono::duration<double>(Clock::now() - receiveStart).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     sender.join();
     platform::CloseSocket(rx);
     platform::CloseSocket(tx);
     if (received.load() != total || sendFailed) {
         std::fprintf(stderr, "udp_bench analysis: bare receive loop got %lld of %lld datagrams\n", received.load(),
                      total);
-        return 1;
+        return -1;
     }
+    return seconds;
+}
 
-    const double analysisRate = total / analysisSeconds;
-    const double receiveRate = total / receiveSeconds;
-    std::printf("analysis: %zu frames per cycle (255 network replies, 20 camera table pages, 5 ACK), %d cycles\n",
-                frames.size(), cycles);
-    std::printf("analysis: reply analysis  %10.0f frames/s (%.3f s)\n", analysisRate, analysisSeconds);
-    std::printf("analysis: bare receive    %10.0f frames/s (%.3f s, %lld bytes, loopback)\n", receiveRate,
-                receiveSeconds, bytes);
-    std::printf("analysis: ratio analysis/receive = %.2f\n", analysisRate / receiveRate);
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int Analysis(int cycles, int repeats)
+{
+    std::vector<korvo::DeviceRecord> devices;
+    const std::vector<std::string> frames = FleetFrames(devices);
+    const long long total = static_cast<long long>(frames.size()) * cycles;
+    // The two sides alternate, round after round, so a slow moment of the
+    // machine falls on both; the figure is the median of the rounds' ratios.
+    std::vector<double> analysisRates;
+    std::vector<double> receiveRates;
+    std::vector<double> ratios;
+    long long bytes = 0;
+    for (int round = 0; round < repeats; ++round) {
+        const double analysisSeconds = AnalysisPass(frames, devices, cycles);
+        const double receiveSeconds = ReceivePass(frames, cycles, bytes);
+        if (analysisSeconds <= 0 || receiveSeconds <= 0)
+            return 1;
+        analysisRates.push_back(total / analysisSeconds);
+        receiveRates.push_back(total / receiveSeconds);
+        ratios.push_back(analysisRates.back() / receiveRates.back());
+    }
+    std::printf("analysis: %zu frames per cycle (255 network replies, 20 camera table pages, 5 ACK), %d cycles, "
+                "%d alternating rounds\n",
+                frames.size(), cycles, repeats);
+    std::printf("analysis: reply analysis  median %10.0f frames/s\n", Median(analysisRates));
+    std::printf("analysis: bare receive    median %10.0f frames/s (%lld bytes a round, loopback)\n",
+                Median(receiveRates), bytes);
+    std::printf("analysis: ratio analysis/receive = %.2f (median; rounds from %.2f to %.2f)\n", Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }
 

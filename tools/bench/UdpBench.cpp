@@ -9,14 +9,16 @@
 //     --connection-log registers the connection log writer, as the tool
 //     does, so every datagram is also written to a file.
 //
-//   udp_bench analysis [--cycles C]
+//   udp_bench analysis [--cycles C] [--rounds R]
 //     Loopback only. Builds the frames devsim sends for 250 cameras and 5
 //     controllers (255 network information replies, 4 camera table pages of
 //     every controller, acknowledgements) and measures on one thread
 //       - reply analysis: frames analysed per second;
 //       - a bare receive loop: the same datagrams sent over 127.0.0.1 and
 //         taken off the socket into the receive buffer, frames per second;
-//     and their ratio (above 1: analysis is faster than receiving).
+//     and their ratio (above 1: analysis is faster than receiving). The two
+//     alternate R times (default 10); the medians and the median of the
+//     rounds' ratios are printed, with the lowest and highest ratio.
 //
 //   udp_bench flood [--devices N] [--rates R1,R2,...] [--seconds S]
 //     Run in the tool namespace of scripts/netns.sh, with devsim answering
@@ -69,7 +71,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: udp_bench burst [--devices N] [--rounds R] [--connection-log]\n"
-                 "       udp_bench analysis [--cycles C]\n"
+                 "       udp_bench analysis [--cycles C] [--rounds R]\n"
                  "       udp_bench flood [--devices N] [--rates R1,R2,...] [--seconds S]\n");
     return 2;
 }
@@ -124,7 +126,7 @@ int main(int argc, char** argv)
     if (mode == "burst")
         return udpbench::Burst(devices, rounds, connectionLog);
     if (mode == "analysis")
-        return udpbench::Analysis(cycles);
+        return udpbench::Analysis(cycles, rounds);
     if (mode == "flood")
         return udpbench::Flood(devices, rates, seconds);
     return Usage();

@@ -61,7 +61,8 @@ private:
 bool InToolNamespace();
 
 int Burst(int devices, int rounds, bool connectionLog);
-int Analysis(int cycles);
+// Reply analysis and a bare receive loop, alternating `repeats` times.
+int Analysis(int cycles, int repeats);
 int Flood(int devices, const std::vector<int>& rates, int seconds);
 
 }  // namespace udpbench
