@@ -255,7 +255,8 @@ int RunReplace(const Options& options, Io& io)
         return kExitNetwork;
     }
     std::size_t mismatches = 0;
-    const DeviceRecord* after = FindByMac(station.Cameras(), newMac);
+    const std::vector<DeviceRecord> camerasAfter = station.Cameras();
+    const DeviceRecord* after = FindByMac(camerasAfter, newMac);
     if (after == nullptr || after->name != name || AddressText(after->ip) != ip) {
         io.err << "korvoctl replace: " << ShownText(newMac) << " does not report the new name and address\n";
         ++mismatches;
