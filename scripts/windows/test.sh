@@ -11,10 +11,14 @@
 #     signalBeforeMainWindowIsKept: signals are the POSIX close requests; on
 #     Windows a console event takes their place, which reaches only a process
 #     with a console of its own (compiled on Linux only).
-#   test_app_shell, case raiseRequestOnlyForExactTitle: on Windows a later
-#     launch raises the holder's window itself through the window system
-#     (FindWindow), and the offscreen platform makes no system windows
-#     (compiled on Linux only).
+#   test_app_shell, cases raiseRequestBringsForwardMainWindow and
+#     laterLaunchRaisesRunningMainWindow: on Windows a later launch finds the
+#     holder's window through the window system (by the holder's process)
+#     and raises it itself; the holder answers no requests (compiled on
+#     Linux only; lockNameHoldsUserSid, holderPublishesProcessId and
+#     holderWindowLookup test the Windows way).
+#   test_app_shell, case singleInstanceIgnoresOtherUsers: starts a process
+#     as another user with fork and setuid (compiled on Linux only).
 #   test_file_folders, case fileDialogsStartInAFolderTheToolMayWrite
 #     row "installed, no documents folder": Windows always has its known
 #     folder Documents (compiled on Linux only).
@@ -49,8 +53,29 @@ exec unshare --net bash -c '
     ip link set lo up
     # The window test programs run only where this is set.
     export KORVO_PRIVATE_NETWORK=1
+    # One Wine server for the whole run. By default it ends a few seconds
+    # after its last program; a test program started just as it ends can
+    # fail at once without a word (seen once in CI: 0.01 s, no output).
+    # -p keeps it until the wineserver -k below.
+    wineserver -p
     # The first start makes the Wine folder; later starts take a second.
     wineboot --init >/dev/null 2>&1 || true
+    # Without a display Wine makes no windows at all; its null graphics
+    # driver makes them without one (the single-instance window lookup).
+    # The desktop takes its driver when it starts: after a change the Wine
+    # server starts over, and its service programs start again here (started
+    # by a test program they would keep its output open).
+    graphics=$(wine reg query "HKCU\\Software\\Wine\\Drivers" /v Graphics 2>/dev/null || true)
+    case $graphics in
+    *REG_SZ*null*) ;;
+    *)
+        wine reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d null /f >/dev/null 2>&1 || true
+        wineserver -k 2>/dev/null || true
+        wineserver -w
+        wineserver -p
+        wineboot >/dev/null 2>&1 || true
+        ;;
+    esac
     status=0
     bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^(e2e_korvoctl|e2e_korvoctl_scripting|e2e_korvoctl_hostile)$" \
         "${@:3}" || status=$?

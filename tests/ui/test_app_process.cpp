@@ -195,10 +195,12 @@ void TestAppProcess::secondLaunchEndsAtOnce()
 void TestAppProcess::secondLaunchAsksRunningInstance_data()
 {
     QTest::addColumn<QString>("windowTitle");
+    QTest::addColumn<bool>("mainWindow");
     QTest::addColumn<bool>("raised");
-    QTest::newRow("a window bears exactly the title") << QStringLiteral("Orvane Setup Tool") << true;
     QTest::newRow("main window title with its address")
-        << QStringLiteral("Orvane Setup Tool (127.0.0.1)") << false;
+        << QStringLiteral("Orvane Setup Tool (127.0.0.1)") << true << true;
+    QTest::newRow("a window titled exactly, not the main window")
+        << QStringLiteral("Orvane Setup Tool") << false << false;
 }
 
 void TestAppProcess::secondLaunchAsksRunningInstance()
@@ -206,6 +208,7 @@ void TestAppProcess::secondLaunchAsksRunningInstance()
     // This process is the running instance: it holds the lock and answers
     // the real program's request with the holder's own code.
     QFETCH(QString, windowTitle);
+    QFETCH(bool, mainWindow);
     QFETCH(bool, raised);
     korvo::SingleInstance holder(korvo::Application::InstanceTitle());
     QCOMPARE(holder.Acquire(), korvo::SingleInstance::Outcome::Acquired);
@@ -213,6 +216,9 @@ void TestAppProcess::secondLaunchAsksRunningInstance()
     QWidget window;
     window.setWindowTitle(windowTitle);
     window.show();
+    if (mainWindow) {
+        holder.SetMainWindow(&window);
+    }
     QList<QWidget*> handled;
     connect(&holder, &korvo::SingleInstance::RaiseHandled, this, [&](QWidget* w) { handled.push_back(w); });
 

@@ -31,13 +31,24 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
+// windows.h makes these names macros for its own profile functions; the
+// tests call the application's.
+#undef GetProfileInt
+#undef GetProfileString
 #endif
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using korvo::Application;
 using korvo::SingleInstance;
@@ -111,11 +122,19 @@ private Q_SLOTS:
     void singleInstanceLockIsExclusive();
 #ifndef Q_OS_WIN
     // On Windows the later launch finds the holder's window through the
-    // window system (FindWindow) and raises it itself; the offscreen
-    // platform of these tests makes no system windows.
-    void raiseRequestOnlyForExactTitle_data();
-    void raiseRequestOnlyForExactTitle();
+    // window system (by the holder's process) and raises it itself; the
+    // holder answers no requests.
+    void raiseRequestBringsForwardMainWindow_data();
+    void raiseRequestBringsForwardMainWindow();
+    void laterLaunchRaisesRunningMainWindow();
     void singleInstanceIgnoresOtherUsers();
+#else
+    void lockNameHoldsUserSid_data();
+    void lockNameHoldsUserSid();
+    void holderPublishesProcessId_data();
+    void holderPublishesProcessId();
+    void holderWindowLookup_data();
+    void holderWindowLookup();
 #endif
 
 private:
@@ -532,27 +551,56 @@ void TestAppShell::singleInstanceIgnoresOtherUsers()
     holder.StopServing();
 }
 
-void TestAppShell::raiseRequestOnlyForExactTitle_data()
+// The holder brings forward the main window it was given, whatever its
+// title (it carries the computer's address), and no other window, not even
+// one titled exactly like the application; without a shown main window
+// nothing is raised.
+void TestAppShell::raiseRequestBringsForwardMainWindow_data()
 {
-    QTest::addColumn<QString>("windowTitle");
+    QTest::addColumn<QString>("mainTitle");
+    QTest::addColumn<QString>("mainState");  // shown, minimized, not shown, deleted, not registered
     QTest::addColumn<bool>("raised");
-    QTest::newRow("exact title") << QStringLiteral("Orvane Setup Tool") << true;
-    QTest::newRow("main window title with address") << QStringLiteral("Orvane Setup Tool (10.231.0.1)") << false;
-    QTest::newRow("empty address") << QStringLiteral("Orvane Setup Tool ()") << false;
-    QTest::newRow("other case") << QStringLiteral("orvane setup tool") << false;
+    const QString withAddress = QStringLiteral("Orvane Setup Tool (10.231.0.1)");
+    QTest::newRow("title with the address") << withAddress << QStringLiteral("shown") << true;
+    QTest::newRow("title with an empty address") << QStringLiteral("Orvane Setup Tool ()") << QStringLiteral("shown")
+                                                 << true;
+    QTest::newRow("any title") << QStringLiteral("Camera list") << QStringLiteral("shown") << true;
+    QTest::newRow("minimized") << withAddress << QStringLiteral("minimized") << true;
+    QTest::newRow("not shown yet") << withAddress << QStringLiteral("not shown") << false;
+    QTest::newRow("deleted") << withAddress << QStringLiteral("deleted") << false;
+    QTest::newRow("no main window") << withAddress << QStringLiteral("not registered") << false;
 }
 
-void TestAppShell::raiseRequestOnlyForExactTitle()
+void TestAppShell::raiseRequestBringsForwardMainWindow()
 {
-    QFETCH(QString, windowTitle);
+    QFETCH(QString, mainTitle);
+    QFETCH(QString, mainState);
     QFETCH(bool, raised);
     const std::string title = Application::InstanceTitle();
     SingleInstance holder(title);
     QCOMPARE(holder.Acquire(), SingleInstance::Outcome::Acquired);
     holder.StartServing();
-    QWidget window;
-    window.setWindowTitle(windowTitle);
-    window.show();
+    auto mainWindow = std::make_unique<QWidget>();
+    mainWindow->setWindowTitle(mainTitle);
+    if (mainState != QLatin1String("not registered")) {
+        holder.SetMainWindow(mainWindow.get());
+    }
+    if (mainState == QLatin1String("minimized")) {
+        mainWindow->showMinimized();
+        QVERIFY(mainWindow->isMinimized());
+    } else if (mainState != QLatin1String("not shown")) {
+        mainWindow->show();
+    }
+    if (mainState == QLatin1String("deleted")) {
+        mainWindow.reset();
+    }
+    // Another window bears exactly the application title; it is the active
+    // one when the request comes.
+    QWidget other;
+    other.setWindowTitle(QString::fromStdString(title));
+    other.show();
+    other.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
     QList<QWidget*> handled;
     connect(&holder, &SingleInstance::RaiseHandled, this, [&](QWidget* w) { handled.push_back(w); });
 
@@ -567,7 +615,212 @@ void TestAppShell::raiseRequestOnlyForExactTitle()
     });
     QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, 4000);
     QCOMPARE(answer.get(), raised ? 1 : 0);
-    QCOMPARE(handled.front(), raised ? &window : nullptr);
+    if (raised) {
+        QCOMPARE(handled.front(), mainWindow.get());
+        QVERIFY(!mainWindow->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), mainWindow.get());
+    } else {
+        QCOMPARE(handled.front(), nullptr);
+        QCOMPARE(QApplication::activeWindow(), &other);
+    }
+}
+
+// Run hands its main window to the lock: while it runs, a later launch
+// brings it forward under its title with the address.
+void TestAppShell::laterLaunchRaisesRunningMainWindow()
+{
+    Application app;
+    app.SetSettingsPathForTesting(m_dir->filePath(QStringLiteral("KorvoIPSetup.ini")).toStdString());
+    const std::string title = Application::InstanceTitle();
+    int answer = -2;
+    QObject answers;  // what the asking thread hands back ends with the test
+    std::future<void> asking;
+    const int status = RunWithStandIn(app, [&](StandInWindow& w) {
+        w.setWindowTitle(QStringLiteral("Orvane Setup Tool (10.231.0.1)"));
+        const QPointer<StandInWindow> window(&w);
+        // In the modal run the later launch asks from another thread; its
+        // answer ends the run.
+        QTimer::singleShot(0, &w, [&, window]() {
+            asking = std::async(std::launch::async, [&, window]() {
+                SingleInstance later(title);
+                const int result = later.Acquire() != SingleInstance::Outcome::AlreadyHeld ? -1
+                                   : later.AskHolderToRaise(std::chrono::milliseconds(3000)) ? 1
+                                                                                             : 0;
+                QMetaObject::invokeMethod(
+                    &answers,
+                    [&answer, window, result]() {
+                        answer = result;
+                        if (window != nullptr) {
+                            window->done(0);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+        });
+        QTimer::singleShot(5000, &w, [&w]() { w.done(99); });  // safety net
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(asking.valid());
+    asking.get();
+    QTRY_COMPARE(answer, 1);
+    QVERIFY(m_observed.destroyed);
+}
+#else
+namespace {
+
+// The SID of the user the test runs as, read here on its own.
+std::string CurrentUserSid()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return {};
+    }
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    std::string sid;
+    wchar_t* text = nullptr;
+    if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        sid = QString::fromWCharArray(text).toStdString();
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+std::wstring WideName(const std::string& name)
+{
+    return QString::fromStdString(name).toStdWString();
+}
+
+// Windows made by a test, destroyed when it ends.
+struct TestWindows {
+    std::vector<HWND> windows;
+    ~TestWindows()
+    {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            DestroyWindow(*it);
+        }
+    }
+};
+
+}  // namespace
+
+// One instance per user: the lock's name holds the user's SID.
+void TestAppShell::lockNameHoldsUserSid_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("titlePart");
+    const QString application = QString::fromStdString(Application::InstanceTitle());
+    QTest::newRow("application title") << application << application;
+    QTest::newRow("backslashes in the title") << QStringLiteral("Tool\\2\\x") << QStringLiteral("Tool_2_x");
+}
+
+void TestAppShell::lockNameHoldsUserSid()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, titlePart);
+    const std::string sid = CurrentUserSid();
+    QVERIFY2(sid.rfind("S-1-", 0) == 0, sid.c_str());
+    const std::string name = SingleInstance::LockName(title.toStdString());
+    QCOMPARE(name, "Local\\KorvoIPSetup." + sid + "." + titlePart.toStdString());
+    QVERIFY(name != "Local\\KorvoIPSetup." + titlePart.toStdString());
+    // The published process id has a name of its own beside it.
+    QCOMPARE(SingleInstance::HolderName(title.toStdString()), name + ".holder");
+}
+
+// The holder publishes its process id while it holds the lock; a later
+// launch reads it back; nothing else reads as an id.
+void TestAppShell::holderPublishesProcessId_data()
+{
+    QTest::addColumn<QString>("holder");  // holding, gone, none, zero
+    QTest::addColumn<bool>("published");
+    QTest::newRow("holder holds the lock") << QStringLiteral("holding") << true;
+    QTest::newRow("holder gone") << QStringLiteral("gone") << false;
+    QTest::newRow("no holder") << QStringLiteral("none") << false;
+    QTest::newRow("mapping holds zero") << QStringLiteral("zero") << false;
+}
+
+void TestAppShell::holderPublishesProcessId()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, published);
+    const std::string title = Application::InstanceTitle() + " published";
+    std::unique_ptr<SingleInstance> first;
+    HANDLE zero = nullptr;
+    if (holder == QLatin1String("holding") || holder == QLatin1String("gone")) {
+        first = std::make_unique<SingleInstance>(title);
+        QCOMPARE(first->Acquire(), SingleInstance::Outcome::Acquired);
+        if (holder == QLatin1String("gone")) {
+            first.reset();
+        }
+    } else if (holder == QLatin1String("zero")) {
+        // A new mapping's memory is zero.
+        zero = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
+                                  WideName(SingleInstance::HolderName(title)).c_str());
+        QVERIFY(zero != nullptr);
+    }
+    SingleInstance later(title);
+    if (holder == QLatin1String("holding")) {
+        QCOMPARE(later.Acquire(), SingleInstance::Outcome::AlreadyHeld);
+    }
+    const unsigned long read = later.HolderProcessId();
+    if (zero != nullptr) {
+        CloseHandle(zero);
+    }
+    QCOMPARE(read, published ? static_cast<unsigned long>(GetCurrentProcessId()) : 0UL);
+}
+
+// The holder's window: visible, top-level and without owner, of the
+// holder's process.
+void TestAppShell::holderWindowLookup_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("owner");     // none, hidden, visible
+    QTest::addColumn<QString>("expected");  // window, owner, none
+    QTest::newRow("visible, no owner") << true << QStringLiteral("none") << QStringLiteral("window");
+    QTest::newRow("hidden") << false << QStringLiteral("none") << QStringLiteral("none");
+    QTest::newRow("visible, owner hidden") << true << QStringLiteral("hidden") << QStringLiteral("none");
+    QTest::newRow("visible, owner visible") << true << QStringLiteral("visible") << QStringLiteral("owner");
+}
+
+void TestAppShell::holderWindowLookup()
+{
+    QFETCH(bool, visible);
+    QFETCH(QString, owner);
+    QFETCH(QString, expected);
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    TestWindows made;
+    HWND ownerWindow = nullptr;
+    if (owner != QLatin1String("none")) {
+        const DWORD style = WS_OVERLAPPEDWINDOW | (owner == QLatin1String("visible") ? WS_VISIBLE : 0);
+        ownerWindow = CreateWindowExW(0, L"STATIC", L"Orvane Setup Tool (owner)", style, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, 300, 200, nullptr, nullptr, module, nullptr);
+        if (ownerWindow == nullptr) {
+            KORVO_COULD_NOT_RUN("no window could be made (CreateWindowExW: error " +
+                                std::to_string(GetLastError()) + ")");
+        }
+        made.windows.push_back(ownerWindow);
+    }
+    HWND window = CreateWindowExW(0, L"STATIC", L"Orvane Setup Tool", WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0),
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, ownerWindow, nullptr, module, nullptr);
+    if (window == nullptr) {
+        KORVO_COULD_NOT_RUN("no window could be made (CreateWindowExW: error " + std::to_string(GetLastError()) +
+                            ")");
+    }
+    made.windows.push_back(window);
+    QCOMPARE(IsWindowVisible(window) != FALSE, visible);
+    QCOMPARE(GetWindow(window, GW_OWNER), ownerWindow);
+
+    const HWND want = expected == QLatin1String("window")  ? window
+                      : expected == QLatin1String("owner") ? ownerWindow
+                                                           : static_cast<HWND>(nullptr);
+    QCOMPARE(SingleInstance::HolderWindowForProcess(GetCurrentProcessId()), want);
+    if (want != nullptr) {
+        // Another process's windows are not searched.
+        QVERIFY(SingleInstance::HolderWindowForProcess(GetCurrentProcessId() + 4) != want);
+    }
 }
 #endif
 

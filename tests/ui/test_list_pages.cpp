@@ -106,6 +106,11 @@ private Q_SLOTS:
     void init()
     {
         m_dialogs.Install();
+#ifdef Q_OS_WIN
+        // A portable copy, whose Export starts beside the program.
+        QFile marker(m_folder.filePath(QStringLiteral("portable")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+#endif
         FileOperation::SetProgramFolderOverride(m_folder.path().toStdString() + "/");
         FileOperation::SetTimeSource([] { return ExportMoment(); });
     }

@@ -223,6 +223,8 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
         MainWindowParts mainWindow = makeMainWindow();
         if (mainWindow.window != nullptr) {
             RegisterMainWindow(mainWindow.window.get(), mainWindow.target);
+            // The window a later launch brings forward.
+            instance.SetMainWindow(mainWindow.window.get());
             // The main window is told when a flood pushed out old log files
             // (posted: the log may write on any thread).
             if (platform::MessageTarget* target = mainWindow.target) {
@@ -242,6 +244,7 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
             // deletes the UDP client before the data store goes.
             log->SetPruneListener({});
             RegisterMainWindow(nullptr, nullptr);
+            instance.SetMainWindow(nullptr);
             mainWindow.window.reset();
         }
     }

@@ -1,6 +1,5 @@
 #include "ui/qt/app/SingleInstance.h"
 
-#include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -136,14 +135,9 @@ void SingleInstance::StopServing()
     m_notifier = nullptr;
 }
 
-QWidget* SingleInstance::FindTopLevelWindow(const QString& title)
+void SingleInstance::SetMainWindow(QWidget* window)
 {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isWindow() && widget->windowTitle() == title) {
-            return widget;
-        }
-    }
-    return nullptr;
+    m_mainWindow = window;
 }
 
 void SingleInstance::OnIncoming()
@@ -170,8 +164,10 @@ void SingleInstance::OnIncoming()
             got += static_cast<std::size_t>(n);
         }
         if (got == sizeof kRaiseRequest - 1 && std::memcmp(request, kRaiseRequest, got) == 0) {
-            QWidget* window = FindTopLevelWindow(QString::fromUtf8(m_title));
+            // A main window not shown yet (still starting) is not raised.
+            QWidget* window = m_mainWindow != nullptr && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr;
             if (window != nullptr) {
+                // A modal dialog open on it stays above it.
                 if (window->isMinimized()) {
                     window->showNormal();
                 }
