@@ -532,6 +532,10 @@ private Q_SLOTS:
     {
         const QString folder = m_folder.filePath(QString::fromUtf8("现场 Ämter"));
         QVERIFY(QDir().mkpath(folder));
+#ifdef Q_OS_WIN
+        QFile marker(folder + QStringLiteral("/portable"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+#endif
         FileOperation::SetProgramFolderOverride(folder.toUtf8().toStdString() + "/");
         WindowRun run(Settings{});
         FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.0.0.10", "IPCARD", "b")});
