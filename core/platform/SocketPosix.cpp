@@ -25,6 +25,16 @@ using socket_shared::Faulted;
 using socket_shared::FromSockaddr;
 using socket_shared::ToSockaddr;
 
+// A send on an open socket that no injected fault stops; errno set otherwise.
+bool MaySend(SocketHandle socket)
+{
+    if (socket == kInvalidSocket) {
+        errno = EBADF;
+        return false;
+    }
+    return !Faulted(SocketFault::kSend);
+}
+
 }  // namespace
 
 bool SocketLibraryStartup() { return true; }
@@ -92,11 +102,7 @@ bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint)
 
 long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to)
 {
-    if (socket == kInvalidSocket) {
-        errno = EBADF;
-        return -1;
-    }
-    if (Faulted(SocketFault::kSend))
+    if (!MaySend(socket))
         return -1;
     sockaddr_in address = ToSockaddr(to);
     ssize_t sent;
@@ -110,11 +116,7 @@ long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv
 long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
                        unsigned cardIndex, std::uint32_t cardAddress)
 {
-    if (socket == kInvalidSocket) {
-        errno = EBADF;
-        return -1;
-    }
-    if (Faulted(SocketFault::kSend))
+    if (!MaySend(socket))
         return -1;
     sockaddr_in address = ToSockaddr(to);
     iovec part{const_cast<void*>(data), length};

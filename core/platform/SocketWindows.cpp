@@ -62,6 +62,17 @@ struct SocketState {
 std::mutex g_statesMutex;
 std::unordered_map<SocketHandle, SocketState> g_states;
 
+// A send on an open socket that no injected fault stops; the last error
+// set otherwise.
+bool MaySend(SocketHandle socket)
+{
+    if (socket == kInvalidSocket) {
+        ::WSASetLastError(WSAENOTSOCK);
+        return false;
+    }
+    return !Faulted(SocketFault::kSend);
+}
+
 bool IsShutDown(SocketHandle socket)
 {
     std::lock_guard<std::mutex> guard(g_statesMutex);
@@ -205,11 +216,7 @@ bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint)
 
 long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to)
 {
-    if (socket == kInvalidSocket) {
-        ::WSASetLastError(WSAENOTSOCK);
-        return -1;
-    }
-    if (Faulted(SocketFault::kSend))
+    if (!MaySend(socket))
         return -1;
     if (length > static_cast<std::size_t>(INT_MAX)) {
         ::WSASetLastError(WSAEMSGSIZE);
@@ -225,11 +232,7 @@ long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv
 long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
                        unsigned cardIndex, std::uint32_t cardAddress)
 {
-    if (socket == kInvalidSocket) {
-        ::WSASetLastError(WSAENOTSOCK);
-        return -1;
-    }
-    if (Faulted(SocketFault::kSend))
+    if (!MaySend(socket))
         return -1;
     if (length > static_cast<std::size_t>(ULONG_MAX)) {
         ::WSASetLastError(WSAEMSGSIZE);

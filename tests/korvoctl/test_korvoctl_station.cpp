@@ -100,6 +100,16 @@ private:
     std::thread m_thread;
 };
 
+// Opens the station towards the fleet and discovers its two controllers.
+void DiscoverTwoControllers(CCtlStation& station, const LoopbackFleet& fleet, std::vector<DeviceRecord>& controllers)
+{
+    station.Open();
+    ASSERT_TRUE(station.SetDestinationForTesting("127.0.0.1", fleet.port));
+    ASSERT_TRUE(station.Discover(500ms));
+    controllers = station.Controllers();
+    ASSERT_EQ(controllers.size(), 2u);
+}
+
 // Each read's rows are that controller's, also when every answer comes
 // twice (a device answering through two cards): the second copy of a read's
 // last page meets the next read emptying the reception tables.
@@ -109,11 +119,8 @@ TEST(KorvoctlStation, TablesReadOneAfterAnotherArriveWhole)
         SCOPED_TRACE("each answer sent " + std::to_string(copies) + " times");
         LoopbackFleet fleet(devsim::GenerateFleet(112, 2), copies);
         CCtlStation station;
-        station.Open();
-        ASSERT_TRUE(station.SetDestinationForTesting("127.0.0.1", fleet.port));
-        ASSERT_TRUE(station.Discover(500ms));
-        const std::vector<DeviceRecord> controllers = station.Controllers();
-        ASSERT_EQ(controllers.size(), 2u);
+        std::vector<DeviceRecord> controllers;
+        ASSERT_NO_FATAL_FAILURE(DiscoverTwoControllers(station, fleet, controllers));
         for (int read = 0; read < 6; ++read) {
             const DeviceRecord& controller = controllers[static_cast<std::size_t>(read % 2)];
             std::vector<CameraTableEntry> rows;
@@ -139,11 +146,8 @@ TEST(KorvoctlStation, LatePagesOfAnotherControllerBetweenReads)
     const std::string lateMac = late.mac;
     LoopbackFleet fleet(std::move(generated));
     CCtlStation station;
-    station.Open();
-    ASSERT_TRUE(station.SetDestinationForTesting("127.0.0.1", fleet.port));
-    ASSERT_TRUE(station.Discover(500ms));
-    const std::vector<DeviceRecord> controllers = station.Controllers();
-    ASSERT_EQ(controllers.size(), 2u);
+    std::vector<DeviceRecord> controllers;
+    ASSERT_NO_FATAL_FAILURE(DiscoverTwoControllers(station, fleet, controllers));
     const DeviceRecord& prompt = controllers[0].mac == lateMac ? controllers[1] : controllers[0];
     for (int read = 0; read < 4; ++read) {
         std::vector<CameraTableEntry> rows;

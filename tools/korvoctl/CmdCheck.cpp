@@ -16,6 +16,7 @@
 #include "platform/LocalTime.h"
 #include "platform/ReplaceFile.h"
 #include "tools/korvoctl/CtlInputFiles.h"
+#include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlStation.h"
 
@@ -108,38 +109,14 @@ int ReadSite(CCtlStation& station, const Options& options, milliseconds listen, 
     }
     site.cameras = station.Cameras();
     site.controllers = station.Controllers();
-    std::vector<int> slots;
-    for (const DeviceRecord& controller : site.controllers) {
-        if (controller.index >= 0 && controller.index < kTableControllers) {
-            slots.push_back(controller.index);
-        }
+    std::map<int, std::vector<CameraTableEntry>> tables;
+    if (const int code = ReadAllTables(station, site.controllers, listen, tables, command, io); code != kExitOk) {
+        return code;
     }
-    if (!slots.empty()) {
-        std::map<int, std::vector<CameraTableEntry>> tables;
-        CProgressListener listener(io.progress);
-        station.SetListener(&listener);
-        io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
-        const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
-                                             milliseconds(Timings().tableInquiryWait), tables);
-        io.progress.EndWait();
-        station.SetListener(nullptr);
-        if (platform::Interrupted()) {
-            return InterruptedExit(io, command);
-        }
-        if (!read) {
-            for (const DeviceRecord& controller : site.controllers) {
-                if (controller.index < kTableControllers && tables.count(controller.index) == 0) {
-                    io.err << "korvoctl " << command << ": the camera table of " << ShownText(controller.name) << " "
-                           << ShownText(controller.mac) << " did not arrive\n";
-                }
-            }
-            return kExitNetwork;
-        }
-        for (const DeviceRecord& controller : site.controllers) {
-            const auto found = tables.find(controller.index);
-            if (found != tables.end()) {
-                site.tables.push_back({controller.mac, found->second});
-            }
+    for (const DeviceRecord& controller : site.controllers) {
+        const auto found = tables.find(controller.index);
+        if (found != tables.end()) {
+            site.tables.push_back({controller.mac, found->second});
         }
     }
     site.cards = CardsInUse(InterfaceChoice(options), platform::ListNetworkCards());

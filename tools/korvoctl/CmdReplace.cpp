@@ -14,6 +14,7 @@
 #include "model/DottedAddress.h"
 #include "platform/Terminal.h"
 #include "protocol/Frames.h"
+#include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlProgress.h"
@@ -46,36 +47,6 @@ struct TableRows {
     DeviceRecord controller;
     std::vector<int> indexes;
 };
-
-// Reads every controller's table in one pass; the exit code when it fails.
-int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, milliseconds listen,
-                  std::map<int, std::vector<CameraTableEntry>>& tables, Io& io)
-{
-    std::vector<int> slots;
-    for (const DeviceRecord& controller : controllers) {
-        if (controller.index >= 0 && controller.index < kTableControllers) {
-            slots.push_back(controller.index);
-        }
-    }
-    if (slots.empty()) {
-        return kExitOk;
-    }
-    CProgressListener listener(io.progress);
-    station.SetListener(&listener);
-    io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
-    const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
-                                         milliseconds(Timings().tableInquiryWait), tables);
-    io.progress.EndWait();
-    station.SetListener(nullptr);
-    if (platform::Interrupted()) {
-        return InterruptedExit(io, "replace");
-    }
-    if (!read) {
-        io.err << "korvoctl replace: a camera table did not arrive\n";
-        return kExitNetwork;
-    }
-    return kExitOk;
-}
 
 }  // namespace
 
@@ -153,7 +124,7 @@ int RunReplace(const Options& options, Io& io)
         return kExitBadInput;
     }
     std::map<int, std::vector<CameraTableEntry>> tables;
-    if (const int code = ReadAllTables(station, controllers, listen, tables, io); code != kExitOk) {
+    if (const int code = ReadAllTables(station, controllers, listen, tables, "replace", io); code != kExitOk) {
         return code;
     }
 
@@ -262,7 +233,7 @@ int RunReplace(const Options& options, Io& io)
         ++mismatches;
     }
     std::map<int, std::vector<CameraTableEntry>> tablesAfter;
-    if (const int code = ReadAllTables(station, station.Controllers(), listen, tablesAfter, io); code != kExitOk) {
+    if (const int code = ReadAllTables(station, station.Controllers(), listen, tablesAfter, "replace", io); code != kExitOk) {
         return code;
     }
     for (const TableRows& rows : named) {

@@ -73,6 +73,41 @@ int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, millisecon
     return kExitOk;
 }
 
+int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, milliseconds listen,
+                  std::map<int, std::vector<CameraTableEntry>>& tables, const char* command, Io& io)
+{
+    tables.clear();
+    std::vector<int> slots;
+    for (const DeviceRecord& controller : controllers) {
+        if (controller.index >= 0 && controller.index < kTableControllers) {
+            slots.push_back(controller.index);
+        }
+    }
+    if (slots.empty()) {
+        return kExitOk;
+    }
+    CProgressListener listener(io.progress);
+    station.SetListener(&listener);
+    io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
+    const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
+                                         milliseconds(Timings().tableInquiryWait), tables);
+    io.progress.EndWait();
+    station.SetListener(nullptr);
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, command);
+    }
+    if (read) {
+        return kExitOk;
+    }
+    for (const DeviceRecord& controller : controllers) {
+        if (controller.index >= 0 && controller.index < kTableControllers && tables.count(controller.index) == 0) {
+            io.err << "korvoctl " << command << ": the camera table of " << ShownText(controller.name) << " "
+                   << ShownText(controller.mac) << " did not arrive\n";
+        }
+    }
+    return kExitNetwork;
+}
+
 CameraTableCsvRow RowAt(const std::vector<CameraTableEntry>& table, int tableIndex, TableLayout layout)
 {
     for (const CameraTableEntry& entry : table) {

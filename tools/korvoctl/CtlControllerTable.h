@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <vector>
 
 #include "camtable/CameraTableCsv.h"
@@ -16,6 +17,13 @@ namespace korvo::ctl {
 // it does not arrive.
 int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, std::chrono::milliseconds limit,
                 std::vector<CameraTableEntry>& table, Io& io);
+
+// The camera tables of every controller that has one (the first five) in
+// one pass, with a countdown; each controller's table that did not arrive
+// is named on err ("korvoctl COMMAND: ..."). The exit code: 0 when all
+// arrived.
+int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, std::chrono::milliseconds listen,
+                  std::map<int, std::vector<CameraTableEntry>>& tables, const char* command, Io& io);
 
 // The row of the table at a table index (an empty row when the table has none).
 CameraTableCsvRow RowAt(const std::vector<CameraTableEntry>& table, int tableIndex, TableLayout layout);

@@ -156,6 +156,31 @@ std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<s
     }
 }
 
+bool CCtlStation::SendTablePages(std::chrono::milliseconds pause)
+{
+    for (int page = 1; page <= 4; ++page) {
+        if (page > 1 && pause.count() > 0 && !Pump(pause)) {
+            return false;
+        }
+        if (m_client.SendCameraTableInquiry(BuildCameraTableInquiry(page)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CCtlStation::CompleteTable(int slot, ReceptionTable& copy) const
+{
+    bool seen = false;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        seen = m_tableSeen[static_cast<std::size_t>(slot)];
+        copy = m_tables[static_cast<std::size_t>(slot)];
+    }
+    return seen &&
+           std::all_of(copy.rows.begin(), copy.rows.end(), [](const CameraTableEntry& row) { return row.flag == 1; });
+}
+
 bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
                             std::vector<CameraTableEntry>& rows)
 {
@@ -172,27 +197,15 @@ bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chro
     }
     m_cycles.StartTableInquiry();
     m_store.ClearCameraTable(slot);
-    for (int page = 1; page <= 4; ++page) {
-        if (page > 1 && pause.count() > 0 && !Pump(pause)) {
-            return false;
-        }
-        if (m_client.SendCameraTableInquiry(BuildCameraTableInquiry(page)) != 0) {
-            return false;
-        }
+    if (!SendTablePages(pause)) {
+        return false;
     }
     const auto end = std::chrono::steady_clock::now() + limit;
     bool complete = false;
     while (!complete && std::chrono::steady_clock::now() < end && !platform::Interrupted()) {
         m_target.DrainPosted();
         ReceptionTable copy;
-        bool seen = false;
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            seen = m_tableSeen[static_cast<std::size_t>(slot)];
-            copy = m_tables[static_cast<std::size_t>(slot)];
-        }
-        if (seen && std::all_of(copy.rows.begin(), copy.rows.end(),
-                                [](const CameraTableEntry& row) { return row.flag == 1; })) {
+        if (CompleteTable(slot, copy)) {
             m_cycles.HandleTableReply(slot, copy.round, &copy);
             complete = true;
         } else {
@@ -225,13 +238,8 @@ bool CCtlStation::ReadTables(const std::vector<int>& slots, std::chrono::millise
             m_tables[static_cast<std::size_t>(slot)].Clear();
         }
     }
-    for (int page = 1; page <= 4; ++page) {
-        if (page > 1 && pause.count() > 0 && !Pump(pause)) {
-            return false;
-        }
-        if (m_client.SendCameraTableInquiry(BuildCameraTableInquiry(page)) != 0) {
-            return false;
-        }
+    if (!SendTablePages(pause)) {
+        return false;
     }
     const auto end = std::chrono::steady_clock::now() + limit;
     while (tables.size() < slots.size() && !platform::Interrupted()) {
@@ -241,14 +249,7 @@ bool CCtlStation::ReadTables(const std::vector<int>& slots, std::chrono::millise
                 continue;
             }
             ReceptionTable copy;
-            bool seen = false;
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                seen = m_tableSeen[static_cast<std::size_t>(slot)];
-                copy = m_tables[static_cast<std::size_t>(slot)];
-            }
-            if (seen && std::all_of(copy.rows.begin(), copy.rows.end(),
-                                    [](const CameraTableEntry& row) { return row.flag == 1; })) {
+            if (CompleteTable(slot, copy)) {
                 tables[slot] = std::vector<CameraTableEntry>(copy.rows.begin(), copy.rows.end());
             }
         }

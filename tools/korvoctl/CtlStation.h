@@ -117,6 +117,12 @@ private:
     void SendAcknowledgement(int, const std::string&) override {}
     void TableReplyHandled() override {}
 
+    // The four page requests of a camera table inquiry, `pause` between
+    // them; false when one could not be sent or Ctrl+C ended a pause.
+    bool SendTablePages(std::chrono::milliseconds pause);
+    // A copy of slot's table as the analysis thread handed it over; true
+    // when a page arrived and all 112 rows are there.
+    bool CompleteTable(int slot, ReceptionTable& copy) const;
     // Delivers posted notifications until `span` has passed; false when
     // Ctrl+C ended the wait early.
     bool Pump(std::chrono::milliseconds span);
