@@ -195,11 +195,12 @@ done
 sleep 2
 import -window root "$shots/windows-camtable-$language.png"
 # The Network menu (Alt+N): a picture of it open, then its first card
-# (ktool, the namespace's only one) is chosen, which the settings file keeps.
+# (ktool, the namespace's only one, after All cards and System's choice) is
+# chosen, which the settings file keeps.
 xdotool key alt+n
 sleep 2
 import -window root "$shots/windows-network-menu-$language.png"
-xdotool key Down Return
+xdotool key Down Down Return
 for _ in $(seq 50); do grep -q '^Interface=' "$folder/KorvoIPSetup.ini" && break; sleep 0.2; done
 sleep 2
 echo "window $window"

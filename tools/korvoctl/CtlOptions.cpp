@@ -1,5 +1,7 @@
 #include "tools/korvoctl/CtlOptions.h"
 
+#include "protocol/NetworkCardChoice.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -103,7 +105,9 @@ bool Flag(const Options& options, const std::string& name)
 std::string InterfaceChoice(const Options& options)
 {
     const std::string name = Value(options, "--interface");
-    if (name.empty() || name == "all")
+    if (name.empty())
+        return kDefaultNetworkChoice;
+    if (name == "all")
         return platform::kAllNetworkCards;
     if (name == "system")
         return std::string();

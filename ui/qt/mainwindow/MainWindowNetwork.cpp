@@ -118,10 +118,10 @@ void MainWindow::FillNetworkMenu()
 
 void MainWindow::ReadNetworkSetting()
 {
-    // Nothing remembered: all cards. "Interface=" (empty) keeps meaning the
-    // system's choice, as it did when it was written.
+    // Nothing remembered: the default (all cards). "Interface=" (empty)
+    // keeps meaning the system's choice, as it did when it was written.
     const std::string remembered = Application::Instance().GetProfileString(kNetworkSection, kNetworkInterfaceKey,
-                                                                            platform::kAllNetworkCards);
+                                                                            kDefaultNetworkChoice);
     const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
     const NetworkCardChoice choice = korvo::ChooseNetworkCard(remembered, cards);
     // Either way the setting stays for the next start (the card may be
