@@ -211,6 +211,12 @@ wineserver -k 2>/dev/null
 kill $xvfb 2>/dev/null
 wait
 EOF
+# scripts/windows/test.sh runs the window tests on Wine's null graphics
+# driver (no display); this run draws on the X server, so the desktop starts
+# again with the X11 driver.
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d x11 /f >/dev/null 2>&1 || true
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 for language in en cn; do
     rm -rf "$work/portable"
     mkdir -p "$work/portable"
