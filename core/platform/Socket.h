@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -99,6 +100,12 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
 
 // Waits until a datagram can be read: 1 readable, 0 timeout, -1 failure.
 int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout);
+// Waits until at least one of the sockets can be read (or reports a
+// failure, which its receive then returns); ready[i] tells which. The
+// number of such sockets, 0 at the timeout, -1 when the wait itself fails.
+// A shut-down socket counts as readable, as in WaitReadable.
+int WaitReadableAny(const std::vector<SocketHandle>& sockets, std::chrono::milliseconds timeout,
+                    std::vector<bool>& ready);
 
 // Shuts the socket down in both directions, which wakes a receive that is
 // waiting on another thread (it returns kShutDown); later receives return

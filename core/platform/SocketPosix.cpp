@@ -197,6 +197,32 @@ int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout)
     return (entry.revents & (POLLIN | POLLHUP)) ? 1 : -1;
 }
 
+int WaitReadableAny(const std::vector<SocketHandle>& sockets, std::chrono::milliseconds timeout,
+                    std::vector<bool>& ready)
+{
+    ready.assign(sockets.size(), false);
+    std::vector<pollfd> entries(sockets.size());
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        entries[i].fd = sockets[i];
+        entries[i].events = POLLIN;
+    }
+    int ms = timeout.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout.count());
+    if (ms < 0)
+        ms = 0;
+    const int result = ::poll(entries.data(), static_cast<nfds_t>(entries.size()), ms);
+    if (result < 0)
+        return errno == EINTR ? 0 : -1;
+    int count = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // An error or a closed handle is "ready" too: the receive reports it.
+        if (entries[i].revents != 0) {
+            ready[i] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
 bool ShutdownSocket(SocketHandle socket)
 {
     if (socket == kInvalidSocket)

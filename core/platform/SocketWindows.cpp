@@ -335,6 +335,41 @@ int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout)
     return (entry.revents & (POLLRDNORM | POLLHUP)) ? 1 : -1;
 }
 
+int WaitReadableAny(const std::vector<SocketHandle>& sockets, std::chrono::milliseconds timeout,
+                    std::vector<bool>& ready)
+{
+    ready.assign(sockets.size(), false);
+    int count = 0;
+    // A shut-down socket is readable, as on POSIX: its receive returns at once.
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        if (IsShutDown(sockets[i])) {
+            ready[i] = true;
+            ++count;
+        }
+    }
+    if (count > 0)
+        return count;
+    std::vector<WSAPOLLFD> entries(sockets.size());
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        entries[i].fd = sockets[i];
+        entries[i].events = POLLRDNORM;
+    }
+    int ms = timeout.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout.count());
+    if (ms < 0)
+        ms = 0;
+    const int result = ::WSAPoll(entries.data(), static_cast<ULONG>(entries.size()), ms);
+    if (result == SOCKET_ERROR)
+        return -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // An error or a closed handle is "ready" too: the receive reports it.
+        if (entries[i].revents != 0) {
+            ready[i] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
 bool ShutdownSocket(SocketHandle socket)
 {
     if (socket == kInvalidSocket)

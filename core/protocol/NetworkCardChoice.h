@@ -27,16 +27,8 @@ struct NetworkCardChoice {
     bool rememberedMissing = false;  // a card was remembered but is not among the cards
 };
 
-// The choice when nothing is remembered: all cards. On Windows the system's
-// choice for now: there the per-card send (WSASendMsg with IN_PKTINFO) is
-// documented but not yet shown on a real machine (Wine ignores the
-// interface it names; docs/windows-checklist.md step 23), and All cards is
-// one menu item (or --interface all) away.
-#ifdef _WIN32
-inline constexpr const char* kDefaultNetworkChoice = "";
-#else
+// The choice when nothing is remembered: all cards.
 inline constexpr const char* kDefaultNetworkChoice = platform::kAllNetworkCards;
-#endif
 
 inline bool IsAllCards(const std::string& choice)
 {

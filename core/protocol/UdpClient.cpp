@@ -41,6 +41,11 @@ void CUdpClient::CloseSocketLocked()
     platform::SocketHandle socket = m_socket.exchange(platform::kInvalidSocket);
     if (socket != platform::kInvalidSocket)
         platform::CloseSocket(socket);
+    for (const CardSocket& card : m_cardSockets) {
+        if (card.handle != platform::kInvalidSocket)
+            platform::CloseSocket(card.handle);
+    }
+    m_cardSockets.clear();
 }
 
 void CUdpClient::FailOpen(const char* text, int exitCode)
@@ -76,6 +81,11 @@ void CUdpClient::Open()
         return;
     }
     m_localAddress = platform::Ipv4Endpoint{platform::Ipv4Endpoint::kAny, 0};
+    {
+        std::vector<CardSocket> cardSockets = CardSocketsFor(m_interface);
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        m_cardSockets = std::move(cardSockets);
+    }
 
     platform::HostLookupResult host = platform::LookUpHostAddress();
     switch (host.status) {
@@ -143,9 +153,11 @@ bool CUdpClient::SwapInNewSocket(const std::string& interfaceName)
         platform::SocketLibraryCleanup();
         return false;
     }
+    std::vector<CardSocket> cardSockets = CardSocketsFor(interfaceName);
     platform::SocketHandle previous;
     {
         std::lock_guard<std::mutex> guard(m_socketMutex);
+        ReplaceCardSocketsLocked(std::move(cardSockets));
         previous = m_socket.exchange(socket);
         // The receive thread may be waiting on the previous socket: it closes
         // it itself between two receives.
@@ -166,6 +178,79 @@ void CUdpClient::CloseRetiredSockets()
     m_retiredSockets.clear();
 }
 
+std::vector<platform::NetworkCard> CUdpClient::CardsInUse() const
+{
+    {
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        if (m_hasCardsForTesting)
+            return m_cardsForTesting;
+    }
+    return platform::ListNetworkCards();
+}
+
+bool CUdpClient::SendsOnEveryCard() const
+{
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    // A destination set by a test is one address: sent to once, unless the
+    // test gave the cards as well.
+    return m_interface == platform::kAllNetworkCards &&
+           (m_destination.address == platform::Ipv4Endpoint::kLimitedBroadcast || m_hasCardsForTesting);
+}
+
+std::vector<CUdpClient::CardSocket> CUdpClient::CardSocketsFor(const std::string& interfaceName)
+{
+    if (interfaceName != platform::kAllNetworkCards || m_allCardsMethod != AllCardsMethod::SocketPerCard)
+        return {};
+    return MakeCardSockets(CardsInUse());
+}
+
+std::vector<CUdpClient::CardSocket> CUdpClient::MakeCardSockets(const std::vector<platform::NetworkCard>& cards)
+{
+    std::vector<CardSocket> made;
+    made.reserve(cards.size());
+    for (const platform::NetworkCard& card : cards) {
+        CardSocket entry{card, platform::CreateDatagramSocket()};
+        const SocketFailure failure = entry.handle == platform::kInvalidSocket
+                                          ? SocketFailure{"Error : Create Socket", kExitCreateSocket}
+                                          : ConfigureSocket(entry.handle, card.name);
+        if (failure.text != nullptr) {
+            // The card stays in the list without a socket: its sends count
+            // as failed, the other cards carry on.
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : socket for card %s\n",
+                            card.name.c_str());
+            if (entry.handle != platform::kInvalidSocket)
+                platform::CloseSocket(entry.handle);
+            entry.handle = platform::kInvalidSocket;
+        }
+        made.push_back(std::move(entry));
+    }
+    return made;
+}
+
+void CUdpClient::ReplaceCardSocketsLocked(std::vector<CardSocket> fresh)
+{
+    for (const CardSocket& old : m_cardSockets) {
+        if (old.handle == platform::kInvalidSocket)
+            continue;
+        // The receive thread may be waiting on it: it closes it itself
+        // between two waits.
+        if (IsReceiving())
+            m_retiredSockets.push_back(old.handle);
+        else
+            platform::CloseSocket(old.handle);
+    }
+    m_cardSockets = std::move(fresh);
+}
+
+std::size_t CUdpClient::CardSocketCount() const
+{
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    std::size_t count = 0;
+    for (const CardSocket& card : m_cardSockets)
+        count += card.handle != platform::kInvalidSocket ? 1 : 0;
+    return count;
+}
+
 bool CUdpClient::IsOpen() const { return m_socket.load() != platform::kInvalidSocket; }
 
 std::uint16_t CUdpClient::LocalPort() const
@@ -181,17 +266,13 @@ int CUdpClient::SendFrame(const std::string& frame)
 {
     // The frame is a text: its bytes up to the first 0x00.
     std::size_t length = std::strlen(frame.c_str());
-    bool everyCard = false;
-    {
-        std::lock_guard<std::mutex> guard(m_socketMutex);
-        // A destination set by a test is one address: sent to once.
-        everyCard = m_interface == platform::kAllNetworkCards &&
-                    m_destination.address == platform::Ipv4Endpoint::kLimitedBroadcast;
-    }
-    if (everyCard) {
-        const std::vector<platform::NetworkCard> cards = platform::ListNetworkCards();
-        if (!cards.empty())
+    if (SendsOnEveryCard()) {
+        const std::vector<platform::NetworkCard> cards = CardsInUse();
+        if (!cards.empty()) {
+            if (m_allCardsMethod == AllCardsMethod::SocketPerCard)
+                return SendFromCardSockets(frame.data(), length, cards);
             return SendThroughEveryCard(frame.data(), length, cards);
+        }
         // No card is up: the system's choice, which reports the failure.
     }
     long sent;
@@ -222,6 +303,44 @@ int CUdpClient::SendThroughEveryCard(const char* data, std::size_t length,
             // the others from nothing; it is logged by name.
             WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto through card %s\n",
                             card.name.c_str());
+            continue;
+        }
+        ++reached;
+    }
+    m_cardsReached = reached;
+    if (reached == 0) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto\n");
+        return -1;
+    }
+    return 0;
+}
+
+int CUdpClient::SendFromCardSockets(const char* data, std::size_t length,
+                                    const std::vector<platform::NetworkCard>& cards)
+{
+    bool sameCards;
+    {
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        sameCards = m_cardSockets.size() == cards.size();
+        for (std::size_t i = 0; sameCards && i < cards.size(); ++i)
+            sameCards = m_cardSockets[i].card == cards[i];
+    }
+    if (!sameCards) {
+        // A card came, went or changed its address since the sockets were
+        // made: new ones for the cards as they are now.
+        std::vector<CardSocket> fresh = MakeCardSockets(cards);
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        ReplaceCardSocketsLocked(std::move(fresh));
+    }
+    std::size_t reached = 0;
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    for (const CardSocket& card : m_cardSockets) {
+        const long sent = card.handle == platform::kInvalidSocket
+                              ? -1
+                              : platform::SendTo(card.handle, data, length, m_destination);
+        if (sent < 0 || static_cast<std::size_t>(sent) != length) {
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto through card %s\n",
+                            card.card.name.c_str());
             continue;
         }
         ++reached;
@@ -336,37 +455,26 @@ void CUdpClient::ReceiveLoop()
     }
     std::memset(buffer.get(), 0, kMaxDatagramSize + 1);
 
+    std::vector<platform::SocketHandle> sockets;
     while (m_stopRequest.load() != 1) {
         CloseRetiredSockets();
+        sockets.clear();
+        {
+            std::lock_guard<std::mutex> guard(m_socketMutex);
+            for (const CardSocket& card : m_cardSockets) {
+                if (card.handle != platform::kInvalidSocket)
+                    sockets.push_back(card.handle);
+            }
+        }
+        if (!sockets.empty()) {
+            sockets.insert(sockets.begin(), m_socket.load());
+            ReceiveFromEverySocket(buffer.get(), sockets);
+            continue;
+        }
         std::size_t received = 0;
         platform::ReceiveStatus status =
             platform::ReceiveFrom(m_socket.load(), buffer.get(), kMaxDatagramSize, received, m_localAddress);
-        switch (status) {
-        case platform::ReceiveStatus::kData: {
-            // Nothing else happens on this thread: logging and analysis run
-            // on the analysis thread, in the same order.
-            std::string text;
-            if (DatagramText(buffer.get(), received, text))
-                m_backlog.Push(std::move(text));
-            std::memset(buffer.get(), 0, received + 1);
-            break;
-        }
-        case platform::ReceiveStatus::kTimeout:
-            ++m_receiveTimeouts;
-            break;
-        case platform::ReceiveStatus::kShutDown:
-            break;
-        case platform::ReceiveStatus::kTruncated:
-            // Longer than the largest datagram taken: dropped whole.
-            std::memset(buffer.get(), 0, kMaxDatagramSize + 1);
-            break;
-        case platform::ReceiveStatus::kError:
-            if (m_stopRequest.load() == 1)
-                break;  // the socket was shut down to end the loop
-            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : recvfrom\n");
-            RecoverFromReceiveError();
-            break;
-        }
+        TakeReceived(status, buffer.get(), received);
     }
 
     CloseRetiredSockets();
@@ -376,6 +484,11 @@ void CUdpClient::ReceiveLoop()
         platform::SocketHandle socket = m_socket.exchange(platform::kInvalidSocket);
         if (socket != platform::kInvalidSocket)
             closed = platform::CloseSocket(socket);
+        for (const CardSocket& card : m_cardSockets) {
+            if (card.handle != platform::kInvalidSocket && !platform::CloseSocket(card.handle))
+                closed = false;
+        }
+        m_cardSockets.clear();
     }
     if (!closed) {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "Error : Close Socket\n");
@@ -383,6 +496,60 @@ void CUdpClient::ReceiveLoop()
         return;
     }
     m_stopRequest = 0;
+}
+
+bool CUdpClient::TakeReceived(platform::ReceiveStatus status, char* buffer, std::size_t received)
+{
+    switch (status) {
+    case platform::ReceiveStatus::kData: {
+        // Nothing else happens on this thread: logging and analysis run on
+        // the analysis thread, in the same order.
+        std::string text;
+        if (DatagramText(buffer, received, text))
+            m_backlog.Push(std::move(text));
+        std::memset(buffer, 0, received + 1);
+        return true;
+    }
+    case platform::ReceiveStatus::kTimeout:
+        ++m_receiveTimeouts;
+        return true;
+    case platform::ReceiveStatus::kShutDown:
+        return true;
+    case platform::ReceiveStatus::kTruncated:
+        // Longer than the largest datagram taken: dropped whole.
+        std::memset(buffer, 0, kMaxDatagramSize + 1);
+        return true;
+    case platform::ReceiveStatus::kError:
+        if (m_stopRequest.load() == 1)
+            return false;  // the socket was shut down to end the loop
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : recvfrom\n");
+        RecoverFromReceiveError();
+        return false;
+    }
+    return true;
+}
+
+void CUdpClient::ReceiveFromEverySocket(char* buffer, const std::vector<platform::SocketHandle>& sockets)
+{
+    std::vector<bool> ready;
+    const int count = platform::WaitReadableAny(sockets, kReceivePollTimeout, ready);
+    if (count == 0) {
+        ++m_receiveTimeouts;
+        return;
+    }
+    if (count < 0) {
+        TakeReceived(platform::ReceiveStatus::kError, buffer, 0);
+        return;
+    }
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        if (!ready[i])
+            continue;
+        std::size_t received = 0;
+        const platform::ReceiveStatus status =
+            platform::ReceiveFrom(sockets[i], buffer, kMaxDatagramSize, received, m_localAddress);
+        if (!TakeReceived(status, buffer, received))
+            return;
+    }
 }
 
 void CUdpClient::RecoverFromReceiveError()

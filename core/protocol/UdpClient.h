@@ -62,6 +62,26 @@ enum UdpExitCode : int {
     kExitCloseSocket = 5,   // the receive thread could not close the socket
 };
 
+// How "all cards" reaches every card.
+enum class AllCardsMethod {
+    // One socket on no card; each frame sent once per card with the card
+    // named in the send (platform::SendToThroughCard). Answers arrive on
+    // the one socket, from any card.
+    SendThroughCard,
+    // One more socket per card, tied to it as a chosen card is (on Windows
+    // bound to the card's address, which is what makes a limited broadcast
+    // leave through that card); each frame sent once from each, answers
+    // taken from all of them. Windows does it this way: binding to a
+    // card's address is its one documented way of choosing the card a
+    // limited broadcast leaves through.
+    SocketPerCard,
+};
+#ifdef _WIN32
+inline constexpr AllCardsMethod kDefaultAllCardsMethod = AllCardsMethod::SocketPerCard;
+#else
+inline constexpr AllCardsMethod kDefaultAllCardsMethod = AllCardsMethod::SendThroughCard;
+#endif
+
 class CUdpClient {
 public:
     // owner receives every notification and may be null (then nothing is
@@ -113,6 +133,15 @@ public:
     // How many cards the last successful send on all cards went out of; 0
     // after a send without a card of its own.
     std::size_t CardsReached() const { return m_cardsReached; }
+    // How all cards are reached (kDefaultAllCardsMethod unless set; set it
+    // before Open). With SocketPerCard the card sockets are made at Open and
+    // made again at a send that finds the cards changed (a card plugged in,
+    // one gone, a new address); a card whose socket cannot be made is
+    // logged ("Error : socket for card NAME\n") and counts as a failed send.
+    void SetAllCardsMethod(AllCardsMethod method) { m_allCardsMethod = method; }
+    AllCardsMethod GetAllCardsMethod() const { return m_allCardsMethod; }
+    // How many card sockets are open (SocketPerCard, all cards); 0 otherwise.
+    std::size_t CardSocketCount() const;
 
     // The four requests. Each logs the frame with its category: 0
     // "[SND/NETINQ]", 1 "[SND/NETSET]", 2 "[SND/CAMINQ]", 3 "[SND/CAMSET]"
@@ -186,6 +215,16 @@ public:
     // Tests only: sends to ip:port instead of the broadcast address (for
     // example "127.0.0.1"). False, and no change, for a malformed address.
     bool SetDestinationForTesting(const std::string& ip, std::uint16_t port);
+    // Tests only: these cards instead of the PC's, and all cards reach
+    // them even with a destination set for testing (loopback, "lo" on
+    // Linux). Set before Open; a later call is seen at the next send, as a
+    // change of the PC's cards is.
+    void SetNetworkCardsForTesting(std::vector<platform::NetworkCard> cards)
+    {
+        std::lock_guard<std::mutex> guard(m_socketMutex);
+        m_cardsForTesting = std::move(cards);
+        m_hasCardsForTesting = true;
+    }
     // Tests only: the backlog takes at most this many datagrams. Call it
     // before StartReceiving.
     void SetBacklogLimitForTesting(std::size_t maxDatagrams)
@@ -207,6 +246,32 @@ public:
 private:
     int SendLogged(const std::string& frame, int category, unsigned simulationMessage);
     int SendThroughEveryCard(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
+    int SendFromCardSockets(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
+    // The cards all cards reaches: the PC's, or those set for testing.
+    std::vector<platform::NetworkCard> CardsInUse() const;
+    // True when frames go out of every card (all cards chosen, and the
+    // broadcast destination or cards set for testing).
+    bool SendsOnEveryCard() const;
+    // One socket per card, made as a chosen card's socket is made.
+    struct CardSocket {
+        platform::NetworkCard card;
+        platform::SocketHandle handle = platform::kInvalidSocket;
+    };
+    std::vector<CardSocket> MakeCardSockets(const std::vector<platform::NetworkCard>& cards);
+    // Puts fresh card sockets in the place of the current ones (retired to
+    // the receive thread while it runs, else closed). Caller holds
+    // m_socketMutex.
+    void ReplaceCardSocketsLocked(std::vector<CardSocket> fresh);
+    // The card sockets Open or a new socket needs for this card choice
+    // (none unless all cards are reached by SocketPerCard).
+    std::vector<CardSocket> CardSocketsFor(const std::string& interfaceName);
+    // The receive thread's step: waits on the client's socket and the card
+    // sockets at once and takes a datagram off each that has one.
+    void ReceiveFromEverySocket(char* buffer, const std::vector<platform::SocketHandle>& sockets);
+    // One receive's result: the datagram into the backlog, or the error
+    // handled. False when the loop should stop looking at further sockets
+    // this round (after a receive error, whose recovery replaced them).
+    bool TakeReceived(platform::ReceiveStatus status, char* buffer, std::size_t received);
     // Size check and zero termination of a received datagram; its text, or
     // false when the datagram is not taken.
     static bool DatagramText(char* buffer, std::size_t length, std::string& text);
@@ -241,6 +306,10 @@ private:
     mutable std::mutex m_socketMutex;  // guards the handle against close while sending
     std::atomic<platform::SocketHandle> m_socket{platform::kInvalidSocket};
     std::vector<platform::SocketHandle> m_retiredSockets;  // guarded by m_socketMutex
+    std::vector<CardSocket> m_cardSockets;                 // guarded by m_socketMutex
+    AllCardsMethod m_allCardsMethod = kDefaultAllCardsMethod;
+    std::vector<platform::NetworkCard> m_cardsForTesting;
+    bool m_hasCardsForTesting = false;
     platform::Ipv4Endpoint m_destination{platform::Ipv4Endpoint::kLimitedBroadcast, kDevicePort};
     platform::Ipv4Endpoint m_localAddress{};  // bind address; then the last sender
     platform::MessageTarget* m_owner;

@@ -78,10 +78,8 @@ with_fleet() {
 # A connection log's entries, sorted (two runs list devices in the order
 # their replies arrived), without time stamps, blank lines and the names of
 # exported files (each run exports into a folder of its own).
-# The line naming the network cards in use differs on purpose: the Windows
-# build keeps the system's choice as its default for now, Linux all cards.
 entries() {
-    sed -E 's/^(\[[^]]*\]) [0-9]+\r$/\1\r/' "$@" | grep -v -e '^\[FileExport\]' -e $'^\r$' -e '^Network card: ' |
+    sed -E 's/^(\[[^]]*\]) [0-9]+\r$/\1\r/' "$@" | grep -v -e '^\[FileExport\]' -e $'^\r$' |
         LC_ALL=C sort
 }
 # Only its frames: every frame sent and received, as hexadecimal bytes.

@@ -206,13 +206,13 @@ stop_devsim
 second_ns="korvo-dev2-$$"
 ip netns add "$second_ns"
 ip link add ktool2 type veth peer name kdev2 netns "$second_ns"
-ip addr add 10.232.0.1/24 dev ktool2
+ip addr add 10.231.9.1/24 dev ktool2
 ip link set ktool2 up
-ip -n "$second_ns" addr add 10.232.0.2/24 dev kdev2
+ip -n "$second_ns" addr add 10.231.9.2/24 dev kdev2
 ip -n "$second_ns" link set kdev2 up
 ip -n "$second_ns" link set lo up
-ip -n "$second_ns" route add default via 10.232.0.1
-printf 'camera mac=02-00-00-00-20-01 name=B1 ip=10.232.0.11\ncamera mac=02-00-00-00-20-02 name=B2 ip=10.232.0.12\n' >"$work/fleet2.txt"
+ip -n "$second_ns" route add default via 10.231.9.1
+printf 'camera mac=02-00-00-00-20-01 name=B1 ip=10.231.9.11\ncamera mac=02-00-00-00-20-02 name=B2 ip=10.231.9.12\n' >"$work/fleet2.txt"
 ip netns exec "$second_ns" "$devsim" --fleet "$work/fleet2.txt" >"$work/devsim2.out" 2>&1 &
 dev2_pid=$!
 start_devsim "$KORVO_DEVICE_NS" --count-cameras 3 --count-controllers 1
@@ -230,24 +230,17 @@ fi
 # All cards, the default and "all": both fleets, each device once.
 "$ctl" discover --timeout 800 --format csv >"$work/i0.csv"; rc0=$?
 "$ctl" discover --timeout 800 --format csv --interface all >"$work/ia.csv"; rca=$?
-# Under Wine (KORVO_WINDOWS_BUILD set by scripts/windows/e2e.sh) the
-# Windows build's per-card send (WSASendMsg with IN_PKTINFO) leaves through
-# the routed card only: Wine does not take the interface from IN_PKTINFO.
-# There all cards must still find the routed card's devices, each once; the
-# second card is shown on Linux and in the Windows checklist.
-fleet_b=2
-[ -n "${KORVO_WINDOWS_BUILD:-}" ] && fleet_b="$(grep -c '^B[12],' "$work/i0.csv")"
 if [ "$rc0$rca" = 00 ] && [ "$(sort "$work/i0.csv")" = "$(sort "$work/ia.csv")" ] &&
-    [ "$(grep -c '02-4B-56' "$work/i0.csv")" = 4 ] && [ "$(grep -c '^B[12],' "$work/i0.csv")" = "$fleet_b" ] &&
+    [ "$(grep -c '02-4B-56' "$work/i0.csv")" = 4 ] && [ "$(grep -c '^B[12],' "$work/i0.csv")" = 2 ] &&
     [ "$(sort "$work/i0.csv" | uniq -d | wc -l)" = 0 ]; then
-    pass "all cards (the default): both cards' devices, each once${KORVO_WINDOWS_BUILD:+ (under Wine: $fleet_b of the 2 on card B)}"
+    pass "all cards (the default): both cards' devices, each once"
 else
     fail "all cards: rc $rc0/$rca"; cat "$work/i0.csv" "$work/ia.csv"
 fi
 "$ctl" discover --interface nosuch0 >/dev/null 2>"$work/if.err"; rc=$?
 # The cards to choose from are listed, with their addresses, loopback not.
 if [ $rc = 2 ] && grep -q 'no network card named "nosuch0"' "$work/if.err" &&
-    grep -q '^  ktool  10\.231\.0\.1/24\r\?$' "$work/if.err" && grep -q '^  ktool2  10\.232\.0\.1/24\r\?$' "$work/if.err" &&
+    grep -q '^  ktool  10\.231\.0\.1/24\r\?$' "$work/if.err" && grep -q '^  ktool2  10\.231\.9\.1/24\r\?$' "$work/if.err" &&
     ! grep -q '127\.0\.0\.1' "$work/if.err"; then
     pass "--interface with an unknown card: exit 2, the cards there are listed"
 else

@@ -50,7 +50,7 @@ bool CheckInterface(const Options& options, std::ostream& err);
 // The cards --interface asks for, as the station takes them: "all" every
 // card (platform::kAllNetworkCards); "system" the system's choice (empty);
 // anything else a card's name; no --interface the default
-// (kDefaultNetworkChoice: all cards; the system's choice on Windows).
+// (kDefaultNetworkChoice: all cards).
 std::string InterfaceChoice(const Options& options);
 
 // The width tables keep to: the terminal's, 80 when the output is no

@@ -1,7 +1,9 @@
 // CUdpClient moved to another network card while it runs (the window tool's
 // Network menu): the new socket takes over sending and receiving, and a card
-// that cannot be used leaves the old socket in use. Loopback only: frames go
-// to an injected 127.0.0.1 receiver.
+// that cannot be used leaves the old socket in use. All cards reached by one
+// socket per card: each card's socket sends once and takes the answers to
+// it. Loopback only: frames go to an injected 127.0.0.1 receiver, and the
+// cards are loopback ("lo") given to the client.
 #include "protocol/UdpClient.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,111 @@ TEST_F(UdpClientInterfaceTest, NewCardTakesOverSendingAndReceiving)
         EXPECT_TRUE(ClientReceives("RECEIVED-AFTER-CHANGE-TO-" + card));
         EXPECT_TRUE(ClientSends("SENT-AFTER-CHANGE-TO-" + card));
     }
+}
+#endif
+
+#ifndef _WIN32
+// A responder on 127.0.0.1: each frame that arrives is answered, to the
+// port it came from, with the frame's text and that port.
+class PortResponder {
+public:
+    PortResponder()
+    {
+        m_socket = platform::CreateDatagramSocket();
+        if (m_socket != platform::kInvalidSocket && platform::BindAny(m_socket, 0))
+            platform::LocalEndpoint(m_socket, m_local);
+    }
+    ~PortResponder() { platform::CloseSocket(m_socket); }
+    PortResponder(const PortResponder&) = delete;
+    PortResponder& operator=(const PortResponder&) = delete;
+    std::uint16_t Port() const { return m_local.port; }
+
+    // The source ports of the frames that arrive within the limit (at most
+    // count of them), each answered with "ANSWER-<frame>-<port>".
+    std::vector<std::uint16_t> AnswerFrames(std::size_t count, std::chrono::milliseconds limit)
+    {
+        std::vector<std::uint16_t> ports;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        char buffer[512];
+        while (ports.size() < count && std::chrono::steady_clock::now() < end) {
+            if (platform::WaitReadable(m_socket, 50ms) != 1)
+                continue;
+            std::size_t received = 0;
+            platform::Ipv4Endpoint from;
+            if (platform::ReceiveFrom(m_socket, buffer, sizeof buffer, received, from) !=
+                platform::ReceiveStatus::kData)
+                continue;
+            const std::string answer =
+                "ANSWER-" + std::string(buffer, received) + "-" + std::to_string(from.port);
+            platform::SendTo(m_socket, answer.data(), answer.size(), from);
+            ports.push_back(from.port);
+        }
+        return ports;
+    }
+
+private:
+    platform::SocketHandle m_socket = platform::kInvalidSocket;
+    platform::Ipv4Endpoint m_local;
+};
+
+platform::NetworkCard LoopbackCard()
+{
+    return platform::NetworkCard{"lo", platform::Ipv4Endpoint::kLoopback, 8, 1};
+}
+
+TEST(UdpClientCardSockets, EachCardSendsOnceAndTakesTheAnswersToIt)
+{
+    auto watch = std::make_unique<LogWatch>();
+    LogWatch* log = watch.get();
+    CRLog::AddListener(std::move(watch));
+    PortResponder responder;
+    ASSERT_NE(responder.Port(), 0);
+
+    CUdpClient client{nullptr, nullptr, nullptr};
+    client.SetAllCardsMethod(AllCardsMethod::SocketPerCard);
+    client.SetInterface(platform::kAllNetworkCards);
+    // Two cards (both loopback here): two sockets, each with a port of its
+    // own, none of them the client's own socket.
+    client.SetNetworkCardsForTesting({LoopbackCard(), LoopbackCard()});
+    ASSERT_TRUE(client.SetDestinationForTesting("127.0.0.1", responder.Port()));
+    client.Open();
+    ASSERT_TRUE(client.IsOpen());
+    ASSERT_TRUE(client.StartReceiving());
+    EXPECT_EQ(client.CardSocketCount(), 2u);
+
+    ASSERT_EQ(client.SendFrame("INQ"), 0);
+    EXPECT_EQ(client.CardsReached(), 2u);
+    std::vector<std::uint16_t> ports = responder.AnswerFrames(2, 5s);
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_NE(ports[0], ports[1]);
+    for (std::uint16_t port : ports) {
+        EXPECT_NE(port, client.LocalPort());
+        EXPECT_TRUE(log->WaitFor(CRLog::kReceive, "ANSWER-INQ-" + std::to_string(port), 5s)) << port;
+    }
+
+    // A card that cannot be used (gone since, or never usable): its socket
+    // is not made, its send counts as failed, the other card carries on.
+    client.SetNetworkCardsForTesting({LoopbackCard(), platform::NetworkCard{"nosuch0", 0x0A000001u, 24, 999}});
+    ASSERT_EQ(client.SendFrame("AGAIN"), 0);
+    EXPECT_EQ(client.CardsReached(), 1u);
+    EXPECT_EQ(client.CardSocketCount(), 1u);
+    EXPECT_TRUE(log->WaitFor(CRLog::kNetworkErr, "Error : socket for card nosuch0", 0ms));
+    EXPECT_TRUE(log->WaitFor(CRLog::kNetworkErr, "Error : sendto through card nosuch0", 0ms));
+    ports = responder.AnswerFrames(1, 5s);
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_TRUE(log->WaitFor(CRLog::kReceive, "ANSWER-AGAIN-" + std::to_string(ports[0]), 5s));
+
+    // The system's choice: the card sockets go, the client's socket sends.
+    ASSERT_TRUE(client.ChangeInterface(""));
+    EXPECT_EQ(client.CardSocketCount(), 0u);
+    ASSERT_EQ(client.SendFrame("SYSTEM"), 0);
+    ports = responder.AnswerFrames(1, 5s);
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_EQ(ports[0], client.LocalPort());
+    EXPECT_TRUE(log->WaitFor(CRLog::kReceive, "ANSWER-SYSTEM-" + std::to_string(ports[0]), 5s));
+
+    client.StopReceiving();
+    CRLog::ClearListeners();
 }
 #endif
 
