@@ -112,6 +112,37 @@ std::vector<std::string> BuildCameraTableSettings(const std::string& controllerM
     return frames;
 }
 
+std::vector<CameraTableSettingRow> CameraTableSettingRowsOf(const std::string& frame)
+{
+    std::vector<CameraTableSettingRow> rows;
+    std::size_t at = 0;
+    while (at < frame.size()) {
+        std::size_t end = frame.find(kFieldEnd, at);
+        if (end == std::string::npos) {
+            end = frame.size();
+        }
+        const std::string field = frame.substr(at, end - at);
+        at = end + 1;
+        if (field.size() < 7 || field.compare(0, 3, "CAM") != 0 || field[6] != ':') {
+            continue;
+        }
+        int number = 0;
+        bool digits = true;
+        for (std::size_t i = 3; i < 6; ++i) {
+            digits = digits && field[i] >= '0' && field[i] <= '9';
+            number = number * 10 + (field[i] - '0');
+        }
+        const std::size_t macEnd = field.find(':', 7);
+        const std::size_t ipEnd = macEnd == std::string::npos ? std::string::npos : field.find(':', macEnd + 1);
+        if (!digits || number < 1 || number > kCameraTableRows || ipEnd == std::string::npos) {
+            continue;
+        }
+        rows.push_back({number - 1, field.substr(7, macEnd - 7), field.substr(macEnd + 1, ipEnd - macEnd - 1),
+                        field.substr(ipEnd + 1)});
+    }
+    return rows;
+}
+
 std::string SettingRequestMac(const std::string& frame)
 {
     const std::string head = std::string(1, kStx) + "MAC:";

@@ -60,6 +60,11 @@ std::vector<std::string> BuildCameraTableSettings(const std::string& controllerM
 // start with one.
 std::string SettingRequestMac(const std::string& frame);
 
+// The rows of a camera table setting request as BuildCameraTableSettings
+// wrote them ("CAMnnn:mac:ip:name" fields); fields of another form are
+// left out.
+std::vector<CameraTableSettingRow> CameraTableSettingRowsOf(const std::string& frame);
+
 // ---- replies (devices to tool) ----
 
 struct NetworkInfoFields {

@@ -14,6 +14,7 @@
 #include "model/DottedAddress.h"
 #include "platform/Terminal.h"
 #include "protocol/Frames.h"
+#include "site/SiteReplace.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
@@ -32,21 +33,21 @@ bool SameMac(const std::string& a, const std::string& b)
     return Validator().IsSameMacAddress(a, b) == kJudgeSameMacAddress;
 }
 
-const DeviceRecord* FindByMac(const std::vector<DeviceRecord>& devices, const std::string& mac)
+// The discovery and the tables read with it, as the replacement rules take them.
+SiteInput SiteOf(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers,
+                 const std::map<int, std::vector<CameraTableEntry>>& tables)
 {
-    for (const DeviceRecord& device : devices) {
-        if (SameMac(device.mac, mac)) {
-            return &device;
+    SiteInput site;
+    site.cameras = cameras;
+    site.controllers = controllers;
+    for (const DeviceRecord& controller : controllers) {
+        const auto found = tables.find(controller.index);
+        if (found != tables.end()) {
+            site.tables.push_back({controller.mac, found->second});
         }
     }
-    return nullptr;
+    return site;
 }
-
-// The table positions of one controller that name the old camera.
-struct TableRows {
-    DeviceRecord controller;
-    std::vector<int> indexes;
-};
 
 }  // namespace
 
@@ -78,7 +79,7 @@ int RunReplace(const Options& options, Io& io)
         return kExitBadInput;
     }
     // The site's saved camera list, read before anything is sent.
-    std::optional<DevicePlanEntry> saved;
+    std::optional<SavedCamera> saved;
     const std::string sitePath = Value(options, "--site");
     if (!sitePath.empty()) {
         std::vector<std::string> lines;
@@ -95,7 +96,7 @@ int RunReplace(const Options& options, Io& io)
         }
         for (const DevicePlanEntry& entry : list.entries) {
             if (entry.kind == DeviceListKind::Camera && SameMac(entry.mac, oldMac)) {
-                saved = entry;
+                saved = SavedCamera{entry.name, entry.ipText, entry.maskText, entry.gatewayText};
             }
         }
     }
@@ -109,17 +110,18 @@ int RunReplace(const Options& options, Io& io)
     }
     const std::vector<DeviceRecord> cameras = station.Cameras();
     const std::vector<DeviceRecord> controllers = station.Controllers();
-    if (FindByMac(cameras, oldMac) != nullptr) {
+    // The refusals that need no table first: the tables are not read for nothing.
+    ReplacementPlan plan = PlanReplacement(oldMac, newMac, SiteOf(cameras, controllers, {}), saved);
+    if (plan.refusal == ReplacementRefusal::OldAnswered) {
         io.err << "korvoctl replace: the old camera " << ShownText(oldMac)
                << " answered: it is still there, nothing was sent\n";
         return kExitBadInput;
     }
-    const DeviceRecord* fresh = FindByMac(cameras, newMac);
-    if (fresh == nullptr) {
+    if (plan.refusal == ReplacementRefusal::NewDidNotAnswer) {
         io.err << "korvoctl replace: the new camera " << ShownText(newMac) << " did not answer\n";
         return kExitNetwork;
     }
-    if (fresh->writable != 1) {
+    if (plan.refusal == ReplacementRefusal::NewWriteProtected) {
         io.err << "korvoctl replace: the new camera " << ShownText(newMac) << " is write protected\n";
         return kExitBadInput;
     }
@@ -127,48 +129,29 @@ int RunReplace(const Options& options, Io& io)
     if (const int code = ReadAllTables(station, controllers, listen, tables, "replace", io); code != kExitOk) {
         return code;
     }
-
-    // What the old camera was: its table rows, its saved list line.
-    std::vector<TableRows> named;
-    const CameraTableEntry* oldRow = nullptr;
-    for (const DeviceRecord& controller : controllers) {
-        const auto found = tables.find(controller.index);
-        if (found == tables.end()) {
-            continue;
-        }
-        TableRows rows{controller, {}};
-        const int size = std::min<int>(TableSize(LayoutForModel(controller.model)), static_cast<int>(found->second.size()));
-        for (int k = 0; k < size; ++k) {
-            const CameraTableEntry& row = found->second[static_cast<std::size_t>(k)];
-            if (SameMac(row.mac, oldMac)) {
-                rows.indexes.push_back(k);
-                if (oldRow == nullptr) {
-                    oldRow = &row;
-                }
-            }
-        }
-        if (!rows.indexes.empty()) {
-            named.push_back(rows);
-        }
-    }
-    if (oldRow == nullptr && !saved) {
+    plan = PlanReplacement(oldMac, newMac, SiteOf(cameras, controllers, tables), saved);
+    if (plan.refusal == ReplacementRefusal::NothingKnownOfOld) {
         io.err << "korvoctl replace: no camera table names " << ShownText(oldMac)
                << " and no --site list holds it: nothing is known of the old camera\n";
         return kExitBadInput;
     }
-    const std::string name = saved ? saved->name : oldRow->name;
-    const std::string ip = saved ? saved->ipText : AddressText(oldRow->ip);
-    const DeviceRecord& source = named.empty() ? *fresh : named.front().controller;
-    const std::string mask = saved ? saved->maskText : AddressText(source.mask);
-    const std::string gateway = saved ? saved->gatewayText : AddressText(source.gateway);
+    if (!plan.Ok()) {
+        io.err << "korvoctl replace: nothing was sent\n";
+        return kExitBadInput;
+    }
+    const DeviceRecord* fresh = &plan.fresh;
+    const std::string& name = plan.name;
+    const std::string& ip = plan.ip;
+    const std::string& mask = plan.mask;
+    const std::string& gateway = plan.gateway;
 
     const bool dryRun = Flag(options, "--dry-run");
     const char* verb = dryRun ? "would set" : "set";
     io.out << verb << " camera " << ShownText(newMac) << ": " << ShownText(fresh->name) << " "
            << AddressText(fresh->ip) << " -> " << ShownText(name) << " " << ip << " mask " << mask << " gateway "
            << gateway << (saved ? " (from " + sitePath + ")" : std::string()) << "\n";
-    for (const TableRows& rows : named) {
-        for (int k : rows.indexes) {
+    for (const ReplacementRows& rows : plan.rows) {
+        for (int k : rows.tableIndexes) {
             io.out << (dryRun ? "would write " : "write ") << ShownText(rows.controller.name) << " "
                    << GroupText(k, LayoutForModel(rows.controller.model)) << ": " << ShownText(oldMac) << " -> "
                    << ShownText(newMac) << "\n";
@@ -202,9 +185,9 @@ int RunReplace(const Options& options, Io& io)
     }
     // The table rows.
     const milliseconds tableAnswer(Timings().tableSettingResponse);
-    for (const TableRows& rows : named) {
+    for (const ReplacementRows& rows : plan.rows) {
         std::vector<CameraTableSettingRow> settings;
-        for (int k : rows.indexes) {
+        for (int k : rows.tableIndexes) {
             settings.push_back({k, fresh->mac, ip, name});
         }
         for (const std::string& frame : BuildCameraTableSettings(rows.controller.mac, settings)) {
@@ -225,32 +208,23 @@ int RunReplace(const Options& options, Io& io)
     if (!DiscoverWithProgress(station, listen, "replace", io)) {
         return kExitNetwork;
     }
-    std::size_t mismatches = 0;
-    const std::vector<DeviceRecord> camerasAfter = station.Cameras();
-    const DeviceRecord* after = FindByMac(camerasAfter, newMac);
-    if (after == nullptr || after->name != name || AddressText(after->ip) != ip) {
-        io.err << "korvoctl replace: " << ShownText(newMac) << " does not report the new name and address\n";
-        ++mismatches;
-    }
     std::map<int, std::vector<CameraTableEntry>> tablesAfter;
     if (const int code = ReadAllTables(station, station.Controllers(), listen, tablesAfter, "replace", io); code != kExitOk) {
         return code;
     }
-    for (const TableRows& rows : named) {
-        const auto found = tablesAfter.find(rows.controller.index);
-        for (int k : rows.indexes) {
-            if (found == tablesAfter.end() || static_cast<std::size_t>(k) >= found->second.size() ||
-                !SameMac(found->second[static_cast<std::size_t>(k)].mac, newMac)) {
-                io.err << "korvoctl replace: " << ShownText(rows.controller.name) << " "
-                       << GroupText(k, LayoutForModel(rows.controller.model)) << " does not name "
-                       << ShownText(newMac) << "\n";
-                ++mismatches;
-            }
-        }
+    const ReplacementCheck check =
+        VerifyReplacement(plan, SiteOf(station.Cameras(), station.Controllers(), tablesAfter));
+    if (!check.cameraReports) {
+        io.err << "korvoctl replace: " << ShownText(newMac) << " does not report the new name and address\n";
     }
-    io.out << (mismatches == 0 ? "verified: the new camera and the tables report the replacement\n"
-                               : "not verified\n");
-    return mismatches == 0 ? kExitOk : kExitIncomplete;
+    for (const ReplacementRowMismatch& row : check.rows) {
+        io.err << "korvoctl replace: " << ShownText(row.controller.name) << " "
+               << GroupText(row.tableIndex, LayoutForModel(row.controller.model)) << " does not name "
+               << ShownText(newMac) << "\n";
+    }
+    const bool verified = check.Verified();
+    io.out << (verified ? "verified: the new camera and the tables report the replacement\n" : "not verified\n");
+    return verified ? kExitOk : kExitIncomplete;
 }
 
 }  // namespace korvo::ctl

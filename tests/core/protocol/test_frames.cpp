@@ -153,6 +153,29 @@ TEST(RequestFrames, SettingRequestMacIsTheLeadingMacField)
         EXPECT_EQ(SettingRequestMac(c.frame), c.mac) << c.what;
 }
 
+TEST(RequestFrames, TableSettingRowsReadBackAsWritten)
+{
+    const std::vector<CameraTableSettingRow> rows = {
+        {0, "02-00-00-00-00-01", "10.0.0.1", "A"}, {27, "", "", ""}, {28, "02-00-00-00-00-29", "10.0.0.29", "B"},
+        {111, "02-00-00-00-00-70", "10.0.0.112", "LAST"}};
+    std::vector<CameraTableSettingRow> read;
+    for (const std::string& frame : BuildCameraTableSettings("02-00-C0-A8-01-00", rows)) {
+        for (const CameraTableSettingRow& row : CameraTableSettingRowsOf(frame))
+            read.push_back(row);
+    }
+    ASSERT_EQ(read.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(read[i].tableIndex, rows[i].tableIndex) << i;
+        EXPECT_EQ(read[i].mac, rows[i].mac) << i;
+        EXPECT_EQ(read[i].ip, rows[i].ip) << i;
+        EXPECT_EQ(read[i].name, rows[i].name) << i;
+    }
+    // Fields of another form are no rows.
+    EXPECT_TRUE(CameraTableSettingRowsOf("\x02MAC:m" + kFF + "CAM000:a:b:c" + kFF + "CAM113:a:b:c" + kFF +
+                                         "CAMx01:a:b:c" + kFF + "CAM001:only" + kFF + "\x03")
+                    .empty());
+}
+
 TEST(ReplyFrames, NetworkInfoReplyInSimulationOrder)
 {
     NetworkInfoFields f{"02-00-C0-A8-00-01", "IPCARD", "9.87", "192.168.0.1", "255.255.255.255", "abc100", "on", {}};

@@ -1,0 +1,70 @@
+#include "site/SiteChanges.h"
+
+#include "model/CameraTableLayout.h"
+#include "model/DottedAddress.h"
+#include "site/SiteFindingsView.h"
+
+namespace korvo {
+
+std::string ChangedDeviceText(const DeviceRecord& device)
+{
+    return device.name.empty() ? device.mac : device.name + " " + device.mac;
+}
+
+std::string DeviceValuesText(const DeviceRecord& device)
+{
+    return device.name + " " + AddressText(device.ip) + " " + AddressText(device.mask) + " " +
+           AddressText(device.gateway);
+}
+
+std::string TableRowText(const CameraTableEntry& row)
+{
+    if (row.mac.empty() && row.name.empty() && row.ip == Address4{}) {
+        return "-";
+    }
+    return row.name + " " + row.mac + " " + AddressText(row.ip);
+}
+
+void SiteChanges::SettingSent(const DeviceRecord& before, const DeviceRecord& after)
+{
+    m_pending[FindingKey(before.mac)].push_back({ChangedDeviceText(before), DeviceValuesText(before),
+                                                 DeviceValuesText(after)});
+}
+
+void SiteChanges::TableRowSent(const DeviceRecord& controller, int tableIndex, const CameraTableEntry& before,
+                               const CameraTableEntry& after)
+{
+    const std::string what =
+        (controller.name.empty() ? controller.mac : controller.name) + " " +
+        GroupText(tableIndex, LayoutForModel(controller.model));
+    m_pending[FindingKey(controller.mac)].push_back({what, TableRowText(before), TableRowText(after)});
+}
+
+void SiteChanges::Answered(const std::string& mac, bool acknowledged)
+{
+    const auto found = m_pending.find(FindingKey(mac));
+    if (found == m_pending.end()) {
+        return;
+    }
+    if (acknowledged) {
+        m_entries.insert(m_entries.end(), found->second.begin(), found->second.end());
+    }
+    m_pending.erase(found);
+}
+
+void SiteChanges::CameraReplaced(const std::string& oldMac, const std::string& newMac, const std::string& name,
+                                 const std::string& ip)
+{
+    m_entries.push_back({name + " " + ip, oldMac, newMac});
+}
+
+std::size_t SiteChanges::Pending() const
+{
+    std::size_t count = 0;
+    for (const auto& [mac, changes] : m_pending) {
+        count += changes.size();
+    }
+    return count;
+}
+
+}  // namespace korvo

@@ -1,0 +1,49 @@
+// The changes made in this run of the tool, as the handover report lists
+// them: network settings a device acknowledged, camera table rows a
+// controller acknowledged, camera replacements. A setting is held as sent
+// until its device answers: an acknowledgement records it, a refusal (or
+// no answer) leaves nothing.
+// Tested in: tests/core/site/test_site_changes.cpp.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/DeviceRecord.h"
+#include "site/SiteReport.h"
+
+namespace korvo {
+
+class SiteChanges {
+public:
+    // A network setting went out to the device: what it answered with
+    // before, and what it was sent (before.mac names it).
+    void SettingSent(const DeviceRecord& before, const DeviceRecord& after);
+    // A camera table row went out to the controller: the row as it was read
+    // and as it was written (empty texts: an empty position).
+    void TableRowSent(const DeviceRecord& controller, int tableIndex, const CameraTableEntry& before,
+                      const CameraTableEntry& after);
+    // The device's answer to what was sent to it. A refusal forgets it.
+    void Answered(const std::string& mac, bool acknowledged);
+    // A camera replaced by another, once verified.
+    void CameraReplaced(const std::string& oldMac, const std::string& newMac, const std::string& name,
+                        const std::string& ip);
+
+    // Every change recorded, in the order the answers came.
+    const std::vector<SiteChange>& Entries() const { return m_entries; }
+    // Sent, no answer yet.
+    std::size_t Pending() const;
+
+private:
+    std::map<std::string, std::vector<SiteChange>> m_pending;  // by MAC address in lower case
+    std::vector<SiteChange> m_entries;
+};
+
+// "NAME MAC", the device a change concerns; "NAME IP MASK GATEWAY", its values.
+std::string ChangedDeviceText(const DeviceRecord& device);
+std::string DeviceValuesText(const DeviceRecord& device);
+// "NAME MAC IP" of a table row; "-" for an empty position.
+std::string TableRowText(const CameraTableEntry& row);
+
+}  // namespace korvo

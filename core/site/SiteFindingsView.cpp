@@ -1,0 +1,157 @@
+#include "site/SiteFindingsView.h"
+
+#include <algorithm>
+#include <set>
+
+#include "site/SiteReplace.h"
+
+namespace korvo {
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return text;
+}
+
+bool Holds(const std::string& haystack, const std::string& lowerNeedle)
+{
+    return Lower(haystack).find(lowerNeedle) != std::string::npos;
+}
+
+bool SeverityPasses(FindingSeverity severity, const FindingFilter& filter)
+{
+    switch (severity) {
+    case FindingSeverity::Error: return filter.errors;
+    case FindingSeverity::Warning: return filter.warnings;
+    case FindingSeverity::Note: return filter.notes;
+    }
+    return false;
+}
+
+bool Answered(const std::vector<DeviceRecord>& devices, const std::string& mac)
+{
+    return std::any_of(devices.begin(), devices.end(),
+                       [&mac](const DeviceRecord& d) { return SameMacAddress(d.mac, mac); });
+}
+
+}  // namespace
+
+bool FindingPasses(const SiteFinding& finding, const FindingFilter& filter)
+{
+    if (!SeverityPasses(finding.severity, filter)) {
+        return false;
+    }
+    if (filter.text.empty()) {
+        return true;
+    }
+    const std::string needle = Lower(filter.text);
+    if (Holds(finding.text, needle) || Holds(FindingKindName(finding.kind), needle) ||
+        Holds(finding.position, needle) || Holds(finding.controller, needle)) {
+        return true;
+    }
+    return std::any_of(finding.macs.begin(), finding.macs.end(),
+                       [&needle](const std::string& mac) { return Holds(mac, needle); });
+}
+
+std::vector<std::size_t> FilteredFindings(const std::vector<SiteFinding>& findings, const FindingFilter& filter)
+{
+    std::vector<std::size_t> shown;
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        if (FindingPasses(findings[i], filter)) {
+            shown.push_back(i);
+        }
+    }
+    return shown;
+}
+
+FindingPlace PlaceOfFinding(const SiteFinding& finding, const SiteInput& site)
+{
+    FindingPlace place;
+    if (!finding.controller.empty() && finding.cameraNumber > 0 && Answered(site.controllers, finding.controller)) {
+        place.page = FindingPage::CameraTable;
+        place.mac = finding.controller;
+        place.tableIndex = finding.cameraNumber - 1;
+        return place;
+    }
+    for (const std::string& mac : finding.macs) {
+        if (Answered(site.cameras, mac)) {
+            place.page = FindingPage::Camera;
+            place.mac = mac;
+            return place;
+        }
+        if (Answered(site.controllers, mac)) {
+            place.page = FindingPage::Controller;
+            place.mac = mac;
+            return place;
+        }
+    }
+    return place;
+}
+
+bool ReplacementOfFinding(const SiteFinding& finding, FindingReplacement& replacement)
+{
+    if (finding.kind != FindingKind::CameraReplaced || finding.macs.size() != 2) {
+        return false;
+    }
+    replacement.oldMac = finding.macs[0];
+    replacement.newMac = finding.macs[1];
+    return true;
+}
+
+std::string FindingKey(const std::string& mac)
+{
+    return Lower(mac);
+}
+
+std::map<std::string, std::string> FindingTextsByMac(const std::vector<SiteFinding>& findings)
+{
+    std::map<std::string, std::string> texts;
+    for (const SiteFinding& finding : findings) {
+        std::set<std::string> devices;
+        for (const std::string& mac : finding.macs) {
+            devices.insert(FindingKey(mac));
+        }
+        if (!finding.controller.empty()) {
+            devices.insert(FindingKey(finding.controller));
+        }
+        for (const std::string& key : devices) {
+            std::string& text = texts[key];
+            text += (text.empty() ? "" : "\n") + finding.text;
+        }
+    }
+    return texts;
+}
+
+std::string ShownMixedText(const std::string& text)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        bool valid = length > 1 && i + length <= text.size() && c >= 0xC2 && c <= 0xF4;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        if ((c < 0x20 && c != '\n') || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            out += "\xEF\xBF\xBD";
+        } else if (c >= 0xA0) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace korvo

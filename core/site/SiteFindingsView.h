@@ -1,0 +1,64 @@
+// The findings of a site check as the window shows them: which ones the
+// filter lets through, which page and row a finding leads to, the fix a
+// finding offers, and the text each listed device's row carries. Rules
+// only; the findings dialog and the list pages wire widgets to them.
+// Tested in: tests/core/site/test_site_findings_view.cpp.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "site/SiteCheck.h"
+
+namespace korvo {
+
+// What the filter lets through: the severities ticked, and a text that the
+// sentence, the kind's name, a device's MAC address or the table position
+// holds (letter case ignored; empty: any).
+struct FindingFilter {
+    bool errors = true;
+    bool warnings = true;
+    bool notes = true;
+    std::string text;
+};
+
+bool FindingPasses(const SiteFinding& finding, const FindingFilter& filter);
+// The positions in findings of those that pass, in order.
+std::vector<std::size_t> FilteredFindings(const std::vector<SiteFinding>& findings, const FindingFilter& filter);
+
+enum class FindingPage { None, Camera, Controller, CameraTable };
+
+// Where a finding leads: a table finding to its row of the controller's
+// table on the Camera Table page; any other to the first of its devices
+// that answered, on the Camera or the Controller page.
+struct FindingPlace {
+    FindingPage page = FindingPage::None;
+    std::string mac;      // the device's (list pages) or the controller's (Camera Table page)
+    int tableIndex = -1;  // Camera Table page: 0 to 111
+};
+
+FindingPlace PlaceOfFinding(const SiteFinding& finding, const SiteInput& site);
+
+// The fix the window performs: a replaced camera's old and new MAC.
+struct FindingReplacement {
+    std::string oldMac;
+    std::string newMac;
+};
+bool ReplacementOfFinding(const SiteFinding& finding, FindingReplacement& replacement);
+
+// The text of each device a finding concerns (its own MAC addresses and a
+// table finding's controller), by MAC address in lower case; several
+// findings of one device are joined by line ends.
+std::map<std::string, std::string> FindingTextsByMac(const std::vector<SiteFinding>& findings);
+
+// A MAC address as FindingTextsByMac keys it.
+std::string FindingKey(const std::string& mac);
+
+// A finding's sentence (texts of the table in UTF-8 joined with device
+// bytes) as UTF-8 for the screen: valid UTF-8 sequences stay, any other
+// byte is taken as Latin-1, control bytes show as U+FFFD.
+std::string ShownMixedText(const std::string& text);
+
+}  // namespace korvo

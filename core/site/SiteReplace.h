@@ -1,0 +1,87 @@
+// Replacing a failed camera in one step: the new camera takes the old one's
+// name, address, mask and gateway (mask and gateway from the site's saved
+// camera list when there is one, else from the first controller whose table
+// names the old camera, else the new camera's own), and every table row
+// that named the old MAC names the new one. The plan is made from one
+// discovery and every controller's table; the same reading taken again
+// afterwards verifies it. korvoctl replace and the window tool's Replace a
+// camera use this one set of rules and send the frames themselves.
+// Tested in: tests/core/site/test_site_replace.cpp.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "site/SiteCheck.h"
+
+namespace korvo {
+
+// The old camera's line of the site's saved camera list (texts as written).
+struct SavedCamera {
+    std::string name;
+    std::string ip;
+    std::string mask;
+    std::string gateway;
+};
+
+// The rows of one controller's table that name the old camera.
+struct ReplacementRows {
+    DeviceRecord controller;
+    std::vector<int> tableIndexes;  // ascending
+};
+
+enum class ReplacementRefusal {
+    None,
+    SameCamera,            // the old and the new MAC are one
+    OldAnswered,           // the old camera answered: it is still there
+    NewDidNotAnswer,       // the new camera did not answer
+    NewWriteProtected,     // the new camera is write protected
+    NothingKnownOfOld,     // no table names the old camera and no saved list holds it
+};
+
+struct ReplacementPlan {
+    ReplacementRefusal refusal = ReplacementRefusal::None;
+    std::string oldMac;
+    DeviceRecord fresh;  // the new camera as it answered
+    // What the new camera gets (texts as they go into the setting).
+    std::string name;
+    std::string ip;
+    std::string mask;
+    std::string gateway;
+    bool fromSavedList = false;
+    std::vector<ReplacementRows> rows;
+
+    bool Ok() const { return refusal == ReplacementRefusal::None; }
+};
+
+// True when the two texts name one MAC address (letter case ignored).
+bool SameMacAddress(const std::string& a, const std::string& b);
+
+// The plan from a discovery and the tables read with it (site.tables by
+// controller MAC); saved: the old camera's line of the saved list, if any.
+ReplacementPlan PlanReplacement(const std::string& oldMac, const std::string& newMac, const SiteInput& site,
+                                const std::optional<SavedCamera>& saved = std::nullopt);
+
+// One table position that does not name the new camera after the writes.
+struct ReplacementRowMismatch {
+    DeviceRecord controller;
+    int tableIndex = 0;
+};
+
+struct ReplacementCheck {
+    bool cameraReports = false;  // the new camera answered with the new name and address
+    std::vector<ReplacementRowMismatch> rows;
+    bool Verified() const { return cameraReports && rows.empty(); }
+};
+
+// The plan against a fresh discovery and table read.
+ReplacementCheck VerifyReplacement(const ReplacementPlan& plan, const SiteInput& after);
+
+// The candidates for the window's choice: old cameras are the MACs named in
+// a table that did not answer (in table order, each once); new cameras are
+// the cameras that answered, those in no table first (in answer order).
+std::vector<std::string> ReplaceableCameras(const SiteInput& site);
+std::vector<std::string> ReplacementCandidates(const SiteInput& site);
+
+}  // namespace korvo

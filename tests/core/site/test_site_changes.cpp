@@ -1,0 +1,50 @@
+// The changes of a run: recorded when the device acknowledges, forgotten
+// when it refuses.
+#include <gtest/gtest.h>
+
+#include "model/DottedAddress.h"
+#include "site/SiteChanges.h"
+#include "tests/core/site/SiteFixture.h"
+
+using namespace korvo;
+using korvotest::SiteDevice;
+
+TEST(SiteChanges, RecordedOnlyWhenAcknowledged)
+{
+    const DeviceRecord before = SiteDevice("C2", "02-4B-56-00-00-02", "10.231.0.12");
+    DeviceRecord after = before;
+    after.name = "OLD";
+    after.ip = AddressFromText("10.231.0.42");
+    const DeviceRecord controller = SiteDevice("CTL", "02-4B-56-01-00-01", "10.231.0.100", "CONTROLLER");
+    const DeviceRecord hub = SiteDevice("HUB", "02-4B-56-01-00-02", "10.231.0.101", "ST-HUB80");
+    CameraTableEntry rowBefore;
+    CameraTableEntry rowAfter;
+    rowAfter.name = "OLD";
+    rowAfter.mac = "02-4B-56-00-00-02";
+    rowAfter.ip = AddressFromText("10.231.0.42");
+
+    SiteChanges changes;
+    changes.SettingSent(before, after);
+    changes.TableRowSent(controller, 8, rowBefore, rowAfter);
+    changes.TableRowSent(hub, 12, rowAfter, rowBefore);
+    EXPECT_EQ(changes.Pending(), 3u);
+    changes.Answered("02-4b-56-00-00-02", true);   // letter case of the answer
+    changes.Answered("02-4B-56-01-00-02", false);  // refused: nothing
+    changes.Answered("02-4B-56-01-00-01", true);
+    changes.Answered("02-4B-56-01-00-01", true);   // a second answer adds nothing
+    changes.CameraReplaced("02-4B-56-00-00-09", "02-4B-56-00-00-02", "OLD", "10.231.0.42");
+    EXPECT_EQ(changes.Pending(), 0u);
+
+    const std::vector<SiteChange> expected = {
+        {"C2 02-4B-56-00-00-02", "C2 10.231.0.12 255.255.255.0 10.231.0.254",
+         "OLD 10.231.0.42 255.255.255.0 10.231.0.254"},
+        {"CTL Group2-2", "-", "OLD 02-4B-56-00-00-02 10.231.0.42"},
+        {"OLD 10.231.0.42", "02-4B-56-00-00-09", "02-4B-56-00-00-02"},
+    };
+    ASSERT_EQ(changes.Entries().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(changes.Entries()[i].what, expected[i].what) << i;
+        EXPECT_EQ(changes.Entries()[i].before, expected[i].before) << i;
+        EXPECT_EQ(changes.Entries()[i].after, expected[i].after) << i;
+    }
+}

@@ -1,0 +1,153 @@
+// The replacement rules korvoctl replace and the window's Replace a camera
+// share: what the new camera gets, which rows are rewritten, what is
+// refused, and the verification against a fresh reading.
+#include <gtest/gtest.h>
+
+#include "model/DottedAddress.h"
+#include "site/SiteReplace.h"
+#include "tests/core/site/SiteFixture.h"
+
+using namespace korvo;
+using korvotest::SiteDevice;
+using korvotest::SoundSite;
+
+namespace {
+
+constexpr const char* kOld = "02-4B-56-00-00-09";
+constexpr const char* kNew = "02-4B-56-00-00-77";
+
+// The sound site with CAM002 failed: the table's Group1-2 (and, when
+// shared, a second controller's Group1-5) names kOld; the replacement kNew
+// answers at its factory address.
+SiteInput ReplacedSite(bool shared)
+{
+    SiteInput site = SoundSite();
+    site.tables[0].rows[1].mac = kOld;
+    site.tables[0].rows[1].name = "OLD";
+    site.cameras[1] = SiteDevice("NEW", kNew, "192.168.0.90");
+    site.cameras[1].mask = AddressFromText("255.255.0.0");
+    if (shared) {
+        site.controllers.push_back(SiteDevice("CTL02", "02-4B-56-01-00-02", "10.231.0.101", "ST-HUB80"));
+        site.controllers.back().gateway = AddressFromText("10.231.0.253");
+        SiteTable second;
+        second.controllerMac = "02-4B-56-01-00-02";
+        second.rows.resize(kCameraTableRows);
+        second.rows[4] = site.tables[0].rows[1];
+        second.rows[105] = site.tables[0].rows[1];  // beyond a 100-entry table: not a row of it
+        site.tables.push_back(second);
+    }
+    return site;
+}
+
+}  // namespace
+
+TEST(SiteReplace, PlanTakesTheOldCamerasPlaceInEveryTable)
+{
+    const struct {
+        const char* what;
+        bool shared;
+        std::optional<SavedCamera> saved;
+        std::string name, ip, mask, gateway;
+        std::size_t controllers;
+    } cases[] = {
+        {"one table, values from the row and its controller", false, std::nullopt, "OLD", "10.231.0.12",
+         "255.255.255.0", "10.231.0.254", 1},
+        {"shared camera: both tables, the first controller's mask and gateway", true, std::nullopt, "OLD",
+         "10.231.0.12", "255.255.255.0", "10.231.0.254", 2},
+        {"saved list wins over the table", false, SavedCamera{"SAVED", "10.231.0.42", "255.255.0.0", "10.231.0.1"},
+         "SAVED", "10.231.0.42", "255.255.0.0", "10.231.0.1", 1},
+    };
+    for (const auto& c : cases) {
+        const ReplacementPlan plan = PlanReplacement(kOld, kNew, ReplacedSite(c.shared), c.saved);
+        ASSERT_TRUE(plan.Ok()) << c.what;
+        EXPECT_EQ(plan.fresh.mac, kNew) << c.what;
+        EXPECT_EQ(plan.name, c.name) << c.what;
+        EXPECT_EQ(plan.ip, c.ip) << c.what;
+        EXPECT_EQ(plan.mask, c.mask) << c.what;
+        EXPECT_EQ(plan.gateway, c.gateway) << c.what;
+        EXPECT_EQ(plan.fromSavedList, c.saved.has_value()) << c.what;
+        ASSERT_EQ(plan.rows.size(), c.controllers) << c.what;
+        EXPECT_EQ(plan.rows[0].tableIndexes, std::vector<int>{1}) << c.what;
+        if (c.controllers == 2) {
+            EXPECT_EQ(plan.rows[1].tableIndexes, std::vector<int>{4}) << c.what;  // 105 is hidden
+        }
+    }
+}
+
+TEST(SiteReplace, RefusesWhatCannotBeAReplacement)
+{
+    SiteInput site = ReplacedSite(false);
+    SiteInput protectedNew = site;
+    protectedNew.cameras[1].writable = 0;
+    SiteInput noTable = site;
+    noTable.tables.clear();
+    const struct {
+        const char* what;
+        std::string oldMac, newMac;
+        const SiteInput* site;
+        std::optional<SavedCamera> saved;
+        ReplacementRefusal refusal;
+    } cases[] = {
+        {"same camera, other letter case", kOld, "02-4b-56-00-00-09", &site, std::nullopt,
+         ReplacementRefusal::SameCamera},
+        {"the old camera still answers", "02-4B-56-00-00-01", kNew, &site, std::nullopt,
+         ReplacementRefusal::OldAnswered},
+        {"the new camera did not answer", kOld, "02-4B-56-00-00-55", &site, std::nullopt,
+         ReplacementRefusal::NewDidNotAnswer},
+        {"the new camera is write protected", kOld, kNew, &protectedNew, std::nullopt,
+         ReplacementRefusal::NewWriteProtected},
+        {"no table names the old one", kOld, kNew, &noTable, std::nullopt, ReplacementRefusal::NothingKnownOfOld},
+        {"no table, but the saved list", kOld, kNew, &noTable, SavedCamera{"S", "10.231.0.9", "255.0.0.0", "0.0.0.0"},
+         ReplacementRefusal::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanReplacement(c.oldMac, c.newMac, *c.site, c.saved).refusal, c.refusal) << c.what;
+}
+
+TEST(SiteReplace, VerifiedOnlyWhenTheCameraAndEveryRowReport)
+{
+    const SiteInput before = ReplacedSite(true);
+    const ReplacementPlan plan = PlanReplacement(kOld, kNew, before, std::nullopt);
+    ASSERT_TRUE(plan.Ok());
+    SiteInput done = before;
+    done.cameras[1].name = "OLD";
+    done.cameras[1].ip = AddressFromText("10.231.0.12");
+    done.tables[0].rows[1].mac = kNew;
+    done.tables[1].rows[4].mac = kNew;
+
+    SiteInput cameraNotSet = done;
+    cameraNotSet.cameras[1].ip = AddressFromText("192.168.0.90");
+    SiteInput secondTableNot = done;
+    secondTableNot.tables[1].rows[4].mac = kOld;
+    SiteInput secondTableMissing = done;
+    secondTableMissing.tables.pop_back();
+    const struct {
+        const char* what;
+        const SiteInput* after;
+        bool camera;
+        std::size_t rows;
+    } cases[] = {
+        {"everything reports", &done, true, 0},
+        {"the camera kept its factory address", &cameraNotSet, false, 0},
+        {"the second table still names the old MAC", &secondTableNot, true, 1},
+        {"the second table did not arrive", &secondTableMissing, true, 1},
+    };
+    for (const auto& c : cases) {
+        const ReplacementCheck check = VerifyReplacement(plan, *c.after);
+        EXPECT_EQ(check.cameraReports, c.camera) << c.what;
+        EXPECT_EQ(check.rows.size(), c.rows) << c.what;
+        EXPECT_EQ(check.Verified(), c.camera && c.rows == 0) << c.what;
+    }
+}
+
+TEST(SiteReplace, ChoicesOfTheWindow)
+{
+    SiteInput site = ReplacedSite(true);
+    site.tables[0].rows[2].mac = "02-4B-56-00-00-0A";  // a second camera that did not answer
+    // Old cameras: named in a table, did not answer, each once, in table order;
+    // the hidden position 105 of the 100-entry table adds nothing.
+    EXPECT_EQ(ReplaceableCameras(site), (std::vector<std::string>{kOld, "02-4B-56-00-00-0A"}));
+    // New cameras: those in no table first. CAM003 is in no table now.
+    EXPECT_EQ(ReplacementCandidates(site),
+              (std::vector<std::string>{kNew, "02-4B-56-00-00-03", "02-4B-56-00-00-01"}));
+}
