@@ -134,6 +134,19 @@ bool InquiryCycles::StartPageInquiry()
     return true;
 }
 
+void InquiryCycles::StartSiteInquiry()
+{
+    m_acceptAllKinds = true;
+    m_controllerChoiceStale = true;
+    m_store.ClearCameras();
+    m_store.ClearControllers();
+    m_window.ClearDevices(PageKind::Camera);
+    m_window.ClearDevices(PageKind::Controller);
+    std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
+    m_store.ClearReplyQueue();
+    m_store.FilterDirectory(DirectoryFilter::All);
+}
+
 void InquiryCycles::MergeReplies()
 {
     std::vector<DeviceRecord> queue;
@@ -278,16 +291,16 @@ bool InquiryCycles::TakeOwedAnswer(const std::string& mac)
     return true;
 }
 
-void InquiryCycles::HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text)
+bool InquiryCycles::HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text)
 {
     if (!TakeOwedAnswer(entry.mac)) {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]%s from %.17s, which owes no answer: ignored.",
                         acknowledgement ? "ACK" : "NAK", entry.mac.c_str());
-        return;
+        return false;
     }
     const PageKind active = Active();
     if (active == PageKind::None) {
-        return;
+        return true;
     }
     const DeviceKind kind = KindOfModel(entry.model);
     const int index = entry.index;
@@ -322,6 +335,7 @@ void InquiryCycles::HandleAnswer(bool acknowledgement, const DeviceDirectoryEntr
     if (acknowledgement) {
         m_window.SendAcknowledgement(index, text);
     }
+    return true;
 }
 
 // ---- camera tables ----

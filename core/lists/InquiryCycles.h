@@ -71,6 +71,9 @@ public:
     // Started by the active page; false (nothing changed) when the Camera
     // Table page is active, and then the frame is not sent.
     bool StartPageInquiry();
+    // The site check's discovery: both lists and both pages emptied, and
+    // every kind of device taken until the next page inquiry.
+    void StartSiteInquiry();
     // Merges the pending records of the reply queue (UWM_NETWORK_INFO).
     void MergeReplies();
 
@@ -82,9 +85,9 @@ public:
     // UWM_ACK / UWM_NAK from the receive thread. Taken only from a device
     // that still owes an answer to a setting sent to it; any other answer
     // (to nothing sent, or a second one to the same request), forged or
-    // stray, is logged and changes nothing.
+    // stray, is logged and changes nothing. True when the answer was taken.
     // Tested in: tests/core/lists/test_inquiry_cycles.cpp (Cycles.AnswersAreTakenOnlyFromDevicesOwingOne).
-    void HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text);
+    bool HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text);
 
     // ---- address conflicts ----
     // 2 when a conflict was found (the record's state is then stored as 1),

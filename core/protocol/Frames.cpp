@@ -112,6 +112,22 @@ std::vector<std::string> BuildCameraTableSettings(const std::string& controllerM
     return frames;
 }
 
+std::string SettingField(const std::string& frame, const std::string& key)
+{
+    std::size_t at = !frame.empty() && frame[0] == kStx ? 1 : 0;
+    while (at < frame.size()) {
+        std::size_t end = frame.find(kFieldEnd, at);
+        if (end == std::string::npos) {
+            end = frame.size();
+        }
+        if (frame.compare(at, key.size(), key) == 0 && end - at >= key.size()) {
+            return frame.substr(at + key.size(), end - at - key.size());
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
 std::vector<CameraTableSettingRow> CameraTableSettingRowsOf(const std::string& frame)
 {
     std::vector<CameraTableSettingRow> rows;

@@ -60,6 +60,10 @@ std::vector<std::string> BuildCameraTableSettings(const std::string& controllerM
 // start with one.
 std::string SettingRequestMac(const std::string& frame);
 
+// The value of a setting request's field with that key ("NAME:", "IPADR:",
+// ...): the first field that starts with it; empty when there is none.
+std::string SettingField(const std::string& frame, const std::string& key);
+
 // The rows of a camera table setting request as BuildCameraTableSettings
 // wrote them ("CAMnnn:mac:ip:name" fields); fields of another form are
 // left out.

@@ -9,6 +9,20 @@ MenuItem Command(const char* text, int commandId)
     return MenuItem{MenuItemKind::Command, text, commandId};
 }
 
+MenuItem Command(TextId text, UiLanguage language, int commandId)
+{
+    return MenuItem{MenuItemKind::Command, LoadText(text, language), commandId};
+}
+
+// The Site menu, from the text table.
+MenuPopup SitePopup(UiLanguage language)
+{
+    return {LoadText(TextId::SiteMenu, language),
+            {Command(TextId::SiteCheckItem, language, ID_SITE_CHECK),
+             Command(TextId::SiteReplaceItem, language, ID_SITE_REPLACE),
+             Command(TextId::SiteReportItem, language, ID_SITE_REPORT)}};
+}
+
 MenuItem Separator()
 {
     return MenuItem{MenuItemKind::Separator, std::string(), 0};
@@ -28,6 +42,7 @@ MenuBar BuildEnglish()
           Command("&IP assign", ID_EDIT_IP_ASSIGN), Command("A&uto assign", ID_EDIT_AUTO_ASSIGN),
           Command("&Copy", ID_EDIT_COPY), Command("C&lear", ID_EDIT_CLEAR), Separator(),
           Command("&Apply", ID_EDIT_APPLY)}},
+        SitePopup(UiLanguage::English),
         {"&Language",
          {Command("&English", ID_LANGUAGE_ENGLISH), Command("&Chinese", ID_LANGUAGE_CHINESE)}},
         {"&Help", {Command("&About", ID_HELP_ABOUT)}},
@@ -49,6 +64,7 @@ MenuBar BuildChinese()
           Command("IP分配(&I)", ID_EDIT_IP_ASSIGN), Command("自动分配(&u)", ID_EDIT_AUTO_ASSIGN),
           Command("复制(&C)", ID_EDIT_COPY), Command("清除(C&)", ID_EDIT_CLEAR), Separator(),
           Command("应用(&A)", ID_EDIT_APPLY)}},
+        SitePopup(UiLanguage::Chinese),
         {"语言(&L)",
          {Command("英文(&E)", ID_LANGUAGE_ENGLISH), Command("简体中文(&C)", ID_LANGUAGE_CHINESE)}},
         {"帮助(&H)", {Command("关于(&A)", ID_HELP_ABOUT)}},

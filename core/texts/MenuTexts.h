@@ -1,7 +1,9 @@
 // Menu bar of the main window in both UI languages, as data: popups with
 // their items, texts (UTF-8, "&" marks the accelerator) and command ids.
 // Both languages share structure and command ids; only the texts differ.
-// These are the fixed menus (File, Edit, Language, Help). The Network menu
+// These are the fixed menus (File, Edit, Site, Language, Help; the Site
+// menu's texts come from the text table: SiteMenu, SiteCheckItem, ...).
+// The Network menu
 // is not here: its items are the network cards found while the tool runs
 // (NetworkMenuItems in protocol/NetworkCardChoice.h, its title the text
 // NetworkMenu), and MainWindow::BuildNetworkMenu puts it between Edit and
@@ -31,6 +33,9 @@ inline constexpr int ID_EDIT_APPLY = 30006;
 inline constexpr int ID_HELP_ABOUT = 30007;
 inline constexpr int ID_EDIT_IP_ASSIGN = 30008;
 inline constexpr int ID_EDIT_CLEAR = 30009;
+inline constexpr int ID_SITE_CHECK = 30010;
+inline constexpr int ID_SITE_REPLACE = 30011;
+inline constexpr int ID_SITE_REPORT = 30012;
 inline constexpr int ID_LANGUAGE_ENGLISH = 32771;
 inline constexpr int ID_LANGUAGE_CHINESE = 32772;
 inline constexpr int ID_APP_EXIT = 57665;  // close request, as the close button
@@ -42,10 +47,11 @@ inline constexpr int IDM_ABOUTBOX = 16;
 
 // Every command id of the fixed menus, in menu order (the Network menu's
 // items carry no command id: each is a card, see above).
-inline constexpr std::array<int, 12> kMenuCommandIds = {
+inline constexpr std::array<int, 15> kMenuCommandIds = {
     ID_FILE_IMPORT,    ID_FILE_EXPORT,      ID_APP_EXIT,   ID_EDIT_REFRESH,
     ID_EDIT_IP_ASSIGN, ID_EDIT_AUTO_ASSIGN, ID_EDIT_COPY,  ID_EDIT_CLEAR,
-    ID_EDIT_APPLY,     ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE, ID_HELP_ABOUT,
+    ID_EDIT_APPLY,     ID_SITE_CHECK,       ID_SITE_REPLACE, ID_SITE_REPORT,
+    ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE, ID_HELP_ABOUT,
 };
 
 // The main window's menu enable flags, by index. Page states set them; each
@@ -72,8 +78,9 @@ inline constexpr std::array<int, kMenuFlagCount> kMenuFlagCommands = {
     ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE, ID_HELP_ABOUT,
 };
 
-// Flag index of a command id, or -1 for a command without flag (Exit, and any
-// id outside the menu): such an item stays enabled.
+// Flag index of a command id, or -1 for a command without flag (Exit, the
+// Site menu's items, and any id outside the menu): such an item stays
+// enabled.
 constexpr int MenuFlagForCommand(int commandId)
 {
     for (std::size_t i = 0; i < kMenuFlagCommands.size(); ++i) {

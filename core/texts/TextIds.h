@@ -8,7 +8,8 @@
 // the grid's text box refused a key; 10163 to 10169 the Network menu and
 // what it reports, 10175 and 10176 its All cards item and the title's card
 // count, 10177 and 10178 the card a listed device is behind; 10179 to
-// 10192 the site check's findings, 10193 to 10221 the site report.
+// 10192 the site check's findings, 10193 to 10221 the site report, 10222 to
+// 10258 the Site menu, its findings dialog, camera replacement and report.
 #pragma once
 
 // clang-format off
@@ -320,7 +321,81 @@
     KORVO_TEXT(ReportYes, 10220, "yes", \
                "是") \
     KORVO_TEXT(ReportNo, 10221, "no", \
-               "否")
+               "否") \
+    KORVO_TEXT(SiteMenu, 10222, "&Site", \
+               "站点(&S)") \
+    KORVO_TEXT(SiteCheckItem, 10223, "&Check site...", \
+               "检查站点(&C)...") \
+    KORVO_TEXT(SiteReplaceItem, 10224, "&Replace a camera...", \
+               "更换摄像机(&R)...") \
+    KORVO_TEXT(SiteReportItem, 10225, "Site re&port...", \
+               "站点报告(&P)...") \
+    KORVO_TEXT(SiteFindingsCount, 10226, "Errors: %s, warnings: %s, notes: %s", \
+               "错误：%s，警告：%s，提示：%s") \
+    KORVO_TEXT(SiteSeverityError, 10227, "Error", \
+               "错误") \
+    KORVO_TEXT(SiteSeverityWarning, 10228, "Warning", \
+               "警告") \
+    KORVO_TEXT(SiteSeverityNote, 10229, "Note", \
+               "提示") \
+    KORVO_TEXT(SiteDevicesColumn, 10230, "Devices", \
+               "设备") \
+    KORVO_TEXT(SiteFindingColumn, 10231, "Finding", \
+               "问题") \
+    KORVO_TEXT(SiteFilterLabel, 10232, "Filter:", \
+               "筛选：") \
+    KORVO_TEXT(SiteGoToButton, 10233, "&Go to", \
+               "转到(&G)") \
+    KORVO_TEXT(SiteFixButton, 10234, "&Fix...", \
+               "修复(&F)...") \
+    KORVO_TEXT(SiteCloseButton, 10235, "Close", \
+               "关闭") \
+    KORVO_TEXT(SiteReadingTables, 10236, "Reading every controller's camera table.", \
+               "正在读取所有控制器的摄像机表。") \
+    KORVO_TEXT(SiteTableNotArrived, 10237, "The camera table of %s did not arrive; the check leaves it out.", \
+               "未收到%s的摄像机表，检查不包括此表。") \
+    KORVO_TEXT(SiteReplaceHeading, 10238, "Replace a camera", \
+               "更换摄像机") \
+    KORVO_TEXT(SiteOldCamera, 10239, "Failed camera (named in a table, did not answer):", \
+               "故障摄像机（表中有，未应答）：") \
+    KORVO_TEXT(SiteNewCamera, 10240, "Replacement (answered):", \
+               "替换摄像机（已应答）：") \
+    KORVO_TEXT(SiteReplaceRows, 10241, "Table rows that will name the new camera:", \
+               "将改为新摄像机的表行：") \
+    KORVO_TEXT(SiteReplaceAsk, 10242, "Send %s the failed camera's name and addresses, and write the table rows?", \
+               "向%s发送故障摄像机的名称和地址，并写入表行？") \
+    KORVO_TEXT(SiteReplaceVerified, 10243, "The replacement is verified: the new camera and the tables report it.", \
+               "更换已验证：新摄像机和摄像机表均已更新。") \
+    KORVO_TEXT(SiteReplaceNotVerified, 10244, "The replacement is not verified:\n%s", \
+               "更换未验证：\n%s") \
+    KORVO_TEXT(SiteReplaceNotAcknowledged, 10245, "%s did not acknowledge the setting; the tables were not changed.", \
+               "%s未确认设置，摄像机表未更改。") \
+    KORVO_TEXT(SiteReplaceTableNotWritten, 10246, "The camera table of %s was not written.", \
+               "%s的摄像机表未写入。") \
+    KORVO_TEXT(SiteReplaceNoCandidates, 10247, "There is no failed camera to replace: every camera a table names answered.", \
+               "没有需要更换的故障摄像机：表中的所有摄像机都已应答。") \
+    KORVO_TEXT(SiteReplaceOldAnswered, 10248, "%s answered: it is still there.", \
+               "%s已应答：它仍在网络中。") \
+    KORVO_TEXT(SiteReplaceNewMissing, 10249, "%s did not answer.", \
+               "%s未应答。") \
+    KORVO_TEXT(SiteReplaceNewProtected, 10250, "%s is write protected.", \
+               "%s写保护。") \
+    KORVO_TEXT(SiteReplaceOldUnknown, 10251, "No camera table names %s.", \
+               "没有摄像机表包含%s。") \
+    KORVO_TEXT(SiteReplaceCameraNotReporting, 10252, "%s does not report the new name and address.", \
+               "%s未报告新的名称和地址。") \
+    KORVO_TEXT(SiteReplaceRowNotNaming, 10253, "%s does not name the new camera.", \
+               "%s未指向新摄像机。") \
+    KORVO_TEXT(SiteReportWritten, 10254, "Site report written: %s", \
+               "站点报告已写入：%s") \
+    KORVO_TEXT(SiteReportNotWritten, 10255, "The site report could not be written.\nFile: %s", \
+               "无法写入站点报告。\n文件：%s") \
+    KORVO_TEXT(SiteReportHtmlFilter, 10256, "HTML file (*.html)", \
+               "HTML文件 (*.html)") \
+    KORVO_TEXT(SiteReportPdfFilter, 10257, "PDF file (*.pdf)", \
+               "PDF文件 (*.pdf)") \
+    KORVO_TEXT(SiteChecked, 10258, "Site check: %s", \
+               "站点检查：%s")
 // clang-format on
 
 namespace korvo {

@@ -513,7 +513,8 @@ TEST_F(Cycles, AnswersAreTakenOnlyFromDevicesOwingOne)
     };
     for (const auto& step : steps) {
         window.forwards.clear();
-        cycles.HandleAnswer(step.acknowledgement, step.from, "note");
+        // Taken (so the site's record of changes counts it) only when owed.
+        EXPECT_EQ(cycles.HandleAnswer(step.acknowledgement, step.from, "note"), step.forwarded) << step.what;
         EXPECT_EQ(Camera(0).state, step.asked) << step.what;
         EXPECT_EQ(Camera(1).state, step.notAsked) << step.what;
         EXPECT_EQ(!window.forwards.empty(), step.forwarded) << step.what;

@@ -153,6 +153,17 @@ TEST(RequestFrames, SettingRequestMacIsTheLeadingMacField)
         EXPECT_EQ(SettingRequestMac(c.frame), c.mac) << c.what;
 }
 
+TEST(RequestFrames, SettingFieldsReadBackAsWritten)
+{
+    const std::string frame = BuildNetworkSetting("02-00-C0-A8-00-01", "1.2.3.4", "255.0.0.0", "0.0.0.0", "n:x");
+    EXPECT_EQ(SettingField(frame, "MAC:"), "02-00-C0-A8-00-01");
+    EXPECT_EQ(SettingField(frame, "IPADR:"), "1.2.3.4");
+    EXPECT_EQ(SettingField(frame, "MASK:"), "255.0.0.0");
+    EXPECT_EQ(SettingField(frame, "GATEWAY:"), "0.0.0.0");
+    EXPECT_EQ(SettingField(frame, "NAME:"), "n:x");
+    EXPECT_EQ(SettingField(frame, "MODEL:"), "");
+}
+
 TEST(RequestFrames, TableSettingRowsReadBackAsWritten)
 {
     const std::vector<CameraTableSettingRow> rows = {

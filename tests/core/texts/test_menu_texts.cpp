@@ -73,6 +73,10 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "C&lear", 30009},
                             {false, "", 0},
                             {false, "&Apply", 30006},
+                            {true, "&Site", 0},
+                            {false, "&Check site...", 30010},
+                            {false, "&Replace a camera...", 30011},
+                            {false, "Site re&port...", 30012},
                             {true, "&Language", 0},
                             {false, "&English", 32771},
                             {false, "&Chinese", 32772},
@@ -95,6 +99,10 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "\xe6\xb8\x85\xe9\x99\xa4(C&)", 30009},
                             {false, "", 0},
                             {false, "应用(&A)", 30006},
+                            {true, "站点(&S)", 0},
+                            {false, "检查站点(&C)...", 30010},
+                            {false, "更换摄像机(&R)...", 30011},
+                            {false, "站点报告(&P)...", 30012},
                             {true, "语言(&L)", 0},
                             {false, "英文(&E)", 32771},
                             {false, "\xe7\xae\x80\xe4\xbd\x93\xe4\xb8\xad\xe6\x96\x87(&C)", 32772},
@@ -132,10 +140,10 @@ TEST(MenuTextsTest, CommandIdsMatchNamedConstantsAndFlags)
     EXPECT_EQ(kMenuFlagCommands[kFlagIpAssign], ID_EDIT_IP_ASSIGN);
     EXPECT_EQ(kMenuFlagCommands[kFlagAbout], ID_HELP_ABOUT);
 
-    // Every menu command but Exit has exactly one flag.
+    // Every menu command but Exit and the Site menu's has exactly one flag.
     for (int id : english) {
         const int flag = MenuFlagForCommand(id);
-        if (id == ID_APP_EXIT) {
+        if (id == ID_APP_EXIT || id == ID_SITE_CHECK || id == ID_SITE_REPLACE || id == ID_SITE_REPORT) {
             EXPECT_EQ(flag, -1);
         } else {
             ASSERT_GE(flag, 0) << id;

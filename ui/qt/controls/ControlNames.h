@@ -91,6 +91,26 @@
     KORVO_CONTROL(MessageOkButton, 1, "messageOkButton") \
     /* the main window's Network menu */ \
     KORVO_CONTROL(NetworkMenu, 30100, "networkMenu") \
+    /* the Site menu's findings dialog */ \
+    KORVO_CONTROL(SiteFindingsDialog, 2000, "siteFindingsDialog") \
+    KORVO_CONTROL(SiteFindingsSummary, 2001, "siteFindingsSummary") \
+    KORVO_CONTROL(SiteFindingsList, 2002, "siteFindingsList") \
+    KORVO_CONTROL(SiteFilterErrors, 2003, "siteFilterErrors") \
+    KORVO_CONTROL(SiteFilterWarnings, 2004, "siteFilterWarnings") \
+    KORVO_CONTROL(SiteFilterNotes, 2005, "siteFilterNotes") \
+    KORVO_CONTROL(SiteFilterText, 2006, "siteFilterText") \
+    KORVO_CONTROL(SiteGoToButton, 2007, "siteGoToButton") \
+    KORVO_CONTROL(SiteFixButton, 2008, "siteFixButton") \
+    KORVO_CONTROL(SiteCloseButton, 2, "siteCloseButton") \
+    /* the Site menu's Replace a camera dialog */ \
+    KORVO_CONTROL(SiteReplaceDialog, 2100, "siteReplaceDialog") \
+    KORVO_CONTROL(SiteOldCameraChoice, 2101, "siteOldCameraChoice") \
+    KORVO_CONTROL(SiteNewCameraChoice, 2102, "siteNewCameraChoice") \
+    KORVO_CONTROL(SiteBeforeAfter, 2103, "siteBeforeAfter") \
+    KORVO_CONTROL(SiteReplaceRows, 2104, "siteReplaceRows") \
+    KORVO_CONTROL(SiteReplaceProblem, 2105, "siteReplaceProblem") \
+    KORVO_CONTROL(SiteReplaceOkButton, 1, "siteReplaceOkButton") \
+    KORVO_CONTROL(SiteReplaceCancelButton, 2, "siteReplaceCancelButton") \
     /* wait window */ \
     KORVO_CONTROL(WaitDialog, 1800, "waitDialog") \
     KORVO_CONTROL(WaitMessage, 1801, "waitMessage") \

@@ -1,4 +1,5 @@
 #include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/mainwindow/SiteStation.h"
 
 #include "window/WindowFit.h"
 
@@ -84,6 +85,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_udp = std::make_unique<CUdpClient>(Target(), m_store.get(), &m_replyQueueLock);
     m_simulation = std::make_unique<SimulationResponder>(&m_udp->Analysis());
     m_cycles = std::make_unique<InquiryCycles>(*m_store, m_replyQueueLock, static_cast<CycleWindow&>(*this));
+    m_site = std::make_unique<SiteStation>(this, Target(), *m_udp, [this](int result) { ReportSend(result); });
 
     connect(m_tab, &QTabBar::currentChanged, this, &MainWindow::OnTabChanged);
 }
@@ -93,6 +95,7 @@ MainWindow::~MainWindow()
     // No more messages: posts are dropped, a receive thread waiting in a
     // send is released.
     m_receiver->Close();
+    m_site.reset();
     m_activePage = nullptr;
     delete m_tablePage;
     delete m_controllerPage;

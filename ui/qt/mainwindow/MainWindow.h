@@ -29,6 +29,8 @@
 #include "lists/DeviceListCsv.h"
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
+#include "site/SiteChanges.h"
+#include "site/SiteCheck.h"
 #include "validation/Validator.h"
 
 class QLabel;
@@ -49,6 +51,7 @@ class CameraTablePage;
 class DeviceStore;
 class InquiryCycles;
 class SimulationResponder;
+class SiteStation;
 class CUdpClient;
 
 class MainWindow : public QDialog,
@@ -134,6 +137,29 @@ public:
     // declined or the card cannot be used (the old card stays in use).
     bool ChooseNetworkCard(const std::string& card);
 
+    // ---- Site menu (MainWindowSite.cpp) ----
+    // Check site...: a fresh discovery, every controller's table in one
+    // pass, the findings dialog; the list pages' rows with findings carry
+    // them as tool tips.
+    void OnSiteCheck();
+    // Replace a camera...: a fresh reading, the dialog, the question, the
+    // setting, the table rows, the verifying reading, the outcome.
+    void OnSiteReplace();
+    // Site report...: a fresh reading and check, the file (HTML or PDF).
+    void OnSiteReport();
+    // A fresh discovery and every controller's table; a table that did not
+    // arrive is left out and said in the status bar.
+    SiteInput ReadSite();
+    // The replacement of a camera on this reading, with both chosen in the
+    // dialog first (oldMac, newMac: its first choices); true when done and
+    // verified.
+    bool ReplaceCamera(const SiteInput& reading, const std::string& oldMac, const std::string& newMac);
+    // Shows the finding of the last check on its page and row.
+    void GoToFinding(std::size_t finding);
+    const std::vector<SiteFinding>& SiteFindings() const { return m_siteFindings; }
+    const SiteInput& SiteReading() const { return m_siteReading; }
+    const SiteChanges& Changes() const { return m_siteChanges; }
+
     // Runs the address conflict check of one record: 2 when a conflict was
     // found (the record's state is then stored as 1), else 0.
     int CheckAddressConflict(DeviceRecord record);
@@ -182,6 +208,12 @@ private:
     // After a send: a failed send through a chosen card says so in the status bar.
     void ReportSend(int result);
 
+    // The rows of both list pages that have findings of the last check.
+    void MarkFindingRows();
+    // Records a setting or table rows being sent (the changes of the run).
+    void RecordSettingSent(const std::string& frame);
+    void RecordTableRowsSent(const std::string& frame);
+
     void ApplyListMenuFlags(PageState state);
     void ApplyTableMenuFlags(PageState state, const PageStateFacts& facts);
 
@@ -219,6 +251,12 @@ private:
     bool m_logPruneShown = false;  // the status bar said old logs were removed
     QMenu* m_networkMenu = nullptr;
     std::string m_networkAddress;  // the chosen card's address; empty unless one card is chosen
+    std::unique_ptr<SiteStation> m_site;
+    SiteChanges m_siteChanges;
+    SiteInput m_siteReading;                  // of the last check
+    std::vector<SiteFinding> m_siteFindings;  // of the last check
+    // Each controller slot's table as last read (before a write's change).
+    std::array<std::vector<CameraTableEntry>, kTableControllers> m_tablesAsRead;
 };
 
 }  // namespace korvo

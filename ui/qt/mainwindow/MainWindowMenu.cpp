@@ -115,6 +115,15 @@ void MainWindow::OnCommand(int commandId)
     case ID_EDIT_APPLY:
         Post<msg::CmdApply>(m_activePage->Target());
         return;
+    case ID_SITE_CHECK:
+        OnSiteCheck();
+        return;
+    case ID_SITE_REPLACE:
+        OnSiteReplace();
+        return;
+    case ID_SITE_REPORT:
+        OnSiteReport();
+        return;
     case ID_LANGUAGE_ENGLISH:
         Application::Instance().OnLanguageEnglish(this);
         return;

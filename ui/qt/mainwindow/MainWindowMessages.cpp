@@ -14,6 +14,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Simulation.h"
 #include "protocol/UdpClient.h"
+#include "ui/qt/mainwindow/SiteStation.h"
 
 namespace korvo {
 
@@ -41,18 +42,29 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         return 0;
     }
     KORVO_ON(msg::CamTableReply, [slot, round]) {
+        if (m_site->ReadingTables()) {
+            m_site->TableReply(slot, round);
+            return 0;
+        }
+        const bool wasComplete = m_store->CameraTableRowCount(slot) == kCameraTableRows;
         m_cycles->HandleTableReply(slot, round, m_udp->GetReceptionTable(slot));
+        if (!wasComplete && slot >= 0 && slot < kTableControllers &&
+            m_store->CameraTableRowCount(slot) == kCameraTableRows) {
+            m_store->CopyCameraTable(slot, m_tablesAsRead[static_cast<std::size_t>(slot)]);
+        }
         return 0;
     }
     KORVO_ON(msg::Ack, [entry, text]) {
-        if (entry != nullptr) {
-            m_cycles->HandleAnswer(true, *entry, text != nullptr ? *text : std::string());
+        if (entry != nullptr && m_cycles->HandleAnswer(true, *entry, text != nullptr ? *text : std::string())) {
+            m_siteChanges.Answered(entry->mac, true);
+            m_site->Answer(entry->mac, true);
         }
         return 0;
     }
     KORVO_ON(msg::Nak, [entry, text]) {
-        if (entry != nullptr) {
-            m_cycles->HandleAnswer(false, *entry, text != nullptr ? *text : std::string());
+        if (entry != nullptr && m_cycles->HandleAnswer(false, *entry, text != nullptr ? *text : std::string())) {
+            m_siteChanges.Answered(entry->mac, false);
+            m_site->Answer(entry->mac, false);
         }
         return 0;
     }
@@ -80,6 +92,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     KORVO_ON(msg::SendNetworkSetting, frame) {
         if (frame != nullptr) {
             m_cycles->SettingSent(PendingSetting::Network, SettingRequestMac(*frame));
+            RecordSettingSent(*frame);
             ReportSend(m_udp->SendNetworkSetting(*frame));
         }
         return 0;
@@ -94,6 +107,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     KORVO_ON(msg::SendCamTableSetting, frame) {
         if (frame != nullptr) {
             m_cycles->SettingSent(PendingSetting::CameraTable, SettingRequestMac(*frame));
+            RecordTableRowsSent(*frame);
             ReportSend(m_udp->SendCameraTableSetting(*frame));
         }
         return 0;

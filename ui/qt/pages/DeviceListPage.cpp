@@ -198,7 +198,42 @@ void DeviceListPage::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
     }
     SetUiCellText(row, kColMessage, GetStatusText(row));
     ShowCardOf(row, record.ip);
+    MarkFindingOf(row);
     RecolourRow(row);
+}
+
+void DeviceListPage::SetFindingTexts(const std::map<std::string, QString>& texts)
+{
+    m_findingTexts = texts;
+    for (int row = 0; row < RowCount(); ++row) {
+        MarkFindingOf(row);
+    }
+}
+
+QString DeviceListPage::FindingTextOfRow(int row) const
+{
+    if (row < 0 || row >= RowCount()) {
+        return {};
+    }
+    std::string mac = CellText(row, kColMac);
+    std::transform(mac.begin(), mac.end(), mac.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    const auto found = m_findingTexts.find(mac);
+    return found != m_findingTexts.end() ? found->second : QString();
+}
+
+void DeviceListPage::MarkFindingOf(int row)
+{
+    if (row < 0 || row >= RowCount()) {
+        return;
+    }
+    const QString text = FindingTextOfRow(row);
+    QTreeWidgetItem* item = Grid()->topLevelItem(row);
+    for (int column = kColName; column < kColumnCount; ++column) {
+        if (column != kColIp) {
+            item->setToolTip(column, text);
+        }
+    }
 }
 
 const std::vector<platform::NetworkCard>& DeviceListPage::NetworkCards()

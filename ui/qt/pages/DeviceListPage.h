@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ public:
     // PC's cards, read again when older than two seconds.
     void SetNetworkCardsForTesting(const std::vector<platform::NetworkCard>& cards) { m_cardsForTesting = cards; }
 
+    // The site check's findings by MAC address in lower case: the rows of
+    // those devices carry their text as tool tip (the address cell keeps
+    // its card note), now and as rows are shown later. Empty: no marks.
+    void SetFindingTexts(const std::map<std::string, QString>& texts);
+    // The finding text a row carries; empty when none.
+    QString FindingTextOfRow(int row) const;
+
     QPushButton* RefreshButton() const { return m_refresh; }
     QPushButton* IpAssignButton() const { return m_ipAssign; }
     QPushButton* ApplyButton() const { return m_apply; }
@@ -109,6 +117,7 @@ private:
     // address, or that none does.
     void ShowCardOf(int row, const Address4& ip);
     const std::vector<platform::NetworkCard>& NetworkCards();
+    void MarkFindingOf(int row);
 
     DeviceListTraits m_traits;
     std::optional<std::vector<platform::NetworkCard>> m_cardsForTesting;
@@ -118,6 +127,7 @@ private:
     QPushButton* m_refresh = nullptr;
     QPushButton* m_ipAssign = nullptr;
     QPushButton* m_apply = nullptr;
+    std::map<std::string, QString> m_findingTexts;
 };
 
 }  // namespace korvo

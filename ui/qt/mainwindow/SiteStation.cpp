@@ -1,0 +1,159 @@
+#include "ui/qt/mainwindow/SiteStation.h"
+
+#include <QString>
+
+#include <algorithm>
+
+#include "messages/MessageDispatch.h"
+#include "protocol/Frames.h"
+#include "protocol/UdpClient.h"
+#include "protocol/WaitMode.h"
+#include "site/SiteReplace.h"
+#include "ui/qt/platform/QtMessageTransport.h"
+#include "ui/qt/widgets/WaitDialog.h"
+
+namespace korvo {
+
+SiteStation::SiteStation(QWidget* owner, platform::MessageTarget* mainWindow, CUdpClient& udp,
+                         std::function<void(int)> reportSend)
+    : m_owner(owner),
+      m_mainWindow(mainWindow),
+      m_udp(udp),
+      m_reportSend(std::move(reportSend)),
+      m_receiver(std::make_unique<platform::QtMessageReceiver>(this))
+{
+}
+
+SiteStation::~SiteStation()
+{
+    m_receiver->Close();
+}
+
+bool SiteStation::RunWait(const std::string& message, unsigned sendMessage, int mode, int responseMs, int pauseMs,
+                          const std::vector<std::string>& frames)
+{
+    WaitDialog wait(m_owner, m_receiver.get(), m_receiver.get());
+    wait.SetMessage(QString::fromUtf8(message));
+    wait.SetSendMessageId(sendMessage);
+    wait.SetMode(mode);
+    wait.SetResponseTime(responseMs);
+    wait.SetPauseTime(pauseMs);
+    wait.SetFrames(frames);
+    wait.exec();
+    m_wait = nullptr;
+    return wait.TimedOut() != 0;
+}
+
+void SiteStation::Discover(const std::string& message, int responseMs)
+{
+    RunWait(message, msg::SendNetworkInquiry::kNumber, static_cast<int>(WaitMode::NetworkInquiry), responseMs, 0,
+            {BuildNetworkInquiry()});
+}
+
+std::map<int, std::vector<CameraTableEntry>> SiteStation::ReadTables(const std::string& message,
+                                                                     const std::vector<int>& slots, int responseMs)
+{
+    m_tables.clear();
+    m_slots = slots;
+    if (slots.empty()) {
+        return m_tables;
+    }
+    m_udp.ClearReceptionTables();
+    m_reading = true;
+    std::vector<std::string> frames;
+    for (int page = 1; page <= 4; ++page) {
+        frames.push_back(BuildCameraTableInquiry(page));
+    }
+    // Every page at once, then one response time, ended early once every
+    // table is complete.
+    RunWait(message, msg::SendCamTableInquiry::kNumber, static_cast<int>(WaitMode::NetworkInquiry), responseMs, 0,
+            frames);
+    m_reading = false;
+    for (int slot : slots) {
+        TableReply(slot, 0);  // a table completed after the last notice
+    }
+    return m_tables;
+}
+
+void SiteStation::TableReply(int slot, std::uint32_t round)
+{
+    if (std::find(m_slots.begin(), m_slots.end(), slot) == m_slots.end() || m_tables.count(slot) != 0) {
+        return;
+    }
+    ReceptionTable copy;
+    if (!m_udp.CopyReceptionTable(slot, copy) || (round != 0 && copy.round != round)) {
+        return;
+    }
+    if (!std::all_of(copy.rows.begin(), copy.rows.end(), [](const CameraTableEntry& row) { return row.flag == 1; })) {
+        return;
+    }
+    m_tables[slot] = std::vector<CameraTableEntry>(copy.rows.begin(), copy.rows.end());
+    if (m_tables.size() == m_slots.size() && m_wait != nullptr) {
+        Send<msg::WaitResponse>(m_wait, false);
+    }
+}
+
+bool SiteStation::SendSetting(const std::string& message, const std::string& mac, const std::string& frame,
+                              int responseMs)
+{
+    m_awaited = mac;
+    m_acknowledged = false;
+    const bool timedOut = RunWait(message, msg::SendNetworkSetting::kNumber,
+                                  static_cast<int>(WaitMode::NetworkSetting), responseMs, 0, {frame});
+    m_awaited.clear();
+    return !timedOut && m_acknowledged;
+}
+
+bool SiteStation::WriteTable(const std::string& message, const std::string& controllerMac,
+                             const std::vector<std::string>& frames, int responseMs, int pauseMs)
+{
+    m_awaited = controllerMac;
+    m_acknowledged = false;
+    const bool timedOut = RunWait(message, msg::SendCamTableSetting::kNumber,
+                                  static_cast<int>(WaitMode::TableSetting), responseMs, pauseMs, frames);
+    m_awaited.clear();
+    return !timedOut && m_acknowledged;
+}
+
+void SiteStation::Answer(const std::string& mac, bool acknowledged)
+{
+    if (m_awaited.empty() || !SameMacAddress(mac, m_awaited)) {
+        return;
+    }
+    m_acknowledged = acknowledged;
+    if (m_wait != nullptr) {
+        Send<msg::WaitResponse>(m_wait, !acknowledged);
+    }
+}
+
+platform::LResult SiteStation::HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam)
+{
+    switch (message) {
+    KORVO_ON(msg::WaitOpened, wait) {
+        m_wait = wait;
+        return 0;
+    }
+    KORVO_ON(msg::SendNetworkInquiry, frame) {
+        if (frame != nullptr) {
+            m_reportSend(m_udp.SendNetworkInquiry(*frame));
+        }
+        return 0;
+    }
+    KORVO_ON(msg::SendCamTableInquiry, frame) {
+        if (frame != nullptr) {
+            m_reportSend(m_udp.SendCameraTableInquiry(*frame));
+        }
+        return 0;
+    }
+    KORVO_ON(msg::SendNetworkSetting, frame) {
+        return frame != nullptr ? Send<msg::SendNetworkSetting>(m_mainWindow, *frame) : 0;
+    }
+    KORVO_ON(msg::SendCamTableSetting, frame) {
+        return frame != nullptr ? Send<msg::SendCamTableSetting>(m_mainWindow, *frame) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+}  // namespace korvo

@@ -1,0 +1,83 @@
+// The Site menu's exchanges with the devices, each under the wait window:
+// a discovery of every device, every controller's camera table in one pass
+// (every controller answers every page, so one round of the four page
+// requests fills all the reception tables), a network setting and the table
+// rows of a replacement. The wait window sends its frames here: discovery
+// and table requests go straight to the UDP client, settings on to the main
+// window, whose cycles keep count of the answers owed. The main window hands
+// on the table pages and answers that arrive (TableReply, Answer).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/DeviceRecord.h"
+#include "platform/MessageTransport.h"
+
+class QWidget;
+
+namespace platform {
+class QtMessageReceiver;
+}
+
+namespace korvo {
+
+class CUdpClient;
+
+class SiteStation : public platform::MessageHandler {
+public:
+    // mainWindow: where settings go; reportSend: told each send's result.
+    SiteStation(QWidget* owner, platform::MessageTarget* mainWindow, CUdpClient& udp,
+                std::function<void(int)> reportSend);
+    ~SiteStation() override;
+
+    // Sends one discovery and waits one response time (the replies are
+    // merged by the main window meanwhile).
+    void Discover(const std::string& message, int responseMs);
+    // Reads the camera tables of these controller slots in one pass; the
+    // wait ends when every one is complete or after responseMs. The
+    // complete tables, by slot.
+    std::map<int, std::vector<CameraTableEntry>> ReadTables(const std::string& message, const std::vector<int>& slots,
+                                                            int responseMs);
+    // Sends a network setting to the device; true when it acknowledged
+    // within responseMs.
+    bool SendSetting(const std::string& message, const std::string& mac, const std::string& frame, int responseMs);
+    // Sends a controller's table setting frames one at a time, each waiting
+    // for the controller's answer (responseMs) and then pauseMs; true when
+    // every frame was acknowledged.
+    bool WriteTable(const std::string& message, const std::string& controllerMac,
+                    const std::vector<std::string>& frames, int responseMs, int pauseMs);
+
+    // True while a table read is open (the main window hands it the pages).
+    bool ReadingTables() const { return m_reading; }
+    void TableReply(int slot, std::uint32_t round);
+    // An answer the cycles took.
+    void Answer(const std::string& mac, bool acknowledged);
+
+    platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    // Runs the wait window with these frames; true when it timed out or a
+    // refusal ended it.
+    bool RunWait(const std::string& message, unsigned sendMessage, int mode, int responseMs, int pauseMs,
+                 const std::vector<std::string>& frames);
+
+    QWidget* m_owner;
+    platform::MessageTarget* m_mainWindow;
+    CUdpClient& m_udp;
+    std::function<void(int)> m_reportSend;
+    std::unique_ptr<platform::QtMessageReceiver> m_receiver;
+    platform::MessageTarget* m_wait = nullptr;
+    bool m_reading = false;
+    std::vector<int> m_slots;
+    std::map<int, std::vector<CameraTableEntry>> m_tables;
+    std::string m_awaited;  // the MAC address whose answer the wait waits for
+    bool m_acknowledged = false;
+};
+
+}  // namespace korvo

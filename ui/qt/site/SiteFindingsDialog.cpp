@@ -1,0 +1,216 @@
+#include "ui/qt/site/SiteFindingsDialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <map>
+
+#include "texts/StringTable.h"
+#include "ui/qt/controls/ControlNames.h"
+
+namespace korvo {
+
+namespace {
+
+QString Text(TextId id)
+{
+    return QString::fromUtf8(LoadText(id));
+}
+
+QString WithValues(TextId id, const QStringList& values)
+{
+    QString text = Text(id);
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%s"));
+        if (at < 0) {
+            break;
+        }
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+}  // namespace
+
+QString SeverityText(FindingSeverity severity)
+{
+    switch (severity) {
+    case FindingSeverity::Error: return Text(TextId::SiteSeverityError);
+    case FindingSeverity::Warning: return Text(TextId::SiteSeverityWarning);
+    case FindingSeverity::Note: return Text(TextId::SiteSeverityNote);
+    }
+    return {};
+}
+
+SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings, QWidget* parent)
+    : QDialog(parent), m_findings(findings)
+{
+    SetControlName(this, ControlId::SiteFindingsDialog);
+    setWindowTitle(Text(TextId::ReportCheckResult));
+    if (parent != nullptr) {
+        setFont(parent->window()->font());
+    }
+    std::map<FindingSeverity, int> counts;
+    for (const SiteFinding& f : findings) {
+        ++counts[f.severity];
+    }
+    m_summary = SetControlName(new QLabel(this), ControlId::SiteFindingsSummary);
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setText(findings.empty() ? Text(TextId::ReportNoFindings)
+                                        : WithValues(TextId::SiteFindingsCount,
+                                                     {QString::number(counts[FindingSeverity::Error]),
+                                                      QString::number(counts[FindingSeverity::Warning]),
+                                                      QString::number(counts[FindingSeverity::Note])}));
+
+    m_errors = SetControlName(new QCheckBox(Text(TextId::SiteSeverityError), this), ControlId::SiteFilterErrors);
+    m_warnings =
+        SetControlName(new QCheckBox(Text(TextId::SiteSeverityWarning), this), ControlId::SiteFilterWarnings);
+    m_notes = SetControlName(new QCheckBox(Text(TextId::SiteSeverityNote), this), ControlId::SiteFilterNotes);
+    for (QCheckBox* box : {m_errors, m_warnings, m_notes}) {
+        box->setChecked(true);
+        connect(box, &QCheckBox::toggled, this, [this] { Fill(); });
+    }
+    m_text = SetControlName(new QLineEdit(this), ControlId::SiteFilterText);
+    m_text->setClearButtonEnabled(true);
+    connect(m_text, &QLineEdit::textChanged, this, [this] { Fill(); });
+
+    m_list = SetControlName(new QTreeWidget(this), ControlId::SiteFindingsList);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(false);
+    m_list->setWordWrap(true);
+    m_list->setAlternatingRowColors(true);
+    m_list->setHeaderLabels({Text(TextId::ReportSeverity), Text(TextId::SiteFindingColumn),
+                             Text(TextId::SiteDevicesColumn)});
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_list->header()->setStretchLastSection(false);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToSelected(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+
+    m_goToButton = SetControlName(new QPushButton(Text(TextId::SiteGoToButton), this), ControlId::SiteGoToButton);
+    m_fix = SetControlName(new QPushButton(Text(TextId::SiteFixButton), this), ControlId::SiteFixButton);
+    auto* close = SetControlName(new QPushButton(Text(TextId::SiteCloseButton), this), ControlId::SiteCloseButton);
+    connect(m_goToButton, &QPushButton::clicked, this, [this] { GoToSelected(); });
+    connect(m_fix, &QPushButton::clicked, this, [this] { FixSelected(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(new QLabel(Text(TextId::SiteFilterLabel), this));
+    filterRow->addWidget(m_errors);
+    filterRow->addWidget(m_warnings);
+    filterRow->addWidget(m_notes);
+    filterRow->addWidget(m_text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_goToButton);
+    buttons->addWidget(m_fix);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addLayout(filterRow);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+    resize(820, 420);
+    Fill();
+}
+
+FindingFilter SiteFindingsDialog::Filter() const
+{
+    FindingFilter filter;
+    filter.errors = m_errors->isChecked();
+    filter.warnings = m_warnings->isChecked();
+    filter.notes = m_notes->isChecked();
+    filter.text = m_text->text().toUtf8().toStdString();
+    return filter;
+}
+
+void SiteFindingsDialog::SetFilter(const FindingFilter& filter)
+{
+    m_errors->setChecked(filter.errors);
+    m_warnings->setChecked(filter.warnings);
+    m_notes->setChecked(filter.notes);
+    m_text->setText(QString::fromUtf8(filter.text));
+    Fill();
+}
+
+void SiteFindingsDialog::Fill()
+{
+    m_list->clear();
+    for (std::size_t i : FilteredFindings(m_findings, Filter())) {
+        const SiteFinding& f = m_findings[i];
+        QStringList devices;
+        for (const std::string& mac : f.macs) {
+            devices << QString::fromLatin1(mac.data(), static_cast<qsizetype>(mac.size()));
+        }
+        const QString text = QString::fromUtf8(ShownMixedText(f.text));
+        auto* item = new QTreeWidgetItem({SeverityText(f.severity), text, devices.join(QLatin1Char('\n'))});
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
+        item->setToolTip(1, text);
+        m_list->addTopLevelItem(item);
+    }
+    if (m_list->topLevelItemCount() > 0) {
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    }
+    SelectionChanged();
+}
+
+std::vector<std::size_t> SiteFindingsDialog::ShownFindings() const
+{
+    std::vector<std::size_t> shown;
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        shown.push_back(m_list->topLevelItem(row)->data(0, Qt::UserRole).toULongLong());
+    }
+    return shown;
+}
+
+bool SiteFindingsDialog::SelectFinding(std::size_t finding)
+{
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        if (m_list->topLevelItem(row)->data(0, Qt::UserRole).toULongLong() == finding) {
+            m_list->setCurrentItem(m_list->topLevelItem(row));
+            return true;
+        }
+    }
+    return false;
+}
+
+int SiteFindingsDialog::SelectedFinding() const
+{
+    const QTreeWidgetItem* item = m_list->currentItem();
+    return item != nullptr ? static_cast<int>(item->data(0, Qt::UserRole).toULongLong()) : -1;
+}
+
+void SiteFindingsDialog::SelectionChanged()
+{
+    const int finding = SelectedFinding();
+    FindingReplacement replacement;
+    m_goToButton->setEnabled(finding >= 0);
+    m_fix->setEnabled(finding >= 0 && ReplacementOfFinding(m_findings[static_cast<std::size_t>(finding)], replacement));
+}
+
+void SiteFindingsDialog::GoToSelected()
+{
+    const int finding = SelectedFinding();
+    if (finding >= 0 && m_goTo) {
+        m_goTo(static_cast<std::size_t>(finding));
+    }
+}
+
+void SiteFindingsDialog::FixSelected()
+{
+    const int finding = SelectedFinding();
+    FindingReplacement replacement;
+    if (finding >= 0 && ReplacementOfFinding(m_findings[static_cast<std::size_t>(finding)], replacement)) {
+        m_fixFinding = static_cast<std::size_t>(finding);
+        done(kFixResult);
+    }
+}
+
+}  // namespace korvo

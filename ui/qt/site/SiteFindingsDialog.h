@@ -1,0 +1,73 @@
+// The findings of a site check (Site > Check site...): severity, sentence
+// and devices of each, a filter by severity and text, Go to (or a
+// double-click) shows the finding's row on its page behind the dialog, and
+// Fix... closes the dialog with the finding whose fix is to be done. The
+// rules (filter, fix) are core/site/SiteFindingsView.h; here the widgets.
+#pragma once
+
+#include <QDialog>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "site/SiteFindingsView.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace korvo {
+
+class SiteFindingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The result when Fix... closed the dialog (FixFinding() names the finding).
+    static constexpr int kFixResult = 2;
+
+    SiteFindingsDialog(const std::vector<SiteFinding>& findings, QWidget* parent);
+
+    // Called with a finding's position when it is to be shown on its page.
+    void SetGoTo(std::function<void(std::size_t)> goTo) { m_goTo = std::move(goTo); }
+
+    // The filter as the controls stand, and setting them.
+    FindingFilter Filter() const;
+    void SetFilter(const FindingFilter& filter);
+    // The positions (in the findings) of the rows shown, in order.
+    std::vector<std::size_t> ShownFindings() const;
+    QTreeWidget* List() const { return m_list; }
+    // Selects the shown row of the finding; false when it is not shown.
+    bool SelectFinding(std::size_t finding);
+    // Go to, as the button and a double-click do, for the selected row.
+    void GoToSelected();
+    // Fix..., for the selected row: closes the dialog with kFixResult when
+    // its finding has a fix.
+    void FixSelected();
+    std::size_t FixFinding() const { return m_fixFinding; }
+    QPushButton* FixButton() const { return m_fix; }
+
+private:
+    void Fill();
+    void SelectionChanged();
+    int SelectedFinding() const;
+
+    const std::vector<SiteFinding>& m_findings;
+    std::function<void(std::size_t)> m_goTo;
+    std::size_t m_fixFinding = 0;
+    QLabel* m_summary = nullptr;
+    QCheckBox* m_errors = nullptr;
+    QCheckBox* m_warnings = nullptr;
+    QCheckBox* m_notes = nullptr;
+    QLineEdit* m_text = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QPushButton* m_goToButton = nullptr;
+    QPushButton* m_fix = nullptr;
+};
+
+// The severity's word in the UI language.
+QString SeverityText(FindingSeverity severity);
+
+}  // namespace korvo
