@@ -237,6 +237,16 @@ if [ "$rc0$rca" = 00 ] && [ "$(sort "$work/i0.csv")" = "$(sort "$work/ia.csv")" 
 else
     fail "all cards: rc $rc0/$rca"; cat "$work/i0.csv" "$work/ia.csv"
 fi
+# A setting reaches a device behind the second card (all cards, the default):
+# B1 renamed, then seen through that card alone.
+{ sed -n 1p "$work/i0.csv"; grep '^B1,' "$work/i0.csv" | sed 's/^B1,/B1NEW,/'; } >"$work/b1.csv"
+"$ctl" apply "$work/b1.csv" --timeout 800 --answer-timeout 1500 >"$work/b1.out" 2>&1; rcb=$?
+"$ctl" discover --timeout 800 --format csv --interface ktool2 >"$work/i2b.csv"
+if [ $rcb = 0 ] && grep -q '^B1NEW,' "$work/i2b.csv" && ! grep -q '^B1,' "$work/i2b.csv"; then
+    pass "all cards: a setting reaches a device behind the second card"
+else
+    fail "all cards: the setting for B1 (rc $rcb)"; cat "$work/b1.csv" "$work/b1.out" "$work/i2b.csv"
+fi
 "$ctl" discover --interface nosuch0 >/dev/null 2>"$work/if.err"; rc=$?
 # The cards to choose from are listed, with their addresses, loopback not.
 if [ $rc = 2 ] && grep -q 'no network card named "nosuch0"' "$work/if.err" &&
