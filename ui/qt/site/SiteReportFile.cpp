@@ -40,11 +40,23 @@ QByteArray SiteReportBytes(const SiteReportInput& report, UiLanguage language, S
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Landscape);
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(QStringLiteral("Site report"));
         writer.setCreator(QStringLiteral("KorvoIPSetup"));
+        // Laid out on the printable width at screen resolution.
+        writer.setResolution(96);
         QTextDocument document;
-        document.setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
+        // The screen's type is too large for a page of eight columns: a
+        // style of the PDF's own, after the report's, takes its place.
+        std::string paged = html;
+        const std::size_t head = paged.find("</head>");
+        if (head != std::string::npos) {
+            paged.insert(head, "<style>body{font-size:8pt}h1{font-size:14pt}h2{font-size:11pt}"
+                               "td.mono{white-space:nowrap}</style>\n");
+        }
+        document.setHtml(QString::fromUtf8(paged.data(), static_cast<qsizetype>(paged.size())));
+        document.setPageSize(QSizeF(writer.width(), writer.height()));
         document.print(&writer);
     }
     buffer.close();

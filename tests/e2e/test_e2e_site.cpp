@@ -1,0 +1,322 @@
+// End to end, in the tool namespace of scripts/netns.sh, against devsim
+// (started by the test) with a small site: three cameras and a controller
+// whose table names them. korvoctl plants two faults through a table write
+// (Group1-2 names a camera that is not there, so the camera it named is in
+// no table: a replacement; Group1-3 names C3 at a stale address). Then the
+// window tool's Site menu: Check site shows what CheckSite finds, the
+// filter narrows it, a double-click goes to the table row, the list pages'
+// rows carry the findings, Fix replaces the camera and the next check has
+// only the stale row; the report written as PDF holds every MAC address.
+// Pictures of the dialogs in both languages go to /tmp.
+#include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
+
+#include "site/SiteFindingsView.h"
+#include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
+#include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/grid/EditableGrid.h"
+#include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/platform/DialogService.h"
+#include "ui/qt/site/SiteFindingsDialog.h"
+#include "ui/qt/site/SiteReplaceDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "tests/e2e/E2eTestMain.h"
+
+namespace {
+
+using namespace korvo;
+
+const char* const kFleet =
+    "camera mac=02-00-00-00-30-01 name=C1 ip=10.231.0.11 mask=255.255.255.0 gateway=10.231.0.254\n"
+    "camera mac=02-00-00-00-30-02 name=C2 ip=10.231.0.12 mask=255.255.255.0 gateway=10.231.0.254\n"
+    "camera mac=02-00-00-00-30-03 name=C3 ip=10.231.0.13 mask=255.255.255.0 gateway=10.231.0.254\n"
+    "controller mac=02-00-00-00-31-01 name=CTL ip=10.231.0.100 mask=255.255.255.0 gateway=10.231.0.254 "
+    "model=CONTROLLER\n";
+constexpr const char* kOld = "02-00-00-00-30-09";
+constexpr const char* kNew = "02-00-00-00-30-02";
+constexpr const char* kController = "02-00-00-00-31-01";
+
+const QByteArray kSettings =
+    "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n[NetworkInq]\r\nResponsTime=1500\r\n"
+    "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
+    "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=0\r\n";
+
+int RunCtl(const QStringList& arguments, QByteArray* out = nullptr)
+{
+    QProcess ctl;
+    ctl.start(QString::fromStdString(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST)), arguments);
+    if (!ctl.waitForFinished(60000)) {
+        return -1;
+    }
+    if (out != nullptr) {
+        *out = ctl.readAllStandardOutput();
+    }
+    return ctl.exitCode();
+}
+
+std::vector<std::string> KindsOf(const std::vector<SiteFinding>& findings)
+{
+    std::vector<std::string> kinds;
+    for (const SiteFinding& f : findings) {
+        kinds.push_back(FindingKindName(f.kind));
+    }
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
+
+std::size_t FindingOfKind(const std::vector<SiteFinding>& findings, FindingKind kind)
+{
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        if (findings[i].kind == kind) {
+            return i;
+        }
+    }
+    return findings.size();
+}
+
+QStringList RowTexts(const QTreeWidget& list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        texts << list.topLevelItem(row)->text(column);
+    }
+    return texts;
+}
+
+void Picture(QWidget& widget, const QString& path)
+{
+    widget.resize(widget.sizeHint().expandedTo(widget.size()));
+    QVERIFY2(widget.grab().save(path), qPrintable(path));
+}
+
+}  // namespace
+
+class TestE2eSite : public QObject {
+    Q_OBJECT
+
+private:
+    korvotest::DevsimProcess m_devsim;
+    std::unique_ptr<korvotest::E2eWindow> m_window;
+    QTemporaryDir m_dir;
+    MainWindow& Window() { return **m_window; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        std::string why;
+        QVERIFY2(m_devsim.Start({"--fleet", korvotest::WriteTempFile(kFleet)}, why), why.c_str());
+        // The faults, planted as korvoctl's end to end does.
+        const QString table = m_dir.filePath(QStringLiteral("table.csv"));
+        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"),
+                         table}),
+                 0);
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray csv = file.readAll();
+        file.close();
+        csv.replace("Group1-2,C2,02-00-00-00-30-02,", "Group1-2,OLD,02-00-00-00-30-09,");
+        csv.replace("Group1-3,C3,02-00-00-00-30-03,10.231.0.13,", "Group1-3,C3,02-00-00-00-30-03,10.231.0.53,");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(csv);
+        file.close();
+        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), table,
+                         QStringLiteral("--pause"), QStringLiteral("0")}),
+                 0);
+
+        m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
+        QVERIFY(m_window->Ready());
+        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:3"), 15000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_devsim.Stop();
+    }
+
+    // The dialog lists what CheckSite finds on the reading; the filter
+    // narrows it; a double-click goes to the finding's table row; the list
+    // pages' rows carry the texts.
+    void checkShowsTheFindingsAndGoesToTheirRows()
+    {
+        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
+        dialogs.ClearRecords();
+        QStringList shownTexts;
+        QStringList errorsOnly;
+        QStringList filteredByText;
+        int tableRowAfterGoTo = -2;
+        int activeAfterGoTo = -1;
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
+            auto& findings = dynamic_cast<SiteFindingsDialog&>(dialog);
+            shownTexts = RowTexts(*findings.List(), 1);
+            Picture(findings, QStringLiteral("/tmp/site_findings_en.png"));
+            findings.SetFilter({true, false, false, ""});
+            errorsOnly = RowTexts(*findings.List(), 1);
+            findings.SetFilter({true, true, true, "10.231.0.53"});
+            filteredByText = RowTexts(*findings.List(), 1);
+            // Double-click the stale row's finding: the Camera Table page, Group1-3.
+            QTreeWidgetItem* item = findings.List()->topLevelItem(0);
+            findings.List()->setCurrentItem(item);
+            Q_EMIT findings.List()->itemDoubleClicked(item, 1);
+            activeAfterGoTo = Window().ActivePageIndex();
+            QTreeWidgetItem* current = Window().TablePage()->TableGrid()->currentItem();
+            tableRowAfterGoTo = current != nullptr ? Window().TablePage()->TableGrid()->ItemDataOfRow(
+                                                         Window().TablePage()->TableGrid()->indexOfTopLevelItem(current))
+                                                   : -1;
+            return korvotest::ScriptedDialogService::PressCancel(dialog);
+        });
+        Window().OnCommand(ID_SITE_CHECK);
+        QCOMPARE(dialogs.DialogRuns().size(), std::size_t{1});
+
+        // What the dialog showed is CheckSite's, on the reading the window took.
+        const std::vector<SiteFinding> expected = CheckSite(Window().SiteReading(), UiLanguage::English);
+        QCOMPARE(KindsOf(expected), (std::vector<std::string>{"camera-replaced", "table-address-stale"}));
+        QStringList expectedTexts;
+        for (const SiteFinding& f : expected) {
+            expectedTexts << QString::fromUtf8(ShownMixedText(f.text));
+        }
+        QCOMPARE(shownTexts, expectedTexts);
+        QCOMPARE(errorsOnly, expectedTexts);  // both are errors
+        const std::size_t stale = FindingOfKind(expected, FindingKind::TableAddressStale);
+        QCOMPARE(filteredByText, QStringList{expectedTexts[static_cast<qsizetype>(stale)]});
+        QCOMPARE(activeAfterGoTo, 2);
+        QCOMPARE(tableRowAfterGoTo, 2);  // Group1-3
+
+        // korvoctl's check of the same site finds the same kinds.
+        QByteArray json;
+        QCOMPARE(RunCtl({QStringLiteral("check"), QStringLiteral("--format"), QStringLiteral("json"),
+                         QStringLiteral("--timeout"), QStringLiteral("800")},
+                        &json),
+                 1);
+        QVERIFY(json.contains("\"kind\": \"camera-replaced\"") && json.contains("\"kind\": \"table-address-stale\""));
+
+        // The Camera page's row of the new camera carries its finding.
+        Window().TabBar()->setCurrentIndex(0);
+        CameraListPage* cameras = Window().CameraPage();
+        const int row = korvotest::RowOfMac(*cameras, kNew);
+        QVERIFY(row >= 0);
+        const std::size_t replaced = FindingOfKind(Window().SiteFindings(), FindingKind::CameraReplaced);
+        QVERIFY(cameras->FindingTextOfRow(row).contains(
+            QString::fromUtf8(ShownMixedText(Window().SiteFindings()[replaced].text))));
+        QVERIFY(cameras->FindingTextOfRow(korvotest::RowOfMac(*cameras, "02-00-00-00-30-01")).isEmpty());
+    }
+
+    // Fix on the replaced camera: the dialog shows before and after, the
+    // question is asked, the camera is set, the row written, verified; the
+    // next check finds only the stale row.
+    void fixReplacesTheCamera()
+    {
+        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
+        dialogs.ClearRecords();
+        QStringList after;
+        QStringList rows;
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
+            auto& findings = dynamic_cast<SiteFindingsDialog&>(dialog);
+            findings.SetFilter({true, true, true, "replacement"});
+            if (findings.List()->topLevelItemCount() != 1 || !findings.FixButton()->isEnabled()) {
+                return korvotest::ScriptedDialogService::PressCancel(dialog);
+            }
+            findings.FixButton()->click();
+            return dialog.result();
+        });
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
+            auto& replace = dynamic_cast<SiteReplaceDialog&>(dialog);
+            after = RowTexts(*replace.BeforeAfter(), 2);
+            for (int i = 0; i < replace.Rows()->count(); ++i) {
+                rows << replace.Rows()->item(i)->text();
+            }
+            Picture(replace, QStringLiteral("/tmp/site_replace_en.png"));
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        Window().OnCommand(ID_SITE_CHECK);
+        QCOMPARE(dialogs.DialogRuns().size(), std::size_t{2});
+        QCOMPARE(after, (QStringList{QStringLiteral("OLD"), QStringLiteral("10.231.0.12"),
+                                     QStringLiteral("255.255.255.0"), QStringLiteral("10.231.0.254")}));
+        QCOMPARE(rows, QStringList{QStringLiteral("CTL Group1-2: 02-00-00-00-30-09 \u2192 02-00-00-00-30-02")});
+        // Asked first, then told it is verified.
+        QCOMPARE(dialogs.Messages().size(), std::size_t{2});
+        QCOMPARE(dialogs.Messages()[0].buttons, platform::MsgBoxButtons::OkCancel);
+        QCOMPARE(dialogs.Messages()[1].text, QString::fromUtf8(LoadText(TextId::SiteReplaceVerified)));
+        QCOMPARE(KindsOf(Window().SiteFindings()), std::vector<std::string>{"table-address-stale"});
+
+        // The changes of the run: the setting, the table row, the replacement.
+        const std::vector<SiteChange>& changes = Window().Changes().Entries();
+        QCOMPARE(changes.size(), std::size_t{3});
+        QCOMPARE(QString::fromStdString(changes[0].after), QStringLiteral("OLD 10.231.0.12 255.255.255.0 10.231.0.254"));
+        QCOMPARE(QString::fromStdString(changes[1].what), QStringLiteral("CTL Group1-2"));
+        QCOMPARE(QString::fromStdString(changes[1].before), QStringLiteral("OLD 02-00-00-00-30-09 10.231.0.12"));
+        QCOMPARE(QString::fromStdString(changes[2].after), QString::fromLatin1(kNew));
+
+        // A check of its own finds the same.
+        dialogs.ClearRecords();
+        Window().OnCommand(ID_SITE_CHECK);
+        QCOMPARE(KindsOf(Window().SiteFindings()), std::vector<std::string>{"table-address-stale"});
+    }
+
+    // The report as PDF: every MAC address in its text; as HTML with CR LF.
+    void reportAsPdfHoldsEveryMac()
+    {
+        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
+        const QString pdf = m_dir.filePath(QStringLiteral("site.pdf"));
+        const QString html = m_dir.filePath(QStringLiteral("site.html"));
+        for (const QString& path : {pdf, html}) {
+            dialogs.QueueFileAnswer(path);
+            Window().OnCommand(ID_SITE_REPORT);
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        }
+        QFile htmlFile(html);
+        QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+        const QByteArray htmlBytes = htmlFile.readAll();
+        QVERIFY(htmlBytes.contains("\r\n") && !htmlBytes.contains("\n\n") &&
+                htmlBytes.count('\n') == htmlBytes.count("\r\n"));
+        QVERIFY(htmlBytes.contains("CTL Group1-2"));  // the change made by the fix
+
+        QFile::remove(QStringLiteral("/tmp/site_report.pdf"));
+        QFile::copy(pdf, QStringLiteral("/tmp/site_report.pdf"));  // to look at
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        if (!text.waitForStarted(10000)) {
+            QSKIP("pdftotext (poppler-utils) is not installed: scripts/install-deps.sh");
+        }
+        QVERIFY(text.waitForFinished(30000));
+        QCOMPARE(text.exitCode(), 0);
+        const QByteArray words = text.readAllStandardOutput();
+        for (const char* mac : {"02-00-00-00-30-01", kNew, "02-00-00-00-30-03", kController, kOld}) {
+            QVERIFY2(words.contains(mac), mac);
+        }
+    }
+
+    // The dialogs in Chinese, for the pictures.
+    void chinesePictures()
+    {
+        SetUiLanguage(UiLanguage::Chinese);
+        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
+        QString title;
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            Picture(dialog, QStringLiteral("/tmp/site_findings_zh.png"));
+            return korvotest::ScriptedDialogService::PressCancel(dialog);
+        });
+        Window().OnCommand(ID_SITE_CHECK);
+        SiteReplaceDialog replace(Window().SiteReading(), kOld, kNew, &Window());
+        Picture(replace, QStringLiteral("/tmp/site_replace_zh.png"));
+        SetUiLanguage(UiLanguage::English);
+        QCOMPARE(title, QString::fromUtf8(LoadText(TextId::ReportCheckResult, UiLanguage::Chinese)));
+    }
+};
+
+KORVO_E2E_WINDOW_TEST_MAIN(TestE2eSite)
+#include "test_e2e_site.moc"
