@@ -214,6 +214,25 @@ private Q_SLOTS:
         QVERIFY(cameras->FindingTextOfRow(korvotest::RowOfMac(*cameras, "02-00-00-00-30-01")).isEmpty());
     }
 
+    // The dialogs in Chinese, for the pictures (before the fix: the
+    // replacement is still to be made).
+    void chinesePictures()
+    {
+        SetUiLanguage(UiLanguage::Chinese);
+        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
+        QString title;
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            Picture(dialog, QStringLiteral("/tmp/site_findings_zh.png"));
+            return korvotest::ScriptedDialogService::PressCancel(dialog);
+        });
+        Window().OnCommand(ID_SITE_CHECK);
+        SiteReplaceDialog replace(Window().SiteReading(), kOld, kNew, &Window());
+        Picture(replace, QStringLiteral("/tmp/site_replace_zh.png"));
+        SetUiLanguage(UiLanguage::English);
+        QCOMPARE(title, QString::fromUtf8(LoadText(TextId::ReportCheckResult, UiLanguage::Chinese)));
+    }
+
     // Fix on the replaced camera: the dialog shows before and after, the
     // question is asked, the camera is set, the row written, verified; the
     // next check finds only the stale row.
@@ -299,23 +318,6 @@ private Q_SLOTS:
         }
     }
 
-    // The dialogs in Chinese, for the pictures.
-    void chinesePictures()
-    {
-        SetUiLanguage(UiLanguage::Chinese);
-        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
-        QString title;
-        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
-            title = dialog.windowTitle();
-            Picture(dialog, QStringLiteral("/tmp/site_findings_zh.png"));
-            return korvotest::ScriptedDialogService::PressCancel(dialog);
-        });
-        Window().OnCommand(ID_SITE_CHECK);
-        SiteReplaceDialog replace(Window().SiteReading(), kOld, kNew, &Window());
-        Picture(replace, QStringLiteral("/tmp/site_replace_zh.png"));
-        SetUiLanguage(UiLanguage::English);
-        QCOMPARE(title, QString::fromUtf8(LoadText(TextId::ReportCheckResult, UiLanguage::Chinese)));
-    }
 };
 
 KORVO_E2E_WINDOW_TEST_MAIN(TestE2eSite)

@@ -91,6 +91,7 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_list->header()->setStretchLastSection(false);
+    m_list->setTextElideMode(Qt::ElideNone);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToSelected(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
 

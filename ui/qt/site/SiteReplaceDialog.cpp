@@ -112,8 +112,10 @@ SiteReplaceDialog::SiteReplaceDialog(const SiteInput& site, const std::string& o
     m_beforeAfter->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_rows = SetControlName(new QListWidget(this), ControlId::SiteReplaceRows);
     auto* buttons = new QDialogButtonBox(this);
-    m_ok = SetControlName(buttons->addButton(QDialogButtonBox::Ok), ControlId::SiteReplaceOkButton);
-    SetControlName(buttons->addButton(QDialogButtonBox::Cancel), ControlId::SiteReplaceCancelButton);
+    m_ok = SetControlName(buttons->addButton(Text(TextId::OkButton), QDialogButtonBox::AcceptRole),
+                          ControlId::SiteReplaceOkButton);
+    SetControlName(buttons->addButton(Text(TextId::CancelButton), QDialogButtonBox::RejectRole),
+                   ControlId::SiteReplaceCancelButton);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_old, &QComboBox::currentIndexChanged, this, [this] { Update(); });
