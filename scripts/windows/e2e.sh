@@ -160,6 +160,38 @@ else
     [ -n "$log_linux" ] && [ -n "$log_windows" ] && diff <(entries "$log_linux") <(entries "$log_windows") | head
 fi
 
+# ---- 2b. the window tool's Windows build on two cards ----
+# Card A (ktool) leads to a fleet of 3 cameras and a controller, card B
+# (ktool2) to 2 more cameras. All cards, the default, must list all five
+# cameras, each once.
+mkdir -p "$work/two-cards"
+printf 'camera mac=02-00-00-00-20-01 name=B1 ip=10.231.1.11\ncamera mac=02-00-00-00-20-02 name=B2 ip=10.231.1.12\n' \
+    >"$work/fleet-b.txt"
+cat >"$work/two-cards.sh" <<'EOF'
+set -u
+devsim=$1 fleet_b=$2 exe=$3 out=$4
+ip netns exec "$KORVO_DEVICE2_NS" "$devsim" --fleet "$fleet_b" >"$out/devsim-b.out" 2>&1 &
+b=$!
+for _ in $(seq 50); do grep -q listening "$out/devsim-b.out" && break; sleep 0.2; done
+wineboot --init >/dev/null 2>&1
+WINEQT_QPA_PLATFORM=offscreen WINEQT_QPA_FONTDIR=Z:/usr/share/fonts/truetype/dejavu wine "$exe" en "Z:$out" 5 1
+status=$?
+wineserver -k 2>/dev/null
+kill "$b" 2>/dev/null
+wait "$b" 2>/dev/null
+exit $status
+EOF
+if bash scripts/netns.sh run --second-card --wait-udp 52380 -- "$devsim" --count-cameras 3 --count-controllers 1 -- \
+    bash "$work/two-cards.sh" "$devsim" "$work/fleet-b.txt" "$capture_exe" "$work/two-cards" \
+    >"$work/two-cards.out" 2>&1 &&
+    [ "$(grep -c '^B[12],' "$work/two-cards/cameras.CSV")" = 2 ] &&
+    [ "$(grep -c '02-4B-56-00-' "$work/two-cards/cameras.CSV")" = 3 ]; then
+    pass "KorvoIPSetup's Windows build on two cards: all cards (the default) lists both cards' cameras, each once"
+else
+    fail "the Windows build on two cards"
+    cat "$work/two-cards.out" "$work/two-cards/cameras.CSV" 2>/dev/null | head -20
+fi
+
 # ---- 3. KorvoIPSetup.exe from the unpacked portable zip ----
 cat >"$work/tool.sh" <<'EOF'
 # In the tool namespace: the program under Xvfb; pictures of its Camera page

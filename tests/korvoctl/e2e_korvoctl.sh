@@ -334,6 +334,27 @@ if [ $rc = 0 ] && [ -z "$missing" ] && grep -q '>table-address-stale<' "$work/si
 else
     fail "report: rc $rc, missing:$missing"; cat "$work/report.txt"
 fi
+# The report printed by a real browser: Debian's Chromium, headless, to PDF;
+# the PDF's text holds every device's MAC address and the finding.
+if command -v chromium >/dev/null && command -v pdftotext >/dev/null; then
+    timeout 120 chromium --headless --no-sandbox --disable-gpu --user-data-dir="$work/chromium" \
+        --no-pdf-header-footer --print-to-pdf="$work/site.pdf" "file://$work/site.html" >"$work/chromium.out" 2>&1
+    pdftotext "$work/site.pdf" "$work/site.txt" 2>/dev/null
+    missing=""
+    for mac in 02-00-00-00-30-01 02-00-00-00-30-02 02-00-00-00-30-03 02-00-00-00-31-01; do
+        grep -q "$mac" "$work/site.txt" 2>/dev/null || missing="$missing $mac"
+    done
+    # A narrow cell breaks the kind's name at its hyphens, which pdftotext
+    # then takes for word breaks and drops.
+    joined=$(tr -d ' \n' <"$work/site.txt" 2>/dev/null)
+    if [ -s "$work/site.pdf" ] && [ -z "$missing" ] && [[ $joined =~ table-?address-?stale ]]; then
+        pass "report printed to PDF by chromium --headless: $(grep -c . "$work/site.txt") lines of text, every MAC and the finding"
+    else
+        fail "report printed by chromium: missing:$missing"; tail -5 "$work/chromium.out"
+    fi
+else
+    fail "report in a browser: chromium or pdftotext is not installed (scripts/install-deps.sh installs them)"
+fi
 "$ctl" replace 02-00-00-00-30-01 02-00-00-00-30-03 >"$work/replace-bad.txt" 2>&1; rc=$?
 if [ $rc = 2 ] && grep -q 'the old camera 02-00-00-00-30-01 answered' "$work/replace-bad.txt"; then
     pass "replace of a camera that still answers: exit 2, nothing sent"
