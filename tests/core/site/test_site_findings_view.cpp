@@ -35,6 +35,16 @@ std::vector<FindingKind> Kinds(const std::vector<SiteFinding>& findings, const s
     return kinds;
 }
 
+FindingFilter Filter(bool errors, bool warnings, bool notes, const std::string& text)
+{
+    FindingFilter filter;
+    filter.errors = errors;
+    filter.warnings = warnings;
+    filter.notes = notes;
+    filter.text = text;
+    return filter;
+}
+
 }  // namespace
 
 TEST(SiteFindingsView, FilterBySeverityAndText)
@@ -49,18 +59,18 @@ TEST(SiteFindingsView, FilterBySeverityAndText)
         FindingFilter filter;
         std::vector<FindingKind> kinds;
     } cases[] = {
-        {"errors only", {true, false, false, ""}, {FindingKind::CameraReplaced}},
-        {"warnings and notes", {false, true, true, ""},
+        {"errors only", Filter(true, false, false, ""), {FindingKind::CameraReplaced}},
+        {"warnings and notes", Filter(false, true, true, ""),
          {FindingKind::GatewayOutsideSubnet, FindingKind::NameDiffers, FindingKind::SoftwareMix}},
-        {"nothing ticked", {false, false, false, ""}, {}},
-        {"a MAC in other letter case", {true, true, true, "02-4b-56-00-00-09"}, {FindingKind::CameraReplaced}},
-        {"a MAC of several findings", {true, true, true, "02-4B-56-00-00-77"},
+        {"nothing ticked", Filter(false, false, false, ""), {}},
+        {"a MAC in other letter case", Filter(true, true, true, "02-4b-56-00-00-09"), {FindingKind::CameraReplaced}},
+        {"a MAC of several findings", Filter(true, true, true, "02-4B-56-00-00-77"),
          {FindingKind::CameraReplaced, FindingKind::SoftwareMix}},
-        {"a word of the sentence", {true, true, true, "GATEWAY"}, {FindingKind::GatewayOutsideSubnet}},
-        {"the kind's name", {true, true, true, "software-mix"}, {FindingKind::SoftwareMix}},
-        {"the table position", {true, true, true, "group1-3"}, {FindingKind::NameDiffers}},
-        {"text and severity together", {false, true, false, "OTHER"}, {}},
-        {"a text nothing holds", {true, true, true, "zz-no-such"}, {}},
+        {"a word of the sentence", Filter(true, true, true, "GATEWAY"), {FindingKind::GatewayOutsideSubnet}},
+        {"the kind's name", Filter(true, true, true, "software-mix"), {FindingKind::SoftwareMix}},
+        {"the table position", Filter(true, true, true, "group1-3"), {FindingKind::NameDiffers}},
+        {"text and severity together", Filter(false, true, false, "OTHER"), {}},
+        {"a text nothing holds", Filter(true, true, true, "zz-no-such"), {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Kinds(findings, FilteredFindings(findings, c.filter)), c.kinds) << c.what;
