@@ -304,6 +304,31 @@ if [ "$(tr -d '\r' <"$work/check1.txt" | awk 'length > 80' | wc -l)" = 0 ] && gr
 else
     fail "check text"; cat "$work/check1.txt"
 fi
+# The site's saved camera list (--site): a camera list as Export and
+# discover --format csv write it, holding the missing camera with another
+# gateway. check names the list in the replacement's fix (quoted: the
+# path has a space); a bad list is refused before anything is sent.
+"$ctl" discover --timeout 800 --format csv >"$work/site-now.csv" 2>/dev/null
+{
+    sed -n 1p "$work/site-now.csv"
+    grep '^C[123],' "$work/site-now.csv"
+    grep '^C2,' "$work/site-now.csv" | sed -e 's/^C2,02-00-00-00-30-02,/OLD,02-00-00-00-30-09,/' -e 's/,10\.231\.0\.254,/,10.231.0.1,/'
+} >"$work/site list.csv"
+"$ctl" check --timeout 800 --format json --site "$work/site list.csv" >"$work/check-site.json" 2>"$work/check-site.err"; rc=$?
+if [ $rc = 1 ] && grep -qF "\"fix\": \"korvoctl replace 02-00-00-00-30-09 02-00-00-00-30-02 --site '$work/site list.csv'\"" "$work/check-site.json"; then
+    pass "check --site: the replacement's fix names the site's list"
+else
+    fail "check --site: rc $rc"; cat "$work/check-site.json" "$work/check-site.err" "$work/site list.csv"
+fi
+printf 'not a camera list\r\n' >"$work/bad-site.csv"
+before=$(received '')
+"$ctl" check --timeout 800 --site "$work/bad-site.csv" >/dev/null 2>"$work/check-bad-site.err"; rc=$?
+"$ctl" replace 02-00-00-00-30-09 02-00-00-00-30-02 --site "$work/bad-site.csv" >/dev/null 2>>"$work/check-bad-site.err"; rc2=$?
+if [ "$rc$rc2" = 22 ] && [ "$(received '')" = "$before" ] && grep -q 'bad-site.csv' "$work/check-bad-site.err"; then
+    pass "check and replace with a bad --site list: exit 2, nothing sent"
+else
+    fail "bad --site list: rc $rc/$rc2"; cat "$work/check-bad-site.err"
+fi
 # The fix: C2 takes the missing camera's place; its name and address come
 # from the table row, mask and gateway from the controller.
 "$ctl" replace 02-00-00-00-30-09 02-00-00-00-30-02 --dry-run --timeout 800 >"$work/replace-dry.txt" 2>&1; rc=$?
@@ -314,13 +339,23 @@ if [ $rc = 0 ] && grep -q '^would set camera 02-00-00-00-30-02: C2 10.231.0.12 -
 else
     fail "replace dry run: rc $rc"; cat "$work/replace-dry.txt"
 fi
-"$ctl" replace 02-00-00-00-30-09 02-00-00-00-30-02 --timeout 800 >"$work/replace.txt" 2>&1; rc=$?
+# The replacement itself takes mask and gateway from the site's list and
+# writes the handover report with the changes it made.
+"$ctl" replace 02-00-00-00-30-09 02-00-00-00-30-02 --timeout 800 --site "$work/site list.csv" \
+    --report "$work/replace.html" >"$work/replace.txt" 2>&1; rc=$?
 "$ctl" check --timeout 800 --format json >"$work/check2.json" 2>/dev/null
 kinds=$(grep -o '"kind": "[a-z-]*"' "$work/check2.json" | sed 's/"kind": "\(.*\)"/\1/' | sort | tr '\n' ' ')
 if [ $rc = 0 ] && grep -q '^verified' "$work/replace.txt" && [ "$kinds" = "table-address-stale " ]; then
     pass "replace: verified, and the next check no longer finds the replaced camera"
 else
     fail "replace: rc $rc, kinds after: $kinds"; cat "$work/replace.txt" "$work/check2.json"
+fi
+if grep -q "^report written: .*replace.html (3 changes, 1 finding)" "$work/replace.txt" &&
+    grep -q 'OLD 10\.231\.0\.12 255\.255\.255\.0 10\.231\.0\.1<' "$work/replace.html" &&
+    grep -q 'OLD 02-00-00-00-30-02 10\.231\.0\.12<' "$work/replace.html"; then
+    pass "replace --site --report: the list's gateway set, the report lists the setting, the row and the replacement"
+else
+    fail "replace --report"; cat "$work/replace.txt"; grep -o '<tr>[^\n]*OLD[^\n]*</tr>' "$work/replace.html" | head -5
 fi
 "$ctl" report --out "$work/site.html" --timeout 800 >"$work/report.txt" 2>&1; rc=$?
 missing=""

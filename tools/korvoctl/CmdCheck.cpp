@@ -3,6 +3,8 @@
 // text that keeps to 80 columns or as JSON; or the handover report.
 #include "tools/korvoctl/CtlSubcommands.h"
 
+#include <cctype>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -18,7 +20,9 @@
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlSite.h"
 #include "tools/korvoctl/CtlStation.h"
+#include "validation/Validator.h"
 
 namespace korvo::ctl {
 
@@ -94,35 +98,49 @@ std::string FindingsJson(const std::vector<SiteFinding>& findings)
     return out;
 }
 
-}  // namespace
-
-// One discovery and every controller's table in one pass, as the site
-// check takes them; the exit code when a step fails.
-int ReadSite(CCtlStation& station, const Options& options, milliseconds listen, const char* command, SiteInput& site,
-             Io& io)
+// A path as one argument of a command line to copy: quoted when it holds
+// anything but letters, digits and . _ - / : and the backslash (quotes
+// the shell or cmd.exe takes).
+std::string ArgumentText(const std::string& path)
 {
-    if (!OpenAndDiscover(station, options, listen, command, io)) {
-        return kExitNetwork;
+    bool plain = !path.empty();
+    for (unsigned char c : path) {
+        plain = plain && (std::isalnum(c) || std::strchr("._-/:\\", c) != nullptr);
     }
-    if (platform::Interrupted()) {
-        return InterruptedExit(io, command);
+    if (plain) {
+        return path;
     }
-    site.cameras = station.Cameras();
-    site.controllers = station.Controllers();
-    std::map<int, std::vector<CameraTableEntry>> tables;
-    if (const int code = ReadAllTables(station, site.controllers, listen, tables, command, io); code != kExitOk) {
-        return code;
+#ifdef _WIN32
+    return "\"" + path + "\"";
+#else
+    std::string quoted = "'";
+    for (char c : path) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
-    for (const DeviceRecord& controller : site.controllers) {
-        const auto found = tables.find(controller.index);
-        if (found != tables.end()) {
-            site.tables.push_back({controller.mac, found->second});
+    return quoted + "'";
+#endif
+}
+
+// The replacement's fix takes the old camera's mask and gateway from the
+// site's list when the list holds it: the fix then names the list.
+void NameTheSiteListInFixes(std::vector<SiteFinding>& findings, const std::map<std::string, SavedCamera>& saved,
+                            const std::string& sitePath)
+{
+    const Validator judge;
+    for (SiteFinding& finding : findings) {
+        if (finding.kind != FindingKind::CameraReplaced || finding.fix.empty() || finding.macs.empty()) {
+            continue;
+        }
+        for (const auto& [mac, camera] : saved) {
+            if (judge.IsSameMacAddress(mac, finding.macs.front()) == kJudgeSameMacAddress) {
+                finding.fix += " --site " + ArgumentText(sitePath);
+                break;
+            }
         }
     }
-    site.cards = CardsInUse(InterfaceChoice(options), platform::ListNetworkCards());
-    site.pcAddresses = station.Store().PcAddresses();
-    return kExitOk;
 }
+
+}  // namespace
 
 int RunCheck(const Options& options, Io& io)
 {
@@ -144,12 +162,22 @@ int RunCheck(const Options& options, Io& io)
     if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
+    // The site's saved camera list, read before anything is sent.
+    const std::string sitePath = Value(options, "--site");
+    std::map<std::string, SavedCamera> saved;
+    if (!sitePath.empty() && !ReadSiteList("check", sitePath, saved, io)) {
+        io.err << "korvoctl check: nothing was sent\n";
+        return kExitBadInput;
+    }
     CCtlStation station;
     SiteInput site;
     if (const int code = ReadSite(station, options, listen, "check", site, io); code != kExitOk) {
         return code;
     }
-    const std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
+    std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
+    if (!sitePath.empty()) {
+        NameTheSiteListInFixes(findings, saved, sitePath);
+    }
     io.out << (format == "json" ? FindingsJson(findings) : FindingsText(findings));
     return SiteHasNoError(findings) ? kExitOk : kExitIncomplete;
 }
@@ -175,25 +203,18 @@ int RunReport(const Options& options, Io& io)
         return kExitBadInput;
     }
     CCtlStation station;
-    SiteReportInput report;
-    if (const int code = ReadSite(station, options, listen, "report", report.site, io); code != kExitOk) {
+    SiteInput site;
+    if (const int code = ReadSite(station, options, listen, "report", site, io); code != kExitOk) {
         return code;
     }
-    report.findings = CheckSite(report.site, UiLanguage::English);
-    std::tm now{};
-    if (platform::LocalTime(std::time(nullptr), now)) {
-        char date[32];
-        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &now);
-        report.date = date;
-    }
-    report.pc = station.HostAddressText();
-    if (!WriteFile(path, SiteReportHtml(report, UiLanguage::English), error)) {
+    std::size_t findings = 0;
+    if (!WriteSiteReport(path, site, {}, station, findings, error)) {
         io.err << "korvoctl report: " << error << "\n";
         return kExitBadInput;
     }
-    io.out << "report written: " << path << " (" << Plural(report.site.cameras.size(), "camera", "cameras") << ", "
-           << Plural(report.site.controllers.size(), "controller", "controllers") << ", "
-           << Plural(report.findings.size(), "finding", "findings") << ")\n";
+    io.out << "report written: " << path << " (" << Plural(site.cameras.size(), "camera", "cameras") << ", "
+           << Plural(site.controllers.size(), "controller", "controllers") << ", "
+           << Plural(findings, "finding", "findings") << ")\n";
     return kExitOk;
 }
 

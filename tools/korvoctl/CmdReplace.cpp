@@ -14,7 +14,10 @@
 #include "model/DottedAddress.h"
 #include "platform/Terminal.h"
 #include "protocol/Frames.h"
+#include "platform/ReplaceFile.h"
+#include "site/SiteChanges.h"
 #include "site/SiteReplace.h"
+#include "tools/korvoctl/CtlSite.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
@@ -82,23 +85,23 @@ int RunReplace(const Options& options, Io& io)
     std::optional<SavedCamera> saved;
     const std::string sitePath = Value(options, "--site");
     if (!sitePath.empty()) {
-        std::vector<std::string> lines;
-        if (!ReadInputLines("replace", sitePath, lines, io.err)) {
-            return kExitBadInput;
-        }
-        const DeviceListPlan list = ReadDeviceListPlan(lines);
-        for (const DeviceListProblem& problem : list.problems) {
-            io.err << sitePath << ": " << DescribeProblem(problem) << "\n";
-        }
-        if (!list.Ok()) {
+        std::map<std::string, SavedCamera> cameras;
+        if (!ReadSiteList("replace", sitePath, cameras, io)) {
             io.err << "korvoctl replace: nothing was sent\n";
             return kExitBadInput;
         }
-        for (const DevicePlanEntry& entry : list.entries) {
-            if (entry.kind == DeviceListKind::Camera && SameMac(entry.mac, oldMac)) {
-                saved = SavedCamera{entry.name, entry.ipText, entry.maskText, entry.gatewayText};
+        for (const auto& [mac, camera] : cameras) {
+            if (SameMac(mac, oldMac)) {
+                saved = camera;
             }
         }
+    }
+    // The handover report's file must be writable before anything is sent.
+    const std::string reportPath = Value(options, "--report");
+    if (!reportPath.empty() && !platform::CanCreateBeside(reportPath, error)) {
+        io.err << "korvoctl replace: --report: " << reportPath << ": cannot be written: " << error
+               << "; nothing was sent\n";
+        return kExitBadInput;
     }
 
     CCtlStation station;
@@ -161,7 +164,9 @@ int RunReplace(const Options& options, Io& io)
         return kExitOk;
     }
 
-    // The new camera's settings.
+    // The new camera's settings; what the devices acknowledge is recorded
+    // for the report.
+    SiteChanges changes;
     station.ClearAnswers();
     if (!station.SendSetting(BuildNetworkSetting(fresh->mac, ip, mask, gateway, name))) {
         io.err << "korvoctl replace: the setting for " << ShownText(newMac) << " could not be sent\n";
@@ -182,13 +187,28 @@ int RunReplace(const Options& options, Io& io)
                    << "; the tables were not changed\n";
             return kExitIncomplete;
         }
+        DeviceRecord after = *fresh;
+        after.name = name;
+        after.ip = AddressFromText(ip);
+        after.mask = AddressFromText(mask);
+        after.gateway = AddressFromText(gateway);
+        changes.SettingSent(*fresh, after);
+        changes.Answered(fresh->mac, true);
     }
     // The table rows.
     const milliseconds tableAnswer(Timings().tableSettingResponse);
     for (const ReplacementRows& rows : plan.rows) {
         std::vector<CameraTableSettingRow> settings;
+        const std::vector<CameraTableEntry>& before = tables[rows.controller.index];
         for (int k : rows.tableIndexes) {
             settings.push_back({k, fresh->mac, ip, name});
+            CameraTableEntry written;
+            written.name = name;
+            written.mac = fresh->mac;
+            written.ip = AddressFromText(ip);
+            changes.TableRowSent(rows.controller, k,
+                                 k >= 0 && static_cast<std::size_t>(k) < before.size() ? before[k] : CameraTableEntry{},
+                                 written);
         }
         for (const std::string& frame : BuildCameraTableSettings(rows.controller.mac, settings)) {
             io.progress.BeginWait("writing the camera table of " + ShownText(rows.controller.name) + "\xE2\x80\xA6");
@@ -202,6 +222,7 @@ int RunReplace(const Options& options, Io& io)
                 return answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete;
             }
         }
+        changes.Answered(rows.controller.mac, true);
     }
 
     // Verified by a fresh discovery and table read.
@@ -224,6 +245,20 @@ int RunReplace(const Options& options, Io& io)
     }
     const bool verified = check.Verified();
     io.out << (verified ? "verified: the new camera and the tables report the replacement\n" : "not verified\n");
+    if (verified) {
+        changes.CameraReplaced(oldMac, newMac, name, ip);
+    }
+    if (!reportPath.empty()) {
+        SiteInput after = SiteOf(station.Cameras(), station.Controllers(), tablesAfter);
+        AddThePc(options, station, after);
+        std::size_t findings = 0;
+        if (!WriteSiteReport(reportPath, after, changes.Entries(), station, findings, error)) {
+            io.err << "korvoctl replace: --report: " << error << "\n";
+            return kExitIncomplete;
+        }
+        io.out << "report written: " << reportPath << " (" << Plural(changes.Entries().size(), "change", "changes")
+               << ", " << Plural(findings, "finding", "findings") << ")\n";
+    }
     return verified ? kExitOk : kExitIncomplete;
 }
 

@@ -158,13 +158,13 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         known = {{"--timeout", "--pause", "--answer-timeout", "--interface"}, {"--dry-run"}};
         run = RunTableWrite;
     } else if (command == "replace") {
-        known = {{"--timeout", "--answer-timeout", "--site", "--interface"}, {"--dry-run"}};
+        known = {{"--timeout", "--answer-timeout", "--site", "--report", "--interface"}, {"--dry-run"}};
         run = RunReplace;
     } else if (command == "report") {
         known = {{"--timeout", "--out", "--interface"}, {}};
         run = RunReport;
     } else if (command == "check") {
-        known = {{"--timeout", "--format", "--interface"}, {}};
+        known = {{"--timeout", "--format", "--site", "--interface"}, {}};
         run = RunCheck;
     } else {
         err << "korvoctl: unknown command \"" << command << "\"\n" << OverviewText();

@@ -115,7 +115,8 @@ const std::map<std::string, std::string> kHelp = {
      "  --answer-timeout MS  wait for each frame's answer (default [CameraTableSet]\n"
      "                   ResponsTime, 10000)\n"},
     {"check",
-     "Usage: korvoctl check [--format text|json] [--timeout MS] [--interface NAME]\n"
+     "Usage: korvoctl check [--format text|json] [--site LIST.csv] [--timeout MS]\n"
+     "                      [--interface NAME]\n"
      "\n"
      "One discovery, then every controller's camera table in one pass, then the\n"
      "site checked as a whole: table rows whose camera did not answer, answered\n"
@@ -128,10 +129,15 @@ const std::map<std::string, std::string> kHelp = {
      "  --format text    the findings, within 80 columns (the default)\n"
      "  --format json    a JSON list of {\"kind\", \"severity\", \"macs\",\n"
      "                   \"controller\", \"position\", \"text\", \"fix\"}\n"
-     "Exit code 0: no error found, 1: an error found, 3: a table did not arrive.\n"},
+     "  --site LIST.csv  the site's saved camera list (Export, discover --format\n"
+     "                   csv): a replacement's fix then takes the old camera's\n"
+     "                   mask and gateway from it and names it\n"
+     "Exit code 0: no error found, 1: an error found, 2: bad input (nothing\n"
+     "sent), 3: a table did not arrive.\n"},
     {"replace",
      "Usage: korvoctl replace OLD_MAC NEW_MAC [--site LIST.csv] [--dry-run]\n"
-     "                        [--timeout MS] [--answer-timeout MS] [--interface NAME]\n"
+     "                        [--report FILE.html] [--timeout MS] [--answer-timeout MS]\n"
+     "                        [--interface NAME]\n"
      "\n"
      "A camera failed and its replacement answers with a factory name and address:\n"
      "the new camera gets the old one's name and address (from the camera tables\n"
@@ -142,6 +148,9 @@ const std::map<std::string, std::string> kHelp = {
      "  --site LIST.csv  a camera list file (Export, discover --format csv) that\n"
      "                   holds the old camera's line\n"
      "  --dry-run        send nothing; show what would be set and written\n"
+     "  --report FILE.html  afterwards, the handover report of the site with the\n"
+     "                   changes made (the setting, the table rows, the\n"
+     "                   replacement), as korvoctl report writes it\n"
      "Exit code 0: replaced and verified, 1: refused, not answered or not\n"
      "verified, 2: bad input (nothing sent), 3: network.\n"},
     {"report",

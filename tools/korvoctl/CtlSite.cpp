@@ -1,0 +1,88 @@
+#include "tools/korvoctl/CtlSite.h"
+
+#include <ctime>
+
+#include "lists/DeviceListCsv.h"
+#include "platform/LocalTime.h"
+#include "platform/NetworkCards.h"
+#include "platform/Terminal.h"
+#include "protocol/NetworkCardChoice.h"
+#include "tools/korvoctl/CtlControllerTable.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlInputFiles.h"
+
+namespace korvo::ctl {
+
+using std::chrono::milliseconds;
+
+int ReadSite(CCtlStation& station, const Options& options, milliseconds listen, const char* command, SiteInput& site,
+             Io& io)
+{
+    if (!OpenAndDiscover(station, options, listen, command, io)) {
+        return kExitNetwork;
+    }
+    if (platform::Interrupted()) {
+        return InterruptedExit(io, command);
+    }
+    site.cameras = station.Cameras();
+    site.controllers = station.Controllers();
+    std::map<int, std::vector<CameraTableEntry>> tables;
+    if (const int code = ReadAllTables(station, site.controllers, listen, tables, command, io); code != kExitOk) {
+        return code;
+    }
+    for (const DeviceRecord& controller : site.controllers) {
+        const auto found = tables.find(controller.index);
+        if (found != tables.end()) {
+            site.tables.push_back({controller.mac, found->second});
+        }
+    }
+    AddThePc(options, station, site);
+    return kExitOk;
+}
+
+void AddThePc(const Options& options, CCtlStation& station, SiteInput& site)
+{
+    site.cards = CardsInUse(InterfaceChoice(options), platform::ListNetworkCards());
+    site.pcAddresses = station.Store().PcAddresses();
+}
+
+bool ReadSiteList(const char* command, const std::string& path, std::map<std::string, SavedCamera>& cameras, Io& io)
+{
+    std::vector<std::string> lines;
+    if (!ReadInputLines(command, path, lines, io.err)) {
+        return false;
+    }
+    const DeviceListPlan list = ReadDeviceListPlan(lines);
+    for (const DeviceListProblem& problem : list.problems) {
+        io.err << path << ": " << DescribeProblem(problem) << "\n";
+    }
+    if (!list.Ok()) {
+        return false;
+    }
+    for (const DevicePlanEntry& entry : list.entries) {
+        if (entry.kind == DeviceListKind::Camera) {
+            cameras[entry.mac] = SavedCamera{entry.name, entry.ipText, entry.maskText, entry.gatewayText};
+        }
+    }
+    return true;
+}
+
+bool WriteSiteReport(const std::string& path, const SiteInput& site, const std::vector<SiteChange>& changes,
+                     const CCtlStation& station, std::size_t& findings, std::string& error)
+{
+    SiteReportInput report;
+    report.site = site;
+    report.findings = CheckSite(site, UiLanguage::English);
+    report.changes = changes;
+    std::tm now{};
+    if (platform::LocalTime(std::time(nullptr), now)) {
+        char date[32];
+        std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &now);
+        report.date = date;
+    }
+    report.pc = station.HostAddressText();
+    findings = report.findings.size();
+    return WriteFile(path, SiteReportHtml(report, UiLanguage::English), error);
+}
+
+}  // namespace korvo::ctl

@@ -1,0 +1,43 @@
+// What korvoctl's check, report and replace share about the site as a
+// whole: reading it (one discovery, every controller's table in one pass),
+// the site's saved camera list (--site), and the handover report file.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "site/SiteCheck.h"
+#include "site/SiteReplace.h"
+#include "site/SiteReport.h"
+#include "tools/korvoctl/CtlOptions.h"
+#include "tools/korvoctl/CtlStation.h"
+#include "tools/korvoctl/CtlSteps.h"
+
+namespace korvo::ctl {
+
+// One discovery and every controller's table in one pass, as the site
+// check takes them, with the PC's cards and addresses; the exit code when a
+// step fails (kExitOk otherwise).
+int ReadSite(CCtlStation& station, const Options& options, std::chrono::milliseconds listen, const char* command,
+             SiteInput& site, Io& io);
+
+// The PC's cards in use and every address of the PC, as the site check
+// takes them.
+void AddThePc(const Options& options, CCtlStation& station, SiteInput& site);
+
+// The cameras of the site's saved camera list (a camera list file: Export,
+// discover --format csv) by MAC address as written there. False, every
+// problem written to io.err with its line, when the file cannot be read or
+// holds a bad line.
+bool ReadSiteList(const char* command, const std::string& path, std::map<std::string, SavedCamera>& cameras,
+                  Io& io);
+
+// The handover report of the site as it is now, with the changes given,
+// written to path (a temporary file renamed over it). False, the reason
+// in error, when it cannot be written.
+bool WriteSiteReport(const std::string& path, const SiteInput& site, const std::vector<SiteChange>& changes,
+                     const CCtlStation& station, std::size_t& findings, std::string& error);
+
+}  // namespace korvo::ctl
