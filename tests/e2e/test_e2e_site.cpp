@@ -159,6 +159,7 @@ private Q_SLOTS:
         QStringList filteredByText;
         int tableRowAfterGoTo = -2;
         int activeAfterGoTo = -1;
+        QString detailOfSelected;
         dialogs.QueueDialogAnswer([&](QDialog& dialog) {
             auto& findings = dynamic_cast<SiteFindingsDialog&>(dialog);
             shownTexts = RowTexts(*findings.List(), 1);
@@ -170,6 +171,7 @@ private Q_SLOTS:
             // Double-click the stale row's finding: the Camera Table page, Group1-3.
             QTreeWidgetItem* item = findings.List()->topLevelItem(0);
             findings.List()->setCurrentItem(item);
+            detailOfSelected = findings.DetailText();
             Q_EMIT findings.List()->itemDoubleClicked(item, 1);
             activeAfterGoTo = Window().ActivePageIndex();
             QTreeWidgetItem* current = Window().TablePage()->TableGrid()->currentItem();
@@ -192,6 +194,8 @@ private Q_SLOTS:
         QCOMPARE(errorsOnly, expectedTexts);  // both are errors
         const std::size_t stale = FindingOfKind(expected, FindingKind::TableAddressStale);
         QCOMPARE(filteredByText, QStringList{expectedTexts[static_cast<qsizetype>(stale)]});
+        // The selected finding's whole sentence, which its column may cut.
+        QCOMPARE(detailOfSelected, expectedTexts[static_cast<qsizetype>(stale)]);
         QCOMPARE(activeAfterGoTo, 2);
         QCOMPARE(tableRowAfterGoTo, 2);  // Group1-3
 

@@ -95,11 +95,20 @@ struct Rig {
         owner.setGeometry(200, 150, 640, 480);
         owner.show();
     }
-    // Schedules an answer (wParam) to the open wait, delay ms after a frame.
+    // Schedules an answer (wParam) to the open wait, delay ms after a frame;
+    // kAnswerDuringSend: at once, while the main window still handles the
+    // frame (a device that answers before the send call has returned).
+    static constexpr int kAnswerDuringSend = -2;
     void AnswerEachFrame(int delayMs, std::function<platform::WParam(std::size_t)> code)
     {
         main.onFrame = [this, delayMs, code](std::size_t index) {
             const platform::WParam value = code(index);
+            if (delayMs == kAnswerDuringSend) {
+                if (page.waitTarget != nullptr) {
+                    korvo::Send<korvo::msg::WaitResponse>(page.waitTarget, value != 0);
+                }
+                return;
+            }
             QTimer::singleShot(delayMs, Qt::PreciseTimer, [this, value]() {
                 if (page.waitTarget != nullptr) {
                     korvo::Send<korvo::msg::WaitResponse>(page.waitTarget, value != 0);
@@ -241,6 +250,14 @@ void TestWaitDialog::exchanges_data()
     QTest::newRow("all at once: network setting")
         << 2 << unsigned(korvo::UWM_SEND_NETWORK_SETTING) << 400 << 5000 << 5 << -1 << 0 << 5 << 1 << -1 << 200
         << 395 << 2500 << 0;
+    // An answer that comes while the frames still go out is not lost: the
+    // wait ends with it instead of running out its response time.
+    QTest::newRow("all at once: answer during the send ends the wait")
+        << 2 << unsigned(korvo::UWM_SEND_NETWORK_SETTING) << 3000 << 0 << 1 << Rig::kAnswerDuringSend << 0 << 1 << 0
+        << -1 << -1 << 0 << 1500 << 0;
+    QTest::newRow("one at a time: answer during the send")
+        << 3 << tableSetting << 3000 << 0 << 3 << Rig::kAnswerDuringSend << 0 << 3 << 0 << -1 << -1 << 0 << 1500
+        << 0;
     QTest::newRow("pause 0 follows the answers")
         << 1 << inquiry << 2000 << 0 << 10 << 0 << 0 << 10 << 0 << -1 << -1 << 0 << 1500 << 0;
 }
@@ -265,7 +282,7 @@ void TestWaitDialog::exchanges()
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
     Configure(wait, mode, sendId, responseMs, pauseMs, Frames(frameCount));
-    if (answerAfterMs >= 0) {
+    if (answerAfterMs >= 0 || answerAfterMs == Rig::kAnswerDuringSend) {
         rig.AnswerEachFrame(answerAfterMs, [answerCode](std::size_t) { return platform::WParam(answerCode); });
     }
     const qint64 took = rig.Run(wait);

@@ -101,6 +101,7 @@
     KORVO_CONTROL(SiteFilterText, 2006, "siteFilterText") \
     KORVO_CONTROL(SiteGoToButton, 2007, "siteGoToButton") \
     KORVO_CONTROL(SiteFixButton, 2008, "siteFixButton") \
+    KORVO_CONTROL(SiteFindingDetail, 2009, "siteFindingDetail") \
     KORVO_CONTROL(SiteCloseButton, 2, "siteCloseButton") \
     /* the Site menu's Replace a camera dialog */ \
     KORVO_CONTROL(SiteReplaceDialog, 2100, "siteReplaceDialog") \

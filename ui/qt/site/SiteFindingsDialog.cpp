@@ -95,6 +95,15 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToSelected(); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
 
+    // The selected finding's whole sentence: the list shows as much of it
+    // as its column holds.
+    m_detail = SetControlName(new QLabel(this), ControlId::SiteFindingDetail);
+    m_detail->setTextFormat(Qt::PlainText);
+    m_detail->setWordWrap(true);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_detail->setMinimumHeight(m_detail->fontMetrics().lineSpacing() * 3);
+    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     m_goToButton = SetControlName(new QPushButton(Text(TextId::SiteGoToButton), this), ControlId::SiteGoToButton);
     m_fix = SetControlName(new QPushButton(Text(TextId::SiteFixButton), this), ControlId::SiteFixButton);
     auto* close = SetControlName(new QPushButton(Text(TextId::SiteCloseButton), this), ControlId::SiteCloseButton);
@@ -117,6 +126,7 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     layout->addWidget(m_summary);
     layout->addLayout(filterRow);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_detail);
     layout->addLayout(buttons);
     resize(820, 420);
     Fill();
@@ -182,6 +192,8 @@ bool SiteFindingsDialog::SelectFinding(std::size_t finding)
     return false;
 }
 
+QString SiteFindingsDialog::DetailText() const { return m_detail->text(); }
+
 int SiteFindingsDialog::SelectedFinding() const
 {
     const QTreeWidgetItem* item = m_list->currentItem();
@@ -193,6 +205,9 @@ void SiteFindingsDialog::SelectionChanged()
     const int finding = SelectedFinding();
     FindingReplacement replacement;
     m_goToButton->setEnabled(finding >= 0);
+    m_detail->setText(finding >= 0
+                          ? QString::fromUtf8(ShownMixedText(m_findings[static_cast<std::size_t>(finding)].text))
+                          : QString());
     m_fix->setEnabled(finding >= 0 && ReplacementOfFinding(m_findings[static_cast<std::size_t>(finding)], replacement));
 }
 

@@ -48,6 +48,8 @@ public:
     void FixSelected();
     std::size_t FixFinding() const { return m_fixFinding; }
     QPushButton* FixButton() const { return m_fix; }
+    // The selected finding's whole sentence.
+    QString DetailText() const;
 
 private:
     void Fill();
@@ -58,6 +60,7 @@ private:
     std::function<void(std::size_t)> m_goTo;
     std::size_t m_fixFinding = 0;
     QLabel* m_summary = nullptr;
+    QLabel* m_detail = nullptr;
     QCheckBox* m_errors = nullptr;
     QCheckBox* m_warnings = nullptr;
     QCheckBox* m_notes = nullptr;

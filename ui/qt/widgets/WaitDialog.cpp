@@ -183,7 +183,10 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
             }
         }
     } else {
-        // Every frame at once, then one response time.
+        // Every frame at once, then one response time. The answer is
+        // cleared before the first frame goes out: a device may answer
+        // before the send has returned, and that answer ends the wait.
+        s.answer.Reset();
         for (const std::string& frame : s.frames) {
             if (s.stopping.load()) {
                 break;
@@ -191,7 +194,6 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
             sendFrame(frame);
         }
         if (!s.stopping.load()) {
-            s.answer.Reset();
             s.window->Send(kMsgStartResponseTimer, 0, 0);
             s.Await(s.answer);
         }
