@@ -61,6 +61,30 @@ std::string TablePage(const std::string& controllerMac, int page, RowFor rowFor)
     return BuildCameraTableReply(controllerMac, page, rows);
 }
 
+// Answers with reply once the frame for mac has gone out (seen at the
+// loopback receiver), so the answer is one the device owes, however slow
+// the machine; an answer before the frame would be ignored. The timer
+// belongs to owner and runs in the wait's own event loop.
+void AnswerOnceSentTo(QObject* owner, WindowRun& run, const std::string& mac, std::string reply)
+{
+    // The receiver keeps every datagram: only those from now on count.
+    const std::size_t before = run.receiver.Drain().size();
+    auto* timer = new QTimer(owner);
+    timer->setInterval(2);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, &run, mac, reply, before] {
+        const std::vector<std::string> all = run.receiver.Drain();
+        for (std::size_t i = before; i < all.size(); ++i) {
+            if (all[i].find("MAC:" + mac) != std::string::npos) {
+                timer->stop();
+                timer->deleteLater();
+                Feed(*run, reply);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
 }  // namespace
 
 class MainWindowCyclesTest : public QObject {
@@ -403,7 +427,7 @@ private Q_SLOTS:
         QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
 
         // The first camera answers while the wait runs; the second does not.
-        QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(korvotest::Mac(1), std::string("ok"))); });
+        AnswerOnceSentTo(this, run, korvotest::Mac(1), BuildAcknowledgement(korvotest::Mac(1), std::string("ok")));
         page->ApplyButton()->click();
 
         const auto sent = run.receiver.Drain();
@@ -492,8 +516,7 @@ private Q_SLOTS:
 
         // Acknowledged: written, settled, unchecked.
         run.receiver.Drain();
-        QTimer::singleShot(100, this,
-                           [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("stored"))); });
+        AnswerOnceSentTo(this, run, controllerMac, BuildAcknowledgement(controllerMac, std::string("stored")));
         page->Apply();
         const auto sent = run.receiver.Drain();
         QCOMPARE(sent.size(), std::size_t{1});
@@ -507,7 +530,7 @@ private Q_SLOTS:
         // Refused: the edits and check marks stay.
         page->SetRowChecked(5, true);
         page->Clear();
-        QTimer::singleShot(100, this, [&] { Feed(*run, BuildRefusal(controllerMac, std::string("no"))); });
+        AnswerOnceSentTo(this, run, controllerMac, BuildRefusal(controllerMac, std::string("no")));
         page->Apply();
         QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
         QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
@@ -663,7 +686,7 @@ private Q_SLOTS:
         }
         page->Clear();
         run.receiver.Drain();
-        QTimer::singleShot(100, this, [&] { Feed(*run, BuildAcknowledgement(controllerMac, std::string("first"))); });
+        AnswerOnceSentTo(this, run, controllerMac, BuildAcknowledgement(controllerMac, std::string("first")));
         page->Apply();
         QCOMPARE(run.receiver.Drain().size(), std::size_t{2});  // both frames went out
         QCOMPARE(run->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
