@@ -298,15 +298,23 @@ int CUdpClient::SendThroughEveryCard(const char* data, std::size_t length,
             std::lock_guard<std::mutex> guard(m_socketMutex);
             sent = platform::SendToThroughCard(m_socket.load(), data, length, m_destination, card.index, card.address);
         }
-        if (sent < 0 || static_cast<std::size_t>(sent) != length) {
-            // One card that fails (unplugged since the list was read) keeps
-            // the others from nothing; it is logged by name.
-            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto through card %s\n",
-                            card.name.c_str());
-            continue;
-        }
-        ++reached;
+        reached += CardSendWent(sent, length, card.name) ? 1 : 0;
     }
+    return CardSendsEnded(reached);
+}
+
+bool CUdpClient::CardSendWent(long sent, std::size_t length, const std::string& cardName)
+{
+    if (sent >= 0 && static_cast<std::size_t>(sent) == length)
+        return true;
+    // One card that fails (unplugged since the list was read) keeps the
+    // others from nothing; it is logged by name.
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto through card %s\n", cardName.c_str());
+    return false;
+}
+
+int CUdpClient::CardSendsEnded(std::size_t reached)
+{
     m_cardsReached = reached;
     if (reached == 0) {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto\n");
@@ -338,19 +346,9 @@ int CUdpClient::SendFromCardSockets(const char* data, std::size_t length,
         const long sent = card.handle == platform::kInvalidSocket
                               ? -1
                               : platform::SendTo(card.handle, data, length, m_destination);
-        if (sent < 0 || static_cast<std::size_t>(sent) != length) {
-            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto through card %s\n",
-                            card.card.name.c_str());
-            continue;
-        }
-        ++reached;
+        reached += CardSendWent(sent, length, card.card.name) ? 1 : 0;
     }
-    m_cardsReached = reached;
-    if (reached == 0) {
-        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto\n");
-        return -1;
-    }
-    return 0;
+    return CardSendsEnded(reached);
 }
 
 int CUdpClient::SendLogged(const std::string& frame, int category, unsigned simulationMessage)

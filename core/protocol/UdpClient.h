@@ -247,6 +247,11 @@ private:
     int SendLogged(const std::string& frame, int category, unsigned simulationMessage);
     int SendThroughEveryCard(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
     int SendFromCardSockets(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
+    // One card's send: true when it went whole, else logged by the card's name.
+    bool CardSendWent(long sent, std::size_t length, const std::string& cardName);
+    // The end of a send on every card: 0 when one card at least was reached,
+    // else logged and -1.
+    int CardSendsEnded(std::size_t reached);
     // The cards all cards reaches: the PC's, or those set for testing.
     std::vector<platform::NetworkCard> CardsInUse() const;
     // True when frames go out of every card (all cards chosen, and the
