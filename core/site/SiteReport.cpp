@@ -27,6 +27,38 @@ std::string T(TextId id, UiLanguage language)
     return EscapedUtf8Text(LoadText(id, language));
 }
 
+// A severity in the report's language.
+std::string SeverityText(FindingSeverity severity, UiLanguage language)
+{
+    switch (severity) {
+    case FindingSeverity::Error:
+        return T(TextId::SiteSeverityError, language);
+    case FindingSeverity::Warning:
+        return T(TextId::SiteSeverityWarning, language);
+    case FindingSeverity::Note:
+        break;
+    }
+    return T(TextId::SiteSeverityNote, language);
+}
+
+// "Errors: 1, warnings: 0, notes: 2" in the report's language (each "%s"
+// of the text takes the next count).
+std::string CountsText(const std::vector<std::size_t>& counts, UiLanguage language)
+{
+    const std::string text = T(TextId::SiteFindingsCount, language);
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "%s") == 0 && next < counts.size()) {
+            out += std::to_string(counts[next++]);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string Cell(const std::string& escaped, const char* cls = nullptr)
 {
     return std::string(cls ? "<td class=\"" + std::string(cls) + "\">" : "<td>") + escaped + "</td>";
@@ -119,7 +151,7 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
 {
     const SiteInput& site = report.site;
     const std::string lang = language == UiLanguage::Chinese ? "zh" : "en";
-    std::map<FindingSeverity, int> counts;
+    std::map<FindingSeverity, std::size_t> counts;
     for (const SiteFinding& f : report.findings)
         ++counts[f.severity];
 
@@ -145,10 +177,9 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
                 T(TextId::ControllerListLabel, language) + ": " + std::to_string(site.controllers.size())) +
            "</tr>\n";
     out += "<tr><th>" + T(TextId::ReportCheckResult, language) + "</th>" +
-           Cell(std::string(FindingSeverityName(FindingSeverity::Error)) + ": " +
-                std::to_string(counts[FindingSeverity::Error]) + ", " + FindingSeverityName(FindingSeverity::Warning) +
-                ": " + std::to_string(counts[FindingSeverity::Warning]) + ", " +
-                FindingSeverityName(FindingSeverity::Note) + ": " + std::to_string(counts[FindingSeverity::Note])) +
+           Cell(CountsText({counts[FindingSeverity::Error], counts[FindingSeverity::Warning],
+                             counts[FindingSeverity::Note]},
+                            language)) +
            "</tr>\n</table>\n</section>\n";
 
     // Inventory.
@@ -210,8 +241,10 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
                HeaderRow({T(TextId::ReportSeverity, language), T(TextId::ReportKind, language),
                           T(TextId::MessageColumn, language), T(TextId::ReportFix, language)});
         for (const SiteFinding& f : report.findings) {
-            const char* severity = FindingSeverityName(f.severity);
-            out += "<tr>" + Cell(severity, severity) + Cell(FindingKindName(f.kind), "mono") +
+            // The class (the severity's fixed name) styles the cell; the
+            // text is the operator's language.
+            out += "<tr>" + Cell(SeverityText(f.severity, language), FindingSeverityName(f.severity)) +
+                   Cell(FindingKindName(f.kind), "mono") +
                    Cell(EscapedMixedText(f.text)) + Cell(EscapedDeviceText(f.fix), "mono") + "</tr>\n";
         }
         out += "</table>\n";

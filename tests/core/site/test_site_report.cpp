@@ -98,6 +98,25 @@ TEST(SiteReport, BothLanguages)
     EXPECT_NE(chinese.find("<h2>\xE8\xAE\xBE\xE5\xA4\x87\xE6\xB8\x85\xE5\x8D\x95</h2>"), std::string::npos);
     for (const DeviceRecord& d : report.site.cameras)
         EXPECT_NE(chinese.find(d.mac), std::string::npos);
+
+    // The check's counts and each finding's severity in the report's
+    // language; the kinds keep their fixed names.
+    std::size_t counts[3] = {};
+    for (const SiteFinding& f : report.findings)
+        ++counts[static_cast<int>(f.severity)];
+    ASSERT_GT(counts[0], 0u);
+    ASSERT_GT(counts[2], 0u);
+    const std::string e = std::to_string(counts[0]), w = std::to_string(counts[1]), n = std::to_string(counts[2]);
+    EXPECT_NE(english.find("Errors: " + e + ", warnings: " + w + ", notes: " + n), std::string::npos);
+    EXPECT_NE(chinese.find("\xE9\x94\x99\xE8\xAF\xAF\xEF\xBC\x9A" + e + "\xEF\xBC\x8C\xE8\xAD\xA6\xE5\x91\x8A\xEF\xBC\x9A" + w +
+                           "\xEF\xBC\x8C\xE6\x8F\x90\xE7\xA4\xBA\xEF\xBC\x9A" + n),
+              std::string::npos);
+    EXPECT_EQ(Count(chinese, "<td class=\"error\">\xE9\x94\x99\xE8\xAF\xAF</td>"), counts[0]);
+    EXPECT_EQ(Count(chinese, "<td class=\"note\">\xE6\x8F\x90\xE7\xA4\xBA</td>"), counts[2]);
+    EXPECT_EQ(Count(english, "<td class=\"error\">Error</td>"), counts[0]);
+    EXPECT_EQ(Count(chinese, ">error<") + Count(chinese, ">note<"), 0u);
+    for (const SiteFinding& f : report.findings)
+        EXPECT_NE(chinese.find(std::string(">") + FindingKindName(f.kind) + "<"), std::string::npos);
 }
 
 }  // namespace
