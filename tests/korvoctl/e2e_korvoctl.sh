@@ -315,7 +315,12 @@ fi
     grep '^C2,' "$work/site-now.csv" | sed -e 's/^C2,02-00-00-00-30-02,/OLD,02-00-00-00-30-09,/' -e 's/,10\.231\.0\.254,/,10.231.0.1,/'
 } >"$work/site list.csv"
 "$ctl" check --timeout 800 --format json --site "$work/site list.csv" >"$work/check-site.json" 2>"$work/check-site.err"; rc=$?
-if [ $rc = 1 ] && grep -qF "\"fix\": \"korvoctl replace 02-00-00-00-30-09 02-00-00-00-30-02 --site '$work/site list.csv'\"" "$work/check-site.json"; then
+# Quoted for the system's own shell: single quotes, or on Windows (under
+# Wine, KORVO_WINDOWS_BUILD set by scripts/windows/e2e.sh) double quotes,
+# which JSON writes as \".
+quoted="'$work/site list.csv'"
+[ -n "${KORVO_WINDOWS_BUILD:-}" ] && quoted="\\\"$work/site list.csv\\\""
+if [ $rc = 1 ] && grep -qF "\"fix\": \"korvoctl replace 02-00-00-00-30-09 02-00-00-00-30-02 --site $quoted\"" "$work/check-site.json"; then
     pass "check --site: the replacement's fix names the site's list"
 else
     fail "check --site: rc $rc"; cat "$work/check-site.json" "$work/check-site.err" "$work/site list.csv"
