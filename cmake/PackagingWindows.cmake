@@ -4,6 +4,7 @@
 #   KorvoIPSetup.exe, korvoctl.exe, korvo-devsim.exe
 #   Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, the compiler's runtime DLLs
 #   platforms/qwindows.dll, styles/qwindowsvistastyle.dll
+#   translations/qtbase_zh_CN.qm (Qt's own texts in the Chinese UI)
 #   LICENSES/ (Qt's license texts), korvoctl.txt and korvo-devsim.txt (manuals)
 # Run from a folder that is writable (a USB stick), the tool keeps its
 # settings and log beside itself; installed under Program Files, it uses
@@ -30,6 +31,8 @@ install(FILES ${KORVO_WINDOWS_QT}/bin/Qt6Core.dll ${KORVO_WINDOWS_QT}/bin/Qt6Gui
 install(FILES ${KORVO_WINDOWS_QT}/plugins/platforms/qwindows.dll DESTINATION platforms)
 install(FILES ${KORVO_WINDOWS_QT}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles)
 install(DIRECTORY ${KORVO_WINDOWS_QT}/LICENSES/ DESTINATION LICENSES/Qt)
+# Qt's own texts in Chinese (cmake/QtTranslations.cmake).
+install(FILES ${KORVO_QT_CHINESE_TRANSLATION} DESTINATION translations)
 if(CMAKE_CROSSCOMPILING)
     set(_korvo_runtime_dirs /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
 else()

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--no-package" ]; then
     package=0
 fi
 
-packages=(g++-mingw-w64-x86-64-posix wine nsis googletest qt6-base-dev qt6-base-dev-tools cmake)
+packages=(g++-mingw-w64-x86-64-posix wine nsis googletest qt6-base-dev qt6-base-dev-tools qt6-translations-l10n cmake)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,8 @@
 #   - the zip: every import of every .exe and .dll resolves to a DLL in the
 #     zip or to one Windows itself provides; the programs' manifest asks for
 #     no elevation and long paths, and their icon is the resource Qt's window
-#     class looks for; the portable marker and the licence are there.
+#     class looks for; the portable marker, the licence and Qt's Chinese
+#     translation (translations/qtbase_zh_CN.qm) are there.
 #   scripts/windows/package-check.sh [BUILD]   (default build-windows)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -101,7 +102,7 @@ else
 fi
 
 # ---- the zip ----
-for f in portable LICENSE.txt KorvoIPSetup.exe korvoctl.exe korvo-devsim.exe; do
+for f in portable LICENSE.txt KorvoIPSetup.exe korvoctl.exe korvo-devsim.exe translations/qtbase_zh_CN.qm; do
     [ -f "$top/$f" ] && pass "the zip holds $f" || fail "the zip lacks $f"
 done
 # DLLs Windows itself provides (System32), in lower case.

@@ -108,7 +108,7 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
 fi
 zcat /usr/share/man/man1/korvo-devsim.1.gz | has '^\.TH KORVO-DEVSIM 1' || fail "korvo-devsim.1.gz is no manual page"
 depends=$(dpkg-query -W -f='${Depends}' korvoipsetup)
-for library in libc6 libqt6widgets6; do
+for library in libc6 libqt6widgets6 qt6-translations-l10n; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 [ "$failures" -eq 0 ] && pass "files, icons, manual pages, desktop entry, dependencies ($depends)"

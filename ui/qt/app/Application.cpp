@@ -2,6 +2,7 @@
 
 #include "ui/qt/widgets/MessageBoxDialog.h"
 #include "ui/qt/app/CloseRequests.h"
+#include "ui/qt/app/QtTranslation.h"
 #include "ui/qt/app/SingleInstance.h"
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
@@ -213,6 +214,8 @@ int Application::Run(int argc, char** argv, const MainWindowFactory& makeMainWin
                     m_settingsPath.empty() ? "(none)" : m_settingsPath.c_str(),
                     logFolder.empty() ? "(none)" : logFolder.c_str());
     LoadLanguageSetting();
+    // Qt's own texts (standard buttons, file dialogs) in the same language.
+    InstallQtTranslation(LanguageFromSetting(m_language));
     // The log folder's limit.
     log->SetMaxTotalBytes(LogFolderMaxBytes(GetProfileInt("Log", "MaxTotalMB", kDefaultLogFolderMaxMB)));
 
