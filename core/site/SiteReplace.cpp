@@ -147,8 +147,7 @@ std::vector<std::string> ReplaceableCameras(const SiteInput& site)
 
 std::vector<std::string> ReplacementCandidates(const SiteInput& site)
 {
-    std::vector<std::string> inNoTable;
-    std::vector<std::string> inATable;
+    std::vector<std::string> spares;
     for (const DeviceRecord& camera : site.cameras) {
         bool named = false;
         for (const DeviceRecord& controller : site.controllers) {
@@ -157,10 +156,22 @@ std::vector<std::string> ReplacementCandidates(const SiteInput& site)
                 named = SameMacAddress(table->rows[static_cast<std::size_t>(k)].mac, camera.mac);
             }
         }
-        (named ? inATable : inNoTable).push_back(camera.mac);
+        if (!named) {
+            spares.push_back(camera.mac);
+        }
     }
-    inNoTable.insert(inNoTable.end(), inATable.begin(), inATable.end());
-    return inNoTable;
+    return spares;
+}
+
+std::vector<DeviceRecord> WriteProtectedControllers(const ReplacementPlan& plan)
+{
+    std::vector<DeviceRecord> controllers;
+    for (const ReplacementRows& rows : plan.rows) {
+        if (rows.controller.writable != 1) {
+            controllers.push_back(rows.controller);
+        }
+    }
+    return controllers;
 }
 
 }  // namespace korvo

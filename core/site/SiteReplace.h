@@ -80,8 +80,14 @@ ReplacementCheck VerifyReplacement(const ReplacementPlan& plan, const SiteInput&
 
 // The candidates for the window's choice: old cameras are the MACs named in
 // a table that did not answer (in table order, each once); new cameras are
-// the cameras that answered, those in no table first (in answer order).
+// the spares: cameras that answered and that no table names (in answer
+// order). A camera a table names is at work and is never offered, so the
+// list may be empty.
 std::vector<std::string> ReplaceableCameras(const SiteInput& site);
 std::vector<std::string> ReplacementCandidates(const SiteInput& site);
+
+// The controllers of the plan's rows that are write protected: their tables
+// cannot be written, which the operator is told before being asked.
+std::vector<DeviceRecord> WriteProtectedControllers(const ReplacementPlan& plan);
 
 }  // namespace korvo

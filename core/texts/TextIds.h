@@ -9,7 +9,9 @@
 // what it reports, 10175 and 10176 its All cards item and the title's card
 // count, 10177 and 10178 the card a listed device is behind; 10179 to
 // 10192 the site check's findings, 10193 to 10221 the site report, 10222 to
-// 10258 the Site menu, its findings dialog, camera replacement and report.
+// 10258 the Site menu, its findings dialog, camera replacement and report;
+// 10400 and 10401 what Replace a camera says of spares and write-protected
+// tables.
 #pragma once
 
 // clang-format off
@@ -395,7 +397,11 @@
     KORVO_TEXT(SiteReportPdfFilter, 10257, "PDF file (*.pdf)", \
                "PDF文件 (*.pdf)") \
     KORVO_TEXT(SiteChecked, 10258, "Site check: %s", \
-               "站点检查：%s")
+               "站点检查：%s") \
+    KORVO_TEXT(SiteReplaceNoSpare, 10400, "There is no spare camera: every camera that answered is named in a camera table.", \
+               "没有备用摄像机：所有已应答的摄像机都在摄像机表中。") \
+    KORVO_TEXT(SiteReplaceProtectedTables, 10401, "These controllers are write protected; their camera tables cannot be written: %s", \
+               "以下控制器写保护，其摄像机表无法写入：%s")
 // clang-format on
 
 namespace korvo {

@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(rows, QStringList{QStringLiteral("CTL Group1-2: 02-00-00-00-30-09 \u2192 02-00-00-00-30-02")});
         // Asked first, then told it is verified.
         QCOMPARE(dialogs.Messages().size(), std::size_t{2});
-        QCOMPARE(dialogs.Messages()[0].buttons, platform::MsgBoxButtons::OkCancel);
+        QCOMPARE(dialogs.Messages()[0].buttons, platform::MsgBoxButtons::OkCancelDefaultCancel);
         QCOMPARE(dialogs.Messages()[1].text, QString::fromUtf8(LoadText(TextId::SiteReplaceVerified)));
         QCOMPARE(KindsOf(Window().SiteFindings()), std::vector<std::string>{"table-address-stale"});
 

@@ -89,6 +89,12 @@ void TestDialogService::realMessageBoxAnswersAndShows_data()
     QTest::newRow("ok-cancel, Enter takes the default OK")
         << int(MsgBoxButtons::OkCancel) << int(MsgBoxIcon::Information) << int(Qt::Key_Return)
         << int(MsgBoxResult::Ok) << int(QMessageBox::Information);
+    QTest::newRow("ok-cancel with Cancel the default, Enter takes Cancel")
+        << int(MsgBoxButtons::OkCancelDefaultCancel) << int(MsgBoxIcon::Exclamation) << int(Qt::Key_Return)
+        << int(MsgBoxResult::Cancel) << int(QMessageBox::Warning);
+    QTest::newRow("ok-cancel with Cancel the default, OK pressed")
+        << int(MsgBoxButtons::OkCancelDefaultCancel) << int(MsgBoxIcon::Exclamation) << 0
+        << int(MsgBoxResult::Ok) << int(QMessageBox::Warning);
     QTest::newRow("ok alone, Escape") << int(MsgBoxButtons::Ok) << int(MsgBoxIcon::None)
                                       << int(Qt::Key_Escape) << int(MsgBoxResult::Ok)
                                       << int(QMessageBox::NoIcon);

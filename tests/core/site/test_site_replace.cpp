@@ -147,7 +147,44 @@ TEST(SiteReplace, ChoicesOfTheWindow)
     // Old cameras: named in a table, did not answer, each once, in table order;
     // the hidden position 105 of the 100-entry table adds nothing.
     EXPECT_EQ(ReplaceableCameras(site), (std::vector<std::string>{kOld, "02-4B-56-00-00-0A"}));
-    // New cameras: those in no table first. CAM003 is in no table now.
-    EXPECT_EQ(ReplacementCandidates(site),
-              (std::vector<std::string>{kNew, "02-4B-56-00-00-03", "02-4B-56-00-00-01"}));
+    // New cameras: only the spares, those in no table (CAM003 is in none now);
+    // CAM001, named in the table and at work, is never offered.
+    EXPECT_EQ(ReplacementCandidates(site), (std::vector<std::string>{kNew, "02-4B-56-00-00-03"}));
+}
+
+TEST(SiteReplace, NoSpareLeftOffersNoCamera)
+{
+    // The spare already took the failed camera's place in the table: every
+    // camera that answered is named in a table, so none is offered, not even
+    // the live camera the table names.
+    SiteInput site = ReplacedSite(false);
+    site.tables[0].rows[3] = korvotest::SiteRow(site.cameras[1]);
+    ASSERT_FALSE(ReplaceableCameras(site).empty());
+    EXPECT_TRUE(ReplacementCandidates(site).empty());
+}
+
+TEST(SiteReplace, WriteProtectedControllersOfThePlanAreNamed)
+{
+    const struct {
+        const char* what;
+        int firstWritable;
+        int secondWritable;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"both writable", 1, 1, {}},
+        {"the second write protected", 1, 0, {"02-4B-56-01-00-02"}},
+        {"both write protected", 0, 0, {"02-4B-56-01-00-01", "02-4B-56-01-00-02"}},
+    };
+    for (const auto& c : cases) {
+        SiteInput site = ReplacedSite(true);
+        site.controllers[0].writable = c.firstWritable;
+        site.controllers[1].writable = c.secondWritable;
+        const ReplacementPlan plan = PlanReplacement(kOld, kNew, site);
+        ASSERT_TRUE(plan.Ok()) << c.what;
+        std::vector<std::string> named;
+        for (const DeviceRecord& controller : WriteProtectedControllers(plan)) {
+            named.push_back(controller.mac);
+        }
+        EXPECT_EQ(named, c.named) << c.what;
+    }
 }

@@ -244,8 +244,11 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
         return false;
     }
     const ReplacementPlan plan = dialog.Plan();
-    if (platform::Dialogs().MessageBox(this, Shown(TextWith(TextId::SiteReplaceAsk, {Label(plan.fresh)})),
-                                       platform::MsgBoxButtons::OkCancel, platform::MsgBoxIcon::Exclamation) !=
+    // Write-protected tables are named before the question; Enter cancels.
+    std::string question = WriteProtectedTablesText(plan);
+    question += (question.empty() ? "" : "\n\n") + TextWith(TextId::SiteReplaceAsk, {Label(plan.fresh)});
+    if (platform::Dialogs().MessageBox(this, Shown(question), platform::MsgBoxButtons::OkCancelDefaultCancel,
+                                       platform::MsgBoxIcon::Exclamation) !=
         platform::MsgBoxResult::Ok) {
         return false;
     }

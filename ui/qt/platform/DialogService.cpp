@@ -50,14 +50,14 @@ MsgBoxResult DialogService::MessageBox(QWidget* parent, const QString& text, con
     case MsgBoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case MsgBoxIcon::Information: box.setIcon(QMessageBox::Information); break;
     }
-    if (buttons == MsgBoxButtons::OkCancel) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
-    } else {
+    if (buttons == MsgBoxButtons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
     }
-    box.setDefaultButton(QMessageBox::Ok);
+    box.setDefaultButton(buttons == MsgBoxButtons::OkCancelDefaultCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     const int answer = box.exec();
     return answer == QMessageBox::Ok ? MsgBoxResult::Ok : MsgBoxResult::Cancel;
 }

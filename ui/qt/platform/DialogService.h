@@ -13,7 +13,9 @@ class QWidget;
 
 namespace platform {
 
-enum class MsgBoxButtons { Ok, OkCancel };
+// OkCancelDefaultCancel: a question whose OK does what cannot be undone;
+// Enter answers Cancel.
+enum class MsgBoxButtons { Ok, OkCancel, OkCancelDefaultCancel };
 enum class MsgBoxIcon { None, Exclamation, Information };
 enum class MsgBoxResult { Ok = 1, Cancel = 2 };
 
@@ -30,7 +32,7 @@ public:
     virtual ~DialogService() = default;
 
     // Standard message box. Ok or Cancel (Escape and the close button give
-    // Cancel with OkCancel, Ok with Ok alone).
+    // Cancel with either OK and Cancel, Ok with Ok alone).
     virtual MsgBoxResult MessageBox(QWidget* parent, const QString& text, const QString& caption,
                                     MsgBoxButtons buttons, MsgBoxIcon icon);
     // The same with the program's standard caption (StandardCaption()).

@@ -12,6 +12,7 @@
 
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
+#include "site/SiteFindingsView.h"
 #include "texts/StringTable.h"
 #include "ui/qt/controls/ControlNames.h"
 
@@ -75,6 +76,15 @@ std::string ReplacementRefusalText(const ReplacementPlan& plan, const std::strin
     return {};
 }
 
+std::string WriteProtectedTablesText(const ReplacementPlan& plan)
+{
+    std::string names;
+    for (const DeviceRecord& controller : WriteProtectedControllers(plan)) {
+        names += (names.empty() ? "" : ", ") + controller.name + " (" + controller.mac + ")";
+    }
+    return names.empty() ? std::string() : WithValue(TextId::SiteReplaceProtectedTables, names);
+}
+
 SiteReplaceDialog::SiteReplaceDialog(const SiteInput& site, const std::string& oldMac, const std::string& newMac,
                                      QWidget* parent)
     : QDialog(parent), m_site(site)
@@ -114,8 +124,12 @@ SiteReplaceDialog::SiteReplaceDialog(const SiteInput& site, const std::string& o
     auto* buttons = new QDialogButtonBox(this);
     m_ok = SetControlName(buttons->addButton(Text(TextId::OkButton), QDialogButtonBox::AcceptRole),
                           ControlId::SiteReplaceOkButton);
-    SetControlName(buttons->addButton(Text(TextId::CancelButton), QDialogButtonBox::RejectRole),
-                   ControlId::SiteReplaceCancelButton);
+    m_cancel = SetControlName(buttons->addButton(Text(TextId::CancelButton), QDialogButtonBox::RejectRole),
+                              ControlId::SiteReplaceCancelButton);
+    // A replacement rewrites a camera and tables: Enter cancels, OK must be chosen.
+    m_ok->setAutoDefault(false);
+    m_cancel->setAutoDefault(true);
+    m_cancel->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_old, &QComboBox::currentIndexChanged, this, [this] { Update(); });
@@ -145,7 +159,7 @@ void SiteReplaceDialog::Update()
     if (oldMac.empty()) {
         m_problem->setText(Text(TextId::SiteReplaceNoCandidates));
     } else if (newMac.empty()) {
-        m_problem->setText(Text(TextId::SiteReplaceNewMissing).replace(QStringLiteral("%s"), QStringLiteral("-")));
+        m_problem->setText(Text(TextId::SiteReplaceNoSpare));
     } else {
         m_problem->setText(QString::fromUtf8(ReplacementRefusalText(m_plan, newMac)));
     }
@@ -154,6 +168,10 @@ void SiteReplaceDialog::Update()
     if (!m_plan.Ok()) {
         return;
     }
+    // Device names are bytes within the sentence.
+    const QString protectedTables = QString::fromUtf8(ShownMixedText(WriteProtectedTablesText(m_plan)));
+    m_problem->setText(protectedTables);
+    m_problem->setVisible(!protectedTables.isEmpty());
     const DeviceRecord& fresh = m_plan.fresh;
     const struct {
         TextId label;

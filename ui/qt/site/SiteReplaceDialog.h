@@ -1,6 +1,8 @@
 // Site > Replace a camera... (and a replaced camera's Fix): the failed
 // camera (a MAC address a table names that did not answer) and its
-// replacement (a camera that answered), the new camera's name and
+// replacement (a spare: a camera that answered and that no table names;
+// none offered and the dialog says so when there is no spare; Cancel is the
+// default button), the write-protected controllers named, the new camera's name and
 // addresses before and after, and the table rows that will name it. The
 // plan is core/site/SiteReplace.h's; OK only for a plan that may be done.
 #pragma once
@@ -33,6 +35,11 @@ public:
     QTreeWidget* BeforeAfter() const { return m_beforeAfter; }
     QListWidget* Rows() const { return m_rows; }
     QPushButton* OkButton() const { return m_ok; }
+    // The default button: Enter cancels.
+    QPushButton* CancelButton() const { return m_cancel; }
+    // What the dialog says above the plan: why it may not be done, or which
+    // controllers' tables are write protected; empty when nothing.
+    QLabel* Problem() const { return m_problem; }
 
 private:
     void Update();
@@ -45,9 +52,14 @@ private:
     QTreeWidget* m_beforeAfter = nullptr;
     QListWidget* m_rows = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 // The sentence for a plan that may not be done, in the UI language (UTF-8).
 std::string ReplacementRefusalText(const ReplacementPlan& plan, const std::string& newMac);
+
+// The sentence naming the plan's write-protected controllers (name and MAC),
+// empty when there are none.
+std::string WriteProtectedTablesText(const ReplacementPlan& plan);
 
 }  // namespace korvo
