@@ -29,6 +29,22 @@ std::string_view UpToZero(const std::string& text)
     return end == std::string::npos ? std::string_view(text) : std::string_view(text.data(), end);
 }
 
+// The Validator's MAC comparison (same length, not empty, the case of A to
+// Z ignored), compared from the end: the queue's MAC addresses share their
+// maker's prefix, so two different devices differ in the last characters and
+// the comparison for each queued device ends there.
+bool SameMacText(const std::string& a, const std::string& b)
+{
+    if (a.empty() || a.size() != b.size())
+        return false;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i] && lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 // A value taken up to the next 0xFF. Without a following 0xFF the value is
 // empty and its length is negative, so only "at most n" rules pass.
 struct FieldValue {
@@ -328,8 +344,11 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
     DeviceRecord record;
 
     // The owner fills this with a copy of the reply queue before the reply
-    // is looked at.
-    std::vector<DeviceRecord> queue;
+    // is looked at. It is handed over empty; its storage is kept for the
+    // next reply analysed on this thread, so a burst of replies does not
+    // allocate a new list for each of them.
+    thread_local std::vector<DeviceRecord> queue;
+    queue.clear();
     if (m_owner)
         Send<msg::GetReplyQueue>(m_owner, &queue);
 
@@ -340,7 +359,7 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
 
     std::size_t before = 0;
     for (const DeviceRecord& queued : queue) {
-        if (judge.IsSameMacAddress(queued.mac, mac) == kJudgeSameMacAddress)
+        if (SameMacText(queued.mac, mac))
             break;
         ++before;
     }
