@@ -11,7 +11,7 @@
 // 10192 the site check's findings, 10193 to 10221 the site report, 10222 to
 // 10258 the Site menu, its findings dialog, camera replacement and report;
 // 10400 and 10401 what Replace a camera says of spares and write-protected
-// tables.
+// tables; 10402 to 10419 Rename ticked rows and the list filter.
 #pragma once
 
 // clang-format off
@@ -401,7 +401,43 @@
     KORVO_TEXT(SiteReplaceNoSpare, 10400, "There is no spare camera: every camera that answered is named in a camera table.", \
                "没有备用摄像机：所有已应答的摄像机都在摄像机表中。") \
     KORVO_TEXT(SiteReplaceProtectedTables, 10401, "These controllers are write protected; their camera tables cannot be written: %s", \
-               "以下控制器写保护，其摄像机表无法写入：%s")
+               "以下控制器写保护，其摄像机表无法写入：%s") \
+    KORVO_TEXT(RenameItem, 10402, "Re&name ticked rows...", \
+               "重命名勾选的行(&N)...") \
+    KORVO_TEXT(RenameHeading, 10403, "Rename ticked rows", \
+               "重命名勾选的行") \
+    KORVO_TEXT(RenamePatternLabel, 10404, "Pattern (text and a counter such as {01}):", \
+               "模式（文字加计数器，如{01}）：") \
+    KORVO_TEXT(RenameStepLabel, 10405, "Counter step:", \
+               "计数器步长：") \
+    KORVO_TEXT(RenameNewName, 10406, "New name", \
+               "新名称") \
+    KORVO_TEXT(RenameMalformedCounter, 10407, "A counter is written as digits in braces, such as {01}; a brace itself as {{ or }}.", \
+               "计数器写作大括号中的数字，例如{01}；大括号本身写作{{或}}。") \
+    KORVO_TEXT(RenameTwoCounters, 10408, "A pattern holds at most one counter.", \
+               "模式最多包含一个计数器。") \
+    KORVO_TEXT(RenameBelowZero, 10409, "The counter would go below 0.", \
+               "计数器将小于0。") \
+    KORVO_TEXT(RenameNameRule, 10410, "\"%s\" breaks the name rule: at most 8 characters of printable ASCII, without a double quote, comma or colon.", \
+               "“%s”不符合名称规则：最多8个可打印ASCII字符，不含双引号、逗号或冒号。") \
+    KORVO_TEXT(RenameEmpty, 10411, "Enter a pattern.", \
+               "请输入模式。") \
+    KORVO_TEXT(RenameHiddenKept, 10412, "%s ticked rows hidden by the filter keep their names.", \
+               "被筛选隐藏的%s个勾选行保留原名称。") \
+    KORVO_TEXT(FilterLabel, 10413, "&Filter:", \
+               "筛选(&F)：") \
+    KORVO_TEXT(FilterShown, 10414, "%s of %s rows shown", \
+               "显示%s行，共%s行") \
+    KORVO_TEXT(FilterHiddenTicked, 10415, "%s of %s rows shown; %s ticked rows hidden", \
+               "显示%s行，共%s行；%s个勾选的行被隐藏") \
+    KORVO_TEXT(FilterBoxName, 10416, "Filter the list by name, MAC address, IP address or message", \
+               "按名称、MAC地址、IP地址或消息筛选列表") \
+    KORVO_TEXT(RenamePatternName, 10417, "Rename pattern", \
+               "重命名模式") \
+    KORVO_TEXT(RenameStepName, 10418, "Counter step", \
+               "计数器步长") \
+    KORVO_TEXT(RenamePreviewName, 10419, "Preview of the new names", \
+               "新名称预览")
 // clang-format on
 
 namespace korvo {
