@@ -414,8 +414,9 @@ bool CUdpClient::DatagramText(char* buffer, std::size_t length, std::string& tex
 
 void CUdpClient::HandleText(const std::string& text)
 {
-    if (text.find('%') == std::string::npos)
-        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kReceive), "%s", text.c_str());
+    // Every datagram, whatever it holds: the text is an argument, never the
+    // format, and the connection log writes it as hex.
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kReceive), "%s", text.c_str());
     if (m_analysisSwitch == 1)
         m_analysis.AnalyzeReply(text);
 }

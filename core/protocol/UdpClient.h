@@ -164,7 +164,7 @@ public:
     // closes the backlog. Called by StartReceiving's thread.
     void ReceiveLoop();
     // The analysis thread's body: takes the backlog's datagrams in arrival
-    // order, logs each (category 13, unless it contains "%") and analyses
+    // order, logs each (category 13, every one) and analyses
     // it, until the backlog is closed and empty. An overflow burst of the
     // backlog is logged once, in its place, with category 11.
     void AnalysisLoop();
@@ -280,7 +280,7 @@ private:
     // Size check and zero termination of a received datagram; its text, or
     // false when the datagram is not taken.
     static bool DatagramText(char* buffer, std::size_t length, std::string& text);
-    // Logs (unless it holds "%") and analyses one received text.
+    // Logs (whatever it holds) and analyses one received text.
     void HandleText(const std::string& text);
     void ThreadEnded();
     void CloseSocketLocked();

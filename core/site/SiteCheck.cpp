@@ -9,6 +9,7 @@
 #include "model/CameraTableLayout.h"
 #include "model/DeviceStatus.h"
 #include "model/DottedAddress.h"
+#include "texts/ShownText.h"
 
 namespace korvo {
 
@@ -121,9 +122,15 @@ private:
         TableLayout layout;
     };
 
+    // The sentence in UTF-8: every value is device bytes (or ASCII), joined
+    // as the Latin-1 text the devices' bytes are shown as.
     std::string Text(TextId id, const std::vector<std::string>& values) const
     {
-        return Format(LoadText(id, m_language), values);
+        std::vector<std::string> texts;
+        texts.reserve(values.size());
+        for (const std::string& value : values)
+            texts.push_back(DeviceBytesAsUtf8(value));
+        return Format(LoadText(id, m_language), texts);
     }
 
     SiteFinding& Add(FindingKind kind, std::vector<std::string> macs, std::string text, std::string fix = {})

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "site/SiteReplace.h"
+#include "texts/ShownText.h"
 
 namespace korvo {
 
@@ -125,33 +126,9 @@ std::map<std::string, std::string> FindingTextsByMac(const std::vector<SiteFindi
     return texts;
 }
 
-std::string ShownMixedText(const std::string& text)
+std::string ShownFindingText(const std::string& text)
 {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-        bool valid = length > 1 && i + length <= text.size() && c >= 0xC2 && c <= 0xF4;
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        }
-        if (valid) {
-            out.append(text, i, length);
-            i += length;
-            continue;
-        }
-        if ((c < 0x20 && c != '\n') || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-            out += "\xEF\xBF\xBD";
-        } else if (c >= 0xA0) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(c);
-        }
-        ++i;
-    }
-    return out;
+    return ShownUtf8(text, TextOutput::Screen);
 }
 
 }  // namespace korvo

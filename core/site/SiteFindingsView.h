@@ -56,9 +56,9 @@ std::map<std::string, std::string> FindingTextsByMac(const std::vector<SiteFindi
 // A MAC address as FindingTextsByMac keys it.
 std::string FindingKey(const std::string& mac);
 
-// A finding's sentence (texts of the table in UTF-8 joined with device
-// bytes) as UTF-8 for the screen: valid UTF-8 sequences stay, any other
-// byte is taken as Latin-1, control bytes show as U+FFFD.
-std::string ShownMixedText(const std::string& text);
+// A finding's sentence (UTF-8; several joined by line ends) as the window
+// shows it (ShownUtf8 for the screen: line ends stay, controls and the
+// invisible format characters show as U+FFFD).
+std::string ShownFindingText(const std::string& text);
 
 }  // namespace korvo

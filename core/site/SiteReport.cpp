@@ -4,6 +4,7 @@
 
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
+#include "texts/ShownText.h"
 
 namespace korvo {
 
@@ -94,7 +95,10 @@ std::string DeviceRows(const std::vector<DeviceRecord>& devices, UiLanguage lang
 
 }  // namespace
 
-std::string EscapedUtf8Text(const std::string& text)
+namespace {
+
+// & < > " ' escaped for an element or an attribute.
+std::string XmlEscaped(const std::string& text)
 {
     std::string out;
     for (char c : text) {
@@ -110,41 +114,16 @@ std::string EscapedUtf8Text(const std::string& text)
     return out;
 }
 
-std::string EscapedMixedText(const std::string& text)
+}  // namespace
+
+std::string EscapedUtf8Text(const std::string& text)
 {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        bool valid = length > 1 && i + length <= text.size() && c >= 0xC2 && c <= 0xF4;
-        for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (valid) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += EscapedDeviceText(std::string(1, text[i]));
-            ++i;
-        }
-    }
-    return out;
+    return XmlEscaped(ShownUtf8(text, TextOutput::Document));
 }
 
 std::string EscapedDeviceText(const std::string& bytes)
 {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-            out += "\xEF\xBF\xBD";  // U+FFFD: no control byte reaches the document
-        } else if (c >= 0xA0) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += EscapedUtf8Text(std::string(1, static_cast<char>(c)));
-        }
-    }
-    return out;
+    return XmlEscaped(ShownDeviceBytes(bytes, TextOutput::Document));
 }
 
 std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
@@ -245,7 +224,7 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
             // text is the operator's language.
             out += "<tr>" + Cell(SeverityText(f.severity, language), FindingSeverityName(f.severity)) +
                    Cell(FindingKindName(f.kind), "mono") +
-                   Cell(EscapedMixedText(f.text)) + Cell(EscapedDeviceText(f.fix), "mono") + "</tr>\n";
+                   Cell(EscapedUtf8Text(f.text)) + Cell(EscapedDeviceText(f.fix), "mono") + "</tr>\n";
         }
         out += "</table>\n";
     }

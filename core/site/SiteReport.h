@@ -5,8 +5,10 @@
 // counts, the check's result), the device inventory, each controller's
 // camera table with the state found, the findings with their fixes and the
 // changes made in this run. It is well-formed XML as well (every element
-// closed, every text escaped), so any HTML or XML parser reads it. Device
-// texts are bytes shown as Latin-1; control bytes show as U+FFFD.
+// closed, every text escaped), so any HTML or XML parser reads it, whatever
+// bytes the devices sent. Texts are shown as texts/ShownText.h says: device
+// texts are bytes shown as Latin-1, and controls and the invisible format
+// characters show as U+FFFD.
 // Tested in: tests/core/site/test_site_report.cpp.
 #pragma once
 
@@ -34,14 +36,11 @@ struct SiteReportInput {
 
 std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language);
 
-// Text for an HTML element or attribute: device bytes as Latin-1 (control
-// bytes as U+FFFD), with & < > " ' escaped. For texts that are UTF-8
-// already (the text table's) use EscapedUtf8Text.
+// Text for an HTML element or attribute: device bytes as Latin-1, shown as
+// the report shows them (ShownDeviceBytes), with & < > " ' escaped. For
+// texts that are UTF-8 (the text table's, a finding's sentence) use
+// EscapedUtf8Text: invalid UTF-8 becomes U+FFFD.
 std::string EscapedDeviceText(const std::string& bytes);
 std::string EscapedUtf8Text(const std::string& text);
-// Text that joins UTF-8 texts of the table with device bytes (a finding's
-// sentence): valid UTF-8 sequences stay, every other byte is taken as
-// Latin-1 (control bytes as U+FFFD); then escaped.
-std::string EscapedMixedText(const std::string& text);
 
 }  // namespace korvo

@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(KindsOf(expected), (std::vector<std::string>{"camera-replaced", "table-address-stale"}));
         QStringList expectedTexts;
         for (const SiteFinding& f : expected) {
-            expectedTexts << QString::fromUtf8(ShownMixedText(f.text));
+            expectedTexts << QString::fromUtf8(ShownFindingText(f.text));
         }
         QCOMPARE(shownTexts, expectedTexts);
         QCOMPARE(errorsOnly, expectedTexts);  // both are errors
@@ -214,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(row >= 0);
         const std::size_t replaced = FindingOfKind(Window().SiteFindings(), FindingKind::CameraReplaced);
         QVERIFY(cameras->FindingTextOfRow(row).contains(
-            QString::fromUtf8(ShownMixedText(Window().SiteFindings()[replaced].text))));
+            QString::fromUtf8(ShownFindingText(Window().SiteFindings()[replaced].text))));
         QVERIFY(cameras->FindingTextOfRow(korvotest::RowOfMac(*cameras, "02-00-00-00-30-01")).isEmpty());
     }
 

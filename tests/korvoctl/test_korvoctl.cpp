@@ -15,6 +15,7 @@
 #include "platform/ProcessExit.h"
 #include "platform/Terminal.h"
 #include "protocol/UdpClient.h"
+#include "site/SiteCheck.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CtlFormat.h"
@@ -158,6 +159,40 @@ TEST(KorvoctlFormat, ListReaderTakesWhatOtherProgramsMakeOfTheFile)
         EXPECT_EQ(controller.line, c.lines[1]);
         EXPECT_TRUE(DiffDevices(ListedFromRecords(cameras, controllers), read).empty())
             << DiffText(DiffDevices(ListedFromRecords(cameras, controllers), read));
+    }
+}
+
+// JSON escapes every C0 and C1 control, DEL, the line and paragraph
+// separators and the invisible format characters, in device bytes and in
+// the findings' sentences; the terminal shows none of them raw either.
+TEST(KorvoctlFormat, JsonAndTerminalEscapeEveryControl)
+{
+    const struct {
+        std::string bytes, json;
+    } cases[] = {
+        {"\x85", "\"\\u0085\""},
+        {"\x80\x9B\x9F", "\"\\u0080\\u009b\\u009f\""},
+        {"\x1B\x7F", "\"\\u001b\\u007f\""},
+        {"\xA0\xE9", "\"\xC2\xA0\xC3\xA9\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JsonString(c.bytes), c.json) << c.json;
+    EXPECT_EQ(JsonUtf8String("a\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAE\xC2\x85"), "\"a\\u2028\\u2029\\u202e\\u0085\"");
+
+    // Two cameras at one address, one named with a right-to-left override and C1 bytes.
+    SiteInput site;
+    site.cameras = {Device("X\xE2\x80\xAE" "99-00\x9B" "2J", "02-4B-56-00-00-03", "192.168.1.13"),
+                    Device("CAM004", "02-4B-56-00-00-04", "192.168.1.13")};
+    const std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
+    ASSERT_FALSE(findings.empty());
+    for (const SiteFinding& f : findings) {
+        for (const std::string& out : {JsonUtf8String(f.text), ShownUtf8Text(f.text)}) {
+            EXPECT_EQ(out.find("\xE2\x80\xAE"), std::string::npos) << out;
+            for (unsigned char c1 = 0x80; c1 < 0xA0; ++c1)
+                EXPECT_EQ(out.find(std::string("\xC2") + static_cast<char>(c1)), std::string::npos) << out;
+            for (char c : out)
+                EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20) << out;
+        }
     }
 }
 

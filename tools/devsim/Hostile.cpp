@@ -90,13 +90,11 @@ void HostileHost::AnswerNetworkInquiry(std::vector<Answer>& out) const
     out.push_back(Answer{0, korvo::BuildNetworkInfoReply(badVersion)});
     out.push_back(Answer{0, korvo::BuildNetworkInfoReply(SoundReply(kHostileNewcomerMac, kHostileNewcomerName))});
 
-    // Every byte value but 0x00 (which would end the text at once) and '%'
-    // (texts holding it are not logged, and the flood is to reach the log).
+    // Every byte value but 0x00 (which would end the text at once); the
+    // flood is to reach the connection log, which takes every datagram.
     std::string junk(kFloodDatagramBytes, '\0');
-    for (std::size_t i = 0; i < junk.size(); ++i) {
-        const char c = static_cast<char>(1 + i % 255);
-        junk[i] = c == '%' ? '&' : c;
-    }
+    for (std::size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>(1 + i % 255);
     for (int i = 0; i < m_floodCount; ++i)
         out.push_back(Answer{i * kFloodSpacingMs, junk});
 }

@@ -25,8 +25,8 @@
 //                     after the fleet, a refusal for the asked device whose
 //                     note holds "ACK:", escape bytes and 4,000 more bytes
 //                     (a second answer to one request)
-// The flood: count datagrams of 8,000 junk bytes (every value but 0x00 and
-// '%'), one every 5 ms.
+// The flood: count datagrams of 8,000 junk bytes (every value but 0x00),
+// one every 5 ms.
 #pragma once
 
 #include <vector>

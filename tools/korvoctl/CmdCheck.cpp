@@ -67,7 +67,7 @@ std::string FindingsText(const std::vector<SiteFinding>& findings)
                       Plural(counts[FindingSeverity::Note], "note", "notes") + "\n";
     for (const SiteFinding& f : findings) {
         out += "\n" + std::string(FindingSeverityName(f.severity)) + "  " + FindingKindName(f.kind) + "\n";
-        out += Wrapped(ShownText(f.text), kPlainOutputColumns, "  ");
+        out += Wrapped(ShownUtf8Text(f.text), kPlainOutputColumns, "  ");
         if (!f.fix.empty()) {
             out += Wrapped("fix: " + ShownText(f.fix), kPlainOutputColumns, "  ");
         }
@@ -92,7 +92,7 @@ std::string FindingsJson(const std::vector<SiteFinding>& findings)
             out += (m == 0 ? "" : ", ") + JsonString(f.macs[m]);
         }
         out += "], \"controller\": " + OrNull(f.controller) + ", \"position\": " + OrNull(f.position) +
-               ", \"text\": " + JsonString(f.text) + ", \"fix\": " + OrNull(f.fix) + "}";
+               ", \"text\": " + JsonUtf8String(f.text) + ", \"fix\": " + OrNull(f.fix) + "}";
     }
     out += findings.empty() ? "]\n" : "\n]\n";
     return out;

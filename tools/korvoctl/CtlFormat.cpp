@@ -7,6 +7,7 @@
 
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
+#include "texts/ShownText.h"
 #include "validation/Validator.h"
 
 namespace korvo::ctl {
@@ -84,51 +85,24 @@ std::optional<OutputFormat> ParseOutputFormat(const std::string& text)
     return std::nullopt;
 }
 
-std::string Latin1ToUtf8(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string ShownText(const std::string& bytes)
 {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-            out += buffer;
-        } else {
-            out += Latin1ToUtf8(std::string(1, static_cast<char>(c)));
-        }
-    }
-    return out;
+    return ShownDeviceBytes(bytes, TextOutput::Terminal);
+}
+
+std::string ShownUtf8Text(const std::string& text)
+{
+    return ShownUtf8(text, TextOutput::Terminal);
 }
 
 std::string JsonString(const std::string& bytes)
 {
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += Latin1ToUtf8(std::string(1, static_cast<char>(c)));
-        }
-    }
-    return out + "\"";
+    return "\"" + ShownDeviceBytes(bytes, TextOutput::Json) + "\"";
+}
+
+std::string JsonUtf8String(const std::string& text)
+{
+    return "\"" + ShownUtf8(text, TextOutput::Json) + "\"";
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines)

@@ -26,15 +26,20 @@ inline constexpr int kPlainOutputColumns = 80;
 enum class OutputFormat { Table, Csv, Json };
 std::optional<OutputFormat> ParseOutputFormat(const std::string& text);
 
-// Device bytes shown as Latin-1, written as UTF-8.
-std::string Latin1ToUtf8(const std::string& bytes);
 // Bytes from a device or a file as a terminal may show them: Latin-1 written
 // as UTF-8, each control byte (0x00-0x1F, 0x7F, 0x80-0x9F: escape sequences,
 // bell, carriage return, backspace) as "\xNN", so no text of a device moves
-// the cursor, sets the title or the clipboard, or hides what came before.
+// the cursor, sets the title or the clipboard, or hides what came before
+// (texts/ShownText.h, the terminal's way).
 std::string ShownText(const std::string& bytes);
-// A JSON string literal of device bytes (Latin-1).
+// A UTF-8 text (a finding's sentence) for the terminal: controls as "\xNN",
+// the invisible format characters as "\u202E", invalid UTF-8 as U+FFFD.
+std::string ShownUtf8Text(const std::string& text);
+// A JSON string literal of device bytes (Latin-1), or of a UTF-8 text: every
+// C0 and C1 control, DEL, U+2028, U+2029 and the invisible format
+// characters as "\u....".
 std::string JsonString(const std::string& bytes);
+std::string JsonUtf8String(const std::string& text);
 
 // Lines ending "\n" turned into one text with CR LF line ends.
 std::string JoinCrLf(const std::vector<std::string>& lines);

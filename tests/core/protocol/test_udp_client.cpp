@@ -381,7 +381,7 @@ TEST_F(UdpClientTest, ReceivedDatagramIsLoggedAndAnalysedOnTheAnalysisThread)
     EXPECT_NE(messages[0].thread, std::this_thread::get_id());
 }
 
-TEST_F(UdpClientTest, TextEndsAtTheFirstZeroByteAndThePercentRuleLooksOnlyAtThatText)
+TEST_F(UdpClientTest, TextEndsAtTheFirstZeroByteAndEveryTextIsLogged)
 {
     struct Case {
         const char* what;
@@ -398,7 +398,9 @@ TEST_F(UdpClientTest, TextEndsAtTheFirstZeroByteAndThePercentRuleLooksOnlyAtThat
     const std::vector<Case> cases = {
         {"tail after zero with percent", reply + std::string(1, '\0') + "100%", reply, 1},
         {"zero after the name", cutName, reply.substr(0, nameEnd), 0},
-        {"percent before the zero", reply + "%" + std::string(1, '\0') + "x", "", 1},
+        // Every datagram is in the connection log, a "%" as any other byte.
+        {"percent before the zero", reply + "%" + std::string(1, '\0') + "x", reply + "%", 1},
+        {"format directives", reply + "%n%s%x", reply + "%n%s%x", 1},
     };
     ASSERT_TRUE(client->StartReceiving());
     for (const Case& c : cases) {
@@ -434,7 +436,7 @@ TEST_F(UdpClientTest, LargestLoopbackDatagramPassesTheReceiveThread)
     EXPECT_EQ(Log().Joined(CRLog::kReceive), datagram);
 }
 
-TEST_F(UdpClientTest, BufferLimitIs204800BytesWithAndWithoutPercent)
+TEST_F(UdpClientTest, BufferLimitIs204800BytesAndEveryTakenDatagramIsLogged)
 {
     struct Case {
         const char* what;
@@ -445,7 +447,7 @@ TEST_F(UdpClientTest, BufferLimitIs204800BytesWithAndWithoutPercent)
     };
     const std::vector<Case> cases = {
         {"exactly 204800 bytes", 204800, 'x', true, true},
-        {"exactly 204800 bytes holding %", 204800, '%', false, true},
+        {"exactly 204800 bytes holding %", 204800, '%', true, true},
         {"204801 bytes", 204801, 'x', false, false},
     };
     for (const Case& c : cases) {

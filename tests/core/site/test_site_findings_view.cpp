@@ -139,18 +139,55 @@ TEST(SiteFindingsView, RowTextsByDevice)
     EXPECT_EQ(texts.count("02-4b-56-00-00-99"), 0u);
 }
 
-TEST(SiteFindingsView, ShownMixedTextKeepsUtf8AndShowsBytesAsLatin1)
+TEST(SiteFindingsView, ShownFindingTextKeepsUtf8AndEscapesWhatActs)
 {
     const struct {
         std::string in, out;
     } cases[] = {
         {"plain", "plain"},
         {"\xE6\x91\x84 CAM", "\xE6\x91\x84 CAM"},     // a Chinese character stays
-        {"caf\xE9", "caf\xC3\xA9"},                   // a Latin-1 byte of a device name
+        {"caf\xC3\xA9", "caf\xC3\xA9"},               // a device's Latin-1 byte, as the sentence holds it
         {"a\x1b[2Jb", "a\xEF\xBF\xBD[2Jb"},           // a control byte
-        {"\xE6\x91", "\xC3\xA6\xEF\xBF\xBD"},         // a cut sequence
+        {"\xE6\x91", "\xEF\xBF\xBD"},                 // a cut sequence
+        {"a\xE2\x80\xAE" "b", "a\xEF\xBF\xBD" "b"},       // a right-to-left override
         {"line\nnext", "line\nnext"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShownMixedText(c.in), c.out) << c.in;
+        EXPECT_EQ(ShownFindingText(c.in), c.out) << c.in;
+}
+
+// A camera named with a right-to-left override, a MAC address written
+// backwards and its UTF-8 bytes: shown, the sentence holds no override, and
+// the camera's own MAC address reads in its order.
+TEST(SiteFindingsView, DeviceBytesCannotReorderASentence)
+{
+    SiteInput site = SoundSite();
+    site.tables[0].rows.resize(2);  // CAM003 is in no table: its name is in the sentence
+    site.tables[0].rows.resize(kCameraTableRows);
+    const std::string override = "\xE2\x80\xAE";
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"right-to-left override", "X" + override + "99-00-00-56-4B-20"},
+        {"isolate", "X\xE2\x81\xA7" "99-00-00-56-4B-20"},
+        {"zero width space", "X\xE2\x80\x8B"},
+        {"a surrogate's form", "X\xED\xA0\x80"},
+        {"C1 control", "X\x9B" "2J"},
+    };
+    for (const auto& c : cases) {
+        site.cameras[2].name = c.name;
+        const std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
+        const SiteFinding* unassigned = nullptr;
+        for (const SiteFinding& f : findings)
+            if (f.kind == FindingKind::CameraUnassigned)
+                unassigned = &f;
+        ASSERT_NE(unassigned, nullptr) << c.what;
+        const std::string shown = ShownFindingText(unassigned->text);
+        for (const char* bidi : {"\xE2\x80\xAE", "\xE2\x81\xA7", "\xE2\x80\x8B", "\xED\xA0\x80", "\xC2\x9B"})
+            EXPECT_EQ(shown.find(bidi), std::string::npos) << c.what;
+        EXPECT_NE(shown.find("(02-4B-56-00-00-03)"), std::string::npos) << c.what << ": " << shown;
+        // The filter still finds the camera by its MAC address.
+        EXPECT_TRUE(FindingPasses(*unassigned, FindingFilter{true, true, true, "02-4b-56-00-00-03"})) << c.what;
+    }
 }

@@ -8,6 +8,7 @@
 #include "model/DottedAddress.h"
 #include "site/SiteReport.h"
 #include "tests/core/site/SiteFixture.h"
+#include "tests/support/XmlWellFormed.h"
 
 namespace {
 
@@ -83,8 +84,40 @@ TEST(SiteReport, DeviceBytesStayInTheirCell)
         EXPECT_NE(html.find("<td>" + c.shown + "</td>"), std::string::npos) << c.bytes;
         EXPECT_EQ(html.find(c.bytes), c.bytes == c.shown ? html.find(c.bytes) : std::string::npos) << c.bytes;
     }
-    // A finding's sentence: the table's UTF-8 stays, device bytes become UTF-8.
-    EXPECT_EQ(EscapedMixedText("\xE6\x91\x84 caf\xE9 <"), "\xE6\x91\x84 caf\xC3\xA9 &lt;");
+    // A finding's sentence is UTF-8: the table's characters stay, what is no UTF-8 becomes U+FFFD.
+    EXPECT_EQ(EscapedUtf8Text("\xE6\x91\x84 caf\xC3\xA9 <"), "\xE6\x91\x84 caf\xC3\xA9 &lt;");
+    EXPECT_EQ(EscapedUtf8Text("caf\xE9"), "caf\xEF\xBF\xBD");
+}
+
+// Whatever bytes the devices sent (in names, MAC addresses, versions, a
+// table's rows, and so in the findings' sentences), the report is
+// well-formed XML and holds no control or invisible format character.
+TEST(SiteReport, WellFormedForAnyDeviceBytes)
+{
+    const std::string names[] = {
+        "\xED\xA0\x80",                  // a surrogate's UTF-8
+        "\xC0\xAF\xE0\x80\xAF",          // overlong forms
+        "X\xE2\x80\xAE" "99-00-00-56-4B-20",  // a right-to-left override
+        "\xE2\x81\xA6\xEF\xBB\xBF\xE2\x80\x8B", // an isolate, a byte order mark, a zero width space
+        "\x85\x9B\x01\x7F]]>&<\"'",       // C1, C0, DEL and markup
+        "\xF4\x90\x80\x80\xFF\xFE",       // beyond U+10FFFF, bytes never in UTF-8
+    };
+    for (const std::string& name : names) {
+        SiteReportInput report = Report();
+        report.site.cameras[2].name = name;             // in the inventory and the name finding's sentence
+        report.site.cameras[0].version = name;
+        report.site.tables[0].rows[0].name = name;
+        report.site.controllers[0].name = name;         // in every table finding's sentence
+        report.findings = CheckSite(report.site, UiLanguage::English);
+        report.changes = {{name, name, name}};
+        for (UiLanguage language : {UiLanguage::English, UiLanguage::Chinese}) {
+            const std::string html = SiteReportHtml(report, language);
+            EXPECT_EQ(korvotest::XmlProblem(html), "") << name;
+            for (const char* unshown : {"\xE2\x80\xAE", "\xE2\x81\xA6", "\xEF\xBB\xBF", "\xE2\x80\x8B", "\xC2\x85",
+                                        "\xC2\x9B", "\x01", "\x7F"})
+                EXPECT_EQ(html.find(unshown), std::string::npos) << name;
+        }
+    }
 }
 
 TEST(SiteReport, BothLanguages)

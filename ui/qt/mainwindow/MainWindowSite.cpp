@@ -22,6 +22,7 @@
 #include "site/SiteReplace.h"
 #include "site/SiteReport.h"
 #include "store/DeviceStore.h"
+#include "texts/ShownText.h"
 #include "texts/StringTable.h"
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "ui/qt/controls/ControlNames.h"
@@ -54,14 +55,17 @@ std::string TextWith(TextId id, const std::vector<std::string>& values)
     return text;
 }
 
-QString Shown(const std::string& mixed)
+// A UTF-8 text as the window shows it (texts/ShownText.h).
+QString Shown(const std::string& text)
 {
-    return QString::fromUtf8(ShownMixedText(mixed));
+    return QString::fromUtf8(ShownUtf8(text, TextOutput::Screen));
 }
 
+// "CAM001 02-4B-56-00-00-01" in UTF-8 (the device's bytes as Latin-1), for
+// joining into a text of the table.
 std::string Label(const DeviceRecord& device)
 {
-    return device.name.empty() ? device.mac : device.name + " " + device.mac;
+    return DeviceBytesAsUtf8(device.name.empty() ? device.mac : device.name + " " + device.mac);
 }
 
 // The page's row that shows the MAC address; -1 when none does.

@@ -11,6 +11,7 @@
 
 #include <map>
 
+#include "texts/ShownText.h"
 #include "texts/StringTable.h"
 #include "ui/qt/controls/ControlNames.h"
 
@@ -158,9 +159,9 @@ void SiteFindingsDialog::Fill()
         const SiteFinding& f = m_findings[i];
         QStringList devices;
         for (const std::string& mac : f.macs) {
-            devices << QString::fromLatin1(mac.data(), static_cast<qsizetype>(mac.size()));
+            devices << QString::fromUtf8(ShownDeviceBytes(mac, TextOutput::Screen));
         }
-        const QString text = QString::fromUtf8(ShownMixedText(f.text));
+        const QString text = QString::fromUtf8(ShownFindingText(f.text));
         auto* item = new QTreeWidgetItem({SeverityText(f.severity), text, devices.join(QLatin1Char('\n'))});
         item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
         item->setToolTip(1, text);
@@ -206,7 +207,7 @@ void SiteFindingsDialog::SelectionChanged()
     FindingReplacement replacement;
     m_goToButton->setEnabled(finding >= 0);
     m_detail->setText(finding >= 0
-                          ? QString::fromUtf8(ShownMixedText(m_findings[static_cast<std::size_t>(finding)].text))
+                          ? QString::fromUtf8(ShownFindingText(m_findings[static_cast<std::size_t>(finding)].text))
                           : QString());
     m_fix->setEnabled(finding >= 0 && ReplacementOfFinding(m_findings[static_cast<std::size_t>(finding)], replacement));
 }

@@ -13,6 +13,7 @@
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 #include "site/SiteFindingsView.h"
+#include "texts/ShownText.h"
 #include "texts/StringTable.h"
 #include "ui/qt/controls/ControlNames.h"
 
@@ -25,17 +26,25 @@ QString Text(TextId id)
     return QString::fromUtf8(LoadText(id));
 }
 
+// Device bytes as the window shows them (texts/ShownText.h).
 QString Bytes(const std::string& bytes)
 {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QString::fromUtf8(ShownDeviceBytes(bytes, TextOutput::Screen));
 }
 
+// A MAC address as the choice's data: its bytes, one Latin-1 character each.
+QString MacData(const std::string& mac)
+{
+    return QString::fromLatin1(mac.data(), static_cast<qsizetype>(mac.size()));
+}
+
+// The text with its "%s" replaced by the device's bytes (as Latin-1), UTF-8.
 std::string WithValue(TextId id, const std::string& value)
 {
     std::string text = LoadText(id);
     const std::size_t at = text.find("%s");
     if (at != std::string::npos) {
-        text.replace(at, 2, value);
+        text.replace(at, 2, DeviceBytesAsUtf8(value));
     }
     return text;
 }
@@ -96,13 +105,13 @@ SiteReplaceDialog::SiteReplaceDialog(const SiteInput& site, const std::string& o
     }
     m_old = SetControlName(new QComboBox(this), ControlId::SiteOldCameraChoice);
     for (const std::string& mac : ReplaceableCameras(site)) {
-        m_old->addItem(TableChoiceText(site, mac), Bytes(mac));
+        m_old->addItem(TableChoiceText(site, mac), MacData(mac));
     }
     m_new = SetControlName(new QComboBox(this), ControlId::SiteNewCameraChoice);
     for (const std::string& mac : ReplacementCandidates(site)) {
         for (const DeviceRecord& camera : site.cameras) {
             if (camera.mac == mac) {
-                m_new->addItem(CameraChoiceText(camera), Bytes(mac));
+                m_new->addItem(CameraChoiceText(camera), MacData(mac));
             }
         }
     }
@@ -161,7 +170,7 @@ void SiteReplaceDialog::Update()
     } else if (newMac.empty()) {
         m_problem->setText(Text(TextId::SiteReplaceNoSpare));
     } else {
-        m_problem->setText(QString::fromUtf8(ReplacementRefusalText(m_plan, newMac)));
+        m_problem->setText(QString::fromUtf8(ShownUtf8(ReplacementRefusalText(m_plan, newMac), TextOutput::Screen)));
     }
     m_problem->setVisible(!m_plan.Ok());
     m_ok->setEnabled(m_plan.Ok());
@@ -169,7 +178,7 @@ void SiteReplaceDialog::Update()
         return;
     }
     // Device names are bytes within the sentence.
-    const QString protectedTables = QString::fromUtf8(ShownMixedText(WriteProtectedTablesText(m_plan)));
+    const QString protectedTables = QString::fromUtf8(ShownUtf8(WriteProtectedTablesText(m_plan), TextOutput::Screen));
     m_problem->setText(protectedTables);
     m_problem->setVisible(!protectedTables.isEmpty());
     const DeviceRecord& fresh = m_plan.fresh;
