@@ -10,6 +10,8 @@
 // count, 10177 and 10178 the card a listed device is behind; 10179 to
 // 10192 the site check's findings, 10193 to 10221 the site report, 10222 to
 // 10258 the Site menu, its findings dialog, camera replacement and report;
+// 10300 to 10304 simulation: the title's and status bar's word, the Network
+// menu's switch and what it says;
 // 10400 and 10401 what Replace a camera says of spares and write-protected
 // tables; 10402 to 10419 Rename ticked rows and the list filter.
 #pragma once
@@ -398,6 +400,16 @@
                "PDF文件 (*.pdf)") \
     KORVO_TEXT(SiteChecked, 10258, "Site check: %s", \
                "站点检查：%s") \
+    KORVO_TEXT(SimulatedDevices, 10300, "simulated devices", \
+               "模拟设备") \
+    KORVO_TEXT(SimulationMenuItem, 10301, "&Simulated devices", \
+               "模拟设备(&S)") \
+    KORVO_TEXT(SimulationOnNextStart, 10302, "Simulated devices from the next start of Orvane Setup Tool: it will send nothing to the network.", \
+               "下次启动Orvane设置工具后使用模拟设备：不向网络发送任何内容。") \
+    KORVO_TEXT(SimulationOffNextStart, 10303, "Real devices from the next start of Orvane Setup Tool: it will broadcast to the network it is connected to.", \
+               "下次启动Orvane设置工具后使用真实设备：向所连接的网络广播。") \
+    KORVO_TEXT(SimulationNotSaved, 10304, "The simulation setting could not be saved.\nFile: %s", \
+               "无法保存模拟设置。\n文件：%s") \
     KORVO_TEXT(SiteReplaceNoSpare, 10400, "There is no spare camera: every camera that answered is named in a camera table.", \
                "没有备用摄像机：所有已应答的摄像机都在摄像机表中。") \
     KORVO_TEXT(SiteReplaceProtectedTables, 10401, "These controllers are write protected; their camera tables cannot be written: %s", \

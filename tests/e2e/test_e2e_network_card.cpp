@@ -203,7 +203,9 @@ private Q_SLOTS:
             QCOMPARE(texts.value(1), Text(TextId::NetworkSystemsChoice));
             QVERIFY2(texts.contains(QString::fromUtf8("ktool \xE2\x80\x94 10.231.0.1/24")), qPrintable(texts.join(QLatin1Char('|'))));
             QVERIFY2(texts.contains(QString::fromUtf8("ktool2 \xE2\x80\x94 10.231.1.1/24")), qPrintable(texts.join(QLatin1Char('|'))));
-            QCOMPARE(texts.size(), 4);
+            // The four choices, then the simulation switch (off: real devices here).
+            QCOMPARE(texts.size(), 6);
+            QCOMPARE(texts.value(5), Text(TextId::SimulationMenuItem));
             // Between Edit and Language.
             QCOMPARE(window->MenuBar()->actions().at(2)->menu(), menu);
             if (const char* folder = std::getenv("KORVO_SCREENSHOT_DIR")) {

@@ -140,7 +140,7 @@ private Q_SLOTS:
                  QString::fromUtf8(LoadText(TextId::IpAddressConflicted, lang)));
         QCOMPARE(run->windowTitle(), QString::fromUtf8(LoadText(TextId::AppTitle, lang)) + QStringLiteral(" (") +
                                          QString::fromStdString(run->UdpClient()->HostAddress().substr(0, 15)) +
-                                         QStringLiteral(")"));
+                                         QStringLiteral(") - ") + QString::fromUtf8(LoadText(TextId::SimulatedDevices, lang)));
     }
 
     void statusPanes_data()

@@ -91,6 +91,9 @@
     KORVO_CONTROL(MessageOkButton, 1, "messageOkButton") \
     /* the main window's Network menu */ \
     KORVO_CONTROL(NetworkMenu, 30100, "networkMenu") \
+    KORVO_CONTROL(SimulationItem, 30101, "simulationItem") \
+    /* the status bar's simulation pane */ \
+    KORVO_CONTROL(SimulationPane, 30102, "simulationPane") \
     /* the Site menu's findings dialog */ \
     KORVO_CONTROL(SiteFindingsDialog, 2000, "siteFindingsDialog") \
     KORVO_CONTROL(SiteFindingsSummary, 2001, "siteFindingsSummary") \

@@ -80,6 +80,7 @@ MainWindow::MainWindow(QWidget* parent)
         m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
         m_statusBar->addWidget(m_panes[i]);
     }
+    MakeSimulationPane();
 
     m_store = std::make_unique<DeviceStore>();
     m_udp = std::make_unique<CUdpClient>(Target(), m_store.get(), &m_replyQueueLock);
@@ -217,7 +218,8 @@ void MainWindow::SetTitle()
     const std::string shown = NetworkTitleText(m_udp->Interface(), platform::ListNetworkCards(),
                                                m_networkAddress.empty() ? m_udp->HostAddress() : m_networkAddress,
                                                LoadText(TextId::TitleCardCount));
-    setWindowTitle(Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromUtf8(shown) + QStringLiteral(")"));
+    setWindowTitle(Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromUtf8(shown) + QStringLiteral(")") +
+                   SimulationTitleSuffix());
 }
 
 void MainWindow::ReadSettings()
@@ -229,6 +231,7 @@ void MainWindow::ReadSettings()
     m_timings.tableSettingResponse = TimingFromSetting(app.GetProfileInt("CameraTableSet", "ResponsTime", 10000));
     m_timings.tableSettingWait = TimingFromSetting(app.GetProfileInt("CameraTableSet", "WaitTime", 5000));
     m_udp->SetSimulationFlag(app.GetProfileInt("DebugUdp", "DebugUdpFlg", 0) == 1 ? 1 : 0);
+    ShowSimulation();
     for (ListPage* page : {static_cast<ListPage*>(m_cameraPage),
                                   static_cast<ListPage*>(m_controllerPage),
                                   static_cast<ListPage*>(m_tablePage)}) {
@@ -255,7 +258,7 @@ void MainWindow::LayoutWindow()
     m_statusBar->setGeometry(0, height() - statusHeight, clientWidth, statusHeight);
     m_panes[0]->setFixedWidth(200);
     m_panes[1]->setFixedWidth(200);
-    m_panes[2]->setFixedWidth(std::max(0, clientWidth - 20 - 400));
+    m_panes[2]->setFixedWidth(std::max(0, clientWidth - 20 - 400 - SimulationPaneWidth()));
     if (!m_layoutSuspended) {
         m_tab->setGeometry(10, menuHeight + 10, std::max(0, clientWidth - 20), m_tab->sizeHint().height());
         // Each page covers the client area less 20 pixels left and right and

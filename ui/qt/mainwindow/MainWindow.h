@@ -160,6 +160,15 @@ public:
     const SiteInput& SiteReading() const { return m_siteReading; }
     const SiteChanges& Changes() const { return m_siteChanges; }
 
+    // Simulated devices in this run ([DebugUdp] DebugUdpFlg=1 at start-up),
+    // and the setting the next start takes.
+    bool Simulated() const;
+    bool SimulationAtNextStart() const;
+    // The Network menu's simulation switch: writes the setting and says it
+    // takes effect at the next start; false when it could not be written.
+    bool ChooseSimulation(bool on);
+    QLabel* SimulationPane() const { return m_simulationPane; }
+
     // Runs the address conflict check of one record: 2 when a conflict was
     // found (the record's state is then stored as 1), else 0.
     int CheckAddressConflict(DeviceRecord record);
@@ -198,6 +207,14 @@ private:
 
     void BuildNetworkMenu();
     void FillNetworkMenu();
+    // Simulation (MainWindowSimulation.cpp): the status bar's pane, shown
+    // with the title's word while the devices are simulated; the Network
+    // menu's switch, which writes the setting for the next start.
+    void MakeSimulationPane();
+    void ShowSimulation();
+    int SimulationPaneWidth() const;
+    QString SimulationTitleSuffix() const;
+    void AddSimulationItem();
     // The remembered card at start-up (after the other settings); all
     // cards when nothing is remembered.
     void ReadNetworkSetting();
@@ -232,6 +249,7 @@ private:
     // Members, in the order of the window's data.
     QStatusBar* m_statusBar = nullptr;
     std::array<QLabel*, 3> m_panes{};
+    QLabel* m_simulationPane = nullptr;  // "simulated devices", shown in simulation
     QTabBar* m_tab = nullptr;
     QMenuBar* m_menuBar = nullptr;
     std::array<bool, kMenuFlagCount> m_menuFlags{};

@@ -114,6 +114,7 @@ void MainWindow::FillNetworkMenu()
             }
         });
     }
+    AddSimulationItem();
 }
 
 void MainWindow::ReadNetworkSetting()
