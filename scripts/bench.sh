@@ -20,7 +20,8 @@
 #       controllers) SOAK_REFRESHES times, then reading a camera table
 #       SOAK_READS times; resident memory, open files and threads after the
 #       first 10 rounds and after the last, side by side (must not grow by
-#       more than 5 %). Private network namespaces (needs root).
+#       more than 5 %); Qt's thread pool is started full before the first
+#       sample. Private network namespaces (needs root).
 #   (g) the site check (korvoctl check: one discovery, every table in one
 #       pass) beside one discovery and five table reads one after the other,
 #       alternating SITE_ROUNDS times; medians and the median ratio with its

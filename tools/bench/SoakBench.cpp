@@ -8,21 +8,28 @@
 //   soak_bench [--refreshes N] [--reads M] [--cameras C]
 //              (defaults 1000, 200, 112; run with QT_QPA_PLATFORM=offscreen)
 //
+// Qt's global thread pool is started full before the first sample (see
+// StartQtThreadPool); a count that grew lists what was added.
+//
 // Exit status 0 when nothing grew by more than 5 % and every round listed
 // the fleet and read a table; 1 otherwise; 2 for bad arguments.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +50,9 @@ struct Sample {
     long residentKiB = 0;
     long openFiles = 0;
     long threads = 0;
+    // What the open files and threads are: "file socket", "file pipe",
+    // "file anon_inode:[eventfd]", a file's path, "thread <name>".
+    std::map<std::string, long> held;
 };
 
 long StatusField(const char* key)
@@ -57,13 +67,80 @@ long StatusField(const char* key)
     return -1;
 }
 
+// An open file's kind: sockets and pipes without their inode numbers.
+std::string FileKind(const std::filesystem::path& link)
+{
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(link, error).string();
+    if (error)
+        return "file (gone)";
+    for (const char* kind : {"socket:", "pipe:"}) {
+        if (target.rfind(kind, 0) == 0)
+            return "file " + std::string(kind, std::strlen(kind) - 1);
+    }
+    return "file " + target;
+}
+
 Sample Take()
 {
     Sample s;
     s.residentKiB = StatusField("VmRSS:");
     s.threads = StatusField("Threads:");
     s.openFiles = static_cast<long>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+        ++s.held[FileKind(entry.path())];
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        ++s.held["thread " + name];
+    }
     return s;
+}
+
+// Qt's global thread pool runs the raster engine's parallel fills and image
+// conversions. It starts a thread (each with its wake-up eventfd) whenever
+// painting finds every started one busy, up to its ceiling of one per
+// processor, and keeps it while it is used: left to painting it reaches its
+// ceiling at some round or other of the soak, which reads as growth though
+// it is a one-time start. Started full here, before the first sample, and
+// kept for the run, so a thread or file counted later is another's.
+int StartQtThreadPool()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int ceiling = pool->maxThreadCount();
+    // Every task holds its thread until all have started, so the pool
+    // cannot run two on one thread. Shared with the tasks: a semaphore
+    // may still be touched by the release that wakes the waiter.
+    struct Gates {
+        QSemaphore started, go, finished;
+    };
+    const auto gates = std::make_shared<Gates>();
+    for (int i = 0; i < ceiling; ++i) {
+        pool->start([gates] {
+            gates->started.release();
+            gates->go.acquire();
+            gates->finished.release();
+        });
+    }
+    gates->started.acquire(ceiling);
+    gates->go.release(ceiling);
+    // Not waitForDone(): it also ends the pool's threads.
+    gates->finished.acquire(ceiling);
+    return ceiling;
+}
+
+// What an end sample holds beyond the first, by kind.
+void ListAdded(const Sample& first, const Sample& last)
+{
+    for (const auto& [what, count] : last.held) {
+        const auto before = first.held.find(what);
+        const long added = count - (before == first.held.end() ? 0 : before->second);
+        if (added > 0)
+            std::printf("    added: %ld x %s\n", added, what.c_str());
+    }
 }
 
 // Message boxes are counted and cancelled (none is expected); modal dialogs
@@ -111,6 +188,8 @@ void Report(const char* what, const Sample& first, const Sample& last, int round
     line("resident memory (KiB)", first.residentKiB, last.residentKiB);
     line("open files", first.openFiles, last.openFiles);
     line("threads", first.threads, last.threads);
+    if (!Within(first.openFiles, last.openFiles) || !Within(first.threads, last.threads))
+        ListAdded(first, last);
 }
 
 int Usage()
@@ -159,6 +238,8 @@ int main(int argc, char** argv)
         return 1;
     }
     window->show();
+    const int poolThreads = StartQtThreadPool();
+    std::printf("Qt's thread pool: %d threads started before the first sample (its ceiling)\n", poolThreads);
     const QString listed = QStringLiteral("Camera:%1").arg(cameras);
     if (!WaitFor([&] { return window->StatusText(0) == listed; }, std::chrono::seconds(15))) {
         std::fprintf(stderr, "soak_bench: the fleet was not listed (%s)\n", window->StatusText(0).toUtf8().constData());
