@@ -145,11 +145,13 @@ void CameraTableOperations::RefreshWithoutQuestion()
     m_window.ShowInTableOrder();
     TextId outcome = TextId::GettingConfigurationsFailed;
     if (failed) {
+        m_reported.Clear();
         RebuildGrid(GridMode::Empty);
         m_window.UncheckAll();
         m_window.ReportPageState(PageState::LoadFailed);
         outcome = TextId::GettingConfigurationsFailed;
     } else {
+        ReportStoredTable();
         RebuildGrid(GridMode::Stored);
         m_window.UncheckAll();
         if (controller.writable == kWritable) {
@@ -162,14 +164,8 @@ void CameraTableOperations::RefreshWithoutQuestion()
     }
     m_window.ReportPageState(PageState::Settled);
     m_window.SetStatusText(kTableStatusPane, LoadText(outcome));
+    m_window.SetStatusToolTip(kTableStatusPane, {});
     m_window.ClearSelection();
-}
-
-bool CameraTableOperations::TableStored() const
-{
-    std::vector<CameraTableEntry> table;
-    Send<msg::GetCamTable>(m_mainWindow, &table, m_targetIndex);
-    return !table.empty();
 }
 
 // ---- choice lists ----
@@ -208,6 +204,7 @@ void CameraTableOperations::ApplyChosenCamera(int row, int cameraNumber)
     m_window.SetCellText(row, kTableColMac, mac);
     m_window.SetCellText(row, kTableColIp, ip);
     m_window.SetCellText(row, kTableColMessage, {});
+    m_window.SetRowEdited(row, m_reported.IsEdited(k, WrittenCells(row)));
     m_window.RecolourRow(row);
     if (m_window.IsRowChecked(row)) {
         m_window.RecountChecks();
@@ -387,15 +384,35 @@ void CameraTableOperations::Apply()
     }
     const std::vector<std::string> frames = BuildCameraTableSettings(controller.mac, rows);
     if (!frames.empty()) {
-        const bool failed = m_window.RunWait(TextId::SettingConfigurations, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting, frames);
+        for (int row = 0; row < m_window.RowCount(); ++row) {
+            m_window.SetRowNote(row, {});
+        }
+        const TableSettingWaitEnd end = m_window.RunSettingWait(frames);
+        ApplyTally tally = SettleSentRows(rows, end);
         TextId outcome = TextId::TableSetupFailed;
-        if (!failed) {
+        if (!end.failed) {
             WriteRowsBack(false);
             outcome = TextId::TableSetupSucceeded;
-            m_window.ReportPageState(PageState::Settled);
             m_window.UncheckAll();
         }
-        m_window.SetStatusText(kTableStatusPane, LoadText(outcome));
+        int untickedEdited = 0;
+        for (int row = 0; row < m_tableSize && row < m_window.RowCount(); ++row) {
+            if (!m_window.IsRowChecked(row) && IsRowEdited(row)) {
+                ++untickedEdited;
+            }
+        }
+        tally.CountUnticked(untickedEdited);
+        if (!end.failed) {
+            // Rows the ticks left out are still edited: the updates stay
+            // pending (and Apply enabled) until they are written or dropped.
+            m_window.ReportPageState(untickedEdited > 0 ? PageState::Edited : PageState::Settled);
+        }
+        MarkEditedRows();
+        // A failure keeps its own text; a success says what it left unwritten,
+        // as the ticks may have left edited rows out. The tool tip counts all.
+        m_window.SetStatusText(kTableStatusPane,
+                               end.failed ? LoadText(outcome) : ApplyOutcomeText(LoadText(outcome), tally));
+        m_window.SetStatusToolTip(kTableStatusPane, ApplyOutcomeSummary(tally));
     }
     m_window.ClearSelection();
 }
@@ -455,6 +472,7 @@ void CameraTableOperations::WriteRowsBack(bool resetStatus)
     Send<msg::StoreCamTable>(m_mainWindow, table, slot);
     for (int row = 0; row < m_window.RowCount(); ++row) {
         m_window.SetMessageText(row, m_window.RowStatusText(row));
+        m_window.SetRowEdited(row, IsRowEdited(row));
         m_window.RecolourRow(row);
     }
 }
@@ -535,6 +553,7 @@ bool CameraTableOperations::RebuildGrid(GridMode mode)
         }
         break;
     }
+    MarkEditedRows();
     m_window.RepaintGrid();
     return clearedAny;
 }

@@ -14,6 +14,7 @@
 #include "messages/MessageRecords.h"
 #include "messages/Messages.h"
 #include "model/DeviceRecord.h"
+#include "model/EditedRows.h"
 #include "platform/MessageTransport.h"
 #include "protocol/WaitMode.h"
 #include "texts/TextIds.h"
@@ -45,6 +46,15 @@ struct AssignRequest {
 // One controller the copy dialog offers as source: its index and its text.
 using CopySource = std::pair<int, std::string>;
 
+// How a table setting wait ended. Frames go out one at a time, each only
+// after the one before was acknowledged.
+struct TableSettingWaitEnd {
+    bool failed = false;
+    int framesSent = 0;
+    int framesAcknowledged = 0;  // the first ones, in order
+    bool refused = false;        // the frame after them was refused
+};
+
 // What the operations need of the page around them.
 class CameraTableWindow {
 public:
@@ -72,6 +82,11 @@ public:
     // Runs the response wait for the frames with the mode's timings; true
     // when it timed out.
     virtual bool RunWait(TextId text, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) = 0;
+    // The table setting's wait (WaitMode::TableSetting) and how far it got.
+    virtual TableSettingWaitEnd RunSettingWait(const std::vector<std::string>& frames) = 0;
+    // The table setting's response time in milliseconds.
+    virtual int SettingResponseTime() const = 0;
+    virtual void SetStatusToolTip(int pane, const std::string& text) = 0;
     // The assign dialog with the cameras' addresses; false when cancelled.
     virtual bool AskAssign(const std::vector<std::string>& addresses, AssignRequest& request) = 0;
     // The copy dialog; false when cancelled or no source was chosen.
@@ -95,6 +110,10 @@ public:
     virtual void SetCellText(int row, int column, const std::string& text) = 0;
     // The Message column shows a UI text.
     virtual void SetMessageText(int row, const std::string& text) = 0;
+    // The row carries the edited mark in its Message column, or no longer.
+    virtual void SetRowEdited(int row, bool edited) = 0;
+    // The row's tool tip saying why its write failed; empty: none.
+    virtual void SetRowNote(int row, const std::string& note) = 0;
     // Message text of the row's status as the main window reports it.
     virtual std::string RowStatusText(int row) const = 0;
     virtual void RecolourRow(int row) = 0;
@@ -145,6 +164,11 @@ public:
     void Clear();
     void Apply();
 
+    // Rows whose cells differ from what the controller last reported (read
+    // or acknowledged), ticked or not.
+    int EditedRowCount() const;
+    bool IsRowEdited(int row) const;
+
     // ---- grid and table file ----
     // "Group%d-%d" of a table index in the current layout.
     std::string GroupText(int tableIndex) const;
@@ -174,10 +198,22 @@ private:
     bool ReadTable();
     // Whether the data store holds the target controller's table.
     bool TableStored() const;
+    // The cells Apply writes of a row: name, MAC address, IP address.
+    RowCells WrittenCells(int row) const;
+    // The chosen controller's stored table, as the grid shows it, becomes
+    // what it reported.
+    void ReportStoredTable();
+    // Every row shows the edited mark or not.
+    void MarkEditedRows();
+    // After the setting wait: each sent row's outcome, its note, the
+    // acknowledged rows as reported; the counts.
+    ApplyTally SettleSentRows(const std::vector<CameraTableSettingRow>& rows, const TableSettingWaitEnd& end);
 
     CameraTableWindow& m_window;
     platform::MessageTarget* m_mainWindow;
     std::vector<DeviceRecord> m_controllers;
+    // What the chosen controller last reported, by table index.
+    ReportedRows m_reported;
     int m_targetIndex = 0;
     int m_tableSize = 100;
     int m_groupSize = 10;

@@ -72,6 +72,8 @@ constexpr unsigned kWmApp = 0x8000;
     X(GetCameraChoices, UWM_GET_CAMERA_CHOICES, kWmUser + 130, Send, int, std::vector<CameraChoiceItem>*)\
     X(GetCamTable, UWM_GET_CAMTABLE, kWmUser + 131, Send, std::vector<CameraTableEntry>*, int)          \
     X(GetCamera, UWM_GET_CAMERA, kWmUser + 132, Send, int, DeviceRecord*)                               \
+    /* Camera Table page -> main window: the controller's last answer text (its refusal's note) */      \
+    X(GetCamTableMessage, UWM_GET_CAMTABLE_MESSAGE, kWmUser + 211, Send, int, std::string*)             \
     X(GetController, UWM_GET_CONTROLLER, kWmUser + 133, Send, int, DeviceRecord*)                       \
     X(GetCamerasInRange, UWM_GET_CAMERAS_IN_RANGE, kWmUser + 134, Send, const CameraAddressRange&,      \
       std::vector<DeviceRecord>*)                                                                       \
@@ -83,6 +85,8 @@ constexpr unsigned kWmApp = 0x8000;
     X(ClearCamTableRows, UWM_CLEAR_CAMTABLE_ROWS, kWmUser + 137, Send, int, const std::uint8_t*)        \
     X(RebuildTableGrid, UWM_REBUILD_TABLE_GRID, kWmUser + 140, Send, TableGridSource, NoArg)            \
     X(SetStatusText, UWM_SET_STATUS_TEXT, kWmUser + 141, Send, int, const std::string&)                 \
+    /* page -> main window: the status bar pane's tool tip (an outcome's counts) */                      \
+    X(SetStatusToolTip, UWM_SET_STATUS_TOOLTIP, kWmUser + 212, Send, int, const std::string&)           \
     X(PageStateChanged, UWM_PAGE_STATE, kWmUser + 142, Send, PageState, NoArg)                          \
     /* 112 results */                                                                                   \
     X(CheckAddressConflicts, UWM_CHECK_ADDRESS_CONFLICTS, kWmUser + 143, Send,                          \

@@ -12,6 +12,7 @@
 // 10258 the Site menu, its findings dialog, camera replacement and report;
 // 10300 to 10304 simulation: the title's and status bar's word, the Network
 // menu's switch and what it says;
+// 10320 to 10326 the edited rows' mark and what an Apply did with each row;
 // 10400 and 10401 what Replace a camera says of spares and write-protected
 // tables; 10402 to 10419 Rename ticked rows and the list filter.
 #pragma once
@@ -410,6 +411,20 @@
                "下次启动Orvane设置工具后使用真实设备：向所连接的网络广播。") \
     KORVO_TEXT(SimulationNotSaved, 10304, "The simulation setting could not be saved.\nFile: %s", \
                "无法保存模拟设置。\n文件：%s") \
+    KORVO_TEXT(EditedRowMark, 10320, "Edited, not written.", \
+               "已编辑，未写入。") \
+    KORVO_TEXT(EditedRowsNotWritten, 10321, "Edited rows not written: %d.", \
+               "未写入的已编辑行：%d。") \
+    KORVO_TEXT(EditedRowsSummary, 10322, "Edited rows: %d written, %d not written.", \
+               "已编辑的行：%d 行已写入，%d 行未写入。") \
+    KORVO_TEXT(ApplyRowsSummary, 10323, "Rows sent: %d written, %d refused, %d without answer; %d not sent after a failure.", \
+               "发送的行：%d 行已写入，%d 行被拒绝，%d 行无应答；失败后 %d 行未发送。") \
+    KORVO_TEXT(RowNoAnswerWithin, 10324, "no answer within %d s", \
+               "%d 秒内无应答") \
+    KORVO_TEXT(RowRefusedWithoutNote, 10325, "Refused without a note", \
+               "被拒绝，无说明") \
+    KORVO_TEXT(RowNotSentAfterFailure, 10326, "Not sent: an earlier frame failed", \
+               "未发送：之前的帧失败") \
     KORVO_TEXT(SiteReplaceNoSpare, 10400, "There is no spare camera: every camera that answered is named in a camera table.", \
                "没有备用摄像机：所有已应答的摄像机都在摄像机表中。") \
     KORVO_TEXT(SiteReplaceProtectedTables, 10401, "These controllers are write protected; their camera tables cannot be written: %s", \

@@ -60,15 +60,18 @@ void DoubleClick(EditableGrid* grid, int row, int column)
 // every frame it has received.)
 class Acknowledger {
 public:
-    Acknowledger(WindowRun& run, const std::string& controllerMac)
-        : m_run(run), m_mac(controllerMac), m_seen(run.receiver.Drain().size())
+    // reply: what answers each frame; the controller's acknowledgement when
+    // empty.
+    Acknowledger(WindowRun& run, const std::string& controllerMac, std::string reply = {})
+        : m_run(run), m_mac(controllerMac), m_reply(reply.empty() ? BuildAcknowledgement(controllerMac) : reply),
+          m_seen(run.receiver.Drain().size())
     {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const std::vector<std::string> all = m_run.receiver.Drain();
             for (; m_seen < all.size(); ++m_seen) {
                 frames.push_back(all[m_seen]);
-                korvotest::Feed(*m_run, BuildAcknowledgement(m_mac));
+                korvotest::Feed(*m_run, m_reply);
             }
         });
         m_timer.start();
@@ -78,6 +81,7 @@ public:
 private:
     WindowRun& m_run;
     std::string m_mac;
+    std::string m_reply;
     std::size_t m_seen;
     QTimer m_timer;
 };
@@ -100,6 +104,12 @@ std::vector<CameraChoiceItem> Choices(MainWindow& window, int column)
     std::vector<CameraChoiceItem> items;
     Send<msg::GetCameraChoices>(window.Target(), column, &items);
     return items;
+}
+
+// The row shows the edited mark in front of its message.
+bool Marked(const Page& page, int row)
+{
+    return page.Grid()->topLevelItem(row)->text(Page::kColMessage).startsWith(korvotest::Utf8(TextId::EditedRowMark));
 }
 
 int EntriesIn(const std::string& frame)
@@ -778,6 +788,132 @@ private Q_SLOTS:
                 QCOMPARE(after[static_cast<std::size_t>(k)].mac, before[static_cast<std::size_t>(k)].mac);
             }
         }
+    }
+
+    // Rows 1 and 2 get other cameras; only row 1 stays ticked. Apply writes
+    // row 1; row 2 keeps its mark and the updates stay pending, so Refresh,
+    // another controller and Exit ask before they drop it; a read drops it.
+    void anEditedRowStaysPendingUntilWrittenOrDropped()
+    {
+        auto run = korvotest::OpenTablePage();
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        const std::vector<CameraChoiceItem> names = Choices(**run, Page::kColName);
+        QVERIFY(names.size() >= 2);
+        const std::string before2 = page->CellText(2, Page::kColMac);
+        page->ApplyChosenCamera(1, names[0].number);
+        page->ApplyChosenCamera(2, names[1].number);
+        QVERIFY(page->CellText(2, Page::kColMac) != before2);
+        QVERIFY(Marked(*page, 1) && Marked(*page, 2));
+        QVERIFY(!Marked(*page, 0));
+        page->SetRowChecked(2, false);
+
+        {
+            Acknowledger ack(*run, SimulatedControllerMac(0));
+            page->Apply();
+            QCOMPARE(ack.frames.size(), std::size_t{1});
+        }
+        QCOMPARE((*run)->StatusText(2), QStringLiteral("Setup was succeeded. Edited rows not written: 1."));
+        QVERIFY((*run)->StatusPane(2)->toolTip().contains(QStringLiteral("Edited rows: 1 written, 1 not written.")));
+        QVERIFY(!Marked(*page, 1));
+        QVERIFY(Marked(*page, 2));
+        QVERIFY(page->UpdatesPending());
+        QVERIFY(page->Control(ControlId::TableApplyButton)->isEnabled());
+
+        // Refresh, another controller and Exit ask; Cancel keeps the edit.
+        auto* choice = static_cast<QComboBox*>(page->Control(ControlId::TableControllerChoice));
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+        page->Refresh();
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+        choice->setCurrentIndex(3);
+        QCOMPARE(choice->currentIndex(), 0);
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+        (*run)->close();
+        QVERIFY((*run)->isVisible());
+        const auto& asked = m_dialogs->Messages();
+        QCOMPARE(asked.size(), std::size_t{3});
+        QCOMPARE(asked[0].text, korvotest::Utf8(TextId::RefreshDiscardsUpdates));
+        QCOMPARE(asked[1].text, korvotest::Utf8(TextId::RefreshDiscardsUpdates));
+        QCOMPARE(asked[2].text, korvotest::Utf8(TextId::ExitDiscardsUpdates));
+        QVERIFY(Marked(*page, 2));
+        QVERIFY(page->CellText(2, Page::kColMac) != before2);
+
+        // OK: the table is read anew, the controller's rows come back.
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
+        page->Refresh();
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::GettingConfigurationsSucceeded));
+        QVERIFY(!page->UpdatesPending());
+        for (int row = 0; row < page->RowCount(); ++row) {
+            QVERIFY2(!Marked(*page, row), std::to_string(row).c_str());
+        }
+    }
+
+    void aFailedRowSaysWhy_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("refused") << true << QStringLiteral("Write protected");
+        QTest::newRow("no answer") << false << QStringLiteral("no answer within 1 s");
+    }
+
+    // Thirty rows ticked (two frames): the first frame is acknowledged, the
+    // second refused or left unanswered. Its rows say why in their tool tip
+    // and keep their mark; the first frame's rows are written.
+    void aFailedRowSaysWhy()
+    {
+        QFETCH(bool, refuse);
+        QFETCH(QString, note);
+        Settings settings = korvotest::Simulated();
+        settings.tableSettingResponse = 1000;
+        settings.tableSettingWait = 0;
+        auto run = korvotest::OpenTablePage(settings);
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        for (int row = 0; row < 30; ++row) {
+            page->SetRowChecked(row, true);
+        }
+        // Rows 0 and 29 take a camera other than the one they hold.
+        const int lastRow = page->TableGrid()->RowOfItemData(29);
+        const std::vector<CameraChoiceItem> names = Choices(**run, Page::kColName);
+        for (int row : {0, lastRow}) {
+            for (std::size_t i = 0; i < names.size() && !Marked(*page, row); ++i) {
+                page->ApplyChosenCamera(row, names[i].number);
+            }
+            QVERIFY(Marked(*page, row));
+        }
+        for (int row = 0; row < 30; ++row) {
+            QVERIFY(page->IsRowChecked(row));
+        }
+        const std::string mac = SimulatedControllerMac(0);
+        std::size_t answered = 0;
+        QTimer answers;
+        answers.setInterval(20);
+        std::size_t seen = run->receiver.Drain().size();
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            const std::vector<std::string> all = run->receiver.Drain();
+            for (; seen < all.size(); ++seen) {
+                if (answered++ == 0) {
+                    korvotest::Feed(**run, BuildAcknowledgement(mac));
+                } else if (refuse) {
+                    korvotest::Feed(**run, BuildRefusal(mac, std::string("Write protected")));
+                }
+            }
+        });
+        answers.start();
+        page->Apply();
+        answers.stop();
+        QCOMPARE(answered, std::size_t{2});
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::TableSetupFailed));
+        const QString summary = (*run)->StatusPane(2)->toolTip();
+        QVERIFY2(summary.contains(refuse ? QStringLiteral("28 written, 2 refused, 0 without answer")
+                                         : QStringLiteral("28 written, 0 refused, 2 without answer")),
+                 qPrintable(summary));
+        QCOMPARE(page->Grid()->topLevelItem(lastRow)->toolTip(Page::kColName), note);
+        QVERIFY(Marked(*page, lastRow));
+        QVERIFY(page->Grid()->topLevelItem(0)->toolTip(Page::kColName).isEmpty());
+        QVERIFY(!Marked(*page, 0));  // written by the first frame
+        QVERIFY(page->IsRowChecked(lastRow));
+        QVERIFY(page->UpdatesPending());
     }
 };
 

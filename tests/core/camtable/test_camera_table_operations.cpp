@@ -39,6 +39,8 @@ public:
         int tableIndex = 0;
         bool checked = false;
         std::array<std::string, kTableColumnCount> cells;
+        bool edited = false;
+        std::string note;
     };
 
     void ShowControllerChoices(const std::vector<std::string>& texts) override
@@ -73,6 +75,17 @@ public:
         }
         return waitTimesOut;
     }
+    TableSettingWaitEnd RunSettingWait(const std::vector<std::string>& frames) override
+    {
+        TableSettingWaitEnd end;
+        end.failed = RunWait(TextId::SettingConfigurations, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting, frames);
+        end.framesSent = end.failed ? settingFramesSent : static_cast<int>(frames.size());
+        end.framesAcknowledged = end.failed ? settingFramesAcknowledged : end.framesSent;
+        end.refused = end.failed && settingRefused;
+        return end;
+    }
+    int SettingResponseTime() const override { return 10000; }
+    void SetStatusToolTip(int pane, const std::string& text) override { statusTips[pane] = text; }
     bool AskAssign(const std::vector<std::string>& addresses, AssignRequest& request) override
     {
         offeredAddresses = addresses;
@@ -129,6 +142,8 @@ public:
         At(row).cells[static_cast<std::size_t>(column)] = text;
     }
     void SetMessageText(int row, const std::string& text) override { SetCellText(row, kTableColMessage, text); }
+    void SetRowEdited(int row, bool edited) override { At(row).edited = edited; }
+    void SetRowNote(int row, const std::string& note) override { At(row).note = note; }
     std::string RowStatusText(int row) const override { return "status of " + std::to_string(TableIndexOfRow(row)); }
     void RecolourRow(int) override {}
     void ClearRows() override { rows.clear(); }
@@ -172,6 +187,11 @@ public:
     std::vector<PageState> states;
     std::vector<Wait> waits;
     bool waitTimesOut = false;
+    // How a failing table setting wait got on.
+    int settingFramesSent = 1;
+    int settingFramesAcknowledged = 0;
+    bool settingRefused = false;
+    std::map<int, std::string> statusTips;
     std::function<void()> duringWait;
     std::optional<AssignRequest> assignAnswer;
     Texts offeredAddresses;
@@ -241,6 +261,10 @@ public:
             *out = controllers;
             break;
         }
+        KORVO_ON(msg::GetCamTableMessage, [slot, out]) {
+            *out = slot == 0 ? tableMessage : std::string();
+            break;
+        }
         KORVO_ON(msg::ClearCamTableRows, [slot, flags]) {
             clearedSlot = slot;
             clearedRows.assign(flags, flags + kCameraTableRows);
@@ -266,6 +290,7 @@ public:
     int clearedSlot = -2;
     std::vector<std::uint8_t> clearedRows;
     int bufferClears = 0;
+    std::string tableMessage;  // the first controller's last answer
 };
 
 DeviceRecord Device(int index, const std::string& name, const std::string& mac, const std::string& ip,
@@ -869,7 +894,7 @@ TEST_P(ApplyRules, TickedRowsGoToTheControllerInTableOrder)
     const bool refused = c.messageOfRow9.rfind("status", 0) != 0;
     std::vector<korvotest::LogEntry> notices;
     for (const korvotest::LogEntry& e : log.Entries()) {
-        if (e.unit == "ControllerSettingDlg") {
+        if (e.unit == "ControllerSettingDlg" && e.category == CRLog::kSymptom) {
             notices.push_back(e);
         }
     }
@@ -913,6 +938,114 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"short MAC address", 0, "Gate", "00-AA-00", true, false, false, "Setup was failed.",
                   "Not sent: the MAC address of this row has a wrong length."}),
     CaseName<ApplyCase>);
+
+// ---- edited rows ----
+
+// Thirty rows ticked (two frames: rows 0-27, rows 28-29); rows 5 and 29 and,
+// unticked, row 40 edited. The wait ends as the case says.
+struct EditedCase {
+    const char* what;
+    bool failed;
+    int framesSent;
+    int framesAcknowledged;
+    bool refused;
+    std::string status;
+    std::string noteOfRow29;
+    std::vector<int> editedAfter;  // rows still marked
+    std::vector<PageState> states;
+    std::string summary;
+};
+
+class EditedRules : public Operations, public ::testing::WithParamInterface<EditedCase> {};
+
+TEST_P(EditedRules, AnEditedRowKeepsItsMarkUntilWritten)
+{
+    const EditedCase& c = GetParam();
+    Load();
+    for (int k = 0; k < 30; ++k) {
+        page.Tick({k});
+    }
+    for (int k : {5, 29, 40}) {
+        const int row = page.RowOfTableIndex(k);
+        page.SetCellText(row, kTableColName, "New" + std::to_string(k));
+        page.SetCellText(row, kTableColMac, "00-DD-00-00-00-" + std::to_string(10 + k));
+        page.SetCellText(row, kTableColIp, "192.168.1." + std::to_string(k));
+    }
+    EXPECT_EQ(ops.EditedRowCount(), 3);
+    page.waitTimesOut = c.failed;
+    page.settingFramesSent = c.framesSent;
+    page.settingFramesAcknowledged = c.framesAcknowledged;
+    page.settingRefused = c.refused;
+    main.tableMessage = "Write protected";
+
+    ops.Apply();
+
+    ASSERT_EQ(page.waits.size(), 1u);
+    ASSERT_EQ(page.waits[0].frames.size(), 2u);
+    EXPECT_EQ(page.status[kTableStatusPane], c.status);
+    EXPECT_EQ(page.statusTips[kTableStatusPane], c.summary);
+    EXPECT_EQ(page.rows[static_cast<std::size_t>(page.RowOfTableIndex(29))].note, c.noteOfRow29);
+    EXPECT_EQ(page.rows[static_cast<std::size_t>(page.RowOfTableIndex(5))].note, "");  // the first frame was written
+    std::vector<int> edited;
+    for (int k = 0; k < 112; ++k) {
+        if (page.rows[static_cast<std::size_t>(page.RowOfTableIndex(k))].edited) {
+            edited.push_back(k);
+        }
+    }
+    EXPECT_EQ(edited, c.editedAfter);
+    EXPECT_EQ(ops.EditedRowCount(), static_cast<int>(c.editedAfter.size()));
+    EXPECT_EQ(page.states, c.states);
+
+    // A read discards the edits: no row is marked any more.
+    Forget();
+    ops.RefreshWithoutQuestion();
+    EXPECT_EQ(ops.EditedRowCount(), 0);
+    for (const RecordingPage::Row& row : page.rows) {
+        EXPECT_FALSE(row.edited);
+        EXPECT_EQ(row.note, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditedRules,
+    ::testing::Values(
+        EditedCase{"written, an unticked edit left", false, 2, 2, false,
+                   "Setup was succeeded. Edited rows not written: 1.", "", {40}, {S::Edited},
+                   "Edited rows: 2 written, 1 not written.\n"
+                   "Rows sent: 30 written, 0 refused, 0 without answer; 0 not sent after a failure."},
+        EditedCase{"second frame refused", true, 2, 1, true, "Setup was failed.",
+                   "Write protected", {29, 40}, {},
+                   "Edited rows: 1 written, 2 not written.\n"
+                   "Rows sent: 28 written, 2 refused, 0 without answer; 0 not sent after a failure."},
+        EditedCase{"second frame unanswered", true, 2, 1, false, "Setup was failed.",
+                   "no answer within 10 s", {29, 40}, {},
+                   "Edited rows: 1 written, 2 not written.\n"
+                   "Rows sent: 28 written, 0 refused, 2 without answer; 0 not sent after a failure."},
+        EditedCase{"first answer too late", true, 1, 1, false, "Setup was failed.",
+                   "Not sent: an earlier frame failed", {29, 40}, {},
+                   "Edited rows: 1 written, 2 not written.\n"
+                   "Rows sent: 28 written, 0 refused, 0 without answer; 2 not sent after a failure."}),
+    CaseName<EditedCase>);
+
+TEST_F(Operations, ARowChosenBackToWhatTheControllerHoldsIsNoLongerEdited)
+{
+    main.cameras.push_back(Device(3, "Door", "00-AA-00-00-00-01", "192.168.0.101", "IPCAM"));
+    Load();
+    const int row0 = page.RowOfTableIndex(0);
+    ops.ApplyChosenCamera(row0, 1);  // Zed in Door's place
+    EXPECT_TRUE(page.rows[static_cast<std::size_t>(row0)].edited);
+    EXPECT_EQ(ops.EditedRowCount(), 1);
+    ops.ApplyChosenCamera(row0, 4);  // Door again
+    EXPECT_FALSE(page.rows[static_cast<std::size_t>(row0)].edited);
+    EXPECT_EQ(ops.EditedRowCount(), 0);
+    // Clear marks the cleared rows; a failed read leaves nothing to compare.
+    page.Tick({9});
+    ops.Clear();
+    EXPECT_TRUE(page.rows[static_cast<std::size_t>(page.RowOfTableIndex(9))].edited);
+    page.waitTimesOut = true;
+    ops.RefreshWithoutQuestion();
+    EXPECT_EQ(ops.EditedRowCount(), 0);
+}
 
 }  // namespace
 }  // namespace korvo

@@ -26,7 +26,7 @@ TEST(MessageCatalogue, NumbersAreUniqueAndNamed)
     KORVO_MESSAGE_LIST(KORVO_COUNT_ROW, KORVO_MESSAGE_NO_ROW)
 #undef KORVO_COUNT_ROW
     EXPECT_EQ(numbers.size(), rows);
-    EXPECT_EQ(rows, 52u);  // as many messages as numbers
+    EXPECT_EQ(rows, 54u);  // as many messages as numbers
     // Every extra direction keeps its message's number.
     EXPECT_EQ(msg::AckForward::kNumber, msg::Ack::kNumber);
     EXPECT_EQ(msg::AckToPage::kNumber, 0x400u + 150);

@@ -270,12 +270,14 @@ platform::LResult CameraTablePage::HandlePageMessage(unsigned message, platform:
         return 0;
     KORVO_ON(msg::AckForward, index) {
         if (OpenWaitMode() == WaitMode::TableSetting && index == TargetControllerIndex()) {
+            ++m_settingAcknowledgements;
             ForwardToWait(false);
         }
         return 0;
     }
     KORVO_ON(msg::NakForward, index) {
         if (OpenWaitMode() == WaitMode::TableSetting && index == TargetControllerIndex()) {
+            m_settingRefused = true;
             ForwardToWait(true);
         }
         return 0;

@@ -149,6 +149,10 @@ private:
     QPushButton* m_clear = nullptr;
     QPushButton* m_apply = nullptr;
 
+    // The answers of the table setting wait running or last run.
+    int m_settingAcknowledgements = 0;
+    bool m_settingRefused = false;
+
     std::unique_ptr<CameraTablePageWindow> m_window;
     std::unique_ptr<CameraTableOperations> m_operations;
 };

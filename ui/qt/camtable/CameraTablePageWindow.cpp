@@ -1,6 +1,7 @@
 #include "ui/qt/camtable/CameraTablePageWindow.h"
 
 #include <QComboBox>
+#include <QTreeWidgetItem>
 #include <QSignalBlocker>
 
 #include "ui/qt/camtable/CameraAssignDialog.h"
@@ -8,6 +9,8 @@
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "ui/qt/grid/EditableGrid.h"
 #include "ui/qt/platform/DialogService.h"
+#include "messages/MessageArgs.h"
+#include "model/EditedRows.h"
 
 namespace korvo {
 
@@ -92,6 +95,28 @@ bool CameraTablePageWindow::RunWait(TextId text, unsigned sendMessage, WaitMode 
     return m_page.RunWait(text, sendMessage, mode, timings.tableInquiryResponse, timings.tableInquiryWait, frames);
 }
 
+TableSettingWaitEnd CameraTablePageWindow::RunSettingWait(const std::vector<std::string>& frames)
+{
+    m_page.m_settingAcknowledgements = 0;
+    m_page.m_settingRefused = false;
+    TableSettingWaitEnd end;
+    end.failed = RunWait(TextId::SettingConfigurations, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting, frames);
+    end.framesSent = m_page.FramesSentByLastWait();
+    end.framesAcknowledged = m_page.m_settingAcknowledgements;
+    end.refused = m_page.m_settingRefused;
+    return end;
+}
+
+int CameraTablePageWindow::SettingResponseTime() const
+{
+    return m_page.Timings().tableSettingResponse;
+}
+
+void CameraTablePageWindow::SetStatusToolTip(int pane, const std::string& text)
+{
+    Send<msg::SetStatusToolTip>(m_page.MainWindowWidget(), pane, text);
+}
+
 bool CameraTablePageWindow::AskAssign(const std::vector<std::string>& addresses, AssignRequest& request)
 {
     CameraAssignDialog dialog(addresses, m_page.window());
@@ -170,7 +195,41 @@ void CameraTablePageWindow::SetCellText(int row, int column, const std::string& 
 
 void CameraTablePageWindow::SetMessageText(int row, const std::string& text)
 {
-    m_page.SetUiCellText(row, kTableColMessage, text);
+    // An edited row keeps its mark in front of whatever the column says.
+    const std::string shown = MessageShown(row);
+    m_page.SetUiCellText(row, kTableColMessage, MarkedMessage(text, MarkedMessage(shown, false) != shown));
+}
+
+void CameraTablePageWindow::SetRowEdited(int row, bool edited)
+{
+    if (row < 0 || row >= m_page.RowCount()) {
+        return;
+    }
+    const std::string shown = MessageShown(row);
+    const std::string marked = MarkedMessage(shown, edited);
+    if (marked != shown) {
+        m_page.SetUiCellText(row, kTableColMessage, marked);
+    }
+}
+
+void CameraTablePageWindow::SetRowNote(int row, const std::string& note)
+{
+    if (row < 0 || row >= m_page.RowCount()) {
+        return;
+    }
+    QTreeWidgetItem* item = m_page.Grid()->topLevelItem(row);
+    const QString text = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
+    for (int column = 0; column < kTableColumnCount; ++column) {
+        item->setToolTip(column, text);
+    }
+}
+
+std::string CameraTablePageWindow::MessageShown(int row) const
+{
+    if (row < 0 || row >= m_page.RowCount()) {
+        return {};
+    }
+    return m_page.Grid()->topLevelItem(row)->text(kTableColMessage).toUtf8().toStdString();
 }
 
 std::string CameraTablePageWindow::RowStatusText(int row) const

@@ -26,6 +26,9 @@ public:
     void SetStatusText(int pane, const std::string& text) override;
     void ReportPageState(PageState state) override;
     bool RunWait(TextId text, unsigned sendMessage, WaitMode mode, const std::vector<std::string>& frames) override;
+    TableSettingWaitEnd RunSettingWait(const std::vector<std::string>& frames) override;
+    int SettingResponseTime() const override;
+    void SetStatusToolTip(int pane, const std::string& text) override;
     bool AskAssign(const std::vector<std::string>& addresses, AssignRequest& request) override;
     bool AskCopySource(const std::vector<CopySource>& sources, const std::string& destination,
                        int& sourceIndex) override;
@@ -41,6 +44,8 @@ public:
     std::string CellText(int row, int column) const override;
     void SetCellText(int row, int column, const std::string& text) override;
     void SetMessageText(int row, const std::string& text) override;
+    void SetRowEdited(int row, bool edited) override;
+    void SetRowNote(int row, const std::string& note) override;
     std::string RowStatusText(int row) const override;
     void RecolourRow(int row) override;
     void ClearRows() override;
@@ -50,6 +55,9 @@ public:
     void ClearSelection() override;
 
 private:
+    // The Message column's text as shown (UTF-8).
+    std::string MessageShown(int row) const;
+
     CameraTablePage& m_page;
 };
 

@@ -331,6 +331,7 @@ void MainWindow::SetStatusText(int pane, const std::string& text)
         return;
     case 2:
         m_panes[2]->setText(QString::fromUtf8(text));
+        m_panes[2]->setToolTip(QString());  // a new outcome's counts follow it
         return;
     default:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[StatsBar]string error.");

@@ -162,6 +162,12 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
+    KORVO_ON(msg::GetCamTableMessage, [slot, out]) {
+        if (out != nullptr) {
+            *out = m_store->CameraTableMessage(slot);
+        }
+        return 0;
+    }
     KORVO_ON(msg::GetCamera, [index, out]) {
         if (out != nullptr) {
             m_cycles->GetRecord(DeviceKind::Camera, index, *out);
@@ -202,6 +208,12 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
                 }
             }
             m_cycles->ClearTableRows(slot, tableIndexes);
+        }
+        return 0;
+    }
+    KORVO_ON(msg::SetStatusToolTip, [pane, text]) {
+        if (pane >= 0 && static_cast<std::size_t>(pane) < m_panes.size()) {
+            m_panes[static_cast<std::size_t>(pane)]->setToolTip(QString::fromUtf8(text != nullptr ? *text : std::string()));
         }
         return 0;
     }

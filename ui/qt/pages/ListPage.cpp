@@ -175,6 +175,7 @@ bool ListPage::RunWait(TextId textId, unsigned sendMessageId, WaitMode mode, int
     wait.SetFrames(frames);
     wait.exec();
     const bool timedOut = wait.TimedOut();
+    m_framesSent = wait.FramesSent();
     m_wait = nullptr;
     return timedOut;
 }

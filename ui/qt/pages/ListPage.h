@@ -141,6 +141,8 @@ protected:
     // timed-out flag. The page forgets the wait afterwards.
     bool RunWait(TextId textId, unsigned sendMessageId, WaitMode mode, int responseTime, int pauseTime,
                  const std::vector<std::string>& frames);
+    // How many frames the last wait sent.
+    int FramesSentByLastWait() const { return m_framesSent; }
 
     // Automatic IP assignment (pages/BaseListAutoIp.cpp). Appends the IP
     // address text of every unticked row to the used list, skipping texts it
@@ -217,6 +219,7 @@ private:
     bool m_anyChecked = false;
     bool m_updatesPending = false;
     platform::MessageTarget* m_wait = nullptr;
+    int m_framesSent = 0;
     WaitMode m_waitMode = WaitMode::NetworkInquiry;
     bool m_initialising = true;
     bool m_filling = false;

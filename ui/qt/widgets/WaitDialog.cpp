@@ -46,6 +46,7 @@ struct WaitDialog::Shared {
     platform::ManualResetEvent answer;
     platform::ManualResetEvent pause;
     std::atomic<int> timedOut{0};
+    std::atomic<int> framesSent{0};
     std::atomic<bool> stopping{false};
     std::vector<std::string> frames;
     int mode = 0;
@@ -111,6 +112,8 @@ void WaitDialog::SetFrames(const std::vector<std::string>& frames) { m_shared->f
 
 int WaitDialog::TimedOut() const { return m_shared->timedOut.load(); }
 
+int WaitDialog::FramesSent() const { return m_shared->framesSent.load(); }
+
 platform::MessageTarget* WaitDialog::Target() { return &m_receiver; }
 
 int WaitDialog::exec()
@@ -161,6 +164,7 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
 {
     Shared& s = *shared;
     const auto sendFrame = [&s](const std::string& frame) {
+        s.framesSent.fetch_add(1);
         SendFrame(s.mainWindow.get(), s.sendMessageId, frame);
     };
 

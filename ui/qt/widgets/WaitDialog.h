@@ -53,6 +53,8 @@ public:
     int exec() override;
     // 1 when the response timer expired or a refusal ended the exchange.
     int TimedOut() const;
+    // Frames handed to the main window so far.
+    int FramesSent() const;
     // Where answers go (UWM_WAIT_RESPONSE: wParam 0 answer, 1 refusal).
     platform::MessageTarget* Target();
 
