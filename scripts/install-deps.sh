@@ -10,7 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     iproute2 procps dpkg-dev file
     xvfb xauth x11-utils imagemagick fonts-noto-cjk
-    poppler-utils chromium
+    poppler-utils chromium libsqlite3-dev sqlite3
 )
 
 missing=()

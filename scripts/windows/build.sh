@@ -4,7 +4,8 @@
 # (NSIS) and the portable zip in build-windows/ (CPack).
 #   scripts/windows/build.sh            everything
 #   scripts/windows/build.sh --no-package   the programs and tests only
-# Qt for Windows comes from scripts/windows/qt.sh (outside the clone); the
+# Qt for Windows comes from scripts/windows/qt.sh and SQLite from
+# scripts/windows/sqlite.sh (both outside the clone); the
 # icon is drawn by the iconpng of a Linux build (build/ when it has one,
 # else build-windows-host/).
 set -euo pipefail
@@ -30,6 +31,9 @@ fi
 qt=$(scripts/windows/qt.sh | tail -n 1)
 [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] || { echo "build.sh: no Qt for Windows in $qt" >&2; exit 1; }
 
+sqlite=$(scripts/windows/sqlite.sh | tail -n 1)
+[ -f "$sqlite/lib/libsqlite3.a" ] || { echo "build.sh: no SQLite for Windows in $sqlite" >&2; exit 1; }
+
 iconpng=$PWD/build/tools/iconpng/iconpng
 if [ ! -x "$iconpng" ]; then
     iconpng=$PWD/build-windows-host/tools/iconpng/iconpng
@@ -37,7 +41,8 @@ if [ ! -x "$iconpng" ]; then
     cmake --build build-windows-host -j"$(nproc)" --target iconpng
 fi
 
-cmake -S . -B build-windows --preset windows-mingw -DKORVO_BUILD_UI=ON -DKORVO_WINDOWS_QT="$qt" -DKORVO_HOST_ICONPNG="$iconpng" \
+cmake -S . -B build-windows --preset windows-mingw -DKORVO_BUILD_UI=ON -DKORVO_WINDOWS_QT="$qt" \
+    -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" -DKORVO_HOST_ICONPNG="$iconpng" \
     >/dev/null
 cmake --build build-windows -j"$(nproc)"
 if [ "$package" -eq 1 ]; then

@@ -1,0 +1,702 @@
+#include "sitefile/SiteFile.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "model/DottedAddress.h"
+#include "platform/FilePath.h"
+
+namespace korvo {
+
+namespace {
+
+// How long a second opener waits for the lock before it is told the file is
+// in use: long enough for a write of the other instance to end.
+constexpr int kBusyTimeoutMs = 200;
+
+// One migration per schema version: kMigrations[v] takes a file of version
+// v to version v + 1. A new schema version adds a migration here; older
+// files are then upgraded when they are opened.
+const char* const kMigrations[] = {
+    // 0 -> 1: the first schema.
+    "CREATE TABLE site(id INTEGER PRIMARY KEY CHECK (id = 1), name BLOB NOT NULL, customer BLOB NOT NULL,"
+    "  address BLOB NOT NULL, company BLOB NOT NULL, technician BLOB NOT NULL);"
+    "CREATE TABLE visit(id INTEGER PRIMARY KEY, started TEXT NOT NULL, ended TEXT NOT NULL DEFAULT '',"
+    "  pc BLOB NOT NULL, cards BLOB NOT NULL);"
+    "CREATE TABLE snapshot(id INTEGER PRIMARY KEY, visit INTEGER NOT NULL REFERENCES visit(id),"
+    "  kind TEXT NOT NULL CHECK (kind IN ('as-found', 'as-left')), taken TEXT NOT NULL,"
+    "  UNIQUE (visit, kind));"
+    "CREATE TABLE snapshot_device(snapshot INTEGER NOT NULL REFERENCES snapshot(id) ON DELETE CASCADE,"
+    "  role TEXT NOT NULL CHECK (role IN ('camera', 'controller')), position INTEGER NOT NULL,"
+    "  mac BLOB NOT NULL, name BLOB NOT NULL, ip TEXT NOT NULL, mask TEXT NOT NULL, gateway TEXT NOT NULL,"
+    "  model BLOB NOT NULL, version BLOB NOT NULL, writable INTEGER NOT NULL, state INTEGER NOT NULL,"
+    "  message BLOB NOT NULL);"
+    "CREATE TABLE snapshot_row(snapshot INTEGER NOT NULL REFERENCES snapshot(id) ON DELETE CASCADE,"
+    "  controller BLOB NOT NULL, position INTEGER NOT NULL, table_index INTEGER NOT NULL, flag INTEGER NOT NULL,"
+    "  number INTEGER NOT NULL, mac BLOB NOT NULL, ip TEXT NOT NULL, mask TEXT NOT NULL, name BLOB NOT NULL,"
+    "  state INTEGER NOT NULL);"
+    "CREATE TABLE batch(id INTEGER PRIMARY KEY);"
+    "CREATE TABLE journal(id INTEGER PRIMARY KEY, visit INTEGER NOT NULL REFERENCES visit(id),"
+    "  batch INTEGER NOT NULL, kind TEXT NOT NULL, device BLOB NOT NULL, table_index INTEGER NOT NULL,"
+    "  before_name BLOB NOT NULL, before_ip TEXT NOT NULL, before_mask TEXT NOT NULL,"
+    "  before_gateway TEXT NOT NULL, before_mac BLOB NOT NULL,"
+    "  after_name BLOB NOT NULL, after_ip TEXT NOT NULL, after_mask TEXT NOT NULL,"
+    "  after_gateway TEXT NOT NULL, after_mac BLOB NOT NULL,"
+    "  sent TEXT NOT NULL, outcome TEXT NOT NULL, note BLOB NOT NULL DEFAULT '', ended TEXT NOT NULL DEFAULT '');"
+    "CREATE INDEX journal_by_visit ON journal(visit);"
+    "CREATE INDEX journal_by_outcome ON journal(outcome);",
+};
+constexpr int kMigrationCount = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
+static_assert(kMigrationCount == kSiteFileSchemaVersion, "one migration per schema version");
+
+struct KindName {
+    JournalChangeKind kind;
+    const char* name;
+};
+constexpr KindName kKindNames[] = {
+    {JournalChangeKind::DeviceSettings, "device-settings"},
+    {JournalChangeKind::TableRow, "table-row"},
+    {JournalChangeKind::Replacement, "replacement"},
+    {JournalChangeKind::Undo, "undo"},
+};
+
+struct OutcomeName {
+    JournalOutcome outcome;
+    const char* name;
+};
+constexpr OutcomeName kOutcomeNames[] = {
+    {JournalOutcome::Pending, "pending"},         {JournalOutcome::Verified, "verified"},
+    {JournalOutcome::Refused, "refused"},         {JournalOutcome::NoAnswer, "no answer"},
+    {JournalOutcome::NotVerified, "not verified"}, {JournalOutcome::Unknown, "outcome unknown"},
+};
+
+const char* SnapshotKindName(SnapshotKind kind)
+{
+    return kind == SnapshotKind::AsFound ? "as-found" : "as-left";
+}
+
+// One prepared statement, finalised with its scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { m_ok = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) == SQLITE_OK; }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return m_ok; }
+    // Device texts and other bytes: kept exactly as given.
+    void Bytes(int column, const std::string& value)
+    {
+        sqlite3_bind_blob(m_stmt, column, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
+    void Text(int column, const std::string& value)
+    {
+        sqlite3_bind_text(m_stmt, column, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
+    void Int(int column, std::int64_t value) { sqlite3_bind_int64(m_stmt, column, value); }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int Step() { return m_ok ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    bool Run() { return Step() == SQLITE_DONE; }
+    void Reset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    std::string Column(int column) const
+    {
+        const void* data = sqlite3_column_blob(m_stmt, column);
+        const int size = sqlite3_column_bytes(m_stmt, column);
+        return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                               : std::string();
+    }
+    std::int64_t IntColumn(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_ok = false;
+};
+
+bool Exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The whole of a write in one transaction: rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : m_db(db) { m_open = Exec(db, "BEGIN IMMEDIATE"); }
+    ~Transaction()
+    {
+        if (m_open)
+            Exec(m_db, "ROLLBACK");
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool Open() const { return m_open; }
+    bool Commit()
+    {
+        if (!m_open)
+            return false;
+        m_open = false;
+        if (Exec(m_db, "COMMIT"))
+            return true;
+        Exec(m_db, "ROLLBACK");
+        return false;
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_open = false;
+};
+
+SiteFileError ErrorOf(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return SiteFileError::InUse;
+    case SQLITE_NOTADB:
+        return SiteFileError::NotASiteFile;
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+        return SiteFileError::Damaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+        return SiteFileError::CannotWrite;
+    default:
+        return SiteFileError::Damaged;
+    }
+}
+
+// A PRAGMA's number; the SQLite result code in code.
+std::int64_t PragmaNumber(sqlite3* db, const char* sql, int& code)
+{
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    std::int64_t value = 0;
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(stmt);
+        if (code == SQLITE_ROW) {
+            value = sqlite3_column_int64(stmt, 0);
+            code = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+bool PathExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(platform::PathFromUtf8(path), ec);
+}
+
+void ReadDevice(const Statement& s, int first, DeviceRecord& d)
+{
+    d.mac = s.Column(first);
+    d.name = s.Column(first + 1);
+    d.ip = AddressFromText(s.Column(first + 2));
+    d.mask = AddressFromText(s.Column(first + 3));
+    d.gateway = AddressFromText(s.Column(first + 4));
+    d.model = s.Column(first + 5);
+    d.version = s.Column(first + 6);
+    d.writable = static_cast<std::uint8_t>(s.IntColumn(first + 7));
+    d.state = static_cast<DeviceStatus>(s.IntColumn(first + 8));
+    d.message = s.Column(first + 9);
+}
+
+}  // namespace
+
+const char* SiteFileErrorName(SiteFileError error)
+{
+    switch (error) {
+    case SiteFileError::None:
+        return "none";
+    case SiteFileError::NotFound:
+        return "not found";
+    case SiteFileError::AlreadyExists:
+        return "already exists";
+    case SiteFileError::NotASiteFile:
+        return "not a site file";
+    case SiteFileError::NewerVersion:
+        return "newer version";
+    case SiteFileError::Damaged:
+        return "damaged";
+    case SiteFileError::InUse:
+        return "in use";
+    case SiteFileError::CannotWrite:
+        return "cannot write";
+    }
+    return "damaged";
+}
+
+const char* JournalChangeKindName(JournalChangeKind kind)
+{
+    for (const KindName& k : kKindNames) {
+        if (k.kind == kind)
+            return k.name;
+    }
+    return "device-settings";
+}
+
+const char* JournalOutcomeName(JournalOutcome outcome)
+{
+    for (const OutcomeName& o : kOutcomeNames) {
+        if (o.outcome == outcome)
+            return o.name;
+    }
+    return "outcome unknown";
+}
+
+struct SiteFile::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    ~Impl() { sqlite3_close_v2(db); }
+};
+
+SiteFile::SiteFile(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+SiteFile::~SiteFile() = default;
+
+const std::string& SiteFile::Path() const
+{
+    return m_impl->path;
+}
+
+std::unique_ptr<SiteFile> SiteFile::Create(const std::string& path, const SiteDetails& details, SiteFileError& error)
+{
+    if (PathExists(path)) {
+        error = SiteFileError::AlreadyExists;
+        return nullptr;
+    }
+    // Made whole beside the final name, then renamed: a site file that
+    // exists is a complete one.
+    const std::string temporary = path + ".new";
+    std::error_code ec;
+    std::filesystem::remove(platform::PathFromUtf8(temporary), ec);
+    {
+        sqlite3* db = nullptr;
+        const int opened = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        bool made = opened == SQLITE_OK && Exec(db, "PRAGMA journal_mode=DELETE");
+        if (made) {
+            Transaction t(db);
+            made = t.Open() && Exec(db, kMigrations[0]);
+            Statement s(db, "INSERT INTO site(id, name, customer, address, company, technician) VALUES (1, ?, ?, ?, ?, ?)");
+            if (made) {
+                s.Bytes(1, details.siteName);
+                s.Bytes(2, details.customer);
+                s.Bytes(3, details.address);
+                s.Bytes(4, details.company);
+                s.Bytes(5, details.technician);
+                made = s.Run();
+            }
+            const std::string stamp = "PRAGMA application_id=" + std::to_string(kSiteFileApplicationId) +
+                                      "; PRAGMA user_version=" + std::to_string(kSiteFileSchemaVersion);
+            made = made && Exec(db, stamp.c_str()) && t.Commit();
+        }
+        sqlite3_close_v2(db);
+        if (!made) {
+            std::filesystem::remove(platform::PathFromUtf8(temporary), ec);
+            error = SiteFileError::CannotWrite;
+            return nullptr;
+        }
+    }
+    if (PathExists(path)) {
+        std::filesystem::remove(platform::PathFromUtf8(temporary), ec);
+        error = SiteFileError::AlreadyExists;
+        return nullptr;
+    }
+    std::filesystem::rename(platform::PathFromUtf8(temporary), platform::PathFromUtf8(path), ec);
+    if (ec) {
+        std::filesystem::remove(platform::PathFromUtf8(temporary), ec);
+        error = SiteFileError::CannotWrite;
+        return nullptr;
+    }
+    return Open(path, error);
+}
+
+std::unique_ptr<SiteFile> SiteFile::Open(const std::string& path, SiteFileError& error)
+{
+    if (!PathExists(path)) {
+        error = SiteFileError::NotFound;
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    int code = sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+        error = ErrorOf(code);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+    // The file stays locked while it is open: a second instance is told it
+    // is in use instead of writing between this one's writes.
+    Exec(impl->db, "PRAGMA locking_mode=EXCLUSIVE");
+    // Read only until the file is known to be ours and of a version this
+    // build understands.
+    const std::int64_t application = PragmaNumber(impl->db, "PRAGMA application_id", code);
+    if (code != SQLITE_OK) {
+        error = ErrorOf(code);
+        return nullptr;
+    }
+    const std::int64_t version = PragmaNumber(impl->db, "PRAGMA user_version", code);
+    if (code != SQLITE_OK) {
+        error = ErrorOf(code);
+        return nullptr;
+    }
+    if (application != kSiteFileApplicationId) {
+        error = SiteFileError::NotASiteFile;
+        return nullptr;
+    }
+    if (version > kSiteFileSchemaVersion) {
+        error = SiteFileError::NewerVersion;
+        return nullptr;
+    }
+    {
+        Statement check(impl->db, "PRAGMA quick_check");
+        const int step = check.Step();
+        if (step != SQLITE_ROW || check.Column(0) != "ok") {
+            error = step == SQLITE_ROW ? SiteFileError::Damaged : ErrorOf(step);
+            return nullptr;
+        }
+    }
+    Exec(impl->db, "PRAGMA foreign_keys=ON");
+    // One write at the start takes the file's lock for the whole time it is
+    // open: older schemas are upgraded, and the changes an earlier run left
+    // without an outcome are marked as such.
+    Transaction t(impl->db);
+    if (!t.Open()) {
+        error = ErrorOf(sqlite3_errcode(impl->db));
+        return nullptr;
+    }
+    for (int v = static_cast<int>(version); v < kSiteFileSchemaVersion; ++v) {
+        if (!Exec(impl->db, kMigrations[v])) {
+            error = SiteFileError::Damaged;
+            return nullptr;
+        }
+    }
+    const std::string stamp = "PRAGMA user_version=" + std::to_string(kSiteFileSchemaVersion);
+    Statement unknown(impl->db, "UPDATE journal SET outcome = ? WHERE outcome = ?");
+    unknown.Text(1, JournalOutcomeName(JournalOutcome::Unknown));
+    unknown.Text(2, JournalOutcomeName(JournalOutcome::Pending));
+    if (!Exec(impl->db, stamp.c_str()) || !unknown.Run() || !t.Commit()) {
+        error = ErrorOf(sqlite3_errcode(impl->db));
+        return nullptr;
+    }
+    error = SiteFileError::None;
+    return std::unique_ptr<SiteFile>(new SiteFile(std::move(impl)));
+}
+
+SiteDetails SiteFile::Details() const
+{
+    SiteDetails details;
+    Statement s(m_impl->db, "SELECT name, customer, address, company, technician FROM site WHERE id = 1");
+    if (s.Step() == SQLITE_ROW) {
+        details.siteName = s.Column(0);
+        details.customer = s.Column(1);
+        details.address = s.Column(2);
+        details.company = s.Column(3);
+        details.technician = s.Column(4);
+    }
+    return details;
+}
+
+bool SiteFile::SetDetails(const SiteDetails& details)
+{
+    Transaction t(m_impl->db);
+    Statement s(m_impl->db, "UPDATE site SET name = ?, customer = ?, address = ?, company = ?, technician = ? WHERE id = 1");
+    s.Bytes(1, details.siteName);
+    s.Bytes(2, details.customer);
+    s.Bytes(3, details.address);
+    s.Bytes(4, details.company);
+    s.Bytes(5, details.technician);
+    return t.Open() && s.Run() && t.Commit();
+}
+
+std::int64_t SiteFile::BeginVisit(const std::string& started, const std::string& pc, const std::string& cards)
+{
+    Transaction t(m_impl->db);
+    Statement s(m_impl->db, "INSERT INTO visit(started, pc, cards) VALUES (?, ?, ?)");
+    s.Text(1, started);
+    s.Bytes(2, pc);
+    s.Bytes(3, cards);
+    if (!t.Open() || !s.Run())
+        return 0;
+    const std::int64_t id = sqlite3_last_insert_rowid(m_impl->db);
+    return t.Commit() ? id : 0;
+}
+
+bool SiteFile::EndVisit(std::int64_t visit, const std::string& ended)
+{
+    Transaction t(m_impl->db);
+    Statement s(m_impl->db, "UPDATE visit SET ended = ? WHERE id = ?");
+    s.Text(1, ended);
+    s.Int(2, visit);
+    return t.Open() && s.Run() && sqlite3_changes(m_impl->db) == 1 && t.Commit();
+}
+
+std::vector<SiteVisit> SiteFile::Visits() const
+{
+    std::vector<SiteVisit> visits;
+    Statement s(m_impl->db, "SELECT id, started, ended, pc, cards FROM visit ORDER BY id");
+    while (s.Step() == SQLITE_ROW)
+        visits.push_back({s.IntColumn(0), s.Column(1), s.Column(2), s.Column(3), s.Column(4)});
+    return visits;
+}
+
+bool SiteFile::SaveSnapshot(const SiteSnapshot& snapshot)
+{
+    sqlite3* db = m_impl->db;
+    Transaction t(db);
+    if (!t.Open())
+        return false;
+    if (snapshot.kind == SnapshotKind::AsFound) {
+        Statement found(db, "SELECT 1 FROM snapshot WHERE visit = ? AND kind = ?");
+        found.Int(1, snapshot.visit);
+        found.Text(2, SnapshotKindName(snapshot.kind));
+        if (found.Step() == SQLITE_ROW)
+            return false;  // a visit keeps what it found first
+    } else {
+        Statement drop(db, "DELETE FROM snapshot WHERE visit = ? AND kind = ?");
+        drop.Int(1, snapshot.visit);
+        drop.Text(2, SnapshotKindName(snapshot.kind));
+        if (!drop.Run())
+            return false;
+    }
+    Statement head(db, "INSERT INTO snapshot(visit, kind, taken) VALUES (?, ?, ?)");
+    head.Int(1, snapshot.visit);
+    head.Text(2, SnapshotKindName(snapshot.kind));
+    head.Text(3, snapshot.taken);
+    if (!head.Run())
+        return false;
+    const std::int64_t id = sqlite3_last_insert_rowid(db);
+    Statement device(db, "INSERT INTO snapshot_device(snapshot, role, position, mac, name, ip, mask, gateway, model,"
+                         " version, writable, state, message) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto putDevices = [&](const std::vector<DeviceRecord>& devices, const char* role) {
+        for (std::size_t k = 0; k < devices.size(); ++k) {
+            const DeviceRecord& d = devices[k];
+            device.Reset();
+            device.Int(1, id);
+            device.Text(2, role);
+            device.Int(3, static_cast<std::int64_t>(k));
+            device.Bytes(4, d.mac);
+            device.Bytes(5, d.name);
+            device.Text(6, AddressText(d.ip));
+            device.Text(7, AddressText(d.mask));
+            device.Text(8, AddressText(d.gateway));
+            device.Bytes(9, d.model);
+            device.Bytes(10, d.version);
+            device.Int(11, d.writable);
+            device.Int(12, d.state);
+            device.Bytes(13, d.message);
+            if (!device.Run())
+                return false;
+        }
+        return true;
+    };
+    if (!putDevices(snapshot.cameras, "camera") || !putDevices(snapshot.controllers, "controller"))
+        return false;
+    Statement row(db, "INSERT INTO snapshot_row(snapshot, controller, position, table_index, flag, number, mac, ip,"
+                      " mask, name, state) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const SnapshotTable& table : snapshot.tables) {
+        for (std::size_t k = 0; k < table.rows.size(); ++k) {
+            const CameraTableEntry& r = table.rows[k];
+            row.Reset();
+            row.Int(1, id);
+            row.Bytes(2, table.controllerMac);
+            row.Int(3, static_cast<std::int64_t>(k));
+            row.Int(4, r.tableIndex);
+            row.Int(5, r.flag);
+            row.Int(6, r.number);
+            row.Bytes(7, r.mac);
+            row.Text(8, AddressText(r.ip));
+            row.Text(9, AddressText(r.mask));
+            row.Bytes(10, r.name);
+            row.Int(11, r.state);
+            if (!row.Run())
+                return false;
+        }
+    }
+    return t.Commit();
+}
+
+bool SiteFile::Snapshot(std::int64_t visit, SnapshotKind kind, SiteSnapshot& out) const
+{
+    sqlite3* db = m_impl->db;
+    Statement head(db, "SELECT id, taken FROM snapshot WHERE visit = ? AND kind = ?");
+    head.Int(1, visit);
+    head.Text(2, SnapshotKindName(kind));
+    if (head.Step() != SQLITE_ROW)
+        return false;
+    const std::int64_t id = head.IntColumn(0);
+    out = SiteSnapshot{};
+    out.visit = visit;
+    out.kind = kind;
+    out.taken = head.Column(1);
+    Statement device(db, "SELECT role, mac, name, ip, mask, gateway, model, version, writable, state, message"
+                         " FROM snapshot_device WHERE snapshot = ? ORDER BY role, position");
+    device.Int(1, id);
+    while (device.Step() == SQLITE_ROW) {
+        DeviceRecord d;
+        ReadDevice(device, 1, d);
+        std::vector<DeviceRecord>& list = device.Column(0) == "camera" ? out.cameras : out.controllers;
+        d.index = static_cast<std::int32_t>(list.size());
+        list.push_back(std::move(d));
+    }
+    Statement row(db, "SELECT controller, table_index, flag, number, mac, ip, mask, name, state FROM snapshot_row"
+                      " WHERE snapshot = ? ORDER BY rowid");
+    row.Int(1, id);
+    while (row.Step() == SQLITE_ROW) {
+        const std::string controller = row.Column(0);
+        if (out.tables.empty() || out.tables.back().controllerMac != controller)
+            out.tables.push_back({controller, {}});
+        CameraTableEntry r;
+        r.tableIndex = static_cast<std::int32_t>(row.IntColumn(1));
+        r.flag = static_cast<std::uint8_t>(row.IntColumn(2));
+        r.number = static_cast<std::uint8_t>(row.IntColumn(3));
+        r.mac = row.Column(4);
+        r.ip = AddressFromText(row.Column(5));
+        r.mask = AddressFromText(row.Column(6));
+        r.name = row.Column(7);
+        r.state = static_cast<DeviceStatus>(row.IntColumn(8));
+        out.tables.back().rows.push_back(std::move(r));
+    }
+    return true;
+}
+
+bool SiteFile::LastAsLeft(SiteSnapshot& out) const
+{
+    Statement s(m_impl->db, "SELECT visit FROM snapshot WHERE kind = ? ORDER BY visit DESC LIMIT 1");
+    s.Text(1, SnapshotKindName(SnapshotKind::AsLeft));
+    if (s.Step() != SQLITE_ROW)
+        return false;
+    return Snapshot(s.IntColumn(0), SnapshotKind::AsLeft, out);
+}
+
+std::int64_t SiteFile::NewBatch()
+{
+    Transaction t(m_impl->db);
+    if (!t.Open() || !Exec(m_impl->db, "INSERT INTO batch DEFAULT VALUES"))
+        return 0;
+    const std::int64_t id = sqlite3_last_insert_rowid(m_impl->db);
+    return t.Commit() ? id : 0;
+}
+
+std::vector<std::int64_t> SiteFile::RecordIntents(std::int64_t visit, std::int64_t batch,
+                                                  const std::vector<JournalIntent>& intents, const std::string& sent)
+{
+    std::vector<std::int64_t> ids;
+    sqlite3* db = m_impl->db;
+    Transaction t(db);
+    if (!t.Open())
+        return {};
+    Statement s(db, "INSERT INTO journal(visit, batch, kind, device, table_index, before_name, before_ip, before_mask,"
+                    " before_gateway, before_mac, after_name, after_ip, after_mask, after_gateway, after_mac, sent,"
+                    " outcome) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const JournalIntent& intent : intents) {
+        s.Reset();
+        s.Int(1, visit);
+        s.Int(2, batch);
+        s.Text(3, JournalChangeKindName(intent.kind));
+        s.Bytes(4, intent.device);
+        s.Int(5, intent.tableIndex);
+        int column = 6;
+        for (const JournalValues* values : {&intent.before, &intent.after}) {
+            s.Bytes(column++, values->name);
+            s.Text(column++, values->ip);
+            s.Text(column++, values->mask);
+            s.Text(column++, values->gateway);
+            s.Bytes(column++, values->mac);
+        }
+        s.Text(16, sent);
+        s.Text(17, JournalOutcomeName(JournalOutcome::Pending));
+        if (!s.Run())
+            return {};
+        ids.push_back(sqlite3_last_insert_rowid(db));
+    }
+    if (!t.Commit())
+        return {};
+    return ids;
+}
+
+bool SiteFile::RecordOutcome(std::int64_t entry, JournalOutcome outcome, const std::string& note,
+                             const std::string& ended)
+{
+    if (outcome == JournalOutcome::Pending || outcome == JournalOutcome::Unknown)
+        return false;
+    Transaction t(m_impl->db);
+    Statement s(m_impl->db, "UPDATE journal SET outcome = ?, note = ?, ended = ? WHERE id = ?");
+    s.Text(1, JournalOutcomeName(outcome));
+    s.Bytes(2, note);
+    s.Text(3, ended);
+    s.Int(4, entry);
+    return t.Open() && s.Run() && sqlite3_changes(m_impl->db) == 1 && t.Commit();
+}
+
+std::vector<JournalEntry> SiteFile::Journal(std::int64_t visit) const
+{
+    std::vector<JournalEntry> entries;
+    Statement s(m_impl->db,
+                "SELECT id, visit, batch, kind, device, table_index, before_name, before_ip, before_mask,"
+                " before_gateway, before_mac, after_name, after_ip, after_mask, after_gateway, after_mac, sent,"
+                " outcome, note, ended FROM journal WHERE ? = 0 OR visit = ? ORDER BY id");
+    s.Int(1, visit);
+    s.Int(2, visit);
+    while (s.Step() == SQLITE_ROW) {
+        JournalEntry e;
+        e.id = s.IntColumn(0);
+        e.visit = s.IntColumn(1);
+        e.batch = s.IntColumn(2);
+        const std::string kind = s.Column(3);
+        for (const KindName& k : kKindNames) {
+            if (kind == k.name)
+                e.intent.kind = k.kind;
+        }
+        e.intent.device = s.Column(4);
+        e.intent.tableIndex = static_cast<int>(s.IntColumn(5));
+        int column = 6;
+        for (JournalValues* values : {&e.intent.before, &e.intent.after}) {
+            values->name = s.Column(column++);
+            values->ip = s.Column(column++);
+            values->mask = s.Column(column++);
+            values->gateway = s.Column(column++);
+            values->mac = s.Column(column++);
+        }
+        e.sent = s.Column(16);
+        const std::string outcome = s.Column(17);
+        e.outcome = JournalOutcome::Unknown;
+        for (const OutcomeName& o : kOutcomeNames) {
+            if (outcome == o.name)
+                e.outcome = o.outcome;
+        }
+        e.note = s.Column(18);
+        e.ended = s.Column(19);
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+SiteSummary SiteFile::Summary() const
+{
+    SiteSummary summary;
+    summary.details = Details();
+    Statement visits(m_impl->db, "SELECT count(*), coalesce(max(started), '') FROM visit");
+    if (visits.Step() == SQLITE_ROW) {
+        summary.visits = static_cast<std::size_t>(visits.IntColumn(0));
+        summary.lastVisit = visits.Column(1);
+    }
+    Statement changes(m_impl->db, "SELECT count(*), coalesce(sum(outcome = ?), 0) FROM journal");
+    changes.Text(1, JournalOutcomeName(JournalOutcome::Verified));
+    if (changes.Step() == SQLITE_ROW) {
+        summary.changes = static_cast<std::size_t>(changes.IntColumn(0));
+        summary.verified = static_cast<std::size_t>(changes.IntColumn(1));
+        summary.open = summary.changes - summary.verified;
+    }
+    return summary;
+}
+
+}  // namespace korvo

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Makes SQLite 3.40.1 for 64-bit Windows (a static library and its headers,
+# the version of Debian's libsqlite3-dev) ready for the cross build and
+# prints its folder. Outside the clone, in KORVO_WINDOWS_CACHE (default
+# ~/.cache/korvoipsetup-windows):
+#   1. already unpacked there: nothing to do;
+#   2. a ready build sqlite-3.40.1-mingw64.tar.xz in KORVO_QT_ARCHIVE_DIR
+#      (default ../shared/cache beside the clone, else beside the repository
+#      the clone was made from) whose SHA-256 matches the .sha256 beside it:
+#      verified and unpacked;
+#   3. otherwise built from Debian's own sqlite3 source package with the
+#      mingw-w64 compiler (about a minute; needs Debian's source lists,
+#      which this script enables when missing).
+#   scripts/windows/sqlite.sh    -> prints the SQLite folder on the last line
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${KORVO_WINDOWS_CACHE:-$HOME/.cache/korvoipsetup-windows}
+name=sqlite-3.40.1-mingw64
+if [ -n "${KORVO_QT_ARCHIVE_DIR:-}" ]; then
+    archives=$KORVO_QT_ARCHIVE_DIR
+else
+    archives=$here/../shared/cache
+    origin=$(git -C "$here" config --get remote.origin.url 2>/dev/null || true)
+    origin=${origin#file://}
+    if [ ! -f "$archives/$name.tar.xz" ] && [ -n "$origin" ] && [ -d "$origin/../shared/cache" ]; then
+        archives=$origin/../shared/cache
+    fi
+fi
+target=$cache/$name
+mkdir -p "$cache"
+
+if [ -f "$target/lib/libsqlite3.a" ] && [ -f "$target/.korvo-ready" ]; then
+    echo "$target"
+    exit 0
+fi
+
+archive=$archives/$name.tar.xz
+if [ -f "$archive" ] && [ -f "$archive.sha256" ]; then
+    want=$(awk '{print $1}' "$archive.sha256")
+    have=$(sha256sum "$archive" | awk '{print $1}')
+    if [ "$want" = "$have" ]; then
+        echo "sqlite.sh: unpacking the ready build $archive (SHA-256 verified)" >&2
+        rm -rf "$target" "$cache/unpack-sqlite"
+        mkdir -p "$cache/unpack-sqlite"
+        tar -xJf "$archive" -C "$cache/unpack-sqlite"
+        mv "$cache/unpack-sqlite/$name" "$target"
+        rmdir "$cache/unpack-sqlite"
+        touch "$target/.korvo-ready"
+        echo "$target"
+        exit 0
+    fi
+    echo "sqlite.sh: $archive does not match its SHA-256 ($have, wanted $want); building SQLite instead" >&2
+fi
+
+# ---- build from Debian's source package ----
+echo "sqlite.sh: building SQLite for Windows from Debian's sqlite3 source" >&2
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >/etc/apt/sources.list.d/debian-src.sources
+    else
+        echo "sqlite.sh: no Debian source lists to enable; add a deb-src entry and run me again" >&2
+        exit 2
+    fi
+    apt-get update -qq
+fi
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    g++-mingw-w64-x86-64-posix tcl dpkg-dev xz-utils make
+work=$cache/sqlite-build
+rm -rf "$work"
+mkdir -p "$work"
+(cd "$work" && apt-get source --download-only sqlite3)
+orig=$(ls "$work"/sqlite3_3.40.1*.orig.tar.xz | head -n 1)
+tar -xJf "$orig" -C "$work"
+src=$(find "$work" -maxdepth 1 -type d -name 'sqlite3*' | head -n 1)
+[ -n "$src" ] || { echo "sqlite.sh: the source did not unpack as expected" >&2; exit 1; }
+mkdir -p "$work/build"
+(cd "$work/build" && "$src/configure" --disable-tcl >/dev/null && make sqlite3.c sqlite3.h >/dev/null)
+# Debian's durability and feature defaults; no run-time extension loading.
+x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_DEFAULT_SYNCHRONOUS=2 \
+    -DSQLITE_DEFAULT_WAL_SYNCHRONOUS=2 -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_COLUMN_METADATA \
+    -DSQLITE_ENABLE_MATH_FUNCTIONS -DSQLITE_USE_URI=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -c "$work/build/sqlite3.c" -o "$work/build/sqlite3.o"
+rm -rf "$target"
+mkdir -p "$target/lib" "$target/include"
+x86_64-w64-mingw32-ar rcs "$target/lib/libsqlite3.a" "$work/build/sqlite3.o"
+cp "$work/build/sqlite3.h" "$src/src/sqlite3ext.h" "$target/include/" 2>/dev/null ||
+    cp "$work/build/sqlite3.h" "$target/include/"
+touch "$target/.korvo-ready"
+rm -rf "$work"
+echo "$target"
