@@ -39,7 +39,8 @@ MenuBar BuildEnglish()
           Command("E&xit", ID_APP_EXIT)}},
         {"&Edit",
          {Command("&Refresh", ID_EDIT_REFRESH), Separator(),
-          Command("&IP assign", ID_EDIT_IP_ASSIGN), Command("A&uto assign", ID_EDIT_AUTO_ASSIGN),
+          Command("&IP assign", ID_EDIT_IP_ASSIGN), Command(TextId::RenameItem, UiLanguage::English, ID_EDIT_RENAME),
+          Command("A&uto assign", ID_EDIT_AUTO_ASSIGN),
           Command("&Copy", ID_EDIT_COPY), Command("C&lear", ID_EDIT_CLEAR), Separator(),
           Command("&Apply", ID_EDIT_APPLY)}},
         SitePopup(UiLanguage::English),
@@ -61,7 +62,8 @@ MenuBar BuildChinese()
           Command("退出(&x)", ID_APP_EXIT)}},
         {"编辑(&E)",
          {Command("刷新(&R)", ID_EDIT_REFRESH), Separator(),
-          Command("IP分配(&I)", ID_EDIT_IP_ASSIGN), Command("自动分配(&u)", ID_EDIT_AUTO_ASSIGN),
+          Command("IP分配(&I)", ID_EDIT_IP_ASSIGN), Command(TextId::RenameItem, UiLanguage::Chinese, ID_EDIT_RENAME),
+          Command("自动分配(&u)", ID_EDIT_AUTO_ASSIGN),
           Command("复制(&C)", ID_EDIT_COPY), Command("清除(C&)", ID_EDIT_CLEAR), Separator(),
           Command("应用(&A)", ID_EDIT_APPLY)}},
         SitePopup(UiLanguage::Chinese),
@@ -73,6 +75,22 @@ MenuBar BuildChinese()
 }
 
 }  // namespace
+
+const char* MenuShortcut(int commandId)
+{
+    switch (commandId) {
+    case ID_FILE_IMPORT: return "Ctrl+O";
+    case ID_FILE_EXPORT: return "Ctrl+S";
+    case ID_APP_EXIT: return "Ctrl+Q";
+    case ID_EDIT_REFRESH: return "F5";
+    case ID_EDIT_IP_ASSIGN: return "Ctrl+I";
+    case ID_EDIT_RENAME: return "Ctrl+R";
+    case ID_EDIT_APPLY: return "Ctrl+Return";
+    case ID_SITE_CHECK: return "Ctrl+K";
+    case ID_HELP_ABOUT: return "F1";
+    default: return "";
+    }
+}
 
 const MenuBar& MenuFor(UiLanguage language)
 {

@@ -36,6 +36,7 @@ inline constexpr int ID_EDIT_CLEAR = 30009;
 inline constexpr int ID_SITE_CHECK = 30010;
 inline constexpr int ID_SITE_REPLACE = 30011;
 inline constexpr int ID_SITE_REPORT = 30012;
+inline constexpr int ID_EDIT_RENAME = 30013;  // Rename ticked rows... (Camera and Controller pages)
 inline constexpr int ID_LANGUAGE_ENGLISH = 32771;
 inline constexpr int ID_LANGUAGE_CHINESE = 32772;
 inline constexpr int ID_APP_EXIT = 57665;  // close request, as the close button
@@ -47,9 +48,9 @@ inline constexpr int IDM_ABOUTBOX = 16;
 
 // Every command id of the fixed menus, in menu order (the Network menu's
 // items carry no command id: each is a card, see above).
-inline constexpr std::array<int, 15> kMenuCommandIds = {
+inline constexpr std::array<int, 16> kMenuCommandIds = {
     ID_FILE_IMPORT,    ID_FILE_EXPORT,      ID_APP_EXIT,   ID_EDIT_REFRESH,
-    ID_EDIT_IP_ASSIGN, ID_EDIT_AUTO_ASSIGN, ID_EDIT_COPY,  ID_EDIT_CLEAR,
+    ID_EDIT_IP_ASSIGN, ID_EDIT_RENAME,      ID_EDIT_AUTO_ASSIGN, ID_EDIT_COPY,  ID_EDIT_CLEAR,
     ID_EDIT_APPLY,     ID_SITE_CHECK,       ID_SITE_REPLACE, ID_SITE_REPORT,
     ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE, ID_HELP_ABOUT,
 };
@@ -68,6 +69,7 @@ enum MenuFlag : std::size_t {
     kFlagEnglish,
     kFlagChinese,
     kFlagAbout,
+    kFlagRename,
     kMenuFlagCount
 };
 
@@ -75,8 +77,13 @@ enum MenuFlag : std::size_t {
 inline constexpr std::array<int, kMenuFlagCount> kMenuFlagCommands = {
     ID_FILE_IMPORT,   ID_FILE_EXPORT, ID_EDIT_REFRESH, ID_EDIT_IP_ASSIGN,
     ID_EDIT_AUTO_ASSIGN, ID_EDIT_COPY, ID_EDIT_CLEAR,  ID_EDIT_APPLY,
-    ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE, ID_HELP_ABOUT,
+    ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE, ID_HELP_ABOUT, ID_EDIT_RENAME,
 };
+
+// The key of a menu command, the same in both languages, as Qt's portable
+// key text ("F5", "Ctrl+O"); the menus show it beside the item. Empty for a
+// command without one.
+const char* MenuShortcut(int commandId);
 
 // Flag index of a command id, or -1 for a command without flag (Exit, the
 // Site menu's items, and any id outside the menu): such an item stays

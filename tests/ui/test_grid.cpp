@@ -259,6 +259,8 @@ private Q_SLOTS:
     void emptyCellEscapeAfterEarlierEdit();
     void doubleClickOpensNothing_data();
     void doubleClickOpensNothing();
+    void keysOpenTheCellsEditor_data();
+    void keysOpenTheCellsEditor();
     void enterInEditorDoesNotPressDefaultButton();
     void newDoubleClickReportsOldEditFirst();
     void wheelScrollBarAndSortEndTheEdit();
@@ -738,6 +740,116 @@ void TestGrid::doubleClickOpensNothing()
     rig.DoubleClickAt(QPoint(rig.CellCentre(2, kName).x(), last.bottom() + 40));
     QVERIFY(!rig.grid->IsEditing());
     QVERIFY(rig.owner->seen.empty());
+}
+
+// The keyboard's way to an editor: a click (or the arrows) makes a cell
+// current, F2 or Enter opens its editor as a double click does; a cell
+// without one opens the row's first editor; the owner's refusals and the
+// editable switch hold as for the mouse. Each key is a name: F2, Return,
+// Enter (keypad), Left, Right, Down, ShiftF2, Type (types "Z" into the open
+// editor), Escape.
+void TestGrid::keysOpenTheCellsEditor_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("editor");  // "", "text", "address" or "choice"
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("reports");  // edit ends reported to the owner
+
+    const auto keys = [](const char* list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+    QTest::newRow("F2 on a name") << int(kName) << keys("F2") << QString() << "text" << 1 << int(kName) << 0;
+    QTest::newRow("Return on an address") << int(kAddress) << keys("Return") << QString() << "address" << 1
+                                          << int(kAddress) << 0;
+    QTest::newRow("keypad Enter on a choice") << int(kCamera) << keys("Enter") << QString() << "choice" << 1
+                                              << int(kCamera) << 0;
+    QTest::newRow("F2 on a cell without editor: the row's first") << int(kMac) << keys("F2") << QString() << "text"
+                                                                   << 1 << int(kName) << 0;
+    QTest::newRow("Right to the address, F2") << int(kName) << keys("Right Right Right F2") << QString() << "address"
+                                              << 1 << int(kAddress) << 0;
+    QTest::newRow("Right to the choice, Return") << int(kAddress) << keys("Right Return") << QString() << "choice"
+                                                 << 1 << int(kCamera) << 0;
+    QTest::newRow("Left stops at the name") << int(kName) << keys("Left Left F2") << QString() << "text" << 1
+                                            << int(kName) << 0;
+    QTest::newRow("Down keeps the column") << int(kAddress) << keys("Down F2") << QString() << "address" << 2
+                                           << int(kAddress) << 0;
+    QTest::newRow("Return ends the edit and opens no new one")
+        << int(kName) << keys("F2 Type Return") << QString() << "" << -1 << -1 << 1;
+    QTest::newRow("Escape ends it, F2 opens it again") << int(kName) << keys("F2 Escape F2") << QString() << "text"
+                                                       << 1 << int(kName) << 1;
+    QTest::newRow("Shift+F2 opens nothing") << int(kName) << keys("ShiftF2") << QString() << "" << -1 << -1 << 0;
+    QTest::newRow("row locked") << int(kName) << keys("F2") << QStringLiteral("lock") << "" << -1 << -1 << 0;
+    QTest::newRow("cell refused") << int(kName) << keys("Return") << QStringLiteral("refuse") << "" << -1 << -1 << 0;
+    QTest::newRow("not editable") << int(kName) << keys("F2") << QStringLiteral("off") << "" << -1 << -1 << 0;
+}
+
+void TestGrid::keysOpenTheCellsEditor()
+{
+    QFETCH(int, clicked);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, situation);
+    QFETCH(QString, editor);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, reports);
+    GridRig rig;
+    QVERIFY(rig.ready);
+    rig.AddRows(3);
+    rig.grid->AddAddressColumn(kAddress);
+    rig.owner->choices = Choices(3);
+    if (situation == QStringLiteral("lock")) {
+        rig.owner->lockedRows.insert(1);
+    } else if (situation == QStringLiteral("refuse")) {
+        rig.owner->refusedCells.insert({1, kName});
+    } else if (situation == QStringLiteral("off")) {
+        rig.grid->SetEditable(false);
+    }
+    rig.Click(1, clicked);
+    QVERIFY(rig.grid->hasFocus());
+    for (const QString& key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        if (key == QStringLiteral("Type")) {
+            QTest::keyClicks(focus, QStringLiteral("Z"));
+        } else if (key == QStringLiteral("Enter")) {
+            QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+        } else if (key == QStringLiteral("ShiftF2")) {
+            QTest::keyClick(focus, Qt::Key_F2, Qt::ShiftModifier);
+        } else {
+            const std::map<QString, Qt::Key> named = {
+                {QStringLiteral("F2"), Qt::Key_F2},       {QStringLiteral("Return"), Qt::Key_Return},
+                {QStringLiteral("Left"), Qt::Key_Left},   {QStringLiteral("Right"), Qt::Key_Right},
+                {QStringLiteral("Down"), Qt::Key_Down},   {QStringLiteral("Escape"), Qt::Key_Escape},
+            };
+            QVERIFY2(named.count(key) != 0, qPrintable(key));
+            QTest::keyClick(focus, named.at(key));
+        }
+    }
+    InPlaceLineEdit* edit = rig.grid->OpenEdit();
+    InPlaceComboBox* combox = rig.grid->OpenCombox();
+    QString shown;
+    int shownRow = -1;
+    int shownColumn = -1;
+    if (edit != nullptr) {
+        shown = edit->Content() == korvo::CellContent::Address ? QStringLiteral("address") : QStringLiteral("text");
+        shownRow = edit->Row();
+        shownColumn = edit->Column();
+        QVERIFY(edit->hasFocus());
+    } else if (combox != nullptr) {
+        shown = QStringLiteral("choice");
+        shownRow = combox->Row();
+        shownColumn = combox->Column();
+        QVERIFY(combox->hasFocus());
+    }
+    QCOMPARE(shown, editor);
+    QCOMPARE(shownRow, row);
+    QCOMPARE(shownColumn, column);
+    QCOMPARE(rig.owner->Count(korvo::UWM_GRID_EDIT_DONE), reports);
+    if (reports > 0 && editor.isEmpty()) {
+        QCOMPARE(rig.owner->edits.back().text, std::string("CAM1Z"));  // typed after the cell's text
+        QVERIFY(rig.grid->hasFocus());
+    }
 }
 
 void TestGrid::enterInEditorDoesNotPressDefaultButton()

@@ -4,6 +4,8 @@
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeySequence>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <array>
 
 #include "texts/MenuTexts.h"
+#include "ui/qt/pages/ListFilterBar.h"
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "messages/MessageArgs.h"
 #include "ui/qt/pages/CameraListPage.h"
@@ -37,7 +40,7 @@ namespace {
 constexpr char kSame = '=';
 
 // Menu flags as text: Import, Export, Refresh, IP assign, Auto assign, Copy,
-// Clear, Apply, English, Chinese, About; '1' on, '0' off.
+// Clear, Apply, English, Chinese, About, Rename; '1' on, '0' off.
 std::string FlagText(const MainWindow& window)
 {
     std::string text;
@@ -323,6 +326,64 @@ private Q_SLOTS:
         QVERIFY(!run->AcceptAllDeviceKinds());  // a page inquiry
     }
 
+    // The keys: each menu item carries its key and the key runs it (F5:
+    // Refresh), a key whose command's flag is off does nothing (Apply);
+    // Ctrl+Tab / Ctrl+PgDn and Ctrl+Shift+Tab / Ctrl+PgUp step through the
+    // tabs as a click on them does; Ctrl+F goes to the list's filter box.
+    void keysRunTheMenusAndStepTheTabs()
+    {
+        WindowRun run(Settings{});
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
+        for (int id : kMenuCommandIds) {
+            QAction* action = run->ActionFor(id);
+            QVERIFY(action != nullptr);
+            QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(MenuShortcut(id))));
+        }
+        QCOMPARE(run->ActionFor(ID_EDIT_REFRESH)->shortcut(), QKeySequence(Qt::Key_F5));
+        run->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+        EditableGrid* grid = run->CameraPage()->Grid();
+        grid->setFocus();
+
+        QTest::keyClick(grid, Qt::Key_F5);
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 2; }));
+        QCOMPARE(run.receiver.Drain().back(), BuildNetworkInquiry());
+        QVERIFY(!run->IsMenuFlagSet(kFlagApply));
+        QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+        korvotest::Settle(100);
+        QCOMPARE(run.receiver.Drain().size(), std::size_t{2});  // Apply did not run
+
+        // The wait window of the Refresh had the activation: back to the grid.
+        run->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), run->CameraPage()->FilterBar()->Edit());
+
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int tab;
+        } steps[] = {
+            {Qt::Key_Tab, Qt::ControlModifier, 1},
+            {Qt::Key_PageDown, Qt::ControlModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier, 0},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+            {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+            {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        };
+        for (const auto& step : steps) {
+            // Each new page reads under the wait window, which takes the
+            // activation with it on this platform.
+            run->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+            QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : run.window.get();
+            QTest::keyClick(focus, step.key, step.modifiers);
+            QCOMPARE(run->ActivePageIndex(), step.tab);
+            QCOMPARE(run->TabBar()->currentIndex(), step.tab);
+        }
+    }
+
     // Page states of the Camera and Controller pages: controls Apply and IP
     // assign, the updates pending flag and the 11 menu flags.
     void listPageStateTable()
@@ -338,17 +399,17 @@ private Q_SLOTS:
             const char* flags;
         };
         const Case cases[] = {
-            {"Reset", {PageState::Reset, PageState::Edited}, true, true, 0, "00", kSame, "01100000111"},
-            {"CheckChanged with a row", {PageState::Reset}, true, false, 2, "=1", kSame, "===1======="},
+            {"Reset", {PageState::Reset, PageState::Edited}, true, true, 0, "00", kSame, "011000001110"},
+            {"CheckChanged with a row", {PageState::Reset}, true, false, 2, "=1", kSame, "===1=======1"},
             {"CheckChanged without a row", {PageState::Reset, PageState::Edited}, false, true, 2, "=0", kSame,
-             "===0======="},
-            {"Settled", {PageState::Reset, PageState::Edited}, true, true, 4, "0=", '0', "=======0==="},
-            {"Edited", {PageState::Reset, PageState::Settled}, true, false, 5, "1=", '1', "=======1==="},
-            {"Loaded", {PageState::Reset, PageState::Edited}, true, true, 1, "==", kSame, "==========="},
-            {"LoadedReadOnly", {PageState::Reset, PageState::Edited}, true, false, 6, "==", kSame, "==========="},
-            {"LoadFailed", {PageState::Reset, PageState::Edited}, true, true, 7, "==", kSame, "==========="},
-            {"code 3", {PageState::Reset, PageState::Edited}, true, true, 3, "==", kSame, "==========="},
-            {"code 9", {PageState::Reset, PageState::Edited}, true, false, 9, "==", kSame, "==========="},
+             "===0=======0"},
+            {"Settled", {PageState::Reset, PageState::Edited}, true, true, 4, "0=", '0', "=======0===="},
+            {"Edited", {PageState::Reset, PageState::Settled}, true, false, 5, "1=", '1', "=======1===="},
+            {"Loaded", {PageState::Reset, PageState::Edited}, true, true, 1, "==", kSame, "============"},
+            {"LoadedReadOnly", {PageState::Reset, PageState::Edited}, true, false, 6, "==", kSame, "============"},
+            {"LoadFailed", {PageState::Reset, PageState::Edited}, true, true, 7, "==", kSame, "============"},
+            {"code 3", {PageState::Reset, PageState::Edited}, true, true, 3, "==", kSame, "============"},
+            {"code 9", {PageState::Reset, PageState::Edited}, true, false, 9, "==", kSame, "============"},
         };
 
         WindowRun run(Simulated());
@@ -417,23 +478,23 @@ private Q_SLOTS:
             const char* flags;
         };
         const Case cases[] = {
-            {"Reset", 0, 0, ControlId::TableNameRadio, true, "0000000000000", '1', kSame, "00000000111"},
-            {"Loaded, row with MAC, Name", 1, 0, ControlId::TableNameRadio, false, "1111101111100", '1', kSame, "11101110111"},
-            {"Loaded, no row, IP", 1, -1, ControlId::TableIpRadio, true, "1100001111011", '1', kSame, "11100000111"},
+            {"Reset", 0, 0, ControlId::TableNameRadio, true, "0000000000000", '1', kSame, "000000001110"},
+            {"Loaded, row with MAC, Name", 1, 0, ControlId::TableNameRadio, false, "1111101111100", '1', kSame, "111011101110"},
+            {"Loaded, no row, IP", 1, -1, ControlId::TableIpRadio, true, "1100001111011", '1', kSame, "111000001110"},
             {"Loaded, row without MAC, Unused", 1, 1, ControlId::TableUnusedRadio, false, "1111001111000", '1', kSame,
-             "11101100111"},
-            {"CheckChanged, row with MAC", 2, 0, ControlId::TableNameRadio, false, "==111========", '=', kSame, "====111===="},
-            {"CheckChanged, no row", 2, -1, ControlId::TableNameRadio, true, "==000========", '=', kSame, "====000===="},
-            {"Settled, row with MAC", 4, 0, ControlId::TableNameRadio, false, "====1========", '=', '0', "=======0111"},
-            {"Settled, no row", 4, -1, ControlId::TableNameRadio, true, "====00=======", '=', '0', "=======0111"},
-            {"Edited, row with MAC", 5, 0, ControlId::TableNameRadio, false, "====11=======", '=', '1', "=======1111"},
-            {"Edited, no row", 5, -1, ControlId::TableNameRadio, true, "====01=======", '=', '1', "=======1111"},
-            {"LoadedReadOnly from off", 6, 0, ControlId::TableNameRadio, false, "1100001000000", '=', kSame, "01100000111"},
-            {"LoadedReadOnly from on", 6, 0, ControlId::TableIpRadio, true, "1100001000000", '=', kSame, "01100000111"},
-            {"LoadFailed from off", 7, 0, ControlId::TableNameRadio, false, "1100001000000", '=', kSame, "00100000111"},
-            {"LoadFailed from on", 7, -1, ControlId::TableUnusedRadio, true, "1100001000000", '=', kSame, "00100000111"},
-            {"code 3", 3, 0, ControlId::TableNameRadio, true, "=============", '=', kSame, "==========="},
-            {"code 8", 8, 0, ControlId::TableNameRadio, false, "=============", '=', kSame, "==========="},
+             "111011001110"},
+            {"CheckChanged, row with MAC", 2, 0, ControlId::TableNameRadio, false, "==111========", '=', kSame, "====111====0"},
+            {"CheckChanged, no row", 2, -1, ControlId::TableNameRadio, true, "==000========", '=', kSame, "====000====0"},
+            {"Settled, row with MAC", 4, 0, ControlId::TableNameRadio, false, "====1========", '=', '0', "=======01110"},
+            {"Settled, no row", 4, -1, ControlId::TableNameRadio, true, "====00=======", '=', '0', "=======01110"},
+            {"Edited, row with MAC", 5, 0, ControlId::TableNameRadio, false, "====11=======", '=', '1', "=======11110"},
+            {"Edited, no row", 5, -1, ControlId::TableNameRadio, true, "====01=======", '=', '1', "=======11110"},
+            {"LoadedReadOnly from off", 6, 0, ControlId::TableNameRadio, false, "1100001000000", '=', kSame, "011000001110"},
+            {"LoadedReadOnly from on", 6, 0, ControlId::TableIpRadio, true, "1100001000000", '=', kSame, "011000001110"},
+            {"LoadFailed from off", 7, 0, ControlId::TableNameRadio, false, "1100001000000", '=', kSame, "001000001110"},
+            {"LoadFailed from on", 7, -1, ControlId::TableUnusedRadio, true, "1100001000000", '=', kSame, "001000001110"},
+            {"code 3", 3, 0, ControlId::TableNameRadio, true, "=============", '=', kSame, "============"},
+            {"code 8", 8, 0, ControlId::TableNameRadio, false, "=============", '=', kSame, "============"},
         };
 
         WindowRun run(Simulated());

@@ -68,6 +68,7 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "&Refresh", 30003},
                             {false, "", 0},
                             {false, "&IP assign", 30008},
+                            {false, "Re&name ticked rows...", 30013},
                             {false, "A&uto assign", 30004},
                             {false, "&Copy", 30005},
                             {false, "C&lear", 30009},
@@ -94,6 +95,7 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "\xe5\x88\xb7\xe6\x96\xb0(&R)", 30003},
                             {false, "", 0},
                             {false, "IP分配(&I)", 30008},
+                            {false, "重命名勾选的行(&N)...", 30013},
                             {false, "自动分配(&u)", 30004},
                             {false, "复制(&C)", 30005},
                             {false, "\xe6\xb8\x85\xe9\x99\xa4(C&)", 30009},
@@ -132,9 +134,9 @@ TEST(MenuTextsTest, CommandIdsMatchNamedConstantsAndFlags)
     EXPECT_EQ(std::set<int>(english.begin(), english.end()).size(), english.size());
 
     // Flag order: Import, Export, Refresh, IP assign, Auto assign, Copy, Clear,
-    // Apply, English, Chinese, About.
+    // Apply, English, Chinese, About, Rename.
     const std::vector<int> flagOrder = {30001, 30002, 30003, 30008, 30004, 30005,
-                                        30009, 30006, 32771, 32772, 30007};
+                                        30009, 30006, 32771, 32772, 30007, 30013};
     ASSERT_EQ(static_cast<std::size_t>(kMenuFlagCount), flagOrder.size());
     EXPECT_EQ(std::vector<int>(kMenuFlagCommands.begin(), kMenuFlagCommands.end()), flagOrder);
     EXPECT_EQ(kMenuFlagCommands[kFlagIpAssign], ID_EDIT_IP_ASSIGN);
@@ -152,6 +154,25 @@ TEST(MenuTextsTest, CommandIdsMatchNamedConstantsAndFlags)
     }
     EXPECT_EQ(MenuFlagForCommand(0), -1);
     EXPECT_EQ(MenuFlagForCommand(IDM_ABOUTBOX), -1);
+}
+
+// The keys beside the items: one command each, the same in both languages
+// (they are by command id), Refresh on F5.
+TEST(MenuTextsTest, ShortcutsAreOneCommandEach)
+{
+    std::set<std::string> keys;
+    int withKey = 0;
+    for (int id : kMenuCommandIds) {
+        const std::string key = MenuShortcut(id);
+        if (!key.empty()) {
+            ++withKey;
+            EXPECT_TRUE(keys.insert(key).second) << key;
+        }
+    }
+    EXPECT_GE(withKey, 6);
+    EXPECT_STREQ(MenuShortcut(ID_EDIT_REFRESH), "F5");
+    EXPECT_STREQ(MenuShortcut(ID_EDIT_RENAME), "Ctrl+R");
+    EXPECT_STREQ(MenuShortcut(0), "");
 }
 
 }  // namespace

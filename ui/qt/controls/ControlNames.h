@@ -115,6 +115,17 @@
     KORVO_CONTROL(SiteReplaceProblem, 2105, "siteReplaceProblem") \
     KORVO_CONTROL(SiteReplaceOkButton, 1, "siteReplaceOkButton") \
     KORVO_CONTROL(SiteReplaceCancelButton, 2, "siteReplaceCancelButton") \
+    /* the list pages' filter box and Rename ticked rows */ \
+    KORVO_CONTROL(ListFilterBar, 2200, "listFilterBar") \
+    KORVO_CONTROL(ListFilterEdit, 2201, "listFilterEdit") \
+    KORVO_CONTROL(ListFilterNote, 2202, "listFilterNote") \
+    KORVO_CONTROL(RenameDialog, 2300, "renameDialog") \
+    KORVO_CONTROL(RenamePatternEdit, 2301, "renamePatternEdit") \
+    KORVO_CONTROL(RenameStepBox, 2302, "renameStepBox") \
+    KORVO_CONTROL(RenamePreview, 2303, "renamePreview") \
+    KORVO_CONTROL(RenameProblem, 2304, "renameProblem") \
+    KORVO_CONTROL(RenameOkButton, 1, "renameOkButton") \
+    KORVO_CONTROL(RenameCancelButton, 2, "renameCancelButton") \
     /* wait window */ \
     KORVO_CONTROL(WaitDialog, 1800, "waitDialog") \
     KORVO_CONTROL(WaitMessage, 1801, "waitMessage") \

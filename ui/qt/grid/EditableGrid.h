@@ -8,7 +8,9 @@
 // a sortable header (other than the first) sorts the rows, alternately
 // ascending and descending. A double click on a cell of an edit or choice
 // column opens the matching in-place editor over the cell once the owner
-// allows it; the space bar ticks or unticks the selected rows.
+// allows it; so do F2 and Enter on the current cell (Left and Right move
+// the current cell, which is framed; on a cell without an editor they open
+// the row's first one). The space bar ticks or unticks the selected rows.
 //
 // The grid knows nothing of devices. It asks its owner (see GridOwner.h):
 // whether a cell may be edited, whether a row is locked (a locked row is
@@ -175,6 +177,10 @@ private:
     void TakeFocus();
     bool HitTestCell(const QPoint& point, int& row, int& column) const;
     void BeginEdit(int row, int column);
+    // The column F2 or Enter edits from the current column: itself when it
+    // has an editor, else the first column that has one.
+    int KeyboardEditColumn(int column) const;
+    void MoveCurrentColumn(int step);
     // Scrolls the cell into view as the editors need it; false when it
     // cannot be shown.
     bool PrepareCell(int row, int column, QRect& cell);

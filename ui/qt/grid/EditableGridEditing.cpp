@@ -98,7 +98,23 @@ void EditableGrid::wheelEvent(QWheelEvent* event)
 
 void EditableGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Space) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // The keyboard's double click: the current cell's editor.
+        event->accept();
+        const int row = currentIndex().isValid() && !currentIndex().parent().isValid() ? currentIndex().row() : -1;
+        if (row >= 0 && !IsEditing()) {
+            BeginEdit(row, KeyboardEditColumn(currentIndex().column()));
+        }
+        return;
+    }
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        event->accept();
+        MoveCurrentColumn(key == Qt::Key_Left ? -1 : 1);
+        return;
+    }
+    if (key != Qt::Key_Space) {
         QTreeWidget::keyPressEvent(event);
         return;
     }
@@ -110,6 +126,42 @@ void EditableGrid::keyPressEvent(QKeyEvent* event)
     for (const int row : rows) {
         SetRowChecked(row, !allChecked);
     }
+}
+
+int EditableGrid::KeyboardEditColumn(int column) const
+{
+    const auto hasEditor = [this](int c) { return IsEditColumn(c) || IsComboColumn(c); };
+    if (hasEditor(column)) {
+        return column;
+    }
+    for (int c = 0; c < header()->count(); ++c) {
+        if (hasEditor(c) && !isColumnHidden(c) && header()->sectionSize(c) >= kMinEditWidth) {
+            return c;
+        }
+    }
+    return column;
+}
+
+void EditableGrid::MoveCurrentColumn(int step)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.parent().isValid()) {
+        return;
+    }
+    // The cell cursor moves over the shown columns after the check box.
+    int column = current.column() + step;
+    while (column >= 1 && column < header()->count() &&
+           (isColumnHidden(column) || header()->sectionSize(column) < kMinEditWidth)) {
+        column += step;
+    }
+    if (column < 1 || column >= header()->count()) {
+        return;
+    }
+    const QModelIndex next = current.sibling(current.row(), column);
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+    QRect cell;
+    PrepareCell(next.row(), column, cell);
+    viewport()->update();
 }
 
 bool EditableGrid::HitTestCell(const QPoint& point, int& row, int& column) const

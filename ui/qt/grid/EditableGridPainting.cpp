@@ -58,6 +58,16 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         }
     }
     QStyledItemDelegate::paint(painter, cell, index);
+    // The current cell, where F2 and Enter open an editor, is framed while
+    // the grid has the focus.
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    if (view != nullptr && view->hasFocus() && index == view->currentIndex() && index.column() > 0) {
+        painter->save();
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
 }
 
 // ---- header images ----

@@ -89,6 +89,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_site = std::make_unique<SiteStation>(this, Target(), *m_udp, [this](int result) { ReportSend(result); });
 
     connect(m_tab, &QTabBar::currentChanged, this, &MainWindow::OnTabChanged);
+    InstallKeys();
 }
 
 MainWindow::~MainWindow()

@@ -205,6 +205,17 @@ private:
     void ShowAbout();
     void SetTitle();
 
+    // ---- keys (MainWindowKeys.cpp) ----
+    // Ctrl+Tab / Ctrl+PgDn to the next tab, Ctrl+Shift+Tab / Ctrl+PgUp to
+    // the one before (as a click on the tab: pending edits are asked about),
+    // Ctrl+F to the shown list's filter box. The menus' keys are their
+    // items' (MenuShortcut).
+    void InstallKeys();
+    void StepTab(int step);
+    void FocusFilter();
+    // Edit > Rename ticked rows... of the Camera or Controller page.
+    void RenameTickedRows();
+
     void BuildNetworkMenu();
     void FillNetworkMenu();
     // Simulation (MainWindowSimulation.cpp): the status bar's pane, shown

@@ -3,6 +3,7 @@
 #include "ui/qt/mainwindow/MainWindow.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -32,8 +33,16 @@ void MainWindow::BuildMenu(UiLanguage language)
             }
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
             action->setData(item.commandId);
+            action->setShortcut(QKeySequence(QString::fromLatin1(MenuShortcut(item.commandId))));
             const int id = item.commandId;
-            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            connect(action, &QAction::triggered, this, [this, id] {
+                // A key reaches the command without the popup, which sets the
+                // items' enabled states when it opens: the flag decides here.
+                const int flag = MenuFlagForCommand(id);
+                if (flag < 0 || m_menuFlags[static_cast<std::size_t>(flag)]) {
+                    OnCommand(id);
+                }
+            });
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdatePopup(menu); });
     }
@@ -76,7 +85,7 @@ QAction* MainWindow::ActionFor(int commandId) const
 
 void MainWindow::OnCommand(int commandId)
 {
-    const bool routed = commandId == ID_EDIT_REFRESH || commandId == ID_EDIT_IP_ASSIGN ||
+    const bool routed = commandId == ID_EDIT_REFRESH || commandId == ID_EDIT_IP_ASSIGN || commandId == ID_EDIT_RENAME ||
                         commandId == ID_EDIT_AUTO_ASSIGN || commandId == ID_EDIT_COPY || commandId == ID_EDIT_CLEAR ||
                         commandId == ID_EDIT_APPLY;
     if (routed && m_activePage == nullptr) {
@@ -102,6 +111,9 @@ void MainWindow::OnCommand(int commandId)
         return;
     case ID_EDIT_IP_ASSIGN:
         Post<msg::CmdIpAssign>(m_activePage->Target());
+        return;
+    case ID_EDIT_RENAME:
+        RenameTickedRows();
         return;
     case ID_EDIT_AUTO_ASSIGN:
         Post<msg::CmdAutoAssign>(m_activePage->Target());
@@ -177,12 +189,14 @@ void MainWindow::ApplyListMenuFlags(PageState state)
         for (MenuFlag flag : {kFlagExport, kFlagRefresh, kFlagEnglish, kFlagChinese, kFlagAbout}) {
             SetMenuFlag(flag, true);
         }
-        for (MenuFlag flag : {kFlagImport, kFlagIpAssign, kFlagAutoAssign, kFlagCopy, kFlagClear, kFlagApply}) {
+        for (MenuFlag flag : {kFlagImport, kFlagIpAssign, kFlagRename, kFlagAutoAssign, kFlagCopy, kFlagClear,
+                              kFlagApply}) {
             SetMenuFlag(flag, false);
         }
         return;
     case PageState::CheckChanged:
         SetMenuFlag(kFlagIpAssign, m_activePage->AnyChecked());
+        SetMenuFlag(kFlagRename, m_activePage->AnyChecked());
         return;
     case PageState::Settled:
         SetMenuFlag(kFlagApply, false);
@@ -242,6 +256,7 @@ void MainWindow::ApplyTableMenuFlags(PageState state, const PageStateFacts& fact
     SetMenuFlag(kFlagChinese, true);
     SetMenuFlag(kFlagAbout, true);
     SetMenuFlag(kFlagIpAssign, false);
+    SetMenuFlag(kFlagRename, false);
 }
 
 }  // namespace korvo

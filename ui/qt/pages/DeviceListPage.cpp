@@ -15,6 +15,7 @@
 #include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
 #include "protocol/NetworkCardChoice.h"
+#include "ui/qt/pages/ListFilterBar.h"
 
 namespace korvo {
 
@@ -39,6 +40,8 @@ DeviceListPage::DeviceListPage(const DeviceListTraits& traits, platform::Message
     connect(m_ipAssign, &QPushButton::clicked, this, [this] { AutoIpSetup(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { Apply(); });
     FinishInitialisation();
+    m_filter = new ListFilterBar(Grid(), ListFilterBar::Columns{kColName, kColMac, kColIp, kColMessage}, this);
+    LayoutControls();
     qApp->installEventFilter(this);
 }
 
@@ -103,6 +106,12 @@ void DeviceListPage::LayoutControls()
     PlaceFitting(m_apply, w - 100, h - 30, 80, 20);
     // From the label's bottom-left corner to 20 pixels from the right and
     // 50 from the bottom.
+    // The filter box on the label's line, from right of the label to 20
+    // pixels from the right.
+    if (m_filter != nullptr) {
+        const int left = m_label->geometry().right() + 20;
+        m_filter->setGeometry(left, 6, std::max(0, w - 20 - left), 24);
+    }
     const int top = m_label->geometry().bottom() + 1;
     Grid()->setGeometry(20, top, std::max(0, w - 20 - 20), std::max(0, h - 50 - top));
 }

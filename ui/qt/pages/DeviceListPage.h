@@ -21,6 +21,8 @@ class QTreeWidgetItem;
 
 namespace korvo {
 
+class ListFilterBar;
+
 // What distinguishes the two list pages.
 struct DeviceListTraits {
     PageKind kind = PageKind::Camera;
@@ -79,6 +81,16 @@ public:
     // The finding text a row carries; empty when none.
     QString FindingTextOfRow(int row) const;
 
+    // The filter box above the list (pages/ListFilterBar.h); Ctrl+F gives
+    // it the focus.
+    ListFilterBar* FilterBar() const { return m_filter; }
+    void FocusFilter();
+    // Edit > Rename ticked rows...: the dialog for the ticked rows that are
+    // shown, then its names as edits of their name cells, in the order
+    // shown (pages/DeviceListPageRename.cpp). Nothing without such a row.
+    void RenameTickedRows();
+    std::vector<int> RowsToRename() const;
+
     QPushButton* RefreshButton() const { return m_refresh; }
     QPushButton* IpAssignButton() const { return m_ipAssign; }
     QPushButton* ApplyButton() const { return m_apply; }
@@ -127,6 +139,7 @@ private:
     QPushButton* m_refresh = nullptr;
     QPushButton* m_ipAssign = nullptr;
     QPushButton* m_apply = nullptr;
+    ListFilterBar* m_filter = nullptr;
     std::map<std::string, QString> m_findingTexts;
 };
 

@@ -131,6 +131,9 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     layout->addLayout(buttons);
     resize(820, 420);
     Fill();
+    // The keyboard starts in the findings: arrows choose, Enter goes to one.
+    m_goToButton->setDefault(true);
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
 FindingFilter SiteFindingsDialog::Filter() const
