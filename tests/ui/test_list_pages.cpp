@@ -15,6 +15,9 @@
 #include "tests/support/ShellTestSupport.h"
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -30,6 +33,8 @@
 #include "files/FileOperation.h"
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/pages/ControllerListPage.h"
+#include "ui/qt/pages/ListFilterBar.h"
+#include "ui/qt/pages/RenameDialog.h"
 #include "protocol/Frames.h"
 
 using namespace korvo;
@@ -247,6 +252,127 @@ private Q_SLOTS:
         QCOMPARE(page->CellText(0, Col::kColName), std::string("edited"));
         QVERIFY(page->IsRowChecked(0));
         QVERIFY(page->UpdatesPending());
+    }
+
+    // The filter box: rows whose name, MAC, address or message hold every
+    // word stay shown, the others are hidden but keep their ticks; the note
+    // says how many ticked rows are hidden; a device that answers later is
+    // filtered as it comes; an empty box shows every row. On both pages.
+    void filterHidesRowsAndKeepsTheirTicks_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Camera") << 0;
+        QTest::newRow("Controller") << 1;
+    }
+    void filterHidesRowsAndKeepsTheirTicks()
+    {
+        QFETCH(int, page);
+        WindowRun run(Settings{});
+        const std::string model = page == 0 ? "IPCARD" : "CONTROLLER";
+        if (page == 1) {
+            run->TabBar()->setCurrentIndex(1);
+            QCOMPARE(run->ActivePageIndex(), 1);
+        }
+        auto* list = static_cast<DeviceListPage*>(run->ActivePage());
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1, page), "10.1.0.1", model, "LOBBY1"),
+                       NetworkReply(korvotest::Mac(2, page), "10.1.0.2", model, "HALL1"),
+                       NetworkReply(korvotest::Mac(3, page), "10.1.0.3", model, "LOBBY2"),
+                       NetworkReply(korvotest::Mac(4, page), "10.1.0.44", model, "HALL2")});
+        QCOMPARE(list->RowCount(), 4);
+        const auto row = [&](int n) { return RowOfMac(*list, korvotest::Mac(n, page)); };
+        list->SetRowChecked(row(1), true);
+        list->SetRowChecked(row(2), true);
+        ListFilterBar* filter = list->FilterBar();
+        QVERIFY(filter != nullptr);
+        QVERIFY(filter->Edit()->isVisible());
+        const auto hidden = [&](int n) { return list->Grid()->topLevelItem(row(n))->isHidden(); };
+
+        const struct {
+            const char* typed;
+            std::vector<bool> hiddenRows;  // devices 1 to 4
+            QString note;
+        } cases[] = {
+            {"lobby", {false, true, false, true}, QStringLiteral("2 of 4 rows shown; 1 ticked rows hidden")},
+            {"hall 10.1.0.4", {true, true, true, false}, QStringLiteral("1 of 4 rows shown; 2 ticked rows hidden")},
+            {"02-", {false, false, false, false}, QStringLiteral("4 of 4 rows shown")},
+            {"", {false, false, false, false}, QString()},
+        };
+        for (const auto& c : cases) {
+            filter->Edit()->clear();
+            QTest::keyClicks(filter->Edit(), QString::fromLatin1(c.typed));
+            for (int n = 1; n <= 4; ++n) {
+                QVERIFY2(hidden(n) == c.hiddenRows[static_cast<std::size_t>(n - 1)], c.typed);
+            }
+            QCOMPARE(filter->Note()->text(), c.note);
+            // Never unticked.
+            QVERIFY(list->IsRowChecked(row(1)) && list->IsRowChecked(row(2)));
+            QVERIFY(!list->IsRowChecked(row(3)) && !list->IsRowChecked(row(4)));
+        }
+        // A device that answers while the filter is in use is filtered at once.
+        QTest::keyClicks(filter->Edit(), QStringLiteral("lobby"));
+        FeedAll(*run, {NetworkReply(korvotest::Mac(5, page), "10.1.0.5", model, "HALL3")});
+        QCOMPARE(list->RowCount(), 5);
+        QVERIFY(hidden(5));
+        QCOMPARE(filter->Note()->text(), QStringLiteral("2 of 5 rows shown; 1 ticked rows hidden"));
+    }
+
+    // Rename ticked rows: the ticked rows that are shown, in the order shown,
+    // get the pattern's names as edits (ticked, Apply on, updates pending);
+    // hidden ticked rows and unticked ones keep theirs; a pattern that breaks
+    // the name rule changes nothing, even if OK were pressed.
+    void renameTickedRowsInTheOrderShown()
+    {
+        WindowRun run(Settings{});
+        CameraListPage* page = run->CameraPage();
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.1.0.1", "IPCARD", "c"),
+                       NetworkReply(korvotest::Mac(2), "10.1.0.2", "IPCARD", "a"),
+                       NetworkReply(korvotest::Mac(3), "10.1.0.3", "IPCARD", "b"),
+                       NetworkReply(korvotest::Mac(4), "10.2.0.4", "IPCARD", "d")});
+        korvotest::ClickHeader(*page->Grid(), Col::kColName);  // a, b, c, d
+        QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"a", "b", "c", "d"}));
+        for (int row : {0, 2, 3}) {
+            page->SetRowChecked(row, true);
+        }
+        QVERIFY(run->IsMenuFlagSet(kFlagRename));
+        QTest::keyClicks(page->FilterBar()->Edit(), QStringLiteral("10.1."));  // hides d
+        QVERIFY(!page->ApplyButton()->isEnabled());
+
+        QStringList preview;
+        bool okEnabled = false;
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) {
+            auto& rename = dynamic_cast<RenameDialog&>(dialog);
+            QTest::keyClicks(rename.PatternEdit(), QStringLiteral("LOBBY-{01}"));
+            for (int i = 0; i < rename.Preview()->topLevelItemCount(); ++i) {
+                preview << rename.Preview()->topLevelItem(i)->text(0) + QLatin1Char('>') +
+                               rename.Preview()->topLevelItem(i)->text(1);
+            }
+            okEnabled = rename.OkButton()->isEnabled();
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        run->OnCommand(ID_EDIT_RENAME);
+        QCOMPARE(preview, (QStringList{QStringLiteral("a>LOBBY-01"), QStringLiteral("c>LOBBY-02")}));
+        QVERIFY(okEnabled);
+        QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"LOBBY-01", "b", "LOBBY-02", "d"}));
+        QVERIFY(page->IsRowChecked(0) && page->IsRowChecked(2) && page->IsRowChecked(3));
+        QVERIFY(!page->IsRowChecked(1));
+        QVERIFY(page->ApplyButton()->isEnabled());
+        QVERIFY(page->UpdatesPending());
+
+        // LOBBY-100 has nine characters: refused, the names stay.
+        QString problem;
+        m_dialogs->QueueDialogAnswer([&](QDialog& dialog) {
+            auto& rename = dynamic_cast<RenameDialog&>(dialog);
+            rename.StepBox()->setValue(1);
+            QTest::keyClicks(rename.PatternEdit(), QStringLiteral("LOBBY-{99}"));
+            okEnabled = rename.OkButton()->isEnabled();
+            problem = rename.Problem()->text();
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        run->OnCommand(ID_EDIT_RENAME);
+        QVERIFY(!okEnabled);
+        QCOMPARE(problem, korvotest::Utf8(TextId::RenameNameRule).replace(QStringLiteral("%s"),
+                                                                           QStringLiteral("LOBBY-100")));
+        QCOMPARE(ColumnTexts(*page, Col::kColName), (std::vector<std::string>{"LOBBY-01", "b", "LOBBY-02", "d"}));
     }
 
     // Columns that are not edited, and the rows of read-only devices, open
