@@ -72,7 +72,8 @@ bool PrepareLogFolder(const std::string& given, std::string& folder, std::string
 
 bool IsCommandName(const std::string& word)
 {
-    return word == "discover" || word == "apply" || word == "table" || word == "diff" || word == "help";
+    return word == "discover" || word == "apply" || word == "table" || word == "diff" || word == "site" ||
+           word == "help";
 }
 
 }  // namespace
@@ -135,6 +136,15 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
             return kExitBadInput;
         }
     }
+    if (command == "site") {
+        if (args.size() >= 2 && (args[1] == "new" || args[1] == "show")) {
+            command = "site " + args[1];
+            from = 2;
+        } else if (!(args.size() >= 2 && (args[1] == "--help" || args[1] == "-h"))) {
+            err << "korvoctl site: new or show?\n" << HelpText("site");
+            return kExitBadInput;
+        }
+    }
     if (std::find(args.begin() + 1, args.end(), "--help") != args.end() ||
         std::find(args.begin() + 1, args.end(), "-h") != args.end()) {
         out << HelpText(args[0]);
@@ -166,6 +176,12 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
     } else if (command == "check") {
         known = {{"--timeout", "--format", "--site", "--interface"}, {}};
         run = RunCheck;
+    } else if (command == "site new") {
+        known = {{"--name", "--customer", "--address", "--company", "--technician"}, {}};
+        run = RunSiteNew;
+    } else if (command == "site show") {
+        known = {{"--format"}, {}};
+        run = RunSiteShow;
     } else {
         err << "korvoctl: unknown command \"" << command << "\"\n" << OverviewText();
         return kExitBadInput;

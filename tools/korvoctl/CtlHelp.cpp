@@ -25,6 +25,8 @@ const char* const kOverview =
     "  check                     check the site: devices against the camera tables\n"
     "  replace OLD_MAC NEW_MAC   a replacement camera takes a failed one's place\n"
     "  report --out FILE.html    the handover report of the site\n"
+    "  site new FILE --name NAME a new site file (NAME.korvosite) for the site's record\n"
+    "  site show FILE            a site file's visits and journal of changes\n"
     "  help [COMMAND]            this text, or a command's\n"
     "\n"
     "Every command takes --help. --log writes the connection log into the\n"
@@ -161,6 +163,21 @@ const std::map<std::string, std::string> kHelp = {
      "white) with the site summary, every camera and controller with its values,\n"
      "each controller's camera table with the state found, and the site check's\n"
      "findings with their fixes. The file is written whole or not at all.\n"},
+    {"site",
+     "Usage: korvoctl site new FILE --name NAME [--customer TEXT] [--address TEXT]\n"
+     "                         [--company TEXT] [--technician TEXT]\n"
+     "       korvoctl site show FILE [--format table|json|csv]\n"
+     "\n"
+     "The site file (NAME.korvosite) keeps a site's record across visits: its\n"
+     "details, each visit, the devices and tables as found and as left, and the\n"
+     "journal of every change sent with its outcome. It is one SQLite file; each\n"
+     "write is whole or not made at all, and a file open in another window or\n"
+     "program is refused, as are files of a newer version, damaged files and\n"
+     "files that are no site file (they are never written).\n"
+     "  site new   makes the file with the site's details (never over an existing file)\n"
+     "  site show  the details, the visits and the journal; --format csv writes the\n"
+     "             journal as a spreadsheet (one change a row), json all of it\n"
+     "Exit code 0: done, 2: bad input or a file that cannot be used.\n"},
     {"diff",
      "Usage: korvoctl diff OLD.csv NEW.csv [--timeout MS] [--interface NAME]\n"
      "\n"

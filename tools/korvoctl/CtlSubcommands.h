@@ -15,5 +15,7 @@ int RunTableWrite(const Options& options, Io& io);
 int RunCheck(const Options& options, Io& io);
 int RunReplace(const Options& options, Io& io);
 int RunReport(const Options& options, Io& io);
+int RunSiteNew(const Options& options, Io& io);
+int RunSiteShow(const Options& options, Io& io);
 
 }  // namespace korvo::ctl

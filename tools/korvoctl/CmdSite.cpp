@@ -1,0 +1,105 @@
+// korvoctl site new FILE --name NAME [...] and korvoctl site show FILE: the
+// site file made with the site's details, and its visits and journal shown
+// as text, JSON or CSV (the journal as a spreadsheet).
+#include <memory>
+#include <string>
+
+#include "sitefile/SiteFile.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlSiteFileText.h"
+#include "tools/korvoctl/CtlSubcommands.h"
+
+namespace korvo::ctl {
+
+namespace {
+
+// What a refused file gets said, after "korvoctl site ...: FILE: ".
+const char* RefusalText(SiteFileError error)
+{
+    switch (error) {
+    case SiteFileError::NotFound:
+        return "no such file";
+    case SiteFileError::AlreadyExists:
+        return "a file of that name exists already (it was left as it is)";
+    case SiteFileError::NotASiteFile:
+        return "is no site file (it was left as it is)";
+    case SiteFileError::NewerVersion:
+        return "was written by a newer version of the tool (it was left as it is)";
+    case SiteFileError::Damaged:
+        return "is damaged and cannot be read (it was left as it is)";
+    case SiteFileError::InUse:
+        return "is open in another window or program; close it there first";
+    case SiteFileError::CannotWrite:
+        return "cannot be written";
+    case SiteFileError::None:
+        break;
+    }
+    return "cannot be opened";
+}
+
+}  // namespace
+
+int RunSiteNew(const Options& options, Io& io)
+{
+    if (options.positional.size() != 1) {
+        io.err << "korvoctl site new: one site file, please (korvoctl site new FILE --name NAME)\n";
+        return kExitBadInput;
+    }
+    SiteDetails details;
+    details.siteName = Value(options, "--name");
+    details.customer = Value(options, "--customer");
+    details.address = Value(options, "--address");
+    details.company = Value(options, "--company");
+    details.technician = Value(options, "--technician");
+    if (details.siteName.empty()) {
+        io.err << "korvoctl site new: --name NAME is needed (the site's name)\n";
+        return kExitBadInput;
+    }
+    const std::string& path = options.positional[0];
+    SiteFileError error = SiteFileError::None;
+    if (SiteFile::Create(path, details, error) == nullptr) {
+        io.err << "korvoctl site new: " << ShownUtf8Text(path) << ": " << RefusalText(error) << "\n";
+        return kExitBadInput;
+    }
+    io.out << "korvoctl site new: " << ShownUtf8Text(path) << ": site \"" << ShownUtf8Text(details.siteName)
+           << "\" made\n";
+    return kExitOk;
+}
+
+int RunSiteShow(const Options& options, Io& io)
+{
+    if (options.positional.size() != 1) {
+        io.err << "korvoctl site show: one site file, please (korvoctl site show FILE)\n";
+        return kExitBadInput;
+    }
+    const std::string formatText = Value(options, "--format");
+    const std::optional<OutputFormat> format = formatText.empty() ? OutputFormat::Table : ParseOutputFormat(formatText);
+    if (!format) {
+        io.err << "korvoctl site show: --format: table, csv or json\n";
+        return kExitBadInput;
+    }
+    const std::string& path = options.positional[0];
+    SiteFileError error = SiteFileError::None;
+    std::unique_ptr<SiteFile> file = SiteFile::Open(path, error);
+    if (file == nullptr) {
+        io.err << "korvoctl site show: " << ShownUtf8Text(path) << ": " << RefusalText(error) << "\n";
+        return kExitBadInput;
+    }
+    const SiteSummary summary = file->Summary();
+    const std::vector<SiteVisit> visits = file->Visits();
+    const std::vector<JournalEntry> journal = file->Journal();
+    switch (*format) {
+    case OutputFormat::Table:
+        io.out << SiteFileText(summary, visits, journal);
+        break;
+    case OutputFormat::Json:
+        io.out << SiteFileJson(summary, visits, journal);
+        break;
+    case OutputFormat::Csv:
+        io.out << JournalCsv(journal);
+        break;
+    }
+    return kExitOk;
+}
+
+}  // namespace korvo::ctl
