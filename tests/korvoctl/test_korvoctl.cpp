@@ -121,7 +121,8 @@ TEST(KorvoctlFormat, ListReaderNamesTheBadLine)
 TEST(KorvoctlFormat, ListReaderTakesWhatOtherProgramsMakeOfTheFile)
 {
     const std::vector<DeviceRecord> cameras{Device("CAM001", "02-4B-56-00-00-01", "192.168.1.10")};
-    const std::vector<DeviceRecord> controllers{Device("CTL01", "02-4B-56-01-00-01", "192.168.100.10")};
+    // A name like a formula is written with an apostrophe in front, which the reader takes off.
+    const std::vector<DeviceRecord> controllers{Device("=CTL01", "02-4B-56-01-00-01", "192.168.100.10")};
     const std::string discovered = DiscoveryCsv(cameras, controllers);
     const std::string cameraList = JoinCrLf(DeviceListExportLines(DeviceListKind::Camera, cameras));
     const std::string controllerList = JoinCrLf(DeviceListExportLines(DeviceListKind::Controller, controllers));

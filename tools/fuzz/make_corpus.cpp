@@ -1,8 +1,9 @@
 // Writes the seed corpora of the fuzz targets: make_corpus <folder> creates
-// <folder>/<target>/seed-NNN for fuzz_reply_analysis, fuzz_profile,
-// fuzz_judge, fuzz_devsim, fuzz_camera_table_csv and fuzz_device_list_csv.
+// <folder>/<target>/seed-NNN for every target (tools/fuzz/fuzz_*.cpp).
 // The frames come from the frame builders, the simulation responder and the
-// emulator's fleet; the CSV files from the exports.
+// emulator's fleet; the CSV files from the exports; the sites byte by byte
+// as tools/fuzz/FuzzSite.h reads them (sound, a replaced camera, hostile
+// names, raw addresses).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,102 @@ std::vector<std::string> DeviceListCsvSeeds()
 
 }  // namespace
 
+// ---- the site targets (tools/fuzz/FuzzSite.h reads these bytes) ----
+
+// A device: flags (1 a name of its own, 2 a gateway of the pool, 4 a
+// version of its own), then its texts and pool choices.
+std::string SiteDevice(int flags, const std::string& name, int mac, int address, const std::string& version = "")
+{
+    std::string out(1, static_cast<char>(flags));
+    if (flags & 1)
+        out += static_cast<char>(name.size()) + name;
+    out += static_cast<char>(mac);
+    out += static_cast<char>(address);
+    out += '\0';  // mask 255.255.255.0
+    if (flags & 2)
+        out += static_cast<char>(address);
+    if (flags & 4)
+        out += static_cast<char>(version.size()) + version;
+    return out;
+}
+
+// A table row: its position, the pool MAC and address, a name of its own.
+std::string SiteRow(int at, int mac, int address, const std::string& name = "")
+{
+    std::string out;
+    out += static_cast<char>(at);
+    out += static_cast<char>(name.empty() ? 0 : 1);
+    out += static_cast<char>(mac);
+    out += static_cast<char>(address);
+    if (!name.empty())
+        out += static_cast<char>(name.size()) + name;
+    return out;
+}
+
+// Three cameras, one controller whose table names `rowMacs`, one card.
+std::string SiteBytes(const std::vector<std::string>& cameraNames, const std::vector<int>& rowMacs,
+                      const std::string& controllerName = "")
+{
+    std::string out(1, static_cast<char>(3 | (1 << 3) | (1 << 5)));
+    for (int i = 0; i < 3; ++i) {
+        const std::string& name = cameraNames[static_cast<std::size_t>(i)];
+        out += SiteDevice(name.empty() ? 0 : 1, name, i, i, "");
+    }
+    out += SiteDevice(controllerName.empty() ? 0 : 1 | 2, controllerName, 4, 7);
+    out += static_cast<char>(rowMacs.size());
+    for (std::size_t k = 0; k < rowMacs.size(); ++k)
+        out += SiteRow(static_cast<int>(k), rowMacs[k], static_cast<int>(k), k == 1 ? "OTHER" : "");
+    out += '\x05';  // the card at 10.231.0.15
+    out += '\x18';  // /24
+    return out;
+}
+
+std::vector<std::string> SiteBases()
+{
+    const std::string override = "X\xE2\x80\xAE" "99-00-00";
+    return {
+        SiteBytes({"", "", ""}, {0, 1, 2}),                              // sound
+        SiteBytes({"", "", ""}, {0, 3, 2}),                              // camera 2 replaced by a spare
+        SiteBytes({override, "\xED\xA0\x80\x85\x1b[2J", "\xC0\xAF\xEF\xBB\xBF"}, {0, 1, 3},
+                  "\xE2\x81\xA6\xE2\x80\x8B\x9B"),                       // hostile names
+        SiteBytes({"", "caf\xE9", ""}, {0, 0, 6}),                       // twice in one table, a stale row
+        std::string(1, '\x3F') + std::string(40, '\xF8'),                // raw addresses everywhere
+    };
+}
+
+std::vector<std::string> WithTails(const std::vector<std::string>& tails)
+{
+    std::vector<std::string> seeds;
+    for (const std::string& base : SiteBases())
+        for (const std::string& tail : tails)
+            seeds.push_back(base + tail);
+    return seeds;
+}
+
+std::vector<std::string> CtlInputSeeds()
+{
+    using korvo::fuzz::JoinParts;
+    const std::string cameras =
+        FileContent(korvo::DeviceListExportLines(korvo::DeviceListKind::Camera, std::vector<korvo::DeviceRecord>{}));
+    const std::string list =
+        "Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"
+        "CAM001,02-4B-56-00-00-01,10.231.0.11,255.255.255.0,10.231.0.1,2.20\r\n"
+        "\"A,B\",02-4B-56-00-00-02,10.231.0.12,255.255.255.0,10.231.0.1,2.20\r\n";
+    const std::string other =
+        "Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"
+        "X\xE2\x80\xAE,02-4b-56-00-00-01,10.231.0.19,255.255.0.0,10.231.0.1,\x1b\x85\r\n";
+    const std::string table = "Group1-1,CAM,02-4B-56-00-00-01,10.231.0.11,255.255.0.0\r\nGroup1-2,,,,\r\n";
+    return {
+        std::string(1, '\0') + JoinParts({list, other}),
+        std::string(1, '\x01') + JoinParts({list, list}),
+        std::string(1, '\x03') + JoinParts({other, cameras}),
+        std::string(1, '\x04') + JoinParts({"CAM1,02-4B-56-00-00-09,10.231.0.5,255.255.255.0,0.0.0.0,1.10\n", ""}),
+        std::string(1, '\0') + table,
+        std::string(1, '\0') + "\xFF\xFE" "A\0B\0\x01\x01",
+        std::string(1, '\0') + "\xFE\xFF\0A\0",
+    };
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -208,6 +305,20 @@ int main(int argc, char** argv)
                     WriteSeeds(root / "fuzz_profile", ProfileSeeds()) &&
                     WriteSeeds(root / "fuzz_judge", JudgeSeeds()) && WriteSeeds(root / "fuzz_devsim", DevsimSeeds()) &&
                     WriteSeeds(root / "fuzz_camera_table_csv", CameraTableCsvSeeds()) &&
-                    WriteSeeds(root / "fuzz_device_list_csv", DeviceListCsvSeeds());
+                    WriteSeeds(root / "fuzz_device_list_csv", DeviceListCsvSeeds()) &&
+                    WriteSeeds(root / "fuzz_site_check", WithTails({""})) &&
+                    WriteSeeds(root / "fuzz_site_report",
+                               WithTails({std::string("\x02\x06" "CAM002\x0b" "10.231.0.12\x0b" "OLD\xE2\x80\xAE" ".0.12\x02pc")})) &&
+                    WriteSeeds(root / "fuzz_site_findings",
+                               WithTails({std::string("\x07"), std::string("\x0f\x05" "CAM00"), std::string("\x01\x03\xE2\x80\xAE")})) &&
+                    WriteSeeds(root / "fuzz_site_replace",
+                               WithTails({std::string("\x03\x02", 2) + std::string(1, '\0'),
+                                          std::string("\x03\x06\x01\x03NEW", 6)})) &&
+                    WriteSeeds(root / "fuzz_ctl_output",
+                               WithTails({std::string("\x14") +
+                                              "Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n"
+                                              "CAM9,02-4B-56-00-00-01,10.231.0.21,255.255.255.0,10.231.0.1,2.20\r\n",
+                                          std::string("\x3d\x1b]0;x\x07\x85\xE2\x80\xAE")})) &&
+                    WriteSeeds(root / "fuzz_ctl_input", CtlInputSeeds());
     return ok ? 0 : 1;
 }

@@ -268,6 +268,11 @@ bool ReadListedDevices(const std::string& content, std::vector<ListedDevice>& ou
                     " fields instead of 6";
             return false;
         }
+        // The apostrophe the writer put in front of a formula-like value is
+        // taken off, as Import and the plan reader do.
+        for (std::string& field : fields) {
+            field = csv::CellValue(field);
+        }
         out.push_back({*kind, lineNumber, {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]}});
     }
     if (!kind) {

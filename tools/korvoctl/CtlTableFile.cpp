@@ -2,6 +2,7 @@
 
 #include "files/CsvText.h"
 #include "lists/DeviceListCsv.h"
+#include "tools/korvoctl/CtlFormat.h"
 
 namespace korvo::ctl {
 
@@ -38,7 +39,7 @@ std::vector<TableFileProblem> CheckTableFileLines(const std::vector<std::string>
         const std::vector<std::string> fields = csv::SplitFields(lines[i]);
         if (fields.size() == kTableFields && !fields[kMaskField].empty() && fields[kMaskField] != kTableMask) {
             problems.push_back({static_cast<int>(i + 1), "Subnet Mask",
-                                "\"" + fields[kMaskField] + "\" cannot be written: a camera table keeps " + kTableMask +
+                                "\"" + ShownText(fields[kMaskField]) + "\" cannot be written: a camera table keeps " + kTableMask +
                                     " for every camera"});
         }
     }

@@ -12,7 +12,7 @@ namespace korvo::ctl {
 struct TableFileProblem {
     int line = 0;        // 1-based line of the file
     std::string field;   // "" for the whole line
-    std::string text;    // the reason in words
+    std::string text;    // the reason in words, the file's bytes in it as the terminal shows them
 };
 
 // Every problem of the file's lines (line ends removed) in line order:

@@ -1,0 +1,70 @@
+// libFuzzer target: the handover report.
+//
+// Input: a site (tools/fuzz/FuzzSite.h), then the changes of the run (what,
+// before, after: raw bytes) and the PC's name.
+// Checked, in both languages: the report is well-formed XML (what any XML
+// parser reads: valid UTF-8 of characters XML allows, every element
+// closed), whatever bytes the devices sent; it holds no control and no
+// invisible format character (bidirectional overrides and isolates,
+// zero-width characters, byte order marks) but the line ends between its
+// elements; it has its five sections.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "files/DiagLog.h"
+#include "site/SiteReport.h"
+#include "tests/support/XmlWellFormed.h"
+#include "tools/fuzz/FuzzSite.h"
+
+namespace {
+
+using korvo::fuzz::InvariantBroken;
+using namespace korvo;
+
+constexpr const char* kTarget = "fuzz_site_report";
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool quiet = [] {
+        CRLog::ClearListeners();
+        return true;
+    }();
+    (void)quiet;
+    korvo::fuzz::ByteReader in(data, size);
+    SiteReportInput report;
+    report.site = korvo::fuzz::FuzzSiteInput(in);
+    const int changes = in.Byte() & 3;
+    for (int i = 0; i < changes; ++i) {
+        SiteChange change;
+        change.what = in.Text();
+        change.before = in.Text();
+        change.after = in.Text();
+        report.changes.push_back(change);
+    }
+    report.pc = in.Text();
+    report.date = "2026-12-14 21:30";
+    for (UiLanguage language : {UiLanguage::English, UiLanguage::Chinese}) {
+        report.findings = CheckSite(report.site, language);
+        const std::string html = SiteReportHtml(report, language);
+        const std::string problem = korvotest::XmlProblem(html);
+        if (!problem.empty())
+            InvariantBroken(kTarget, "the report is no well-formed XML: " + problem);
+        const std::string shown = korvo::fuzz::ShownTextProblem(html, true);
+        if (!shown.empty())
+            InvariantBroken(kTarget, "the report holds " + shown);
+        if (Count(html, "<section") != 5)
+            InvariantBroken(kTarget, "the report has not its five sections");
+    }
+    return 0;
+}
