@@ -26,6 +26,9 @@
 #       pass) beside one discovery and five table reads one after the other,
 #       alternating SITE_ROUNDS times; medians and the median ratio with its
 #       spread (scripts/bench-site.sh). Private network namespaces.
+#   (h) the site file: opening one of 20 visits and 10,000 journal rows and
+#       reading its summary and visits (as the window's title and Site
+#       details do), and its whole journal; medians of 20 rounds.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
 # default 40), RATES (junk rates of (c), default 0,5000,20000), FLOOD_SECONDS
@@ -49,7 +52,7 @@ site_rounds=${SITE_ROUNDS:-7}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench soak_bench korvoctl >/dev/null
+cmake --build "$dir" -j"$jobs" --target udp_bench devsim grid_bench page_bench soak_bench korvoctl site_file_bench >/dev/null
 
 bench=$(realpath "$dir/tools/bench/udp_bench")
 devsim=$(realpath "$dir/tools/devsim/devsim")
@@ -85,3 +88,6 @@ bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --co
 echo "== (g) korvoctl check beside a discovery and five table reads (112 cameras, 5 controllers) =="
 bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --count-controllers 5 -- \
     bash scripts/bench-site.sh "$(realpath "$dir/tools/korvoctl/korvoctl")" "$site_rounds"
+
+echo "== (h) the site file: 20 visits, 10,000 changes, opened and summarised =="
+"$dir/tools/bench/site_file_bench" --visits 20 --changes 10000 --rounds 20

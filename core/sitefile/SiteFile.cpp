@@ -626,15 +626,27 @@ std::vector<std::int64_t> SiteFile::RecordIntents(std::int64_t visit, std::int64
 bool SiteFile::RecordOutcome(std::int64_t entry, JournalOutcome outcome, const std::string& note,
                              const std::string& ended)
 {
-    if (outcome == JournalOutcome::Pending || outcome == JournalOutcome::Unknown)
-        return false;
+    return RecordOutcomes({{entry, outcome, note}}, ended);
+}
+
+bool SiteFile::RecordOutcomes(const std::vector<Outcome>& outcomes, const std::string& ended)
+{
     Transaction t(m_impl->db);
+    if (!t.Open())
+        return false;
     Statement s(m_impl->db, "UPDATE journal SET outcome = ?, note = ?, ended = ? WHERE id = ?");
-    s.Text(1, JournalOutcomeName(outcome));
-    s.Bytes(2, note);
-    s.Text(3, ended);
-    s.Int(4, entry);
-    return t.Open() && s.Run() && sqlite3_changes(m_impl->db) == 1 && t.Commit();
+    for (const Outcome& o : outcomes) {
+        if (o.outcome == JournalOutcome::Pending || o.outcome == JournalOutcome::Unknown)
+            return false;
+        s.Reset();
+        s.Text(1, JournalOutcomeName(o.outcome));
+        s.Bytes(2, o.note);
+        s.Text(3, ended);
+        s.Int(4, o.entry);
+        if (!s.Run() || sqlite3_changes(m_impl->db) != 1)
+            return false;
+    }
+    return t.Commit();
 }
 
 std::vector<JournalEntry> SiteFile::Journal(std::int64_t visit) const

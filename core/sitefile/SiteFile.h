@@ -191,6 +191,14 @@ public:
                                             const std::vector<JournalIntent>& intents, const std::string& sent);
     // Completes a change with its outcome (not Pending or Unknown).
     bool RecordOutcome(std::int64_t entry, JournalOutcome outcome, const std::string& note, const std::string& ended);
+    // The outcomes of several changes (a batch's) in one transaction: all
+    // written or none.
+    struct Outcome {
+        std::int64_t entry = 0;
+        JournalOutcome outcome = JournalOutcome::Verified;
+        std::string note;
+    };
+    bool RecordOutcomes(const std::vector<Outcome>& outcomes, const std::string& ended);
     // The journal in the order written; visit 0: every visit's.
     std::vector<JournalEntry> Journal(std::int64_t visit = 0) const;
 

@@ -108,6 +108,10 @@ TEST(SiteFile, WhatIsWrittenComesBackAfterReopening)
         EXPECT_TRUE(file->RecordOutcome(ids[0], JournalOutcome::Verified, "", "2027-01-04 09:02:03"));
         EXPECT_TRUE(file->RecordOutcome(ids[1], JournalOutcome::Refused, "Write protected", "2027-01-04 09:02:04"));
         EXPECT_FALSE(file->RecordOutcome(ids[1], JournalOutcome::Pending, "", "")) << "only an outcome completes";
+        // A batch's outcomes are written all or none: one that names no
+        // change leaves the others as they were.
+        EXPECT_FALSE(file->RecordOutcomes(
+            {{ids[0], JournalOutcome::NoAnswer, ""}, {ids[1] + 100, JournalOutcome::Verified, ""}}, "t"));
         EXPECT_TRUE(file->EndVisit(visit, "2027-01-04 11:00:00"));
     }
 
