@@ -108,6 +108,33 @@ for script in e2e_korvoctl e2e_korvoctl_scripting e2e_hostile; do
     fi
 done
 
+# ---- the site file across the builds ----
+# A site file made by korvoctl.exe is read by the Linux build and one made
+# by the Linux build by korvoctl.exe, each shown the same by both (no
+# network is used; a namespace of its own all the same).
+mkdir -p "$work/site"
+cat >"$work/site.sh" <<'EOF'
+set -u
+out=$1 linux_ctl=$2 exe=$3
+wine "$exe" site new "Z:$out/windows.korvosite" --name "Harbour $(printf '\346\270\257')" --technician "Mei Lin" &&
+    "$linux_ctl" site new "$out/linux.korvosite" --name "Quay 4" --customer "Port Authority" &&
+    for f in windows linux; do
+        "$linux_ctl" site show "$out/$f.korvosite" --format json >"$out/$f-by-linux.json" &&
+            wine "$exe" site show "Z:$out/$f.korvosite" --format json >"$out/$f-by-windows.json" || exit 1
+    done
+EOF
+if unshare -n bash "$work/site.sh" "$work/site" "$ctl" "$ctl_exe" >"$work/site.out" 2>&1 &&
+    grep -q '"name": "Harbour' "$work/site/windows-by-linux.json" &&
+    grep -q '"customer": "Port Authority"' "$work/site/linux-by-windows.json" &&
+    cmp -s "$work/site/windows-by-linux.json" "$work/site/windows-by-windows.json" &&
+    cmp -s "$work/site/linux-by-linux.json" "$work/site/linux-by-windows.json"; then
+    pass "site file: made by either build, read the same by both"
+else
+    fail "site file across the builds"
+    cat "$work/site.out"
+    head -5 "$work/site/"*.json 2>/dev/null
+fi
+
 # ---- 2. the same bytes from both builds ----
 mkdir -p "$work/ctl"
 cat >"$work/ctl.sh" <<'EOF'
