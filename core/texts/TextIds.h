@@ -14,7 +14,9 @@
 // menu's switch and what it says;
 // 10320 to 10326 the edited rows' mark and what an Apply did with each row;
 // 10400 and 10401 what Replace a camera says of spares and write-protected
-// tables; 10402 to 10419 Rename ticked rows and the list filter.
+// tables; 10402 to 10419 Rename ticked rows and the list filter; 10600 to
+// 10611 the names a screen reader says for controls without a text of
+// their own.
 #pragma once
 
 // clang-format off
@@ -464,7 +466,31 @@
     KORVO_TEXT(RenameStepName, 10418, "Counter step", \
                "计数器步长") \
     KORVO_TEXT(RenamePreviewName, 10419, "Preview of the new names", \
-               "新名称预览")
+               "新名称预览") \
+    KORVO_TEXT(AccessibleAddressPart, 10600, "%s, number %d of 4", \
+               "%s，第%d段，共4段") \
+    KORVO_TEXT(AccessibleIpRangeFrom, 10601, "IP address range, from", \
+               "IP地址范围，从") \
+    KORVO_TEXT(AccessibleIpRangeTo, 10602, "IP address range, to", \
+               "IP地址范围，到") \
+    KORVO_TEXT(AccessibleNameFilter, 10603, "Camera name filter", \
+               "摄像机名称筛选") \
+    KORVO_TEXT(AccessibleIpFilterStart, 10604, "IP address filter, from", \
+               "IP地址筛选，从") \
+    KORVO_TEXT(AccessibleIpFilterEnd, 10605, "IP address filter, last number", \
+               "IP地址筛选，最后一段") \
+    KORVO_TEXT(AccessibleCopySource, 10606, "Copy from the controller", \
+               "复制来源控制器") \
+    KORVO_TEXT(AccessibleCopyDestination, 10607, "Copy to the controller", \
+               "复制目标控制器") \
+    KORVO_TEXT(AccessibleFindingsList, 10608, "Findings", \
+               "问题列表") \
+    KORVO_TEXT(AccessibleFindingsFilter, 10609, "Filter of the findings", \
+               "问题筛选") \
+    KORVO_TEXT(AccessibleBeforeAfter, 10610, "Before and after", \
+               "更改前后") \
+    KORVO_TEXT(AccessiblePageTabs, 10611, "Pages", \
+               "页面")
 // clang-format on
 
 namespace korvo {

@@ -1,4 +1,5 @@
 #include "ui/qt/camtable/CameraAssignDialog.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -54,6 +55,8 @@ CameraAssignDialog::CameraAssignDialog(const std::vector<std::string>& addresses
     m_toLabel->setGeometry(55, 140, 60, 22);
     m_to = SetControlName(new IpAddressEdit(this), ControlId::AssignToEdit);
     m_to->setGeometry(120, 140, 140, 22);
+    m_from->NameForScreenReaders(AccessibleText(TextId::AccessibleIpRangeFrom));
+    m_to->NameForScreenReaders(AccessibleText(TextId::AccessibleIpRangeTo));
     auto* ok = SetControlName(new QPushButton(Text(TextId::OkButton), this), ControlId::AssignOkButton);
     ok->setGeometry(60, 190, 80, 24);
     ok->setDefault(true);

@@ -1,4 +1,5 @@
 #include "ui/qt/camtable/CameraTableCopyDialog.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,6 +40,7 @@ CameraTableCopyDialog::CameraTableCopyDialog(const std::vector<std::pair<int, st
 
     m_source = new QComboBox(this);
     SetControlName(m_source, ControlId::CopySourceChoice);
+    NameForScreenReaders(m_source, TextId::AccessibleCopySource);
     for (const auto& [index, text] : sources) {
         m_source->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), index);
     }
@@ -47,6 +49,7 @@ CameraTableCopyDialog::CameraTableCopyDialog(const std::vector<std::pair<int, st
 
     m_destination = new QLineEdit(this);
     SetControlName(m_destination, ControlId::CopyDestinationChoice);
+    NameForScreenReaders(m_destination, TextId::AccessibleCopyDestination);
     m_destination->setReadOnly(true);
     m_destination->setText(QString::fromLatin1(destination.data(), static_cast<qsizetype>(destination.size())));
     m_destination->setGeometry(25, kHeight - 91, kWidth - 50, 21);

@@ -1,4 +1,5 @@
 #include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,6 +32,7 @@ CameraTablePage::CameraTablePage(platform::MessageTarget* mainWindow, QWidget* p
 {
     m_table = Grid();
     m_table->SetEditable(true);
+    NameForScreenReaders(m_table, TextId::CameraTableTab);
     BuildControls();
     ConnectControls();
     EnableFilterFields(true);

@@ -1,6 +1,7 @@
 // The Camera Table page's controls: their creation, the grid's columns and
 // the page's layout.
 #include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,11 +27,13 @@ void CameraTablePage::BuildControls()
     SetControlName(m_controllerLabel, ControlId::TableControllerLabel);
     m_controller = new QComboBox(this);
     SetControlName(m_controller, ControlId::TableControllerChoice);
+    NameForScreenReaders(m_controller, TextId::ControllerTab);
     m_macLabel = new QLabel(text(TextId::MacAddress), this);
     SetControlName(m_macLabel, ControlId::TableMacLabel);
     m_mac = new QLineEdit(this);
     m_mac->setReadOnly(true);
     SetControlName(m_mac, ControlId::TableMacText);
+    NameForScreenReaders(m_mac, TextId::MacAddress);
 
     m_filter = new QGroupBox(text(TextId::FilterGroup), this);
     SetControlName(m_filter, ControlId::TableFilterGroup);
@@ -40,17 +43,20 @@ void CameraTablePage::BuildControls()
     SetControlName(m_byName, ControlId::TableNameRadio);
     m_nameFilter = new QLineEdit(m_filter);
     SetControlName(m_nameFilter, ControlId::TableNameFilterEdit);
+    NameForScreenReaders(m_nameFilter, TextId::AccessibleNameFilter);
     m_byIp = new QRadioButton(text(TextId::IpAddress), m_filter);
     SetControlName(m_byIp, ControlId::TableIpRadio);
     m_ipStart = new IpAddressEdit(m_filter);
     SetControlName(m_ipStart, ControlId::TableIpStartEdit);
     m_ipStart->SetHostAddressRanges();
+    m_ipStart->NameForScreenReaders(AccessibleText(TextId::AccessibleIpFilterStart));
     m_filterStart = CameraFilter().rangeStart;
     m_ipStart->SetText(QString::fromLatin1(m_filterStart.data(), static_cast<qsizetype>(m_filterStart.size())));
     m_dash = new QLabel(QStringLiteral("-"), m_filter);
     SetControlName(m_dash, ControlId::TableIpDash);
     m_ipEnd = new QLineEdit(QStringLiteral("213"), m_filter);
     SetControlName(m_ipEnd, ControlId::TableIpEndEdit);
+    NameForScreenReaders(m_ipEnd, TextId::AccessibleIpFilterEnd);
     m_unused->setChecked(true);
 
     m_refresh = MakeButton(ControlId::TableRefreshButton, TextId::RefreshButton);

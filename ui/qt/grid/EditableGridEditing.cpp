@@ -297,6 +297,8 @@ void EditableGrid::OpenEditBox(int row, int column, const std::string& text, con
                                          column == kLimitedColumn ? kLimitedColumnBytes : 0,
                                          IsAddressColumn(column) ? CellContent::Address : CellContent::Text);
     edit->setFont(font());
+    // A screen reader says which cell is edited: the column's heading.
+    edit->setAccessibleName(headerItem()->text(column));
     edit->setGeometry(EditBoxRect(cell));
     m_edit = edit;
     m_editCell = QPersistentModelIndex(model()->index(row, 0));
@@ -314,6 +316,7 @@ void EditableGrid::OpenDropDown(int row, int column, const std::string& text, co
                                              CellText(row, kMacColumn),
                                              [this](const PickRecord& record) { OnChoicePicked(record); });
     combox->setFont(font());
+    combox->setAccessibleName(headerItem()->text(column));
     const int offered = std::min<int>(static_cast<int>(choices.size()), InPlaceComboBox::kMaxChoices);
     const QRect drop = DropDownRect(cell, offered);
     combox->setGeometry(cell);

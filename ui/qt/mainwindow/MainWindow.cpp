@@ -1,4 +1,5 @@
 #include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/widgets/AccessibleName.h"
 #include "ui/qt/mainwindow/SiteStation.h"
 
 #include "window/WindowFit.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_menuBar = new QMenuBar(this);
     m_tab = new QTabBar(this);
     SetControlName(m_tab, ControlId::PageTabs);
+    NameForScreenReaders(m_tab, TextId::AccessiblePageTabs);
     m_tab->setExpanding(false);
 
     // Window creation: the pages in the order Camera, Controller, Camera

@@ -1,4 +1,5 @@
 #include "ui/qt/pages/AutoIpSetDialog.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -64,6 +65,8 @@ AutoIpSetDialog::AutoIpSetDialog(QWidget* parent)
     for (IpAddressEdit* edit : {m_fromEdit, m_toEdit}) {
         edit->SetHostAddressRanges();
     }
+    m_fromEdit->NameForScreenReaders(AccessibleText(TextId::AccessibleIpRangeFrom));
+    m_toEdit->NameForScreenReaders(AccessibleText(TextId::AccessibleIpRangeTo));
     m_fromEdit->SetText(QString::fromLatin1(kInitialFrom));
     m_toEdit->SetText(QString::fromLatin1(kInitialTo));
 

@@ -1,4 +1,5 @@
 #include "ui/qt/pages/DeviceListPage.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -32,6 +33,8 @@ DeviceListPage::DeviceListPage(const DeviceListTraits& traits, platform::Message
     : ListPage(traits.page, mainWindow, parent), m_traits(traits)
 {
     m_label = new QLabel(QString::fromUtf8(LoadText(traits.labelText)), this);
+    // The grid is the list the label names.
+    NameForScreenReaders(Grid(), traits.labelText);
     SetControlName(m_label, traits.label);
     m_refresh = MakeButton(traits.refreshButton, TextId::RefreshButton);
     m_ipAssign = MakeButton(traits.ipAssignButton, TextId::IpAssignButton);

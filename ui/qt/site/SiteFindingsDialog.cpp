@@ -1,4 +1,5 @@
 #include "ui/qt/site/SiteFindingsDialog.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -78,10 +79,12 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
         connect(box, &QCheckBox::toggled, this, [this] { Fill(); });
     }
     m_text = SetControlName(new QLineEdit(this), ControlId::SiteFilterText);
+    NameForScreenReaders(m_text, TextId::AccessibleFindingsFilter);
     m_text->setClearButtonEnabled(true);
     connect(m_text, &QLineEdit::textChanged, this, [this] { Fill(); });
 
     m_list = SetControlName(new QTreeWidget(this), ControlId::SiteFindingsList);
+    NameForScreenReaders(m_list, TextId::AccessibleFindingsList);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(false);
     m_list->setWordWrap(true);

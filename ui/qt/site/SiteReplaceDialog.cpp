@@ -1,4 +1,5 @@
 #include "ui/qt/site/SiteReplaceDialog.h"
+#include "ui/qt/widgets/AccessibleName.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -104,10 +105,12 @@ SiteReplaceDialog::SiteReplaceDialog(const SiteInput& site, const std::string& o
         setFont(parent->window()->font());
     }
     m_old = SetControlName(new QComboBox(this), ControlId::SiteOldCameraChoice);
+    NameForScreenReaders(m_old, TextId::SiteOldCamera);
     for (const std::string& mac : ReplaceableCameras(site)) {
         m_old->addItem(TableChoiceText(site, mac), MacData(mac));
     }
     m_new = SetControlName(new QComboBox(this), ControlId::SiteNewCameraChoice);
+    NameForScreenReaders(m_new, TextId::SiteNewCamera);
     for (const std::string& mac : ReplacementCandidates(site)) {
         for (const DeviceRecord& camera : site.cameras) {
             if (camera.mac == mac) {
@@ -126,10 +129,12 @@ SiteReplaceDialog::SiteReplaceDialog(const SiteInput& site, const std::string& o
     m_problem->setTextFormat(Qt::PlainText);
     m_problem->setWordWrap(true);
     m_beforeAfter = SetControlName(new QTreeWidget(this), ControlId::SiteBeforeAfter);
+    NameForScreenReaders(m_beforeAfter, TextId::AccessibleBeforeAfter);
     m_beforeAfter->setRootIsDecorated(false);
     m_beforeAfter->setHeaderLabels({QString(), Text(TextId::ReportBefore), Text(TextId::ReportAfter)});
     m_beforeAfter->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_rows = SetControlName(new QListWidget(this), ControlId::SiteReplaceRows);
+    NameForScreenReaders(m_rows, TextId::SiteReplaceRows);
     auto* buttons = new QDialogButtonBox(this);
     m_ok = SetControlName(buttons->addButton(Text(TextId::OkButton), QDialogButtonBox::AcceptRole),
                           ControlId::SiteReplaceOkButton);

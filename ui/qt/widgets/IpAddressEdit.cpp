@@ -1,5 +1,7 @@
 #include "ui/qt/widgets/IpAddressEdit.h"
 
+#include "texts/StringTable.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -237,6 +239,17 @@ bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void IpAddressEdit::NameForScreenReaders(const QString& name)
+{
+    setAccessibleName(name);
+    const QString part = QString::fromUtf8(LoadText(TextId::AccessibleAddressPart));
+    for (int i = 0; i < kFields; ++i) {
+        QString text = part;
+        text.replace(QStringLiteral("%s"), name).replace(QStringLiteral("%d"), QString::number(i + 1));
+        Field(i)->setAccessibleName(text);
+    }
 }
 
 }  // namespace korvo

@@ -55,6 +55,10 @@ public:
 
     QLineEdit* Field(int field) const { return m_fields.at(static_cast<std::size_t>(field)); }
 
+    // The name a screen reader says for the control, and for each field the
+    // name with the field's number ("IP address, number 1 of 4").
+    void NameForScreenReaders(const QString& name);
+
 Q_SIGNALS:
     // A field's text changed (typed or set).
     void Changed();
