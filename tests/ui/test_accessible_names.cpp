@@ -7,6 +7,7 @@
 #include "tests/support/MainWindowTestSupport.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QAction>
@@ -31,6 +32,11 @@ namespace {
 
 bool Focusable(const QWidget* widget)
 {
+    // A spin box's text field is the spin box to a screen reader, which says
+    // the spin box's name and value.
+    if (qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) != nullptr) {
+        return false;
+    }
     return widget->focusPolicy() != Qt::NoFocus && widget->isVisible();
 }
 
@@ -229,6 +235,8 @@ private Q_SLOTS:
              text(TextId::AccessibleAddressPart).replace(QStringLiteral("%s"), rangeFrom).replace(QStringLiteral("%d"), QStringLiteral("4"))},
             {QStringLiteral("QLineEdit siteFilterText"), text(TextId::AccessibleFindingsFilter)},
             {QStringLiteral("korvo::InPlaceLineEdit gridLineEdit"), text(TextId::Name)},
+            {QStringLiteral("QLineEdit listFilterEdit"), text(TextId::FilterBoxName)},
+            {QStringLiteral("QLineEdit renamePatternEdit"), text(TextId::RenamePatternName)},
         };
         for (const auto& want : expected) {
             bool found = false;
