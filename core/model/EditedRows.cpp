@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "texts/ShownText.h"
+
 namespace korvo {
 
 namespace {
@@ -76,7 +78,7 @@ std::string FailedRowNote(RowOutcome outcome, const std::string& deviceNote, int
     case RowOutcome::Written:
         return {};
     case RowOutcome::Refused:
-        return deviceNote.empty() ? LoadText(TextId::RowRefusedWithoutNote, language) : deviceNote;
+        return deviceNote.empty() ? LoadText(TextId::RowRefusedWithoutNote, language) : DeviceBytesAsUtf8(deviceNote);
     case RowOutcome::NoAnswer:
         return Filled(TextId::RowNoAnswerWithin, language, {(std::max(responseMs, 0) + 999) / 1000});
     case RowOutcome::NotSent:

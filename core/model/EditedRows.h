@@ -44,7 +44,8 @@ enum class RowOutcome { Written, Refused, NoAnswer, NotSent };
 // A failed row's tool tip: the device's own note for a refusal ("Refused",
 // "Write protected"; a refusal without note says so), "no answer within
 // N s" (response time rounded up to whole seconds), or that the row was not
-// sent because an earlier frame failed. Empty for a written row.
+// sent because an earlier frame failed. Empty for a written row. UTF-8 (the
+// device's note is bytes, joined as Latin-1): shown with ShownUtf8.
 std::string FailedRowNote(RowOutcome outcome, const std::string& deviceNote, int responseMs, UiLanguage language);
 std::string FailedRowNote(RowOutcome outcome, const std::string& deviceNote, int responseMs);
 

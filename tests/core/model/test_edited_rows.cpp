@@ -78,6 +78,8 @@ TEST(EditedRows, AFailedRowSaysWhy)
         {RowOutcome::Refused, "Write protected", 10000, UiLanguage::English, "Write protected"},
         {RowOutcome::Refused, "Refused", 10000, UiLanguage::Chinese, "Refused"},  // the device's own words
         {RowOutcome::Refused, "", 10000, UiLanguage::English, "Refused without a note"},
+        // The note's bytes as Latin-1 in UTF-8: a right-to-left override's bytes cannot act.
+        {RowOutcome::Refused, "No\xE2\x80\xAE" "caf\xE9", 10000, UiLanguage::English, "No\xC3\xA2\xC2\x80\xC2\xAE" "caf\xC3\xA9"},
         {RowOutcome::NoAnswer, "", 10000, UiLanguage::English, "no answer within 10 s"},
         {RowOutcome::NoAnswer, "", 2500, UiLanguage::English, "no answer within 3 s"},
         {RowOutcome::NoAnswer, "", 5000, UiLanguage::Chinese, "5 秒内无应答"},

@@ -11,6 +11,7 @@
 #include "ui/qt/platform/DialogService.h"
 #include "messages/MessageArgs.h"
 #include "model/EditedRows.h"
+#include "texts/ShownText.h"
 
 namespace korvo {
 
@@ -218,7 +219,8 @@ void CameraTablePageWindow::SetRowNote(int row, const std::string& note)
         return;
     }
     QTreeWidgetItem* item = m_page.Grid()->topLevelItem(row);
-    const QString text = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
+    // The note holds the device's words: shown as every device text is.
+    const QString text = QString::fromUtf8(ShownUtf8(note, TextOutput::Screen));
     for (int column = 0; column < kTableColumnCount; ++column) {
         item->setToolTip(column, text);
     }

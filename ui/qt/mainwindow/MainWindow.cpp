@@ -23,6 +23,7 @@
 #include "ui/qt/controls/ControlNames.h"
 #include "ui/qt/widgets/AppIcon.h"
 #include "ui/qt/app/Application.h"
+#include "texts/ShownText.h"
 #include "texts/StringTable.h"
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "files/DiagLog.h"
@@ -333,7 +334,8 @@ void MainWindow::SetStatusText(int pane, const std::string& text)
         m_panes[static_cast<std::size_t>(pane)]->setText(QString::fromUtf8(buffer));
         return;
     case 2:
-        m_panes[2]->setText(QString::fromUtf8(text));
+        // It may name devices: shown as every device text is.
+        m_panes[2]->setText(QString::fromUtf8(ShownUtf8(text, TextOutput::Screen)));
         m_panes[2]->setToolTip(QString());  // a new outcome's counts follow it
         return;
     default:
