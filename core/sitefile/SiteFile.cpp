@@ -44,7 +44,8 @@ const char* const kMigrations[] = {
     "  before_gateway TEXT NOT NULL, before_mac BLOB NOT NULL,"
     "  after_name BLOB NOT NULL, after_ip TEXT NOT NULL, after_mask TEXT NOT NULL,"
     "  after_gateway TEXT NOT NULL, after_mac BLOB NOT NULL,"
-    "  sent TEXT NOT NULL, outcome TEXT NOT NULL, note BLOB NOT NULL DEFAULT '', ended TEXT NOT NULL DEFAULT '');"
+    "  sent TEXT NOT NULL, outcome TEXT NOT NULL, note BLOB NOT NULL DEFAULT '', ended TEXT NOT NULL DEFAULT '',"
+    "  undoes INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX journal_by_visit ON journal(visit);"
     "CREATE INDEX journal_by_outcome ON journal(outcome);",
 };
@@ -596,7 +597,7 @@ std::vector<std::int64_t> SiteFile::RecordIntents(std::int64_t visit, std::int64
         return {};
     Statement s(db, "INSERT INTO journal(visit, batch, kind, device, table_index, before_name, before_ip, before_mask,"
                     " before_gateway, before_mac, after_name, after_ip, after_mask, after_gateway, after_mac, sent,"
-                    " outcome) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                    " outcome, undoes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const JournalIntent& intent : intents) {
         s.Reset();
         s.Int(1, visit);
@@ -614,6 +615,7 @@ std::vector<std::int64_t> SiteFile::RecordIntents(std::int64_t visit, std::int64
         }
         s.Text(16, sent);
         s.Text(17, JournalOutcomeName(JournalOutcome::Pending));
+        s.Int(18, intent.undoes);
         if (!s.Run())
             return {};
         ids.push_back(sqlite3_last_insert_rowid(db));
@@ -655,7 +657,7 @@ std::vector<JournalEntry> SiteFile::Journal(std::int64_t visit) const
     Statement s(m_impl->db,
                 "SELECT id, visit, batch, kind, device, table_index, before_name, before_ip, before_mask,"
                 " before_gateway, before_mac, after_name, after_ip, after_mask, after_gateway, after_mac, sent,"
-                " outcome, note, ended FROM journal WHERE ? = 0 OR visit = ? ORDER BY id");
+                " outcome, note, ended, undoes FROM journal WHERE ? = 0 OR visit = ? ORDER BY id");
     s.Int(1, visit);
     s.Int(2, visit);
     while (s.Step() == SQLITE_ROW) {
@@ -687,6 +689,7 @@ std::vector<JournalEntry> SiteFile::Journal(std::int64_t visit) const
         }
         e.note = s.Column(18);
         e.ended = s.Column(19);
+        e.intent.undoes = s.IntColumn(20);
         entries.push_back(std::move(e));
     }
     return entries;

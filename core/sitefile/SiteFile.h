@@ -127,6 +127,7 @@ struct JournalIntent {
     int tableIndex = -1;     // table rows: 0 to 111; otherwise -1
     JournalValues before;
     JournalValues after;
+    std::int64_t undoes = 0;  // an undo: the journal entry whose values before it restores
 };
 
 struct JournalEntry {

@@ -1,0 +1,151 @@
+#include "sitefile/UndoPlan.h"
+
+#include <algorithm>
+#include <set>
+
+#include "model/DottedAddress.h"
+
+namespace korvo {
+
+namespace {
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameMac(const std::string& a, const std::string& b)
+{
+    return !a.empty() && a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// A change that may have reached the device: its values are compared.
+bool MayHaveTakenEffect(JournalOutcome outcome)
+{
+    return outcome == JournalOutcome::Verified || outcome == JournalOutcome::NotVerified ||
+           outcome == JournalOutcome::NoAnswer || outcome == JournalOutcome::Unknown;
+}
+
+// True when `current` holds every value `wanted` sets (its non-empty
+// fields; MAC addresses in any letter case).
+bool Holds(const JournalValues& current, const JournalValues& wanted)
+{
+    const auto same = [](const std::string& have, const std::string& want) { return want.empty() || have == want; };
+    return same(current.name, wanted.name) && same(current.ip, wanted.ip) && same(current.mask, wanted.mask) &&
+           same(current.gateway, wanted.gateway) && (wanted.mac.empty() || SameMac(current.mac, wanted.mac));
+}
+
+}  // namespace
+
+const char* UndoStepName(UndoStep step)
+{
+    switch (step) {
+    case UndoStep::Restore:
+        return "restore";
+    case UndoStep::AlreadyBefore:
+        return "already as before";
+    case UndoStep::ChangedSince:
+        return "changed since";
+    case UndoStep::NotAnswering:
+        return "not answering";
+    case UndoStep::NothingSent:
+        return "nothing to send";
+    }
+    return "restore";
+}
+
+bool UndoPlan::NeedsAsking() const
+{
+    return std::any_of(items.begin(), items.end(), [](const UndoItem& i) { return i.step == UndoStep::ChangedSince; });
+}
+
+std::vector<JournalIntent> UndoPlan::Intents(bool includeChangedSince) const
+{
+    std::vector<JournalIntent> intents;
+    for (const UndoItem& item : items) {
+        if (item.step != UndoStep::Restore && !(includeChangedSince && item.step == UndoStep::ChangedSince))
+            continue;
+        JournalIntent undo;
+        undo.kind = JournalChangeKind::Undo;
+        undo.device = item.change.intent.device;
+        undo.tableIndex = item.change.intent.tableIndex;
+        undo.before = item.current;
+        undo.after = item.change.intent.before;
+        undo.undoes = item.change.id;
+        intents.push_back(std::move(undo));
+    }
+    return intents;
+}
+
+std::optional<JournalValues> CurrentValues(const JournalIntent& change, const UndoReading& reading)
+{
+    if (change.kind == JournalChangeKind::TableRow) {
+        for (const SnapshotTable& table : reading.tables) {
+            if (!SameMac(table.controllerMac, change.device))
+                continue;
+            if (change.tableIndex < 0 || static_cast<std::size_t>(change.tableIndex) >= table.rows.size())
+                return std::nullopt;
+            const CameraTableEntry& row = table.rows[static_cast<std::size_t>(change.tableIndex)];
+            JournalValues v;
+            v.name = row.name;
+            v.ip = AddressText(row.ip);
+            v.mac = row.mac;
+            return v;
+        }
+        return std::nullopt;
+    }
+    for (const DeviceRecord& device : reading.devices) {
+        if (SameMac(device.mac, change.device)) {
+            JournalValues v;
+            v.name = device.name;
+            v.ip = AddressText(device.ip);
+            v.mask = AddressText(device.mask);
+            v.gateway = AddressText(device.gateway);
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
+UndoPlan PlanUndo(const std::vector<JournalEntry>& journal, const UndoReading& reading)
+{
+    // The changes a verified undo has restored.
+    std::set<std::int64_t> restored;
+    for (const JournalEntry& e : journal) {
+        if (e.intent.kind == JournalChangeKind::Undo && e.outcome == JournalOutcome::Verified)
+            restored.insert(e.intent.undoes);
+    }
+    UndoPlan plan;
+    for (auto it = journal.rbegin(); it != journal.rend() && plan.batch == 0; ++it) {
+        if (it->intent.kind != JournalChangeKind::Undo && MayHaveTakenEffect(it->outcome) &&
+            restored.count(it->id) == 0)
+            plan.batch = it->batch;
+    }
+    if (plan.batch == 0)
+        return plan;
+    for (const JournalEntry& e : journal) {
+        if (e.batch != plan.batch || e.intent.kind == JournalChangeKind::Undo || !MayHaveTakenEffect(e.outcome) ||
+            restored.count(e.id) != 0)
+            continue;
+        UndoItem item;
+        item.change = e;
+        if (e.intent.kind == JournalChangeKind::Replacement) {
+            item.step = UndoStep::NothingSent;
+        } else if (const std::optional<JournalValues> current = CurrentValues(e.intent, reading)) {
+            item.current = *current;
+            if (Holds(*current, e.intent.after))
+                item.step = UndoStep::Restore;
+            else if (Holds(*current, e.intent.before))
+                item.step = UndoStep::AlreadyBefore;
+            else
+                item.step = UndoStep::ChangedSince;
+        } else {
+            item.step = UndoStep::NotAnswering;
+        }
+        plan.items.push_back(std::move(item));
+    }
+    return plan;
+}
+
+}  // namespace korvo
