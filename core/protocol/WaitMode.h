@@ -25,6 +25,9 @@ struct WaitTimings {
     int tableInquiryWait = 0;
     int tableSettingResponse = 0;
     int tableSettingWait = 0;
+    // [Answer] GraceTime: how long answers are still listened for once an
+    // exchange's answers are in (a second, different one is a conflict).
+    int answerGrace = 0;
 };
 
 // A time setting (read as unsigned) as the timers take it: values beyond the

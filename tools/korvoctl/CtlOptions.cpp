@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "model/AnswerEvidence.h"
 #include "platform/AppFolders.h"
 #include "platform/NetworkCards.h"
 #include "platform/Profile.h"
@@ -29,6 +30,7 @@ const WaitTimings& Timings()
         t.tableInquiryWait = read("CameraTableInq", "WaitTime", 0);
         t.tableSettingResponse = read("CameraTableSet", "ResponsTime", 10000);
         t.tableSettingWait = read("CameraTableSet", "WaitTime", 5000);
+        t.answerGrace = read("Answer", "GraceTime", kDefaultAnswerGraceMs);
         return t;
     }();
     return timings;

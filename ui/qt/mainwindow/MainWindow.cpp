@@ -30,6 +30,7 @@
 #include "lists/InquiryCycles.h"
 #include "messages/MessageArgs.h"
 #include "store/DeviceStore.h"
+#include "model/AnswerEvidence.h"
 #include "model/DottedAddress.h"
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/pages/ControllerListPage.h"
@@ -234,6 +235,7 @@ void MainWindow::ReadSettings()
     m_timings.tableInquiryWait = TimingFromSetting(app.GetProfileInt("CameraTableInq", "WaitTime", 0));
     m_timings.tableSettingResponse = TimingFromSetting(app.GetProfileInt("CameraTableSet", "ResponsTime", 10000));
     m_timings.tableSettingWait = TimingFromSetting(app.GetProfileInt("CameraTableSet", "WaitTime", 5000));
+    m_timings.answerGrace = TimingFromSetting(app.GetProfileInt("Answer", "GraceTime", kDefaultAnswerGraceMs));
     m_udp->SetSimulationFlag(app.GetProfileInt("DebugUdp", "DebugUdpFlg", 0) == 1 ? 1 : 0);
     ShowSimulation();
     for (ListPage* page : {static_cast<ListPage*>(m_cameraPage),
