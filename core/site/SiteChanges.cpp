@@ -48,14 +48,26 @@ void SiteChanges::Answered(const std::string& mac, bool acknowledged)
     }
     if (acknowledged) {
         m_entries.insert(m_entries.end(), found->second.begin(), found->second.end());
+        m_entryKeys.insert(m_entryKeys.end(), found->second.size(), found->first);
     }
     m_pending.erase(found);
+}
+
+void SiteChanges::NotVerified(const std::string& mac, const std::string& reason)
+{
+    const std::string key = FindingKey(mac);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entryKeys[i] == key) {
+            m_entries[i].after += " (not verified: " + reason + ")";
+        }
+    }
 }
 
 void SiteChanges::CameraReplaced(const std::string& oldMac, const std::string& newMac, const std::string& name,
                                  const std::string& ip)
 {
     m_entries.push_back({name + " " + ip, oldMac, newMac});
+    m_entryKeys.push_back(FindingKey(newMac));
 }
 
 std::size_t SiteChanges::Pending() const

@@ -26,6 +26,10 @@ public:
                       const CameraTableEntry& after);
     // The device's answer to what was sent to it. A refusal forgets it.
     void Answered(const std::string& mac, bool acknowledged);
+    // What the device acknowledged did not verify (conflicting evidence, a
+    // device answered for twice): its recorded changes stay listed, each
+    // saying so in words, for they may or may not have been made.
+    void NotVerified(const std::string& mac, const std::string& reason);
     // A camera replaced by another, once verified.
     void CameraReplaced(const std::string& oldMac, const std::string& newMac, const std::string& name,
                         const std::string& ip);
@@ -38,6 +42,7 @@ public:
 private:
     std::map<std::string, std::vector<SiteChange>> m_pending;  // by MAC address in lower case
     std::vector<SiteChange> m_entries;
+    std::vector<std::string> m_entryKeys;  // the MAC address (FindingKey) of each entry's device
 };
 
 // "NAME MAC", the device a change concerns; "NAME IP MASK GATEWAY", its values.

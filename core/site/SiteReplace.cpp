@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/AnswerEvidence.h"
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 
@@ -111,7 +112,9 @@ ReplacementCheck VerifyReplacement(const ReplacementPlan& plan, const SiteInput&
 {
     ReplacementCheck check;
     const DeviceRecord* camera = FindByMac(after.cameras, plan.fresh.mac);
-    check.cameraReports = camera != nullptr && camera->name == plan.name && AddressText(camera->ip) == plan.ip;
+    check.cameraAnsweredTwice = camera != nullptr && !ReplyIsEvidence(*camera);
+    check.cameraReports = camera != nullptr && !check.cameraAnsweredTwice && camera->name == plan.name &&
+                          AddressText(camera->ip) == plan.ip;
     for (const ReplacementRows& rows : plan.rows) {
         const DeviceRecord* controller = FindByMac(after.controllers, rows.controller.mac);
         const SiteTable* table = controller != nullptr ? TableOf(after, *controller) : nullptr;

@@ -70,12 +70,16 @@ struct ReplacementRowMismatch {
 };
 
 struct ReplacementCheck {
-    bool cameraReports = false;  // the new camera answered with the new name and address
+    bool cameraReports = false;  // the new camera answered with the new name and address, and only once
+    // Two different replies came for the new camera's MAC address: its reply
+    // is no evidence (model/AnswerEvidence.h ReplyIsEvidence).
+    bool cameraAnsweredTwice = false;
     std::vector<ReplacementRowMismatch> rows;
     bool Verified() const { return cameraReports && rows.empty(); }
 };
 
-// The plan against a fresh discovery and table read.
+// The plan against a fresh discovery and table read. A new camera answered
+// for twice does not report the replacement, whatever its first reply says.
 ReplacementCheck VerifyReplacement(const ReplacementPlan& plan, const SiteInput& after);
 
 // The candidates for the window's choice: old cameras are the MACs named in

@@ -394,7 +394,7 @@ TEST(KorvoctlPlan, OnlyDifferingRowsAreSentAndVerificationComparesAllFour)
     EXPECT_EQ(plan.rows[1].verifyNote, "reports gateway 192.168.0.2");
 
     plan.rows[1].sent = true;
-    plan.rows[1].answer = {AnswerKind::Refused, "Write, protected"};
+    plan.rows[1].answer = {AnswerKind::Refused, "Write, protected", {}};
     plan.stage = RunStage::Done;
     const std::string csv = PlanReportCsv(plan);
     EXPECT_NE(csv.find("\r\n3,02-4B-56-00-00-02,CAM002,192.168.1.11,255.255.0.0,192.168.0.1,NEW2,192.168.1.11,"

@@ -38,7 +38,7 @@ DeviceRecord Device(const std::string& name, const std::string& mac, const std::
 
 TEST(KorvoctlProgress, ACountdownOnATerminalAndPlainLinesOnAPipe)
 {
-    const DeviceAnswer refused{AnswerKind::Refused, "Write protected"};
+    const DeviceAnswer refused{AnswerKind::Refused, "Write protected", {}};
     const auto run = [&](bool terminal) {
         std::ostringstream out;
         CProgress progress(out, terminal);
@@ -107,7 +107,7 @@ TEST(KorvoctlTerminal, DeviceBytesReachTheTerminalEscaped)
     std::ostringstream out;
     CProgress progress(out, false);
     CProgressListener listener(progress, [&](const std::string&) { return hostile; });
-    listener.Answered("02-4B-56-00-00-01", DeviceAnswer{AnswerKind::Refused, hostile});
+    listener.Answered("02-4B-56-00-00-01", DeviceAnswer{AnswerKind::Refused, hostile, {}});
     EXPECT_FALSE(HasTerminalControl(out.str())) << out.str();
 
     const std::vector<DeviceRecord> cameras{Device(hostile, "02-4B-56-00-00-01", "192.168.100.100", "2.10", "IPCARD")};
@@ -166,7 +166,7 @@ TEST(KorvoctlFormat, ApplySummaryFitsTheWidthGiven)
                                  fleet);
     ASSERT_TRUE(plan.problems.empty());
     plan.rows[0].sent = true;
-    plan.rows[0].answer = {AnswerKind::Refused, "Write protected"};
+    plan.rows[0].answer = {AnswerKind::Refused, "Write protected", {}};
     plan.rows[0].verifyNote = "reports name CAM001";
     plan.stage = RunStage::Done;
     for (const bool dryRun : {true, false}) {

@@ -235,7 +235,13 @@ int RunReplace(const Options& options, Io& io)
     }
     const ReplacementCheck check =
         VerifyReplacement(plan, SiteOf(station.Cameras(), station.Controllers(), tablesAfter));
-    if (!check.cameraReports) {
+    if (check.cameraAnsweredTwice) {
+        // Conflicting evidence: another host answered for the new camera.
+        const std::string reason = "answered twice in the verifying discovery (two different replies for its MAC "
+                                   "address)";
+        io.err << "korvoctl replace: " << ShownText(newMac) << " " << reason << "\n";
+        changes.NotVerified(fresh->mac, reason);
+    } else if (!check.cameraReports) {
         io.err << "korvoctl replace: " << ShownText(newMac) << " does not report the new name and address\n";
     }
     for (const ReplacementRowMismatch& row : check.rows) {

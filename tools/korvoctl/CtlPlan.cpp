@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "files/CsvText.h"
+#include "model/AnswerEvidence.h"
 #include "model/DottedAddress.h"
 #include "protocol/Frames.h"
 #include "tools/korvoctl/CtlFormat.h"
@@ -325,6 +326,16 @@ void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& camerasAfter
         });
         if (device == devicesAfter.end()) {
             row.verifyNote = "did not answer the second inquiry";
+            continue;
+        }
+        // Conflicting evidence is never success: two different answers to
+        // the setting, or two different replies in the second inquiry.
+        if (row.answer.kind == AnswerKind::Conflicting) {
+            row.verifyNote = row.answer.reason;
+            continue;
+        }
+        if (!ReplyIsEvidence(*device)) {
+            row.verifyNote = "answered twice in the second inquiry (two different replies for its MAC address)";
             continue;
         }
         std::vector<std::string> differs;

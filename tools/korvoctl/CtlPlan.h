@@ -87,7 +87,9 @@ CheckedPlan CheckPlan(const std::vector<std::string>& lines, const Fleet& fleet)
 
 // After the second discovery: verified when the device, looked up among
 // the devices of its row's kind, reports the planned name, IP address,
-// subnet mask and gateway.
+// subnet mask and gateway, and the evidence does not conflict: its answers
+// to the setting were one answer, and it was not answered for twice in the
+// second discovery (model/AnswerEvidence.h).
 void VerifyPlan(CheckedPlan& plan, const std::vector<DeviceRecord>& camerasAfter,
                 const std::vector<DeviceRecord>& controllersAfter);
 

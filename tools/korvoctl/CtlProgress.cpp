@@ -65,6 +65,9 @@ void CProgress::EndWait()
 std::string ShownAnswer(const DeviceAnswer& answer)
 {
     std::string text = AnswerKindText(answer.kind);
+    if (answer.kind == AnswerKind::Conflicting) {
+        return text + ": " + answer.reason;
+    }
     if (!answer.text.empty()) {
         text += " \"" + ShownText(answer.text) + "\"";
     }

@@ -11,6 +11,8 @@
 #include "model/DottedAddress.h"
 #include "platform/Terminal.h"
 #include "protocol/Frames.h"
+#include "tools/korvoctl/CtlFormat.h"
+#include "tools/korvoctl/CtlOptions.h"
 
 namespace korvo::ctl {
 
@@ -38,13 +40,36 @@ const char* AnswerKindText(AnswerKind kind)
         return "refused";
     case AnswerKind::NotSent:
         return "not sent";
+    case AnswerKind::Conflicting:
+        return "not verified";
     case AnswerKind::None:
         break;
     }
     return "no answer";
 }
 
-CCtlStation::CCtlStation() = default;
+namespace {
+
+// What the answers received for one device prove, as a device answer.
+DeviceAnswer AnswerOf(const AnswerEvidence& evidence)
+{
+    switch (evidence.Verdict()) {
+    case AnswerVerdict::Acknowledged:
+        return {AnswerKind::Acknowledged, evidence.First().note, {}};
+    case AnswerVerdict::Refused:
+        return {AnswerKind::Refused, evidence.First().note, {}};
+    case AnswerVerdict::Conflicting:
+        return {AnswerKind::Conflicting, evidence.First().note,
+                ConflictReason(evidence, [](const std::string& note) { return ShownText(note); })};
+    case AnswerVerdict::None:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+CCtlStation::CCtlStation() : m_answerGrace(Timings().answerGrace) {}
 
 CCtlStation::~CCtlStation()
 {
@@ -120,9 +145,10 @@ void CCtlStation::ClearAnswers()
 std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<std::string>& macs,
                                                              std::chrono::milliseconds limit)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    auto end = std::chrono::steady_clock::now() + limit;
+    bool graceRuns = false;
     std::map<std::string, DeviceAnswer> out;
-    std::map<std::string, bool> told;
+    std::map<std::string, AnswerKind> told;
     for (;;) {
         m_target.DrainPosted();
         bool all = true;
@@ -131,15 +157,14 @@ std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<s
             std::lock_guard<std::mutex> guard(m_mutex);
             for (const std::string& mac : macs) {
                 const auto found = m_answers.find(Lower(mac));
+                out[mac] = found == m_answers.end() ? DeviceAnswer{} : AnswerOf(found->second);
                 if (found == m_answers.end()) {
                     all = false;
-                    out[mac] = DeviceAnswer{};
-                } else {
-                    out[mac] = found->second;
-                    if (!told[mac]) {
-                        told[mac] = true;
-                        arrived.emplace_back(mac, found->second);
-                    }
+                } else if (told[mac] != out[mac].kind) {
+                    // Told when the first answer arrives, and again when a
+                    // second, different one turns it into a conflict.
+                    told[mac] = out[mac].kind;
+                    arrived.emplace_back(mac, out[mac]);
                 }
             }
         }
@@ -148,7 +173,14 @@ std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<s
                 m_listener->Answered(mac, answer);
             }
         }
-        if (all || std::chrono::steady_clock::now() >= end || platform::Interrupted()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (all && !graceRuns) {
+            // Every answer is in: listen the grace period longer for a
+            // second, different one.
+            graceRuns = true;
+            end = now + m_answerGrace;
+        }
+        if (now >= end || platform::Interrupted()) {
             return out;
         }
         TellWaiting(end);
@@ -268,25 +300,28 @@ DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, cons
     ClearAnswers();
     m_cycles.SettingSent(PendingSetting::CameraTable, controllerMac);
     if (m_client.SendCameraTableSetting(frame) != 0) {
-        return DeviceAnswer{AnswerKind::NotSent, {}};
+        return DeviceAnswer{AnswerKind::NotSent, {}, {}};
     }
     return WaitAnswers({controllerMac}, response)[controllerMac];
 }
 
 void CCtlStation::RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kind, const std::string& text)
 {
-    bool second = false;
+    bool conflict = false;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        // One answer per request: the first that came stands. A second one
-        // (repeated, or forged by another host) is logged and changes
-        // nothing, so it cannot turn an acknowledgement into a refusal or
-        // the other way round while the wait still runs.
-        second = !m_answers.emplace(Lower(entry.mac), DeviceAnswer{kind, text}).second;
+        // Every answer is weighed: the same one again (a repeated datagram)
+        // is no conflict, a different one (forged by another host, or the
+        // device's own late refusal after a forged acknowledgement) makes
+        // the setting not verified.
+        AnswerEvidence& evidence = m_answers[Lower(entry.mac)];
+        const AnswerVerdict before = evidence.Verdict();
+        evidence.Add(kind == AnswerKind::Acknowledged, text);
+        conflict = before != AnswerVerdict::Conflicting && evidence.Verdict() == AnswerVerdict::Conflicting;
     }
-    if (second) {
-        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Second answer from %.17s: ignored.",
-                        entry.mac.c_str());
+    if (conflict) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom),
+                        "[RCV]Second, different answer from %.17s: the setting is not verified.", entry.mac.c_str());
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lists/InquiryCycles.h"
+#include "model/AnswerEvidence.h"
 #include "store/DeviceStore.h"
 #include "platform/DirectMessageTarget.h"
 #include "platform/Sync.h"
@@ -21,15 +22,18 @@
 
 namespace korvo::ctl {
 
-// A device's answer to a setting request.
-enum class AnswerKind { None, Acknowledged, Refused, NotSent };
+// A device's answer to a setting request, as the evidence rule judges the
+// answers received (model/AnswerEvidence.h).
+enum class AnswerKind { None, Acknowledged, Refused, NotSent, Conflicting };
 
 struct DeviceAnswer {
     AnswerKind kind = AnswerKind::None;
-    std::string text;  // the device's note (refusal reason), as received
+    std::string text;    // the device's note (refusal reason), as received (Conflicting: the first answer's)
+    std::string reason;  // Conflicting: the two answers in words, notes escaped for the terminal
 };
 
-const char* AnswerKindText(AnswerKind kind);  // "no answer", "acknowledged", "refused", "not sent"
+// "no answer", "acknowledged", "refused", "not sent", "not verified"
+const char* AnswerKindText(AnswerKind kind);
 
 // Told, on the thread that waits, what happens while the station waits.
 class WaitListener {
@@ -75,7 +79,9 @@ public:
     // Forgets the answers received so far.
     void ClearAnswers();
     // Waits until each MAC address (any case) has an answer or `limit` has
-    // passed; the answers by MAC address as given.
+    // passed, then, when every one has answered, the grace period longer:
+    // an answer that differs from a device's first makes it Conflicting.
+    // The answers by MAC address as given.
     std::map<std::string, DeviceAnswer> WaitAnswers(const std::vector<std::string>& macs,
                                                     std::chrono::milliseconds limit);
 
@@ -100,6 +106,9 @@ public:
     // Lets `span` pass while replies are handled; false when Ctrl+C ended
     // it early.
     bool Pause(std::chrono::milliseconds span) { return Pump(span); }
+    // How long answers are still listened for once every awaited one is in
+    // (the settings' [Answer] GraceTime unless set).
+    void SetAnswerGrace(std::chrono::milliseconds grace) { m_answerGrace = grace; }
 
     DeviceStore& Store() { return m_store; }
     InquiryCycles& Cycles() { return m_cycles; }
@@ -138,7 +147,8 @@ private:
     WaitListener* m_listener = nullptr;
 
     mutable std::mutex m_mutex;  // guards what the analysis thread hands over
-    std::map<std::string, DeviceAnswer> m_answers;  // by MAC address in lower case
+    std::map<std::string, AnswerEvidence> m_answers;  // by MAC address in lower case
+    std::chrono::milliseconds m_answerGrace;
     std::array<ReceptionTable, kTableControllers> m_tables{};
     std::array<bool, kTableControllers> m_tableSeen{};
 };

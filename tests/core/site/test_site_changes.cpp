@@ -48,3 +48,20 @@ TEST(SiteChanges, RecordedOnlyWhenAcknowledged)
         EXPECT_EQ(changes.Entries()[i].after, expected[i].after) << i;
     }
 }
+
+TEST(SiteChanges, AnAcknowledgedChangeThatDidNotVerifySaysSo)
+{
+    const DeviceRecord before = SiteDevice("C2", "02-4B-56-00-00-02", "10.231.0.12");
+    DeviceRecord after = before;
+    after.name = "OLD";
+    const DeviceRecord other = SiteDevice("C3", "02-4B-56-00-00-03", "10.231.0.13");
+    SiteChanges changes;
+    changes.SettingSent(before, after);
+    changes.SettingSent(other, other);
+    changes.Answered(before.mac, true);
+    changes.Answered(other.mac, true);
+    changes.NotVerified("02-4b-56-00-00-02", "answered twice");
+    ASSERT_EQ(changes.Entries().size(), 2u);
+    EXPECT_EQ(changes.Entries()[0].after, "OLD 10.231.0.12 255.255.255.0 10.231.0.254 (not verified: answered twice)");
+    EXPECT_EQ(changes.Entries()[1].after, "C3 10.231.0.13 255.255.255.0 10.231.0.254");
+}

@@ -121,6 +121,10 @@ TEST(SiteReplace, VerifiedOnlyWhenTheCameraAndEveryRowReport)
     secondTableNot.tables[1].rows[4].mac = kOld;
     SiteInput secondTableMissing = done;
     secondTableMissing.tables.pop_back();
+    // A forger re-announced the new values beside the camera's own reply:
+    // the first reply names the replacement, yet the device was answered for twice.
+    SiteInput answeredTwice = done;
+    answeredTwice.cameras[1].state = kStatusAnsweredTwice;
     const struct {
         const char* what;
         const SiteInput* after;
@@ -131,12 +135,14 @@ TEST(SiteReplace, VerifiedOnlyWhenTheCameraAndEveryRowReport)
         {"the camera kept its factory address", &cameraNotSet, false, 0},
         {"the second table still names the old MAC", &secondTableNot, true, 1},
         {"the second table did not arrive", &secondTableMissing, true, 1},
+        {"the new camera was answered for twice", &answeredTwice, false, 0},
     };
     for (const auto& c : cases) {
         const ReplacementCheck check = VerifyReplacement(plan, *c.after);
         EXPECT_EQ(check.cameraReports, c.camera) << c.what;
         EXPECT_EQ(check.rows.size(), c.rows) << c.what;
         EXPECT_EQ(check.Verified(), c.camera && c.rows == 0) << c.what;
+        EXPECT_EQ(check.cameraAnsweredTwice, c.after == &answeredTwice) << c.what;
     }
 }
 
