@@ -36,7 +36,7 @@ std::string ConflictReason(const AnswerEvidence& evidence, std::string (*shown)(
         return std::string(answer.acknowledgement ? "acknowledged" : "refused") + " \"" +
                (shown != nullptr ? shown(answer.note) : answer.note) + "\"";
     };
-    return "two different answers: " + words(evidence.First()) + ", then " + words(evidence.Contradiction());
+    return "two different answers: first " + words(evidence.First()) + " then " + words(evidence.Contradiction());
 }
 
 }  // namespace korvo

@@ -58,7 +58,7 @@ private:
 bool SameAnswer(const SeenAnswer& a, const SeenAnswer& b);
 
 // The reason of a conflict in words (English, device notes as received):
-// "two different answers: acknowledged "A", then refused "B"".
+// "two different answers: first acknowledged "A" then refused "B"".
 // shown: how a device's note is made safe to show (escaping).
 std::string ConflictReason(const AnswerEvidence& evidence, std::string (*shown)(const std::string&));
 

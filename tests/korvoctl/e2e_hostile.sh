@@ -92,17 +92,21 @@ else
     fail "table read: rc $rc"; cat "$work/table.out"; diff "$work/quiet-table.csv" "$work/hostile-table.csv" | head
 fi
 
-# One camera renamed: the forged acknowledgement for another camera and the
-# late second refusal for this one change nothing.
+# One camera renamed: the forged acknowledgement for another camera changes
+# nothing; the second, different answer forged for this one 400 ms after its
+# own (within the grace period) makes the setting not verified, said in
+# words with the forged note escaped.
 h=$(head -n 1 "$work/quiet.csv" | tr -d '\r')
 row=$(grep '^CAM003,' "$work/quiet.csv" | tr -d '\r')
 printf '%s\r\n%s\r\n' "$h" "NEW3${row#CAM003}" >"$work/plan.csv"
 "$ctl" apply "$work/plan.csv" --timeout 800 --answer-timeout 1500 --report "$work/report.csv" \
     >"$work/apply.out" 2>"$work/apply.err"; rc=$?
-if [ $rc = 0 ] && grep -q '02-4B-56-00-00-03 CAM003: acknowledged "Network settings changed"' "$work/apply.err" &&
-    ! grep -q 'not really\|refused' "$work/apply.err" "$work/apply.out" && ! has_control "$work/apply.err" "$work/apply.out" &&
+if [ $rc = 1 ] && grep -q '02-4B-56-00-00-03 CAM003: acknowledged "Network settings changed"' "$work/apply.err" &&
+    grep -q '02-4B-56-00-00-03 CAM003: not verified: two different answers: first acknowledged "Network settings changed" then refused "ACK:' "$work/apply.err" &&
+    grep -q '^0 of 1 planned devices verified' "$work/apply.out" &&
+    ! grep -q 'not really' "$work/apply.err" "$work/apply.out" && ! has_control "$work/apply.err" "$work/apply.out" &&
     well_formed_csv "$work/report.csv"; then
-    pass "apply: the asked camera's own answer counts, forged ones do not; the report is well formed"
+    pass "apply: a forged answer for another camera changes nothing, a second different answer is not verified (exit 1); the report is well formed"
 else
     fail "apply: rc $rc"; cat -v "$work/apply.err" "$work/apply.out" "$work/report.csv"
 fi
@@ -118,6 +122,63 @@ else
     fail "log folder: $total bytes (newest file $newest_size)"; ls -l "$work/logs"
 fi
 
+stop_devsim
+
+# ---- a forging host that speaks for chosen devices (forged=yes) ----
+# It acknowledges every setting for them at once and re-announces what it
+# was sent: a reply in each discovery and the table's pages, before the
+# devices' own (300 ms late). C2 never takes a setting (silent), C3 and CTL
+# refuse it (late): the tool must not call any of them verified.
+cat >"$work/forged.fleet" <<'FLEET'
+camera mac=02-00-00-00-40-01 name=C1 ip=10.231.0.11 mask=255.255.255.0 gateway=10.231.0.254
+camera mac=02-00-00-00-40-02 name=C2 ip=10.231.0.12 mask=255.255.255.0 gateway=10.231.0.254 silent=yes forged=yes delay=300
+camera mac=02-00-00-00-40-03 name=C3 ip=10.231.0.13 mask=255.255.255.0 gateway=10.231.0.254 refuse=yes forged=yes delay=300
+controller mac=02-00-00-00-41-01 name=CTL ip=10.231.0.100 mask=255.255.255.0 gateway=10.231.0.254 refuse=yes forged=yes delay=300
+controller mac=02-00-00-00-41-02 name=CTL2 ip=10.231.0.101 mask=255.255.255.0 gateway=10.231.0.254
+FLEET
+start_devsim "$KORVO_DEVICE_NS" --fleet "$work/forged.fleet"
+# apply: C2's forged acknowledgement and re-announcement (answered twice in
+# the verifying discovery), C3's forged acknowledgement and its own late refusal.
+"$ctl" discover --format csv --timeout 800 >"$work/forged.csv" 2>/dev/null
+h=$(head -n 1 "$work/forged.csv" | tr -d '\r')
+c2=$(grep '^C2,' "$work/forged.csv" | tr -d '\r')
+c3=$(grep '^C3,' "$work/forged.csv" | tr -d '\r')
+printf '%s\r\n%s\r\n%s\r\n' "$h" "N2${c2#C2}" "N3${c3#C3}" >"$work/forged-plan.csv"
+"$ctl" apply "$work/forged-plan.csv" --timeout 800 --answer-timeout 1500 --report "$work/forged-report.csv" \
+    >"$work/forged-apply.out" 2>"$work/forged-apply.err"; rc=$?
+if [ $rc = 1 ] && grep -q '^0 of 2 planned devices verified' "$work/forged-apply.out" &&
+    grep -q '02-00-00-00-40-02,.*,no,answered twice in the second inquiry' "$work/forged-report.csv" &&
+    grep -q '02-00-00-00-40-03,.*,no,"two different answers: first acknowledged ""Network settings changed"" then refused ""Refused""' "$work/forged-report.csv"; then
+    pass "apply against a forger: a device answered for twice and a late refusal after a forged acknowledgement are not verified (exit 1)"
+else
+    fail "apply against a forger: rc $rc"; cat "$work/forged-apply.out" "$work/forged-apply.err" "$work/forged-report.csv"
+fi
+# table write: CTL refuses 300 ms late while the forger acknowledges at once
+# and pages the wanted table; the late refusal is seen within the grace period.
+"$ctl" table read CTL --timeout 800 --out "$work/forged-table.csv" >/dev/null 2>&1
+sed -e 's/^Group1-1,C1,/Group1-1,X1,/' "$work/forged-table.csv" >"$work/forged-wanted.csv"
+"$ctl" table write CTL "$work/forged-wanted.csv" --timeout 800 --pause 0 >"$work/forged-write.out" 2>&1; rc=$?
+if [ $rc = 1 ] && grep -q 'frame 1/1 not verified: two different answers: first acknowledged "Camera table stored" then refused "Refused"' "$work/forged-write.out" &&
+    ! grep -q '^verified' "$work/forged-write.out"; then
+    pass "table write against a forger: the controller's late refusal makes it not verified (exit 1)"
+else
+    fail "table write against a forger: rc $rc"; cat "$work/forged-write.out"
+fi
+# replace: the new camera C2 never changes, the forger acknowledges for it
+# and re-announces the new values.
+"$ctl" table read CTL2 --timeout 800 --out "$work/forged-table2.csv" >/dev/null 2>&1
+sed -e 's/^Group1-3,C3,02-00-00-00-40-03,/Group1-3,OLD,02-00-00-00-40-09,/' "$work/forged-table2.csv" >"$work/forged-planted.csv"
+"$ctl" table write CTL2 "$work/forged-planted.csv" --timeout 800 --pause 0 >/dev/null 2>"$work/forged-plant.err" ||
+    { fail "replace against a forger: planting the old camera failed"; cat "$work/forged-plant.err"; }
+"$ctl" replace 02-00-00-00-40-09 02-00-00-00-40-02 --timeout 800 --report "$work/forged-replace.html" \
+    >"$work/forged-replace.out" 2>&1; rc=$?
+if [ $rc = 1 ] && grep -q '^korvoctl replace: 02-00-00-00-40-02 answered twice in the verifying discovery' "$work/forged-replace.out" &&
+    grep -q '^not verified' "$work/forged-replace.out" && ! grep -q '^verified' "$work/forged-replace.out" &&
+    grep -q 'not verified: answered twice' "$work/forged-replace.html"; then
+    pass "replace against a forged re-announcement: not verified (exit 1), the report says so"
+else
+    fail "replace against a forger: rc $rc"; cat "$work/forged-replace.out"
+fi
 stop_devsim
 [ $failures = 0 ] || { echo "$failures failed"; exit 1; }
 echo "all passed"

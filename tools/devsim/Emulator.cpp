@@ -135,8 +135,82 @@ void Emulator::Acknowledge(const Device& device, const std::string& message, std
     Emit(device, device.faults.malformed ? WithoutStx(frame) : frame, out);
 }
 
+void Emulator::ForgeNetworkReplies(std::vector<Answer>& out) const
+{
+    korvo::Validator judge;
+    for (const Device& d : m_fleet.devices) {
+        if (!d.faults.forged || !d.forgery.networkSet)
+            continue;
+        korvo::NetworkInfoFields fields;
+        fields.mac = d.mac;
+        fields.model = d.model;
+        fields.version = d.version;
+        fields.ip = d.forgery.ip;
+        fields.mask = d.forgery.mask;
+        fields.name = d.forgery.name;
+        fields.write = d.writable ? "on" : "off";
+        if (judge.TakesMaskAndGateway(d.version) == 1)
+            fields.gateway = d.forgery.gateway;
+        out.push_back(Answer{0, korvo::BuildNetworkInfoReply(fields)});
+    }
+}
+
+void Emulator::ForgeTablePages(int page, std::vector<Answer>& out) const
+{
+    for (const Device& d : m_fleet.devices) {
+        if (!d.faults.forged || !d.forgery.tableSet)
+            continue;
+        std::vector<korvo::CameraTableReplyRow> rows;
+        const int first = 28 * (page - 1) + 1;
+        for (int n = first; n < first + 28; ++n) {
+            const TableRow& row = d.forgery.table[n - 1];
+            rows.push_back(korvo::CameraTableReplyRow{n, row.mac, row.ip, row.name});
+        }
+        out.push_back(Answer{0, korvo::BuildCameraTableReply(d.mac, page, rows)});
+    }
+}
+
+void Emulator::ForgeSetting(Device& device, const std::string& text, bool table, std::vector<Answer>& out)
+{
+    if (!device.faults.forged)
+        return;
+    Forgery& forgery = device.forgery;
+    if (!table) {
+        // Whatever was asked: the values are taken as sent, unchecked.
+        FieldValue(text, "IPADR:", forgery.ip);
+        FieldValue(text, "MASK:", forgery.mask);
+        FieldValue(text, "GATEWAY:", forgery.gateway);
+        FieldValue(text, "NAME:", forgery.name);
+        forgery.networkSet = true;
+        out.push_back(Answer{0, korvo::BuildAcknowledgement(device.mac, "Network settings changed")});
+        return;
+    }
+    if (!forgery.tableSet)
+        forgery.table = device.table;
+    std::size_t pos = text.find(korvo::kFieldEnd, text.find("MAC:"));
+    while (pos != std::string::npos) {
+        const std::size_t start = pos + 1;
+        pos = text.find(korvo::kFieldEnd, start);
+        const std::string field = text.substr(start, pos == std::string::npos ? std::string::npos : pos - start);
+        const std::size_t c1 = field.find(':');
+        const std::size_t c2 = c1 == std::string::npos ? c1 : field.find(':', c1 + 1);
+        const std::size_t c3 = c2 == std::string::npos ? c2 : field.find(':', c2 + 1);
+        if (field.compare(0, 3, "CAM") != 0 || c1 != 6 || c3 == std::string::npos ||
+            !std::isdigit(static_cast<unsigned char>(field[3])) || !std::isdigit(static_cast<unsigned char>(field[4])) ||
+            !std::isdigit(static_cast<unsigned char>(field[5])))
+            continue;
+        const int n = std::stoi(field.substr(3, 3));
+        if (n >= 1 && n <= kTableRows)
+            forgery.table[n - 1] = TableRow{field.substr(c1 + 1, c2 - c1 - 1), field.substr(c2 + 1, c3 - c2 - 1),
+                                            field.substr(c3 + 1)};
+    }
+    forgery.tableSet = true;
+    out.push_back(Answer{0, korvo::BuildAcknowledgement(device.mac, "Camera table stored")});
+}
+
 void Emulator::AnswerNetworkInquiry(std::vector<Answer>& out)
 {
+    ForgeNetworkReplies(out);
     korvo::Validator judge;
     for (const Device& d : m_fleet.devices) {
         if (Drops(d))
@@ -163,6 +237,7 @@ void Emulator::AnswerCameraTableInquiry(const std::string& text, std::vector<Ans
     if (pageText.size() != 1 || pageText[0] < '1' || pageText[0] > '0' + korvo::kCameraTablePages)
         return;
     const int page = pageText[0] - '0';
+    ForgeTablePages(page, out);
     for (const Device& d : m_fleet.devices) {
         if (!d.controller || Drops(d))
             continue;
@@ -183,6 +258,8 @@ void Emulator::AnswerNetworkSetting(const std::string& text, std::vector<Answer>
     std::string mac;
     FieldValue(text, "MAC:", mac);
     Device* d = FindDevice(mac);
+    if (d)
+        ForgeSetting(*d, text, false, out);
     if (!d || Drops(*d) || d->faults.silent)
         return;
     if (!d->writable)
@@ -216,6 +293,8 @@ void Emulator::AnswerCameraTableSetting(const std::string& text, std::vector<Ans
     std::string mac;
     FieldValue(text, "MAC:", mac);
     Device* d = FindDevice(mac);
+    if (d)
+        ForgeSetting(*d, text, true, out);
     if (!d || Drops(*d) || d->faults.silent)
         return;
     if (!d->controller)

@@ -46,6 +46,11 @@ private:
     void Emit(const Device& device, std::string frame, std::vector<Answer>& out);
     void Refuse(const Device& device, const std::string& reason, std::vector<Answer>& out);
     void Acknowledge(const Device& device, const std::string& message, std::vector<Answer>& out);
+    // The forging host of forged=yes devices: its answers go out at once,
+    // before the devices' own.
+    void ForgeNetworkReplies(std::vector<Answer>& out) const;
+    void ForgeTablePages(int page, std::vector<Answer>& out) const;
+    void ForgeSetting(Device& device, const std::string& text, bool table, std::vector<Answer>& out);
 
     Fleet m_fleet;
     std::mt19937 m_random;

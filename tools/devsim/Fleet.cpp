@@ -209,6 +209,9 @@ bool ApplyKey(Device& d, const std::string& key, const std::string& value, std::
     } else if (key == "duplicate") {
         if (!ParseFlag(value, d.faults.duplicate))
             return bad("flag (yes or no)");
+    } else if (key == "forged") {
+        if (!ParseFlag(value, d.faults.forged))
+            return bad("flag (yes or no)");
     } else {
         error = "unknown key '" + key + "'";
         return false;
@@ -326,6 +329,10 @@ const char* FleetFormatHelp()
            "                           change nothing (inquiries are still answered)\n"
            "  malformed=yes            answers break a rule (see README.md)\n"
            "  duplicate=yes            send every answer twice\n"
+           "  forged=yes               a forging host acknowledges every setting for the\n"
+           "                           device at once and re-announces what it was sent:\n"
+           "                           a reply beside the device's own in each discovery,\n"
+           "                           the table's pages beside the controller's\n"
            "Every controller's camera table starts with the fleet's first 112 cameras.\n"
            "Example:\n"
            "  camera mac=02-00-00-00-00-01 name=Gate ip=10.0.0.5 mask=255.255.255.0 gateway=10.0.0.1\n"

@@ -23,12 +23,26 @@ struct Faults {
     bool silent = false;     // setting requests are taken in but neither answered nor carried out
     bool malformed = false;  // answers break a protocol rule (see README)
     bool duplicate = false;  // every answer is sent twice
+    // A forging host speaks for the device (see README): it acknowledges
+    // every setting for it at once and then re-announces what it was sent.
+    bool forged = false;
 };
 
 struct TableRow {
     std::string mac;
     std::string ip;
     std::string name;
+};
+
+// What the forging host of a forged=yes device was sent, and re-announces.
+struct Forgery {
+    bool networkSet = false;  // a network setting was acknowledged: its values are replied
+    std::string ip;
+    std::string mask;
+    std::string gateway;
+    std::string name;
+    bool tableSet = false;  // a camera table setting was acknowledged: its rows are paged
+    std::array<TableRow, kTableRows> table{};
 };
 
 struct Device {
@@ -43,6 +57,7 @@ struct Device {
     bool writable = true;  // "WRITE:on"
     Faults faults;
     std::array<TableRow, kTableRows> table{};  // controllers only; row n-1 = camera n
+    Forgery forgery;  // forged=yes only
 };
 
 struct Fleet {

@@ -49,24 +49,24 @@ INSTANTIATE_TEST_SUITE_P(
         EvidenceCase{"a forged acknowledgement, the device's late refusal",
                      {{true, "ACK: not really"}, kNak},
                      AnswerVerdict::Conflicting,
-                     "two different answers: acknowledged \"ACK: not really\", then refused \"Write protected\""},
+                     "two different answers: first acknowledged \"ACK: not really\" then refused \"Write protected\""},
         EvidenceCase{"the device's acknowledgement, a forged refusal",
                      {kAck, {false, "x"}},
                      AnswerVerdict::Conflicting,
-                     "two different answers: acknowledged \"Network settings changed\", then refused \"x\""},
+                     "two different answers: first acknowledged \"Network settings changed\" then refused \"x\""},
         EvidenceCase{"two acknowledgements with different notes",
                      {kAck, {true, "Camera table stored"}},
                      AnswerVerdict::Conflicting,
-                     "two different answers: acknowledged \"Network settings changed\", then acknowledged "
+                     "two different answers: first acknowledged \"Network settings changed\" then acknowledged "
                      "\"Camera table stored\""},
         EvidenceCase{"a note differing only in letter case differs",
                      {kNak, {false, "write protected"}},
                      AnswerVerdict::Conflicting,
-                     "two different answers: refused \"Write protected\", then refused \"write protected\""},
+                     "two different answers: first refused \"Write protected\" then refused \"write protected\""},
         EvidenceCase{"the first contradiction is named, later ones change nothing",
                      {kAck, kAck, kNak, {false, "third"}, kAck},
                      AnswerVerdict::Conflicting,
-                     "two different answers: acknowledged \"Network settings changed\", then refused "
+                     "two different answers: first acknowledged \"Network settings changed\" then refused "
                      "\"Write protected\""}));
 
 TEST(Evidence, TheReasonShowsNotesTheWayTheCallerEscapesThem)
@@ -81,7 +81,7 @@ TEST(Evidence, TheReasonShowsNotesTheWayTheCallerEscapesThem)
         }
         return out;
     };
-    EXPECT_EQ(ConflictReason(evidence, +shown), "two different answers: acknowledged \"ok\", then refused \"<1B>[2J\"");
+    EXPECT_EQ(ConflictReason(evidence, +shown), "two different answers: first acknowledged \"ok\" then refused \"<1B>[2J\"");
 }
 
 TEST(Evidence, AReplyOfADeviceAnsweredForTwiceIsNoEvidence)
