@@ -274,8 +274,42 @@ void InquiryCycles::CheckAddressConflicts(const std::vector<DeviceRecord>& recor
 void InquiryCycles::SettingSent(PendingSetting kind, const std::string& mac)
 {
     m_pending = kind;
+    if (m_owedAnswers.empty()) {
+        // A new exchange: the answers of the last one are weighed no more.
+        m_answerEvidence.clear();
+    }
     if (!mac.empty()) {
         ++m_owedAnswers[LowerText(mac)];
+        m_answerEvidence.try_emplace(LowerText(mac));
+    }
+}
+
+AnswerVerdict InquiryCycles::AnswerVerdictOf(const std::string& mac) const
+{
+    const auto found = m_answerEvidence.find(LowerText(mac));
+    return found == m_answerEvidence.end() ? AnswerVerdict::None : found->second.Verdict();
+}
+
+std::string InquiryCycles::AnswerConflictText(const std::string& mac) const
+{
+    const auto found = m_answerEvidence.find(LowerText(mac));
+    if (found == m_answerEvidence.end() || found->second.Verdict() != AnswerVerdict::Conflicting) {
+        return {};
+    }
+    return ConflictReason(found->second, nullptr);
+}
+
+void InquiryCycles::MarkAnswersConflict(const DeviceDirectoryEntry& entry)
+{
+    const DeviceKind kind = KindOfModel(entry.model);
+    if (kind == DeviceKind::Other || m_pending != PendingSetting::Network) {
+        return;
+    }
+    const ListAccess& list = ListOf(kind);
+    DeviceRecord record;
+    if (Active() == list.page && (m_store.*list.find)(entry.index, record)) {
+        record.state = kStatusAnswersConflict;
+        (m_store.*list.update)(record, UpdateMode::State);
     }
 }
 
@@ -293,10 +327,27 @@ bool InquiryCycles::TakeOwedAnswer(const std::string& mac)
 
 bool InquiryCycles::HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text)
 {
+    const auto evidence = m_answerEvidence.find(LowerText(entry.mac));
     if (!TakeOwedAnswer(entry.mac)) {
+        if (evidence != m_answerEvidence.end() && evidence->second.Count() > 0) {
+            // Not taken, yet weighed: a second, different answer to this
+            // exchange's setting means somebody else answered as well.
+            const bool before = evidence->second.Verdict() == AnswerVerdict::Conflicting;
+            evidence->second.Add(acknowledgement, text);
+            if (!before && evidence->second.Verdict() == AnswerVerdict::Conflicting) {
+                WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom),
+                                "[RCV]%s from %.17s, a second, different answer: the setting is not verified.",
+                                acknowledgement ? "ACK" : "NAK", entry.mac.c_str());
+                MarkAnswersConflict(entry);
+                return false;
+            }
+        }
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]%s from %.17s, which owes no answer: ignored.",
                         acknowledgement ? "ACK" : "NAK", entry.mac.c_str());
         return false;
+    }
+    if (evidence != m_answerEvidence.end()) {
+        evidence->second.Add(acknowledgement, text);
     }
     const PageKind active = Active();
     if (active == PageKind::None) {

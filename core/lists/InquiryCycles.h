@@ -17,6 +17,7 @@
 
 #include "messages/MessageRecords.h"
 #include "store/DeviceStore.h"
+#include "model/AnswerEvidence.h"
 #include "model/DeviceModel.h"
 #include "model/DeviceRecord.h"
 #include "platform/Sync.h"
@@ -88,6 +89,13 @@ public:
     // stray, is logged and changes nothing. True when the answer was taken.
     // Tested in: tests/core/lists/test_inquiry_cycles.cpp (Cycles.AnswersAreTakenOnlyFromDevicesOwingOne).
     bool HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text);
+    // Every answer of a device to the settings of this exchange (from the
+    // first setting sent after all answers were in) is weighed: a second,
+    // different one, although not taken, makes its verdict Conflicting and
+    // marks its row kStatusAnswersConflict (model/AnswerEvidence.h).
+    AnswerVerdict AnswerVerdictOf(const std::string& mac) const;
+    // The conflict in words (English, notes as received); empty when none.
+    std::string AnswerConflictText(const std::string& mac) const;
 
     // ---- address conflicts ----
     // 2 when a conflict was found (the record's state is then stored as 1),
@@ -154,6 +162,9 @@ private:
     // The listed device with this MAC address: state kStatusAnsweredTwice,
     // its row renewed on the shown page.
     void MarkAnsweredTwice(DeviceKind kind, const std::string& mac);
+    // A second, different answer from a device that owes none: its row is
+    // marked kStatusAnswersConflict while its page is shown.
+    void MarkAnswersConflict(const DeviceDirectoryEntry& entry);
 
     DeviceStore& m_store;
     platform::SemaphoreLock& m_replyQueueLock;
@@ -164,6 +175,9 @@ private:
     // Per device (MAC address in lower case), the answers still owed to the
     // setting requests sent to it.
     std::map<std::string, int> m_owedAnswers;
+    // Per device (MAC address in lower case), every answer since its first
+    // setting of this exchange.
+    std::map<std::string, AnswerEvidence> m_answerEvidence;
     // The controller slot whose table a read is filling; kNoTableRead when
     // none is.
     int m_tableReadSlot = kNoTableRead;

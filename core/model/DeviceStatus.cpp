@@ -30,6 +30,7 @@ constexpr std::array<DeviceStatusInfo, kStatusLast + 1> kStatusTable = {{
     {0, kWhite, true},               // 12 Camera Table page, no stored table
     {TextNumber(TextId::AutoIpAssignFailed), kWhite, false},  // 13
     {TextNumber(TextId::AnsweredTwice), kConflictRed, false},  // 14
+    {TextNumber(TextId::AnswersConflict), kConflictRed, false},  // 15
 }};
 
 }  // namespace

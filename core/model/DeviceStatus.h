@@ -24,10 +24,11 @@ enum DeviceStatus : std::int16_t {
     kStatusTableMissing = 12,    // Camera Table page: no stored table
     kStatusAutoIpFailed = 13,    // automatic IP assignment failed for the row
     kStatusAnsweredTwice = 14,   // two hosts answered for one MAC address, differently
+    kStatusAnswersConflict = 15,  // two different answers to one setting: not verified
 };
 
 inline constexpr int kStatusFirst = kStatusNone;
-inline constexpr int kStatusLast = kStatusAnsweredTwice;
+inline constexpr int kStatusLast = kStatusAnswersConflict;
 
 struct RgbColour {
     std::uint8_t r = 255;
@@ -42,10 +43,10 @@ struct DeviceStatusInfo {
     bool locksRow;       // the row can be neither ticked nor edited
 };
 
-// The entry of a code; values outside 0 to 14 count as 0.
+// The entry of a code; values outside 0 to 15 count as 0.
 const DeviceStatusInfo& StatusInfo(int code);
 
-// The code a page shows for a value: the value when it lies in 1 to 14, else 0.
+// The code a page shows for a value: the value when it lies in 1 to 15, else 0.
 inline int ShownStatus(int value)
 {
     return (value >= kStatusFirst + 1 && value <= kStatusLast) ? value : kStatusNone;

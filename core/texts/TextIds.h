@@ -403,6 +403,13 @@
                "PDF文件 (*.pdf)") \
     KORVO_TEXT(SiteChecked, 10258, "Site check: %s", \
                "站点检查：%s") \
+    KORVO_TEXT(AnswersConflict, 10290, "Not verified: two different answers to the setting; see the connection log.", \
+               "未验证：此设置收到两个不同的应答；请查看连接日志。") \
+    KORVO_TEXT(SiteReplaceAnswersConflict, 10291, "%s answered the setting twice, differently: it is not verified.", \
+               "%s 对设置给出了两个不同的应答：未验证。") \
+    KORVO_TEXT(SiteReplaceCameraAnsweredTwice, 10292, \
+               "Two different replies came for %s in the verifying discovery: its reply is no evidence.", \
+               "验证搜索中 %s 收到两个不同的应答：其应答不能作为证据。") \
     KORVO_TEXT(SimulatedDevices, 10300, "simulated devices", \
                "模拟设备") \
     KORVO_TEXT(SimulationMenuItem, 10301, "&Simulated devices", \

@@ -157,9 +157,11 @@ private Q_SLOTS:
         QVERIFY(std::none_of(stored.begin(), stored.end(), [](const CameraTableEntry& e) { return e.name == "forged"; }));
     }
 
-    // An address written to camera 3: its own acknowledgement counts; the
-    // acknowledgement forged for camera 2 (asked nothing) and the refusal
-    // forged as a second answer for camera 3 are logged and change nothing.
+    // An address written to camera 3: the acknowledgement forged for camera
+    // 2 (asked nothing) is logged and changes nothing; the refusal forged as
+    // a second answer for camera 3, 400 ms after its own acknowledgement,
+    // arrives within the grace period the wait listens on: conflicting
+    // evidence, so the row says not verified, never "Setup was succeeded.".
     void forgedAnswersChangeNothing()
     {
         korvotest::LogCapture::Instance().Clear();
@@ -169,12 +171,12 @@ private Q_SLOTS:
         QVERIFY(row >= 0);
         QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, DeviceListPage::kColIp, QStringLiteral("192.168.50.3")));
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
-
-        QTRY_VERIFY_WITH_TIMEOUT(Logged("[RCV]NAK from " + korvotest::FleetCameraMac(3) + ", which owes no answer: ignored.") == 1,
-                                 5000);
+        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::AnswersConflict));
+        QCOMPARE(Logged("[RCV]NAK from " + korvotest::FleetCameraMac(3) +
+                        ", a second, different answer: the setting is not verified."),
+                 std::size_t{1});
         QCOMPARE(Logged("[RCV]ACK from " + korvotest::FleetCameraMac(2) + ", which owes no answer: ignored."), std::size_t{1});
-        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::SetupSucceeded));
+        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::AnswersConflict));
         const int bystander = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(2));
         QCOMPARE(page->Grid()->topLevelItem(bystander)->text(DeviceListPage::kColMessage), QString());
     }

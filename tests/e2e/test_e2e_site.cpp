@@ -322,6 +322,65 @@ private Q_SLOTS:
         }
     }
 
+    // Replace against a forged re-announcement: the new camera never takes
+    // the setting (silent, its replies 300 ms late), a forging host
+    // acknowledges it at once and re-announces the new values in the next
+    // discovery, before the camera's own reply. The camera is answered for
+    // twice: not verified, said in words, and the report's change says so.
+    void replaceAgainstAForgedReannouncementIsNotVerified()
+    {
+        m_devsim.Stop();
+        std::string why;
+        QVERIFY2(m_devsim.Start({"--fleet", korvotest::WriteTempFile(
+                     "camera mac=02-00-00-00-30-01 name=C1 ip=10.231.0.11 mask=255.255.255.0 gateway=10.231.0.254\n"
+                     "camera mac=02-00-00-00-30-02 name=C2 ip=10.231.0.12 mask=255.255.255.0 gateway=10.231.0.254 "
+                     "silent=yes forged=yes delay=300\n"
+                     "controller mac=02-00-00-00-31-01 name=CTL ip=10.231.0.100 mask=255.255.255.0 "
+                     "gateway=10.231.0.254 model=CONTROLLER\n")},
+                                why),
+                 why.c_str());
+        const QString table = m_dir.filePath(QStringLiteral("forged-table.csv"));
+        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"),
+                         table}),
+                 0);
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray csv = file.readAll();
+        file.close();
+        csv.replace("Group1-2,C2,02-00-00-00-30-02,", "Group1-2,OLD,02-00-00-00-30-09,");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(csv);
+        file.close();
+        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), table,
+                         QStringLiteral("--pause"), QStringLiteral("0")}),
+                 0);
+
+        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
+        dialogs.ClearRecords();
+        const std::size_t changesBefore = Window().Changes().Entries().size();
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
+            auto& replace = dynamic_cast<SiteReplaceDialog&>(dialog);
+            if (!replace.Plan().Ok() || replace.Plan().fresh.mac != kNew) {
+                return korvotest::ScriptedDialogService::PressCancel(dialog);
+            }
+            return korvotest::ScriptedDialogService::PressOk(dialog);
+        });
+        Window().OnCommand(ID_SITE_REPLACE);
+        QCOMPARE(dialogs.DialogRuns().size(), std::size_t{1});
+        QCOMPARE(dialogs.Messages().size(), std::size_t{2});
+        const QString twice = QString::fromUtf8(LoadText(TextId::SiteReplaceCameraAnsweredTwice))
+                                  .replace(QStringLiteral("%s"), QStringLiteral("C2 ") + QString::fromLatin1(kNew));
+        const QString expected =
+            QString::fromUtf8(LoadText(TextId::SiteReplaceNotVerified)).replace(QStringLiteral("%s"), twice + QStringLiteral("\n"));
+        QCOMPARE(dialogs.Messages()[1].text, expected);
+        // The acknowledged setting stays in the run's changes, saying it did not verify; no replacement is listed.
+        const std::vector<SiteChange>& changes = Window().Changes().Entries();
+        QVERIFY(changes.size() > changesBefore);
+        QVERIFY(QString::fromStdString(changes[changesBefore].after).contains(QStringLiteral("(not verified: ")));
+        for (std::size_t i = changesBefore; i < changes.size(); ++i) {
+            QVERIFY(changes[i].after != kNew);
+        }
+    }
 };
 
 KORVO_E2E_WINDOW_TEST_MAIN(TestE2eSite)

@@ -328,6 +328,8 @@ const char* DeviceStateName(DeviceStatus state)
         return "auto-ip-failed";
     case kStatusAnsweredTwice:
         return "answered-twice";
+    case kStatusAnswersConflict:
+        return "answers-conflict";
     }
     return "unknown";
 }

@@ -509,7 +509,9 @@ TEST_F(Cycles, AnswersAreTakenOnlyFromDevicesOwingOne)
     } steps[] = {
         {"forged refusal for a device not asked", notAsked, false, kNone, kNone, false},
         {"the asked device acknowledges", asked, true, kOk, kNone, true},
-        {"a second answer to the same request", asked, false, kOk, kNone, false},
+        {"the same answer again (a repeated datagram) is no conflict", asked, true, kOk, kNone, false},
+        // Weighed although not taken: somebody else answered as well.
+        {"a second, different answer to the same request", asked, false, kStatusAnswersConflict, kNone, false},
     };
     for (const auto& step : steps) {
         window.forwards.clear();
@@ -520,6 +522,10 @@ TEST_F(Cycles, AnswersAreTakenOnlyFromDevicesOwingOne)
         EXPECT_EQ(!window.forwards.empty(), step.forwarded) << step.what;
     }
     EXPECT_EQ(Camera(1).message, "");
+    EXPECT_EQ(cycles.AnswerVerdictOf(asked.mac), AnswerVerdict::Conflicting);
+    EXPECT_EQ(cycles.AnswerConflictText(upper(asked.mac)),
+              "two different answers: first acknowledged \"note\" then refused \"note\"");
+    EXPECT_EQ(cycles.AnswerVerdictOf(notAsked.mac), AnswerVerdict::None);
 
     // Sent twice (the page wrote again before the first answer came): two
     // answers are owed, the later one, late as it is, is the last word.
@@ -530,6 +536,10 @@ TEST_F(Cycles, AnswersAreTakenOnlyFromDevicesOwingOne)
     cycles.HandleAnswer(false, asked, "third");
     EXPECT_EQ(Camera(0).state, kOk);
     EXPECT_EQ(Camera(0).message, "second");
+    // A new exchange weighs only its own answers.
+    EXPECT_EQ(cycles.AnswerVerdictOf(asked.mac), AnswerVerdict::Conflicting);
+    cycles.SettingSent(PendingSetting::Network, asked.mac);
+    EXPECT_EQ(cycles.AnswerVerdictOf(asked.mac), AnswerVerdict::None);
 }
 
 // A stray answer during a table setting reaches the page only as the sent

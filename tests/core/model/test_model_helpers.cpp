@@ -104,8 +104,9 @@ TEST(DeviceStatusTable, TextsColoursAndLocks)
                  {12, 0, white, true},
                  {13, 10130, white, false},
                  {14, 10174, {255, 100, 100}, false},
+                 {15, 10290, {255, 100, 100}, false},
                  // outside the table: as code 0
-                 {15, 0, white, false},
+                 {16, 0, white, false},
                  {-1, 0, white, false}};
     for (const auto& c : cases) {
         const DeviceStatusInfo& info = StatusInfo(c.code);
@@ -113,8 +114,8 @@ TEST(DeviceStatusTable, TextsColoursAndLocks)
         EXPECT_EQ(info.colour, c.colour) << c.code;
         EXPECT_EQ(info.locksRow, c.locks) << c.code;
     }
-    EXPECT_EQ(ShownStatus(14), 14);
-    EXPECT_EQ(ShownStatus(15), 0);
+    EXPECT_EQ(ShownStatus(15), 15);
+    EXPECT_EQ(ShownStatus(16), 0);
     EXPECT_EQ(ShownStatus(-3), 0);
     EXPECT_EQ(ShownStatus(0), 0);
 }

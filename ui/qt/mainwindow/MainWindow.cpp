@@ -238,6 +238,9 @@ void MainWindow::ReadSettings()
     m_timings.answerGrace = TimingFromSetting(app.GetProfileInt("Answer", "GraceTime", kDefaultAnswerGraceMs));
     m_udp->SetSimulationFlag(app.GetProfileInt("DebugUdp", "DebugUdpFlg", 0) == 1 ? 1 : 0);
     ShowSimulation();
+    if (m_site) {
+        m_site->SetAnswerGrace(m_timings.answerGrace);
+    }
     for (ListPage* page : {static_cast<ListPage*>(m_cameraPage),
                                   static_cast<ListPage*>(m_controllerPage),
                                   static_cast<ListPage*>(m_tablePage)}) {

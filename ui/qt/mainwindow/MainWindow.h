@@ -240,6 +240,9 @@ private:
     void MarkFindingRows();
     // Records a setting or table rows being sent (the changes of the run).
     void RecordSettingSent(const std::string& frame);
+    // An answer (ACK/NAK) from the receive thread: taken by the cycles or
+    // not, weighed by them; a conflict is passed on (model/AnswerEvidence.h).
+    void OnAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text);
     void RecordTableRowsSent(const std::string& frame);
 
     void ApplyListMenuFlags(PageState state);

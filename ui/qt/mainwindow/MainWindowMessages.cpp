@@ -55,16 +55,14 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         return 0;
     }
     KORVO_ON(msg::Ack, [entry, text]) {
-        if (entry != nullptr && m_cycles->HandleAnswer(true, *entry, text != nullptr ? *text : std::string())) {
-            m_siteChanges.Answered(entry->mac, true);
-            m_site->Answer(entry->mac, true);
+        if (entry != nullptr) {
+            OnAnswer(true, *entry, text != nullptr ? *text : std::string());
         }
         return 0;
     }
     KORVO_ON(msg::Nak, [entry, text]) {
-        if (entry != nullptr && m_cycles->HandleAnswer(false, *entry, text != nullptr ? *text : std::string())) {
-            m_siteChanges.Answered(entry->mac, false);
-            m_site->Answer(entry->mac, false);
+        if (entry != nullptr) {
+            OnAnswer(false, *entry, text != nullptr ? *text : std::string());
         }
         return 0;
     }
@@ -287,6 +285,21 @@ void MainWindow::ClearDevices(PageKind page)
 {
     (page == PageKind::Camera ? static_cast<DeviceListPage*>(m_cameraPage) : static_cast<DeviceListPage*>(m_controllerPage))
         ->ClearDevices();
+}
+
+void MainWindow::OnAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text)
+{
+    const bool conflictBefore = m_cycles->AnswerVerdictOf(entry.mac) == AnswerVerdict::Conflicting;
+    if (m_cycles->HandleAnswer(acknowledgement, entry, text)) {
+        m_siteChanges.Answered(entry.mac, acknowledgement);
+        m_site->Answer(entry.mac, acknowledgement);
+    }
+    if (!conflictBefore && m_cycles->AnswerVerdictOf(entry.mac) == AnswerVerdict::Conflicting) {
+        // Conflicting evidence: what the device seemed to acknowledge is
+        // not verified, and an exchange waiting for it fails.
+        m_siteChanges.NotVerified(entry.mac, m_cycles->AnswerConflictText(entry.mac));
+        m_site->AnswersConflict(entry.mac);
+    }
 }
 
 void MainWindow::PostAnswer(bool acknowledgement, int index)

@@ -265,7 +265,9 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
     if (!m_site->SendSetting(LoadText(TextId::NetworkSettingNow), plan.fresh.mac,
                              BuildNetworkSetting(plan.fresh.mac, plan.ip, plan.mask, plan.gateway, plan.name),
                              m_timings.networkSettingResponse)) {
-        return fail(TextWith(TextId::SiteReplaceNotAcknowledged, {Label(plan.fresh)}));
+        return fail(TextWith(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
+                                                  : TextId::SiteReplaceNotAcknowledged,
+                             {Label(plan.fresh)}));
     }
     // The table rows that named the old camera.
     for (const ReplacementRows& rows : plan.rows) {
@@ -276,7 +278,9 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
         if (!m_site->WriteTable(LoadText(TextId::SettingConfigurations), rows.controller.mac,
                                 BuildCameraTableSettings(rows.controller.mac, settings),
                                 m_timings.tableSettingResponse, m_timings.tableSettingWait)) {
-            return fail(TextWith(TextId::SiteReplaceTableNotWritten, {Label(rows.controller)}));
+            return fail(TextWith(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
+                                                      : TextId::SiteReplaceTableNotWritten,
+                                 {Label(rows.controller)}));
         }
     }
     // Verified by a fresh reading.
@@ -284,7 +288,11 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
     const ReplacementCheck check = VerifyReplacement(plan, after);
     if (!check.Verified()) {
         std::string details;
-        if (!check.cameraReports) {
+        if (check.cameraAnsweredTwice) {
+            // Conflicting evidence: a forged reply beside the camera's own.
+            details += TextWith(TextId::SiteReplaceCameraAnsweredTwice, {Label(plan.fresh)}) + "\n";
+            m_siteChanges.NotVerified(plan.fresh.mac, "answered twice in the verifying discovery");
+        } else if (!check.cameraReports) {
             details += TextWith(TextId::SiteReplaceCameraNotReporting, {Label(plan.fresh)}) + "\n";
         }
         for (const ReplacementRowMismatch& row : check.rows) {

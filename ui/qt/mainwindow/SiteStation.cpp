@@ -39,6 +39,7 @@ bool SiteStation::RunWait(const std::string& message, unsigned sendMessage, int 
     wait.SetResponseTime(responseMs);
     wait.SetPauseTime(pauseMs);
     wait.SetFrames(frames);
+    wait.SetGraceTime(m_answerGrace);  // taken by the setting modes only
     wait.exec();
     m_wait = nullptr;
     return wait.TimedOut() != 0;
@@ -98,10 +99,11 @@ bool SiteStation::SendSetting(const std::string& message, const std::string& mac
 {
     m_awaited = mac;
     m_acknowledged = false;
+    m_conflicted = false;
     const bool timedOut = RunWait(message, msg::SendNetworkSetting::kNumber,
                                   static_cast<int>(WaitMode::NetworkSetting), responseMs, 0, {frame});
     m_awaited.clear();
-    return !timedOut && m_acknowledged;
+    return !timedOut && m_acknowledged && !m_conflicted;
 }
 
 bool SiteStation::WriteTable(const std::string& message, const std::string& controllerMac,
@@ -109,10 +111,11 @@ bool SiteStation::WriteTable(const std::string& message, const std::string& cont
 {
     m_awaited = controllerMac;
     m_acknowledged = false;
+    m_conflicted = false;
     const bool timedOut = RunWait(message, msg::SendCamTableSetting::kNumber,
                                   static_cast<int>(WaitMode::TableSetting), responseMs, pauseMs, frames);
     m_awaited.clear();
-    return !timedOut && m_acknowledged;
+    return !timedOut && m_acknowledged && !m_conflicted;
 }
 
 void SiteStation::Answer(const std::string& mac, bool acknowledged)
@@ -123,6 +126,17 @@ void SiteStation::Answer(const std::string& mac, bool acknowledged)
     m_acknowledged = acknowledged;
     if (m_wait != nullptr) {
         Send<msg::WaitResponse>(m_wait, !acknowledged);
+    }
+}
+
+void SiteStation::AnswersConflict(const std::string& mac)
+{
+    if (m_awaited.empty() || !SameMacAddress(mac, m_awaited)) {
+        return;
+    }
+    m_conflicted = true;
+    if (m_wait != nullptr) {
+        Send<msg::WaitResponse>(m_wait, true);
     }
 }
 

@@ -58,6 +58,13 @@ public:
     void TableReply(int slot, std::uint32_t round);
     // An answer the cycles took.
     void Answer(const std::string& mac, bool acknowledged);
+    // The cycles found two different answers from this device: the setting
+    // or table write awaiting it is not verified (Conflicted).
+    void AnswersConflict(const std::string& mac);
+    // True when the last SendSetting or WriteTable failed on two different answers.
+    bool Conflicted() const { return m_conflicted; }
+    // How long a setting's wait listens on once its answer is in ([Answer] GraceTime).
+    void SetAnswerGrace(int ms) { m_answerGrace = ms; }
 
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
 
@@ -78,6 +85,8 @@ private:
     std::map<int, std::vector<CameraTableEntry>> m_tables;
     std::string m_awaited;  // the MAC address whose answer the wait waits for
     bool m_acknowledged = false;
+    bool m_conflicted = false;
+    int m_answerGrace = 0;
 };
 
 }  // namespace korvo

@@ -450,8 +450,12 @@ void DeviceListPage::Apply()
                 continue;
             }
             DeviceRecord& record = copy[static_cast<std::size_t>(index)];
+            // Two different answers to the setting: not verified, and the
+            // row says so (never "Setup was succeeded.").
             if (record.state == kStatusSetupSucceeded) {
                 SetRowChecked(row, false);
+            } else if (record.state == kStatusAnswersConflict) {
+                everyAnswered = false;
             } else if (record.state != kStatusSetupFailed) {
                 record.state = kStatusSetupFailed;
                 everyAnswered = false;

@@ -173,6 +173,9 @@ bool ListPage::RunWait(TextId textId, unsigned sendMessageId, WaitMode mode, int
     wait.SetResponseTime(responseTime);
     wait.SetPauseTime(pauseTime);
     wait.SetFrames(frames);
+    if (mode == WaitMode::NetworkSetting) {
+        wait.SetGraceTime(m_timings.answerGrace);
+    }
     wait.exec();
     const bool timedOut = wait.TimedOut();
     m_framesSent = wait.FramesSent();

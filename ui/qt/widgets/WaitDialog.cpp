@@ -26,8 +26,9 @@ constexpr int kMarginAroundMessage = 40;
 constexpr unsigned kMsgStartResponseTimer = kWmApp + 0x0700;
 constexpr unsigned kMsgStartPauseTimer = kWmApp + 0x0701;
 constexpr unsigned kMsgStopTimers = kWmApp + 0x0702;
+constexpr unsigned kMsgStartGraceTimer = kWmApp + 0x0703;
 static_assert(MessageName(kMsgStartResponseTimer) == nullptr && MessageName(kMsgStartPauseTimer) == nullptr &&
-              MessageName(kMsgStopTimers) == nullptr);
+              MessageName(kMsgStopTimers) == nullptr && MessageName(kMsgStartGraceTimer) == nullptr);
 
 // How often a waiting worker looks whether its window is being torn down.
 constexpr std::chrono::milliseconds kStopPoll{50};
@@ -50,6 +51,7 @@ struct WaitDialog::Shared {
     std::atomic<bool> stopping{false};
     std::vector<std::string> frames;
     int mode = 0;
+    int grace = 0;
     unsigned sendMessageId = 0;
     // The main window's lasting address: a worker left running after its
     // window is gone must not reach a receiver that no longer exists.
@@ -109,6 +111,7 @@ void WaitDialog::SetMode(int mode) { m_mode = mode; }
 void WaitDialog::SetResponseTime(int ms) { m_responseTime = ms; }
 void WaitDialog::SetPauseTime(int ms) { m_pauseTime = ms; }
 void WaitDialog::SetFrames(const std::vector<std::string>& frames) { m_shared->frames = frames; }
+void WaitDialog::SetGraceTime(int ms) { m_graceTime = ms; }
 
 int WaitDialog::TimedOut() const { return m_shared->timedOut.load(); }
 
@@ -152,6 +155,7 @@ void WaitDialog::Open()
     }
 
     m_shared->mode = m_mode;
+    m_shared->grace = m_graceTime;
     m_shared->sendMessageId = m_sendMessageId;
     m_worker = std::thread(&WaitDialog::RunWorker, m_shared);
 
@@ -203,6 +207,16 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
         }
     }
     s.window->Send(kMsgStopTimers, 0, 0);
+    const bool setting = static_cast<WaitMode>(s.mode) == WaitMode::NetworkSetting ||
+                         static_cast<WaitMode>(s.mode) == WaitMode::TableSetting;
+    if (setting && s.grace > 0 && s.timedOut.load() == 0 && !s.stopping.load()) {
+        // The answers are in: listen the grace time longer for a second,
+        // different one (the main window weighs every answer meanwhile).
+        s.pause.Reset();
+        s.window->Send(kMsgStartGraceTimer, 0, 0);
+        s.Await(s.pause);
+        s.window->Send(kMsgStopTimers, 0, 0);
+    }
     Post<msg::WaitFinished>(s.window.get());
 }
 
@@ -226,7 +240,10 @@ platform::LResult WaitDialog::HandleMessage(unsigned message, platform::WParam w
         StartResponseTimer();
         return 0;
     case kMsgStartPauseTimer:
-        StartPauseTimer();
+        StartPauseTimer(m_pauseTime);
+        return 0;
+    case kMsgStartGraceTimer:
+        StartPauseTimer(m_graceTime);
         return 0;
     case kMsgStopTimers:
         StopTimers();
@@ -254,12 +271,12 @@ void WaitDialog::StartResponseTimer()
     m_responseTimer = startTimer(std::chrono::milliseconds(qMax(0, m_responseTime)), Qt::PreciseTimer);
 }
 
-void WaitDialog::StartPauseTimer()
+void WaitDialog::StartPauseTimer(int ms)
 {
     if (m_pauseTimer != 0) {
         killTimer(m_pauseTimer);
     }
-    m_pauseTimer = startTimer(std::chrono::milliseconds(qMax(0, m_pauseTime)), Qt::PreciseTimer);
+    m_pauseTimer = startTimer(std::chrono::milliseconds(qMax(0, ms)), Qt::PreciseTimer);
 }
 
 void WaitDialog::StopTimers()

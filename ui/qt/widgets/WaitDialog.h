@@ -6,7 +6,8 @@
 // Modes: 0 and 2 send every frame at once and then wait one response time;
 // 1 and 3 send one frame at a time: response timer restarted, frame sent,
 // wait for the answer, then the pause; the response timer runs on through
-// the pause, and a frame goes out only while the timed-out flag is 0.
+// the pause, and a frame goes out only while the timed-out flag is 0. A
+// setting's exchange that did not time out is followed by the grace time.
 //
 // Enter, Escape and close requests leave the window open; only the end of
 // the exchange (UWM_WAIT_FINISHED) closes it.
@@ -48,6 +49,10 @@ public:
     void SetResponseTime(int ms);
     void SetPauseTime(int ms);
     void SetFrames(const std::vector<std::string>& frames);
+    // Settings only: once the exchange is over (not timed out), the window
+    // stays open this much longer, so that a second, different answer to a
+    // setting still arrives and is weighed (model/AnswerEvidence.h). 0: none.
+    void SetGraceTime(int ms);
 
     // Modal run; returns 0 when the exchange is over. Runs once per object.
     int exec() override;
@@ -64,6 +69,7 @@ public:
     int Mode() const { return m_mode; }
     int ResponseTime() const { return m_responseTime; }
     int PauseTime() const { return m_pauseTime; }
+    int GraceTime() const { return m_graceTime; }
     unsigned SendMessageId() const { return m_sendMessageId; }
     const QString& Message() const { return m_message; }
     QLabel* MessageLabel() const { return m_label; }  // control 1801
@@ -83,7 +89,7 @@ private:
     void Open();
     void Finish();
     void StartResponseTimer();
-    void StartPauseTimer();
+    void StartPauseTimer(int ms);
     void StopTimers();
     static void RunWorker(std::shared_ptr<Shared> shared);
 
@@ -92,6 +98,7 @@ private:
     int m_mode = 0;
     int m_responseTime = 10000;
     int m_pauseTime = 5000;
+    int m_graceTime = 0;
     unsigned m_sendMessageId = 0;
     int m_responseTimer = 0;  // Qt timer id; 0 when not running
     int m_pauseTimer = 0;
