@@ -24,8 +24,19 @@ repeat=${REPEAT:-1}
 # the sanitizer from judging the memory that uninstrumented libraries touch
 # through it (operator delete, memmove from Qt); every access of our own
 # code is still checked, on every thread, also when it runs inside Qt's event
-# loop. die_after_fork=0: the process test starts the real program (fork,
-# then exec) while test threads run.
+# loop.
+#
+# A child process is started with posix_spawn (korvotest::RunProgram in
+# tests/e2e/E2eSupport.h), not QProcess: Qt starts its child on the parent's
+# memory (a vfork-like clone) through the sanitizer's fork hooks, which then
+# take the parent for a child forked from many threads and ignore every
+# access and synchronisation of it from then on, silently: the wait window's
+# worker and the Site menu's reading went unchecked in the end-to-end runs
+# that way. die_after_fork is left on (the sanitizer's default), so a test
+# program so blinded ends at its next thread start ("starting new threads
+# after multi-threaded fork"); the two tests whose subject is the real
+# program they start through QProcess (test_app_process,
+# e2e_shell_discovery) turn it off for themselves in their CMakeLists.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_TSAN=ON -DKORVO_WERROR=ON >/dev/null
 cmake --build "$dir" -j"$jobs"
 
@@ -37,7 +48,7 @@ fi
 echo "tsan-tests: ThreadSanitizer runs ${#programs[@]} tests: ${programs[*]}"
 
 export QT_QPA_PLATFORM=offscreen
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 suppressions="$PWD/tests/tsan.supp"
 if [ -f "$suppressions" ]; then
     export TSAN_OPTIONS="$TSAN_OPTIONS:suppressions=$suppressions"

@@ -1,5 +1,6 @@
 #include "tests/e2e/E2eSupport.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,61 @@ bool InToolNamespace(std::string& why)
 }
 
 DevsimProcess::~DevsimProcess() { Stop(); }
+
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string* out,
+               std::chrono::milliseconds limit)
+{
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (rc != 0) {
+        close(pipeFds[0]);
+        return -1;
+    }
+
+    // Read to the end of its output, then collect it; past the limit it is killed.
+    const auto end = std::chrono::steady_clock::now() + limit;
+    bool inTime = true;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            inTime = false;
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char chunk[4096];
+        const ssize_t got = read(pipeFds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        if (out != nullptr)
+            out->append(chunk, static_cast<std::size_t>(got));
+    }
+    close(pipeFds[0]);
+    if (!inTime)
+        kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!inTime || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 bool DevsimProcess::Start(const std::vector<std::string>& arguments, std::string& why)
 {

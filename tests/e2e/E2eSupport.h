@@ -33,6 +33,18 @@ std::string BuiltProgram(const std::string& pathFromThisProgram);
 // one); otherwise false with the reason.
 bool InToolNamespace(std::string& why);
 
+// Runs a program of this machine (a path, or a name looked up in PATH) to
+// its end, at most `limit`: its exit status, or -1 when it could not start,
+// was ended by a signal or ran out of time (then killed); its standard
+// output into *out when given (standard error is this program's). Started
+// through posix_spawn, never QProcess: Qt starts a child on this process's
+// memory (a vfork-like clone) through ThreadSanitizer's fork hooks, which
+// leaves the sanitizer believing it runs in a child forked from many
+// threads, and from then on it ignores every access and synchronisation of
+// this process: a race of the window's threads would go unreported.
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string* out,
+               std::chrono::milliseconds limit);
+
 // devsim running in the device namespace, stopped on destruction.
 class DevsimProcess {
 public:

@@ -15,7 +15,6 @@
 #include "ui/qt/pages/ControllerListPage.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,13 +97,14 @@ private Q_SLOTS:
             QVERIFY(window.Dialogs().Messages().empty());
         }
 
-        QProcess ctl;
-        ctl.start(QString::fromStdString(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST)),
-                  {QStringLiteral("discover"), QStringLiteral("--timeout"), QStringLiteral("2000"),
-                   QStringLiteral("--format"), QStringLiteral("csv")});
-        QVERIFY(ctl.waitForFinished(30000));
-        QCOMPARE(ctl.exitCode(), 0);
-        const QByteArray discovered = ctl.readAllStandardOutput();
+        // Not QProcess: it would leave ThreadSanitizer blind to this process
+        // (korvotest::RunProgram).
+        std::string output;
+        QCOMPARE(korvotest::RunProgram(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST),
+                                       {"discover", "--timeout", "2000", "--format", "csv"}, &output,
+                                       std::chrono::seconds(30)),
+                 0);
+        const QByteArray discovered = QByteArray::fromStdString(output);
 
         // korvoctl: the camera list file, then the controller list file.
         const qsizetype split = discovered.indexOf("\r\nController Name,");

@@ -26,8 +26,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -54,17 +54,21 @@ const QByteArray kSettings =
     "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
     "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=0\r\n";
 
+// korvoctl run to its end (korvotest::RunProgram: not QProcess, which would
+// leave ThreadSanitizer blind to this process from then on).
 int RunCtl(const QStringList& arguments, QByteArray* out = nullptr)
 {
-    QProcess ctl;
-    ctl.start(QString::fromStdString(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST)), arguments);
-    if (!ctl.waitForFinished(60000)) {
-        return -1;
+    std::vector<std::string> args;
+    for (const QString& argument : arguments) {
+        args.push_back(argument.toStdString());
     }
+    std::string output;
+    const int status = korvotest::RunProgram(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST), args, &output,
+                                             std::chrono::seconds(60));
     if (out != nullptr) {
-        *out = ctl.readAllStandardOutput();
+        *out = QByteArray::fromStdString(output);
     }
-    return ctl.exitCode();
+    return status;
 }
 
 std::vector<std::string> KindsOf(const std::vector<SiteFinding>& findings)
@@ -309,14 +313,13 @@ private Q_SLOTS:
 
         QFile::remove(QStringLiteral("/tmp/site_report.pdf"));
         QFile::copy(pdf, QStringLiteral("/tmp/site_report.pdf"));  // to look at
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        if (!text.waitForStarted(10000)) {
+        std::string text;
+        const int status = korvotest::RunProgram("pdftotext", {pdf.toStdString(), "-"}, &text, std::chrono::seconds(30));
+        if (status == -1 && QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             QSKIP("pdftotext (poppler-utils) is not installed: scripts/install-deps.sh");
         }
-        QVERIFY(text.waitForFinished(30000));
-        QCOMPARE(text.exitCode(), 0);
-        const QByteArray words = text.readAllStandardOutput();
+        QCOMPARE(status, 0);
+        const QByteArray words = QByteArray::fromStdString(text);
         for (const char* mac : {"02-00-00-00-30-01", kNew, "02-00-00-00-30-03", kController, kOld}) {
             QVERIFY2(words.contains(mac), mac);
         }
