@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "texts/ShownText.h"
 #include "texts/StringTable.h"
 #include "messages/MessageDispatch.h"
 #include "ui/qt/platform/DialogService.h"
@@ -238,7 +239,8 @@ void ListPage::SetUiCellText(int row, int column, const std::string& text)
         return;
     }
     FillGuard guard(*this);
-    m_grid->topLevelItem(row)->setText(column, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // A message may hold a device's words: shown as every device text is.
+    m_grid->topLevelItem(row)->setText(column, QString::fromUtf8(ShownUtf8(text, TextOutput::Screen)));
 }
 
 QTreeWidgetItem* ListPage::AppendRow(int itemData, const std::vector<std::string>& texts)
