@@ -8,6 +8,7 @@
 #include "tests/support/FileSizeLimit.h"
 #endif
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/support/GridDriver.h"
 #include "tests/support/SentFrames.h"
 
 #include <QComboBox>
@@ -198,6 +199,38 @@ private Q_SLOTS:
         // The current-value item changes nothing.
         page->ApplyChosenCamera(1, 0);
         QCOMPARE(page->CellText(1, Page::kColMac), chosen.mac);
+    }
+
+    // The keyboard's way to a row's camera choice list: F2 or Enter on the
+    // current cell opens its list as a double click does (by name or by
+    // MAC address); on the group, which has none, the row's first one.
+    void keysOpenTheCameraChoiceList()
+    {
+        auto run = korvotest::OpenTablePage();
+        QVERIFY(run);
+        EditableGrid* grid = (*run)->TablePage()->TableGrid();
+        (*run)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive((*run).window.get()));
+        const struct {
+            int clicked;
+            Qt::Key key;
+            int opened;
+        } cases[] = {
+            {Page::kColName, Qt::Key_F2, Page::kColName},
+            {Page::kColMac, Qt::Key_Return, Page::kColMac},
+            {Page::kColGroup, Qt::Key_F2, Page::kColName},
+        };
+        for (const auto& c : cases) {
+            korvotest::Click(*grid, 1, c.clicked);
+            QVERIFY(grid->hasFocus());
+            QTest::keyClick(grid, c.key);
+            InPlaceComboBox* box = grid->OpenCombox();
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->Row(), 1);
+            QCOMPARE(box->Column(), c.opened);
+            QTest::keyClick(box, Qt::Key_Escape);
+            QVERIFY(!grid->IsEditing());
+        }
     }
 
     void filtersNarrowTheLists()

@@ -308,8 +308,16 @@ private Q_SLOTS:
             QVERIFY(list->IsRowChecked(row(1)) && list->IsRowChecked(row(2)));
             QVERIFY(!list->IsRowChecked(row(3)) && !list->IsRowChecked(row(4)));
         }
-        // A device that answers while the filter is in use is filtered at once.
+        // The keys act on the rows shown only: all selected, Space ticks the
+        // two LOBBY rows and leaves the hidden HALL2 unticked.
         QTest::keyClicks(filter->Edit(), QStringLiteral("lobby"));
+        list->Grid()->selectAll();
+        QCOMPARE(list->Grid()->SelectedRows().size(), std::size_t{2});
+        QTest::keyClick(list->Grid(), Qt::Key_Space);
+        QVERIFY(list->IsRowChecked(row(1)) && list->IsRowChecked(row(3)));
+        QVERIFY(!list->IsRowChecked(row(4)));
+        list->SetRowChecked(row(3), false);
+        // A device that answers while the filter is in use is filtered at once.
         FeedAll(*run, {NetworkReply(korvotest::Mac(5, page), "10.1.0.5", model, "HALL3")});
         QCOMPARE(list->RowCount(), 5);
         QVERIFY(hidden(5));

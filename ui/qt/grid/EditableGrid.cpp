@@ -188,7 +188,8 @@ std::vector<int> EditableGrid::SelectedRows() const
         return rows;
     }
     for (const QModelIndex& index : selectionModel()->selectedRows(0)) {
-        if (!index.parent().isValid()) {
+        // A row a filter hides is no row the keys act on.
+        if (!index.parent().isValid() && !isRowHidden(index.row(), QModelIndex())) {
             rows.push_back(index.row());
         }
     }

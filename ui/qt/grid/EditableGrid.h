@@ -129,7 +129,7 @@ public:
     bool IsRowChecked(int row) const;
     // A locked row (the owner says so) is never ticked.
     void SetRowChecked(int row, bool checked);
-    // Display positions of the selected rows, top first.
+    // Display positions of the selected rows that are shown, top first.
     std::vector<int> SelectedRows() const;
     int FirstSelectedRow() const;
     // The cell's rectangle in viewport coordinates as the editors use it:
