@@ -332,6 +332,15 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 0).message, std::string("done"));
         QCOMPARE(CameraAt(*run, 1).state, DeviceStatus{5});
         QCOMPARE(CameraAt(*run, 1).message, std::string("refused"));
+        // The same answer again is one answer; a second, different one
+        // (forged beside the device's own) makes the setting not verified.
+        Feed(*run, BuildAcknowledgement(ma, std::string("done")));
+        QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{4});
+        Feed(*run, BuildRefusal(ma, std::string("forged")));
+        QCOMPARE(CameraAt(*run, 0).state, kStatusAnswersConflict);
+        QCOMPARE(log.Count("[RCV]NAK from " + ma + ", a second, different answer: the setting is not verified.",
+                           CRLog::kSymptom),
+                 std::size_t{1});
 
         const std::string tableSetting = BuildCameraTableSettings(mc, {{4, "", "", ""}}).front();
         Send<msg::SendCamTableSetting>(run->Target(), tableSetting);
@@ -340,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(run->DataStore()->CameraTableMessage(0), std::string("stored"));
         QCOMPARE(korvotest::Controllers(*run)[0].message, std::string("ctl"));
         korvotest::Settle(50);  // the posted forward reaches the Camera page, which ignores it
-        QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{4});
+        QCOMPARE(CameraAt(*run, 0).state, kStatusAnswersConflict);
     }
 
     void dataRequestsOfThePages()

@@ -157,6 +157,8 @@ private Q_SLOTS:
     void framesArriveAsSendsAfterOpening();
     void exchanges_data();
     void exchanges();
+    void graceAfterSettings_data();
+    void graceAfterSettings();
     void enterEscapeAndCloseLeaveItOpen();
     void windowSizedAroundMessageAndCentred();
     void destroyedWhileRunningEndsWorker();
@@ -309,6 +311,52 @@ void TestWaitDialog::exchanges()
         QTest::qWait(quietAfterMs);
         QCOMPARE(wait.TimedOut(), timedOut);
     }
+}
+
+void TestWaitDialog::graceAfterSettings_data()
+{
+    // A setting's exchange that did not time out stays open the grace time
+    // longer (a second, different answer can still arrive); inquiries and
+    // timed-out exchanges take none.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<unsigned>("sendId");
+    QTest::addColumn<int>("responseMs");
+    QTest::addColumn<int>("answerAfterMs");  // -1 never
+    QTest::addColumn<int>("timedOut");
+    QTest::addColumn<int>("minTookMs");
+    QTest::addColumn<int>("maxTookMs");
+    const unsigned networkSetting = korvo::UWM_SEND_NETWORK_SETTING;
+    QTest::newRow("network setting answered: the grace follows")
+        << 2 << networkSetting << 3000 << Rig::kAnswerDuringSend << 0 << 600 << 2000;
+    QTest::newRow("table setting answered: the grace follows")
+        << 3 << unsigned(korvo::UWM_SEND_CAMTABLE_SETTING) << 3000 << 50 << 0 << 650 << 2000;
+    QTest::newRow("timed out: no grace") << 2 << networkSetting << 300 << -1 << 1 << 295 << 550;
+    QTest::newRow("inquiry: no grace")
+        << 0 << unsigned(korvo::UWM_SEND_NETWORK_INQUIRY) << 3000 << Rig::kAnswerDuringSend << 0 << 0 << 550;
+}
+
+void TestWaitDialog::graceAfterSettings()
+{
+    QFETCH(int, mode);
+    QFETCH(unsigned, sendId);
+    QFETCH(int, responseMs);
+    QFETCH(int, answerAfterMs);
+    QFETCH(int, timedOut);
+    QFETCH(int, minTookMs);
+    QFETCH(int, maxTookMs);
+
+    Rig rig;
+    WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
+    Configure(wait, mode, sendId, responseMs, 0, Frames(1));
+    wait.SetGraceTime(600);
+    QCOMPARE(wait.GraceTime(), 600);
+    if (answerAfterMs != -1) {
+        rig.AnswerEachFrame(answerAfterMs, [](std::size_t) { return platform::WParam(0); });
+    }
+    const qint64 took = rig.Run(wait);
+    QCOMPARE(wait.TimedOut(), timedOut);
+    QVERIFY2(took >= minTookMs, qPrintable(QStringLiteral("took %1 ms").arg(took)));
+    QVERIFY2(took < korvotest::Slack(maxTookMs), qPrintable(QStringLiteral("took %1 ms").arg(took)));
 }
 
 void TestWaitDialog::enterEscapeAndCloseLeaveItOpen()
