@@ -350,6 +350,15 @@ private Q_SLOTS:
         QCOMPARE(korvotest::Controllers(*run)[0].message, std::string("ctl"));
         korvotest::Settle(50);  // the posted forward reaches the Camera page, which ignores it
         QCOMPARE(CameraAt(*run, 0).state, kStatusAnswersConflict);
+
+        // On the Controller page alike: acknowledged, then refused.
+        run->TabBar()->setCurrentIndex(1);
+        FeedAll(*run, {NetworkReply(mc, "10.5.0.3", "CONTROLLER")});
+        Send<msg::SendNetworkSetting>(run->Target(), BuildNetworkSetting(mc, "10.5.0.13", "255.255.255.0", "0.0.0.0", "c"));
+        Feed(*run, BuildAcknowledgement(mc, std::string("set")));
+        QCOMPARE(korvotest::Controllers(*run)[0].state, DeviceStatus{4});
+        Feed(*run, BuildRefusal(mc, std::string("set")));
+        QCOMPARE(korvotest::Controllers(*run)[0].state, kStatusAnswersConflict);
     }
 
     void dataRequestsOfThePages()
