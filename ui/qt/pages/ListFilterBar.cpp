@@ -81,6 +81,15 @@ void ListFilterBar::Refilter()
     if (m_filtering) {
         return;
     }
+    // Without a filter and with every row shown there is nothing to do: the
+    // grid's every change comes here while a discovery fills it.
+    const QString typed = m_edit->text();
+    if (typed.trimmed().isEmpty() && !m_anyHidden) {
+        m_result = ListFilterResult{std::vector<bool>(static_cast<std::size_t>(m_grid->RowCount()), true),
+                                    m_grid->RowCount(), 0};
+        m_note->clear();
+        return;
+    }
     m_filtering = true;
     std::vector<ListFilterRow> rows;
     rows.reserve(static_cast<std::size_t>(m_grid->RowCount()));
@@ -90,7 +99,6 @@ void ListFilterBar::Refilter()
     // Device texts are bytes in the cells (Latin-1 in the grid); the box's
     // ASCII is the same either way, anything else is matched as UTF-8
     // against the message and as Latin-1 against the device texts.
-    const QString typed = m_edit->text();
     ListFilterResult bytes = ApplyListFilter(typed.toLatin1().toStdString(), rows);
     const ListFilterResult ui = ApplyListFilter(typed.toUtf8().toStdString(), rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -109,6 +117,7 @@ void ListFilterBar::Refilter()
         }
     }
     m_result = bytes;
+    m_anyHidden = m_result.shownCount < static_cast<int>(rows.size());
     if (typed.trimmed().isEmpty()) {
         m_note->clear();
     } else if (m_result.hiddenTicked > 0) {

@@ -49,6 +49,7 @@ private:
     QLabel* m_note = nullptr;
     ListFilterResult m_result;
     bool m_filtering = false;
+    bool m_anyHidden = false;
 };
 
 }  // namespace korvo
