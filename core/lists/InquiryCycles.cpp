@@ -310,6 +310,10 @@ void InquiryCycles::MarkAnswersConflict(const DeviceDirectoryEntry& entry)
     if (Active() == list.page && (m_store.*list.find)(entry.index, record)) {
         record.state = kStatusAnswersConflict;
         (m_store.*list.update)(record, UpdateMode::State);
+        // Shown at once: the second answer may come after the wait ended.
+        if (static_cast<std::size_t>(record.index) < list.shown) {
+            m_window.ShowDevice(list.page, record, DeviceRowUpdate::RenewMessage);
+        }
     }
 }
 

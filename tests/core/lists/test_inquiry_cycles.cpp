@@ -522,6 +522,10 @@ TEST_F(Cycles, AnswersAreTakenOnlyFromDevicesOwingOne)
         EXPECT_EQ(!window.forwards.empty(), step.forwarded) << step.what;
     }
     EXPECT_EQ(Camera(1).message, "");
+    // The conflict is shown on the row at once (it may come after the wait).
+    ASSERT_FALSE(window.shown.empty());
+    EXPECT_EQ(window.shown.back().state, kStatusAnswersConflict);
+    EXPECT_EQ(window.shown.back().index, 0);
     EXPECT_EQ(cycles.AnswerVerdictOf(asked.mac), AnswerVerdict::Conflicting);
     EXPECT_EQ(cycles.AnswerConflictText(upper(asked.mac)),
               "two different answers: first acknowledged \"note\" then refused \"note\"");
