@@ -374,6 +374,31 @@ if [ $rc = 0 ] && [ -z "$missing" ] && grep -q '>table-address-stale<' "$work/si
 else
     fail "report: rc $rc, missing:$missing"; cat "$work/report.txt"
 fi
+# ---- the site file: a visit's handover, the next visit against it ----
+"$ctl" site new "$work/site.korvosite" --name "E2E site" >/dev/null 2>&1
+"$ctl" --site-file "$work/site.korvosite" report --out "$work/site-visit.html" --timeout 800 >"$work/sf-report.txt" 2>&1
+rc_report=$?
+"$ctl" diff --site-file "$work/site.korvosite" - --timeout 800 >"$work/sf-same.txt" 2>&1; rc_same=$?
+"$ctl" discover --timeout 800 --format csv >"$work/sf-now.csv" 2>/dev/null
+{ sed -n 1p "$work/sf-now.csv"; grep '^[^,]*,02-00-00-00-30-03,' "$work/sf-now.csv" | sed 's/^[^,]*,/LATER,/'; } >"$work/sf-plan.csv"
+"$ctl" apply "$work/sf-plan.csv" --timeout 800 >"$work/sf-apply.txt" 2>&1; rc_apply=$?
+"$ctl" diff --site-file "$work/site.korvosite" - --timeout 800 >"$work/sf-changed.txt" 2>&1; rc_changed=$?
+"$ctl" site show "$work/site.korvosite" >"$work/sf-show.txt" 2>&1
+if [ "$rc_report$rc_same$rc_apply$rc_changed" = 0001 ] && grep -q '^no differences' "$work/sf-same.txt" &&
+    grep -q '^setting changed 02-00-00-00-30-03 Name: .* -> LATER$' "$work/sf-changed.txt" &&
+    [ "$(grep -c '^setting changed\|^moved\|^added\|^gone\|^replaced\|^row changed' "$work/sf-changed.txt")" = 1 ] &&
+    grep -q '^Visits: 3$' "$work/sf-show.txt"; then
+    pass "site file: report keeps the handover; diff --site-file finds nothing, then the one renamed camera"
+else
+    fail "site file handover and diff: rc $rc_report$rc_same$rc_apply$rc_changed"
+    cat "$work/sf-report.txt" "$work/sf-same.txt" "$work/sf-apply.txt" "$work/sf-changed.txt" "$work/sf-show.txt"
+fi
+"$ctl" --site-file "$work/site.html" check --timeout 800 >"$work/sf-bad.txt" 2>&1; rc=$?
+if [ $rc = 2 ] && grep -q 'is no site file (it was left as it is); nothing was sent' "$work/sf-bad.txt"; then
+    pass "--site-file that is no site file: exit 2, nothing sent"
+else
+    fail "--site-file with a foreign file: rc $rc"; cat "$work/sf-bad.txt"
+fi
 # The report printed by a real browser: Debian's Chromium, headless, to PDF;
 # the PDF's text holds every device's MAC address and the finding.
 if command -v chromium >/dev/null && command -v pdftotext >/dev/null; then

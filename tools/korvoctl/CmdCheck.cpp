@@ -21,6 +21,7 @@
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlSite.h"
+#include "tools/korvoctl/CtlSiteRecord.h"
 #include "tools/korvoctl/CtlStation.h"
 #include "validation/Validator.h"
 
@@ -169,11 +170,16 @@ int RunCheck(const Options& options, Io& io)
         io.err << "korvoctl check: nothing was sent\n";
         return kExitBadInput;
     }
+    CSiteRecord record;
+    if (!OpenSiteRecord(options, "check", record, io)) {
+        return kExitBadInput;
+    }
     CCtlStation station;
     SiteInput site;
     if (const int code = ReadSite(station, options, listen, "check", site, io); code != kExitOk) {
         return code;
     }
+    record.Keep(site, SnapshotKind::AsFound, "check", io);
     std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
     if (!sitePath.empty()) {
         NameTheSiteListInFixes(findings, saved, sitePath);
@@ -202,10 +208,20 @@ int RunReport(const Options& options, Io& io)
         io.err << "korvoctl report: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
         return kExitBadInput;
     }
+    CSiteRecord record;
+    if (!OpenSiteRecord(options, "report", record, io)) {
+        return kExitBadInput;
+    }
     CCtlStation station;
     SiteInput site;
     if (const int code = ReadSite(station, options, listen, "report", site, io); code != kExitOk) {
         return code;
+    }
+    // The site as handed over: what this visit leaves, held against at the
+    // next visit (korvoctl diff --site-file FILE -).
+    record.Keep(site, SnapshotKind::AsFound, "report", io);
+    if (!record.Keep(site, SnapshotKind::AsLeft, "report", io)) {
+        return kExitBadInput;
     }
     std::size_t findings = 0;
     if (!WriteSiteReport(path, site, {}, station, findings, error)) {

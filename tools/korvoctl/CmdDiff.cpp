@@ -7,6 +7,10 @@
 #include "platform/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
+#include "sitefile/SiteCompare.h"
+#include "tools/korvoctl/CtlSite.h"
+#include "tools/korvoctl/CtlSiteFileText.h"
+#include "tools/korvoctl/CtlSiteRecord.h"
 #include "tools/korvoctl/CtlStation.h"
 
 namespace korvo::ctl {
@@ -40,16 +44,51 @@ bool DiffSide(const std::string& path, const Options& options, std::vector<Liste
 
 }  // namespace
 
+// korvoctl diff --site-file FILE -: a live reading against the newest
+// handover kept in the site file.
+int DiffWithHandover(const Options& options, milliseconds listen, Io& io)
+{
+    if (options.positional.size() != 1 || options.positional[0] != "-") {
+        io.err << "korvoctl diff: with --site-file, compare \"-\" (a live reading) with the site's handover\n";
+        return kExitBadInput;
+    }
+    CSiteRecord record;
+    if (!OpenSiteRecord(options, "diff", record, io)) {
+        return kExitBadInput;
+    }
+    SiteSnapshot handover;
+    if (!record.File().LastAsLeft(handover)) {
+        io.err << "korvoctl diff: --site-file: " << ShownUtf8Text(Value(options, "--site-file"))
+               << ": no handover kept yet (korvoctl report --site-file FILE keeps one); nothing was sent\n";
+        return kExitBadInput;
+    }
+    CCtlStation station;
+    SiteInput site;
+    if (const int code = ReadSite(station, options, listen, "diff", site, io); code != kExitOk) {
+        return code;
+    }
+    record.Keep(site, SnapshotKind::AsFound, "diff", io);
+    const std::vector<SiteDifference> differences =
+        CompareWithHandover(handover, SnapshotOf(site, SnapshotKind::AsFound, record.Visit()));
+    io.out << "against the handover of " << ShownUtf8Text(handover.taken) << ":\n" << HandoverDiffText(differences);
+    return differences.empty() ? kExitOk : kExitIncomplete;
+}
+
 int RunDiff(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
-    if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
+    const bool handover = !Value(options, "--site-file").empty();
+    if ((!handover && options.positional.size() != 2) ||
+        !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
         io.err << "korvoctl diff: " << (error.empty() ? "needs OLD.csv and NEW.csv" : error) << "\n";
         return kExitBadInput;
     }
     if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
+    }
+    if (!Value(options, "--site-file").empty()) {
+        return DiffWithHandover(options, listen, io);
     }
     // Both files are read before the network is touched.
     std::vector<ListedDevice> sides[2];

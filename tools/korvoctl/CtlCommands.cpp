@@ -84,6 +84,8 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
     Io io{out, err, progress};
     std::vector<std::string> args;
     std::optional<std::string> logDir;
+    // A --site-file before the command word, given to the command.
+    std::vector<std::string> siteFile;
     for (std::size_t i = 0; i < argsIn.size(); ++i) {
         const std::string& a = argsIn[i];
         if (a == "--log") {
@@ -102,6 +104,10 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
                 err << "korvoctl: --log= needs a folder\n";
                 return kExitBadInput;
             }
+        } else if (args.empty() && a == "--site-file" && i + 1 < argsIn.size()) {
+            siteFile = {a, argsIn[++i]};
+        } else if (args.empty() && a.rfind("--site-file=", 0) == 0) {
+            siteFile = {a};
         } else {
             args.push_back(a);
         }
@@ -150,13 +156,14 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         out << HelpText(args[0]);
         return kExitOk;
     }
+    args.insert(args.end(), siteFile.begin(), siteFile.end());
     OptionNames known;
     int (*run)(const Options&, Io&) = nullptr;
     if (command == "discover") {
         known = {{"--timeout", "--format", "--out", "--interface"}, {"--wide"}};
         run = RunDiscover;
     } else if (command == "diff") {
-        known = {{"--timeout", "--interface"}, {}};
+        known = {{"--timeout", "--interface", "--site-file"}, {}};
         run = RunDiff;
     } else if (command == "apply") {
         known = {{"--timeout", "--answer-timeout", "--report", "--interface"}, {"--dry-run", "--skip-bad-rows", "--wide"}};
@@ -171,10 +178,10 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         known = {{"--timeout", "--answer-timeout", "--site", "--report", "--interface"}, {"--dry-run"}};
         run = RunReplace;
     } else if (command == "report") {
-        known = {{"--timeout", "--out", "--interface"}, {}};
+        known = {{"--timeout", "--out", "--interface", "--site-file"}, {}};
         run = RunReport;
     } else if (command == "check") {
-        known = {{"--timeout", "--format", "--site", "--interface"}, {}};
+        known = {{"--timeout", "--format", "--site", "--interface", "--site-file"}, {}};
         run = RunCheck;
     } else if (command == "site new") {
         known = {{"--name", "--customer", "--address", "--company", "--technician"}, {}};

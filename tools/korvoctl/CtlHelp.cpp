@@ -184,7 +184,14 @@ const std::map<std::string, std::string> kHelp = {
      "  site new   makes the file with the site's details (never over an existing file)\n"
      "  site show  the details, the visits and the journal; --format csv writes the\n"
      "             journal as a spreadsheet (one change a row), json all of it\n"
-     "Exit code 0: done, 2: bad input or a file that cannot be used.\n"},
+     "Exit code 0: done, 2: bad input or a file that cannot be used.\n"
+     "\n"
+     "--site-file FILE (before or after the command) records a run in the site\n"
+     "file as a visit: check keeps the site as found, report also as left (the\n"
+     "handover), and diff --site-file FILE - compares a live reading with the\n"
+     "newest handover (devices added, gone, moved, replaced; settings and table\n"
+     "rows changed; exit 1 when there are differences). A file that cannot be\n"
+     "used stops the command before anything is sent (exit 2).\n"},
     {"diff",
      "Usage: korvoctl diff OLD.csv NEW.csv [--timeout MS] [--interface NAME]\n"
      "\n"

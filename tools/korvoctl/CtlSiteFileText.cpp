@@ -138,4 +138,34 @@ std::string JournalCsv(const std::vector<JournalEntry>& journal)
     return text;
 }
 
+std::string HandoverDiffText(const std::vector<SiteDifference>& differences)
+{
+    if (differences.empty())
+        return "no differences\n";
+    std::ostringstream out;
+    for (const SiteDifference& d : differences) {
+        switch (d.kind) {
+        case SiteDifferenceKind::Replaced:
+            out << "replaced " << ShownText(d.mac) << " by " << ShownText(d.otherMac) << "\n";
+            continue;
+        case SiteDifferenceKind::Gone:
+        case SiteDifferenceKind::Added:
+            out << SiteDifferenceKindName(d.kind) << " " << ShownText(d.mac) << "\n";
+            continue;
+        case SiteDifferenceKind::TableNotRead:
+            out << "table not read " << ShownText(d.controller) << "\n";
+            continue;
+        case SiteDifferenceKind::RowChanged:
+            out << "row changed " << ShownText(d.controller) << " camera " << d.tableIndex + 1;
+            break;
+        case SiteDifferenceKind::Moved:
+        case SiteDifferenceKind::SettingChanged:
+            out << SiteDifferenceKindName(d.kind) << " " << ShownText(d.mac);
+            break;
+        }
+        out << " " << d.field << ": " << ShownText(d.before) << " -> " << ShownText(d.after) << "\n";
+    }
+    return out.str();
+}
+
 }  // namespace korvo::ctl

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sitefile/SiteCompare.h"
 #include "sitefile/SiteFile.h"
 
 namespace korvo::ctl {
@@ -23,5 +24,9 @@ std::string SiteFileJson(const SiteSummary& summary, const std::vector<SiteVisit
 // "Gateway address", "MAC Address" before and after, "Outcome", "Note",
 // "Ended".
 std::string JournalCsv(const std::vector<JournalEntry>& journal);
+// The differences from the handover, one line each ("replaced camera OLD by
+// NEW", "moved 02-... IP Address: 10.0.0.6 -> 10.0.0.66", ...); "no
+// differences" when there is none.
+std::string HandoverDiffText(const std::vector<SiteDifference>& differences);
 
 }  // namespace korvo::ctl
