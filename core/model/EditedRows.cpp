@@ -118,7 +118,8 @@ std::string ApplyOutcomeText(const std::string& designText, const ApplyTally& ta
     if (tally.editedNotWritten == 0) {
         return designText;
     }
-    return designText + " " + Filled(TextId::EditedRowsNotWritten, language, {tally.editedNotWritten});
+    const std::string left = Filled(TextId::EditedRowsNotWritten, language, {tally.editedNotWritten});
+    return designText.empty() ? left : designText + " " + left;
 }
 
 std::string ApplyOutcomeText(const std::string& designText, const ApplyTally& tally)

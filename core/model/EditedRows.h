@@ -65,8 +65,8 @@ struct ApplyTally {
     void CountUnticked(int editedRows) { editedNotWritten += editedRows; }
 };
 
-// The status bar text: the page's own outcome text, followed by how many
-// edited rows were left unwritten when there are any.
+// The status bar text: the page's own outcome text (may be empty), followed
+// by how many edited rows were left unwritten when there are any.
 std::string ApplyOutcomeText(const std::string& designText, const ApplyTally& tally, UiLanguage language);
 std::string ApplyOutcomeText(const std::string& designText, const ApplyTally& tally);
 // The status bar's tool tip: the edited rows written and not written, and

@@ -243,7 +243,8 @@ private Q_SLOTS:
         QCOMPARE(Column(page, DeviceListPage::kColIp),
                  (Texts{"192.168.0.10", "192.168.0.11", "192.168.0.12", "10.0.0.4", "10.0.0.5"}));
         QCOMPARE(QString::fromUtf8(page->CellText(3, DeviceListPage::kColMessage)), Text(TextId::AutoIpAssignFailed));
-        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), QString());
+        // An address handed out is an edit until written.
+        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), Text(TextId::EditedRowMark));
         QCOMPARE(QString::fromUtf8(page->CellText(4, DeviceListPage::kColMessage)), Text(TextId::SetupFailed));
         QCOMPARE(run->StatusText(2), Text(TextId::MoreIpAddressesNeeded));
         QVERIFY(page->ApplyButton()->isEnabled());
@@ -279,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(Column(page, DeviceListPage::kColIp), (Texts{"10.0.7.7", "10.0.0.2"}));
         QCOMPARE(run->StatusText(2), Text(TextId::AutoIpAssignSucceeded));
         QCOMPARE(korvotest::Cameras(*run)[0].state, kStatusNone);
-        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), QString());
+        QCOMPARE(QString::fromUtf8(page->CellText(0, DeviceListPage::kColMessage)), Text(TextId::EditedRowMark));
         QCOMPARE(korvotest::Cameras(*run)[1].state, kStatusSetupFailed);  // unticked: untouched
         QCOMPARE(QString::fromUtf8(page->CellText(1, DeviceListPage::kColMessage)), Text(TextId::SetupFailed));
     }

@@ -72,6 +72,13 @@ QString MessageCell(const DeviceListPage& page, int row)
     return page.Grid()->topLevelItem(row)->text(Col::kColMessage);
 }
 
+// The Message cell of an edited row that was not written: the mark, then
+// the text.
+QString EditedMessage(TextId id)
+{
+    return korvotest::Utf8(TextId::EditedRowMark) + QLatin1Char(' ') + korvotest::Utf8(id);
+}
+
 QByteArray FileBytes(const QString& path)
 {
     QFile file(path);
@@ -504,7 +511,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         QCOMPARE(korvotest::Cameras(*run)[0].state, DeviceStatus{kStatusNameInvalid});
-        QCOMPARE(MessageCell(*page, 0), korvotest::Utf8(TextId::NameInvalid));
+        QCOMPARE(MessageCell(*page, 0), EditedMessage(TextId::NameInvalid));  // kept, not written
         QVERIFY(!page->IsRowChecked(0));
         std::vector<std::string> sent = run.receiver.Drain();
         std::erase(sent, BuildNetworkInquiry());
@@ -580,7 +587,8 @@ private Q_SLOTS:
         QCOMPARE(MessageCell(*page, row(2)), korvotest::Utf8(TextId::IpAddressInvalid));
         QCOMPARE(cameras[2].state, DeviceStatus{1});
         QCOMPARE(cameras[3].state, DeviceStatus{1});
-        QCOMPARE(MessageCell(*page, row(3)), korvotest::Utf8(TextId::IpAddressConflicted));
+        // The conflicting address stays in the cell, not written.
+        QCOMPARE(MessageCell(*page, row(3)), EditedMessage(TextId::IpAddressConflicted));
         QCOMPARE(BoxesWith(*m_dialogs.get(), TextId::SameIpAddressesSkipped), std::size_t{1});
         for (int n = 1; n <= 4; ++n) {
             QVERIFY2(!page->IsRowChecked(row(n)), qPrintable(QString::number(n)));
@@ -592,7 +600,8 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), std::size_t{1});
         QCOMPARE(sent[0], BuildNetworkSetting(korvotest::Mac(5), "10.7.0.5", "255.255.255.0", "0.0.0.0", "renamed"));
         QCOMPARE(korvotest::Cameras(*run)[4].state, DeviceStatus{5});
-        QCOMPARE(MessageCell(*page, row(5)), korvotest::Utf8(TextId::SetupFailed));
+        QCOMPARE(MessageCell(*page, row(5)), EditedMessage(TextId::SetupFailed));
+        QCOMPARE(page->FailureNoteOfRow(row(5)), QStringLiteral("no answer within 1 s"));
         QVERIFY(page->IsRowChecked(row(5)));
         QVERIFY(page->ApplyButton()->isEnabled());
         QVERIFY(page->UpdatesPending());

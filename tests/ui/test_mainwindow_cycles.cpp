@@ -424,6 +424,66 @@ private Q_SLOTS:
         QCOMPARE(CameraAt(*run, 2).state, DeviceStatus{1});
     }
 
+    // Three rows edited, the second unticked again: Apply writes the first,
+    // the third is refused. The second keeps its edit and both keep the
+    // mark; the refused row says why; Refresh and Exit ask first.
+    void cameraPageKeepsUntickedEditsAndSaysWhyARowFailed()
+    {
+        Settings settings;
+        settings.networkSettingResponse = 300;
+        WindowRun run(settings);
+        FeedAll(*run, {NetworkReply(korvotest::Mac(1), "10.7.0.1", "IPCARD", "a"),
+                       NetworkReply(korvotest::Mac(2), "10.7.0.2", "IPCARD", "b"),
+                       NetworkReply(korvotest::Mac(3), "10.7.0.3", "IPCARD", "c")});
+        CameraListPage* page = run->CameraPage();
+        QCOMPARE(page->RowCount(), 3);
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 0, DeviceListPage::kColName, QStringLiteral("one")));
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 1, DeviceListPage::kColName, QStringLiteral("two")));
+        QVERIFY(korvotest::TypeIntoCell(*page->Grid(), 2, DeviceListPage::kColName, QStringLiteral("three")));
+        page->SetRowChecked(1, false);
+        const QString mark = korvotest::Utf8(TextId::EditedRowMark);
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage).startsWith(mark));
+        }
+        QVERIFY(korvotest::WaitUntil([&] { return run.receiver.Drain().size() == 1; }));  // start-up inquiry
+
+        AnswerOnceSentTo(this, run, korvotest::Mac(1), BuildAcknowledgement(korvotest::Mac(1), std::string("ok")));
+        AnswerOnceSentTo(this, run, korvotest::Mac(3), BuildRefusal(korvotest::Mac(3), std::string("Write protected")));
+        page->ApplyButton()->click();
+
+        QCOMPARE(CameraAt(*run, 0).state, DeviceStatus{kStatusSetupSucceeded});
+        QCOMPARE(CameraAt(*run, 2).state, DeviceStatus{kStatusSetupFailed});
+        QCOMPARE(page->Grid()->topLevelItem(0)->text(DeviceListPage::kColMessage), korvotest::Utf8(TextId::SetupSucceeded));
+        QVERIFY(page->FailureNoteOfRow(0).isEmpty());
+        // The unticked row keeps what was typed, marked; the store keeps the device's name.
+        QCOMPARE(page->CellText(1, DeviceListPage::kColName), std::string("two"));
+        QCOMPARE(CameraAt(*run, 1).name, std::string("b"));
+        QVERIFY(page->Grid()->topLevelItem(1)->text(DeviceListPage::kColMessage).startsWith(mark));
+        // The refused row: its mark, the design's text and the device's note.
+        QCOMPARE(page->Grid()->topLevelItem(2)->text(DeviceListPage::kColMessage),
+                 mark + QLatin1Char(' ') + korvotest::Utf8(TextId::SetupFailed));
+        QCOMPARE(page->FailureNoteOfRow(2), QStringLiteral("Write protected"));
+        QVERIFY(page->Grid()->topLevelItem(2)->toolTip(DeviceListPage::kColName).startsWith(QStringLiteral("Write protected")));
+        QCOMPARE(run->StatusText(2), QStringLiteral("Edited rows not written: 2."));
+        const QString summary = run->StatusPane(2)->toolTip();
+        QVERIFY2(summary.contains(QStringLiteral("Edited rows: 1 written, 2 not written.")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("1 written, 1 refused, 0 without answer")), qPrintable(summary));
+        QVERIFY(page->UpdatesPending());
+        QVERIFY(page->ApplyButton()->isEnabled());
+
+        // Refresh and Exit ask; Cancel keeps the edits.
+        m_dialogs->ClearRecords();
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+        page->Refresh();
+        m_dialogs->QueueMessageBoxAnswer(platform::MsgBoxResult::Cancel);
+        run->close();
+        QVERIFY(run->isVisible());
+        QCOMPARE(m_dialogs->Messages().size(), std::size_t{2});
+        QCOMPARE(m_dialogs->Messages()[0].text, korvotest::Utf8(TextId::RefreshDiscardsUpdates));
+        QCOMPARE(m_dialogs->Messages()[1].text, korvotest::Utf8(TextId::ExitDiscardsUpdates));
+        QCOMPARE(page->CellText(1, DeviceListPage::kColName), std::string("two"));
+    }
+
     void cameraPageApplySendsValidRowsAndShowsTheAnswers()
     {
         WindowRun run(Settings{});

@@ -112,6 +112,9 @@ TEST(EditedRows, TheOutcomeCountsTheRows)
               "Rows sent: 2 written, 1 refused, 1 without answer; 1 not sent after a failure.");
     EXPECT_EQ(ApplyOutcomeText("安装失败。", tally, UiLanguage::Chinese), "安装失败。 未写入的已编辑行：4。");
 
+    // A page without an outcome text of its own: the sentence alone.
+    EXPECT_EQ(ApplyOutcomeText("", tally, UiLanguage::English), "Edited rows not written: 4.");
+
     // Every edited row written: the design's text alone.
     ApplyTally clean;
     clean.Count(RowOutcome::Written, true);

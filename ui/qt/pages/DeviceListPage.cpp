@@ -194,6 +194,7 @@ void DeviceListPage::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
     if (how == DeviceRowUpdate::Append) {
         AppendRow(record.index, RowTexts(record));
         row = RowCount() - 1;
+        ReportRow(row);  // a reply: what the device holds
     } else if (how == DeviceRowUpdate::Rewrite || how == DeviceRowUpdate::RenewMessage) {
         row = RowOfItemData(record.index);
         if (row < 0) {
@@ -208,7 +209,7 @@ void DeviceListPage::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
     } else {
         return;
     }
-    SetUiCellText(row, kColMessage, GetStatusText(row));
+    ShowMessageOf(row);
     ShowCardOf(row, record.ip);
     MarkFindingOf(row);
     RecolourRow(row);
@@ -239,7 +240,10 @@ void DeviceListPage::MarkFindingOf(int row)
     if (row < 0 || row >= RowCount()) {
         return;
     }
-    const QString text = FindingTextOfRow(row);
+    // Why the last write failed comes first, then the site check's finding.
+    const QString note = FailureNoteOfRow(row);
+    const QString finding = FindingTextOfRow(row);
+    const QString text = note.isEmpty() || finding.isEmpty() ? note + finding : note + QLatin1Char('\n') + finding;
     QTreeWidgetItem* item = Grid()->topLevelItem(row);
     for (int column = kColName; column < kColumnCount; ++column) {
         if (column != kColIp) {
@@ -286,6 +290,7 @@ void DeviceListPage::OnGridEditDone(const EndEditRecord& record)
         return;  // unchanged or cancelled
     }
     SetRowChecked(record.row, true);
+    ShowMessageOf(record.row);
     if (!m_apply->isEnabled()) {
         ReportPageState(PageState::Edited);
     }
@@ -334,6 +339,7 @@ void DeviceListPage::ClearDevices()
 {
     const bool wasChecked = AnyChecked();
     ClearRows();
+    m_reported.Clear();
     if (wasChecked) {
         ReportPageState(PageState::CheckChanged);
     }
@@ -377,6 +383,12 @@ void DeviceListPage::Apply()
     const auto inCopy = [&copy](int index) { return index >= 0 && static_cast<std::size_t>(index) < copy.size(); };
     const auto inResults = [](int index) { return index >= 0 && static_cast<std::size_t>(index) < kShownRecords; };
 
+    // Rows the operator left unticked keep their edits through the rewrite
+    // after the wait; a ticked row that fails its check shows the store's.
+    std::vector<bool> tickedAtStart(static_cast<std::size_t>(RowCount()));
+    for (int row = 0; row < RowCount(); ++row) {
+        tickedAtStart[static_cast<std::size_t>(row)] = IsRowChecked(row);
+    }
     // Check the ticked rows.
     for (int row = 0; row < RowCount(); ++row) {
         const int index = ItemDataOfRow(row);
@@ -432,10 +444,12 @@ void DeviceListPage::Apply()
     }
 
     std::vector<std::string> frames;
+    std::vector<int> sentRows;
     for (int row = 0; row < RowCount(); ++row) {
         const int index = ItemDataOfRow(row);
         if (IsRowChecked(row) && !(inResults(index) && results[static_cast<std::size_t>(index)] != 0)) {
             frames.push_back(BuildSetRequest(row));
+            sentRows.push_back(row);
         }
     }
     if (!frames.empty()) {
@@ -443,6 +457,7 @@ void DeviceListPage::Apply()
                 frames);
 
         GetList(copy);
+        SettleSentRows(sentRows, copy);
         bool everyAnswered = true;
         for (int row = 0; row < RowCount(); ++row) {
             const int index = ItemDataOfRow(row);
@@ -462,12 +477,18 @@ void DeviceListPage::Apply()
             }
         }
         StoreList(copy);
-        if (everyAnswered) {
-            ReportPageState(PageState::Settled);
-        }
         GetList(copy);
         for (const DeviceRecord& record : copy) {
-            ShowDevice(record, DeviceRowUpdate::Rewrite);
+            // An edited row the operator left unticked keeps its cells: the
+            // store holds what its device reported.
+            const int row = RowOfItemData(record.index);
+            const bool keep = row >= 0 && static_cast<std::size_t>(row) < tickedAtStart.size() &&
+                              !tickedAtStart[static_cast<std::size_t>(row)] && IsRowEdited(row);
+            ShowDevice(record, keep ? DeviceRowUpdate::RenewMessage : DeviceRowUpdate::Rewrite);
+        }
+        // Edited rows not written keep the updates pending.
+        if (everyAnswered && EditedRowCount() == 0) {
+            ReportPageState(PageState::Settled);
         }
     }
     ClearSelection();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/EditedRows.h"
 #include "ui/qt/pages/ListPage.h"
 #include "lists/DeviceListCsv.h"
 #include "platform/NetworkCards.h"
@@ -91,6 +92,14 @@ public:
     void RenameTickedRows();
     std::vector<int> RowsToRename() const;
 
+    // Edited rows (pages/DeviceListPageEdits.cpp): a row whose name or
+    // addresses differ from what its device last reported or acknowledged,
+    // ticked or not. It carries the edited mark in its Message cell.
+    bool IsRowEdited(int row) const;
+    int EditedRowCount() const;
+    // Why the row's last write failed (its tool tip); empty when it did not.
+    QString FailureNoteOfRow(int row) const;
+
     QPushButton* RefreshButton() const { return m_refresh; }
     QPushButton* IpAssignButton() const { return m_ipAssign; }
     QPushButton* ApplyButton() const { return m_apply; }
@@ -130,6 +139,20 @@ private:
     void ShowCardOf(int row, const Address4& ip);
     const std::vector<platform::NetworkCard>& NetworkCards();
     void MarkFindingOf(int row);
+    // ---- edited rows (pages/DeviceListPageEdits.cpp) ----
+    // The row's cells an Apply writes: name, IP address, mask, gateway.
+    RowCells WrittenCells(int row) const;
+    // The row as shown is what its device reported.
+    void ReportRow(int row);
+    // The Message cell: the row's status text, with the mark when edited.
+    void ShowMessageOf(int row);
+    // Every row's Message cell, as it stands, with the mark or without.
+    void MarkEditedRows();
+    void SetFailureNote(int row, const std::string& note);
+    // After the setting wait: each sent row written, refused or without
+    // answer (its note and, when written, its cells as reported); the
+    // status bar says what edited rows were left and counts them all.
+    void SettleSentRows(const std::vector<int>& sentRows, const std::vector<DeviceRecord>& records);
 
     DeviceListTraits m_traits;
     std::optional<std::vector<platform::NetworkCard>> m_cardsForTesting;
@@ -141,6 +164,8 @@ private:
     QPushButton* m_apply = nullptr;
     ListFilterBar* m_filter = nullptr;
     std::map<std::string, QString> m_findingTexts;
+    // What each device (by record index) last reported or acknowledged.
+    ReportedRows m_reported;
 };
 
 }  // namespace korvo

@@ -55,6 +55,7 @@ void DeviceListPage::AutoIpSetup()
     bool anyAssigned = false;
     const bool allAssigned = AssignAddressRange(from, to, used, anyAssigned);
     SetStatusText(kMessagePane, LoadText(allAssigned ? TextId::AutoIpAssignSucceeded : TextId::MoreIpAddressesNeeded));
+    MarkEditedRows();
     if ((allAssigned || anyAssigned) && !m_apply->isEnabled()) {
         ReportPageState(PageState::Edited);
     }
