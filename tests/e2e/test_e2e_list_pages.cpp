@@ -84,13 +84,20 @@ private Q_SLOTS:
             QVERIFY(!page->IsRowChecked(row));
         }
         const int refusing = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(kRefusing));
-        QCOMPARE(page->Grid()->topLevelItem(refusing)->text(DeviceListPage::kColMessage), Text(TextId::SetupFailed));
+        // The refused row keeps its edit, marked, with the device's note;
+        // the updates stay pending, so Refresh asks before it drops them.
+        QCOMPARE(page->Grid()->topLevelItem(refusing)->text(DeviceListPage::kColMessage),
+                 Text(TextId::EditedRowMark) + QLatin1Char(' ') + Text(TextId::SetupFailed));
+        QCOMPARE(page->FailureNoteOfRow(refusing), QStringLiteral("Refused"));
         QVERIFY(page->IsRowChecked(refusing));
-        // Every device answered: nothing is pending, so Refresh asks nothing.
-        QVERIFY(!page->UpdatesPending());
+        QVERIFY(page->UpdatesPending());
 
-        // The next Refresh shows what devsim holds now.
+        // The next Refresh (confirmed) shows what devsim holds now.
+        window.Dialogs().QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);
         QTest::mouseClick(page->RefreshButton(), Qt::LeftButton);
+        QCOMPARE(window.Dialogs().Messages().size(), std::size_t{1});
+        QCOMPARE(window.Dialogs().Messages()[0].text, Text(TextId::RefreshDiscardsUpdates));
+        window.Dialogs().ClearRecords();
         QTRY_COMPARE_WITH_TIMEOUT(page->RowCount(), kFleetCameras, 10000);
         QCOMPARE(page->CellText(korvotest::RowOfMac(*page, korvotest::FleetCameraMac(1)), DeviceListPage::kColIp), std::string("192.168.50.1"));
         QCOMPARE(page->CellText(korvotest::RowOfMac(*page, korvotest::FleetCameraMac(2)), DeviceListPage::kColIp), std::string("192.168.50.2"));
