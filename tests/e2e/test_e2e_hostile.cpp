@@ -164,6 +164,10 @@ private Q_SLOTS:
     // evidence, so the row says not verified, never "Setup was succeeded.".
     void forgedAnswersChangeNothing()
     {
+        // The edit is not confirmed: the row keeps its mark and says why.
+        const auto UnverifiedEdit = [] {
+            return Text(TextId::EditedRowMark) + QLatin1Char(' ') + Text(TextId::AnswersConflict);
+        };
         korvotest::LogCapture::Instance().Clear();
         Window().TabBar()->setCurrentIndex(0);
         CameraListPage* page = Window().CameraPage();
@@ -171,12 +175,13 @@ private Q_SLOTS:
         QVERIFY(row >= 0);
         QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, DeviceListPage::kColIp, QStringLiteral("192.168.50.3")));
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::AnswersConflict));
+        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), UnverifiedEdit());
+        QCOMPARE(page->FailureNoteOfRow(row), Text(TextId::AnswersConflict));
         QCOMPARE(Logged("[RCV]NAK from " + korvotest::FleetCameraMac(3) +
                         ", a second, different answer: the setting is not verified."),
                  std::size_t{1});
         QCOMPARE(Logged("[RCV]ACK from " + korvotest::FleetCameraMac(2) + ", which owes no answer: ignored."), std::size_t{1});
-        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), Text(TextId::AnswersConflict));
+        QCOMPARE(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage), UnverifiedEdit());
         const int bystander = korvotest::RowOfMac(*page, korvotest::FleetCameraMac(2));
         QCOMPARE(page->Grid()->topLevelItem(bystander)->text(DeviceListPage::kColMessage), QString());
     }

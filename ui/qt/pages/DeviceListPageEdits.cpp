@@ -7,6 +7,7 @@
 
 #include "messages/MessageArgs.h"
 #include "model/DeviceStatus.h"
+#include "texts/StringTable.h"
 
 namespace korvo {
 
@@ -94,14 +95,18 @@ void DeviceListPage::SettleSentRows(const std::vector<int>& sentRows, const std:
         sent[static_cast<std::size_t>(row)] = true;
         const DeviceRecord& record = records[static_cast<std::size_t>(index)];
         // Before the page marks the silent ones: a failure here is a refusal.
-        const RowOutcome outcome = record.state == kStatusSetupSucceeded ? RowOutcome::Written
-                                   : record.state == kStatusSetupFailed  ? RowOutcome::Refused
-                                                                         : RowOutcome::NoAnswer;
+        // Two different answers leave the row unverified: counted with the
+        // refused ones, it keeps its mark and says so.
+        const bool conflicting = record.state == kStatusAnswersConflict;
+        const RowOutcome outcome = record.state == kStatusSetupSucceeded                ? RowOutcome::Written
+                                   : record.state == kStatusSetupFailed || conflicting ? RowOutcome::Refused
+                                                                                       : RowOutcome::NoAnswer;
         tally.Count(outcome, IsRowEdited(row));
         if (outcome == RowOutcome::Written) {
             ReportRow(row);
         } else {
-            SetFailureNote(row, FailedRowNote(outcome, record.message, Timings().networkSettingResponse));
+            SetFailureNote(row, conflicting ? LoadText(TextId::AnswersConflict)
+                                            : FailedRowNote(outcome, record.message, Timings().networkSettingResponse));
         }
     }
     int untickedEdited = 0;
