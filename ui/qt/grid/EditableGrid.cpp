@@ -96,6 +96,10 @@ EditableGrid::EditableGrid(QWidget* parent) : QTreeWidget(parent)
 EditableGrid::~EditableGrid()
 {
     CloseEditorsSilently();
+    // The rows QTreeWidget's own destructor removes after this one has run
+    // are no change for those who watch the grid's model (the list filter):
+    // they would call into a grid that is no EditableGrid any more.
+    model()->blockSignals(true);
 }
 
 void EditableGrid::SetControlId(korvo::ControlId id)
