@@ -16,7 +16,7 @@
 // 10400 and 10401 what Replace a camera says of spares and write-protected
 // tables; 10402 to 10419 Rename ticked rows and the list filter; 10600 to
 // 10611 the names a screen reader says for controls without a text of
-// their own.
+// their own; 10612 to 10614 the wait window's progress.
 #pragma once
 
 // clang-format off
@@ -497,7 +497,13 @@
     KORVO_TEXT(AccessibleBeforeAfter, 10610, "Before and after", \
                "更改前后") \
     KORVO_TEXT(AccessiblePageTabs, 10611, "Pages", \
-               "页面")
+               "页面") \
+    KORVO_TEXT(WaitAnswersSoFar, 10612, "Answers so far: %d", \
+               "已应答：%d") \
+    KORVO_TEXT(WaitAnswersOf, 10613, "Answers: %d of %d", \
+               "已应答：%d/%d") \
+    KORVO_TEXT(WaitFrameOf, 10614, "Frame %d of %d", \
+               "第%d帧，共%d帧")
 // clang-format on
 
 namespace korvo {

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void windowSizedAroundMessageAndCentred();
     void destroyedWhileRunningEndsWorker();
     void workerLeftRunningNeverReachesGoneMainWindow();
+    void progressUnderTheMessage_data();
+    void progressUnderTheMessage();
 };
 
 void TestWaitDialog::constructionDefaults()
@@ -489,6 +491,74 @@ void TestWaitDialog::workerLeftRunningNeverReachesGoneMainWindow()
     QCOMPARE(rig.lastResult, 0);
     QCOMPARE(wait.TimedOut(), 1);
     QCOMPARE(silent.handled.load(), 0);
+}
+
+void TestWaitDialog::progressUnderTheMessage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("answersPerFrame");
+    QTest::addColumn<QStringList>("atEachFrame");  // the progress as each frame goes out
+    QTest::addColumn<QString>("atTheEnd");
+    const int en = int(korvo::UiLanguage::English);
+    const int cn = int(korvo::UiLanguage::Chinese);
+    QTest::newRow("table read: frame n of m")
+        << en << 1 << 3 << 0
+        << QStringList{QStringLiteral("Frame 1 of 3"), QStringLiteral("Frame 2 of 3"), QStringLiteral("Frame 3 of 3")}
+        << QStringLiteral("Frame 3 of 3");
+    QTest::newRow("table write, Chinese") << cn << 3 << 2 << 0
+        << QStringList{QStringLiteral("第1帧，共2帧"), QStringLiteral("第2帧，共2帧")} << QStringLiteral("第2帧，共2帧");
+    QTest::newRow("one frame: nothing to count") << en << 3 << 1 << 0 << QStringList{QString()} << QString();
+    QTest::newRow("setting: answers of those owed")
+        << en << 2 << 3 << 1
+        << QStringList{QStringLiteral("Answers: 0 of 3"), QStringLiteral("Answers: 1 of 3"), QStringLiteral("Answers: 2 of 3")}
+        << QStringLiteral("Answers: 3 of 3");
+    QTest::newRow("setting, Chinese, none answers") << cn << 2 << 3 << 0
+        << QStringList{QStringLiteral("已应答：0/3"), QStringLiteral("已应答：0/3"), QStringLiteral("已应答：0/3")}
+        << QStringLiteral("已应答：0/3");
+    QTest::newRow("discovery: answers so far") << en << 0 << 1 << 4 << QStringList{QStringLiteral("Answers so far: 0")}
+                                               << QStringLiteral("Answers so far: 4");
+}
+
+// The progress line lies in the margin below the message; answers are
+// counted as their taker reports them, frames as they go out.
+void TestWaitDialog::progressUnderTheMessage()
+{
+    QFETCH(int, language);
+    QFETCH(int, mode);
+    QFETCH(int, frames);
+    QFETCH(int, answersPerFrame);
+    QFETCH(QStringList, atEachFrame);
+    QFETCH(QString, atTheEnd);
+    korvo::SetUiLanguage(static_cast<korvo::UiLanguage>(language));
+    Rig rig;
+    WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
+    wait.SetMessage(QString::fromUtf8(korvo::LoadText(korvo::TextId::GettingConfigurations)));
+    Configure(wait, mode, korvo::UWM_SEND_NETWORK_SETTING, 100, 0, Frames(frames));
+    QStringList seen;
+    const bool oneAtATime = mode == 1 || mode == 3;
+    rig.main.onFrame = [&](std::size_t) {
+        seen.push_back(wait.ProgressLabel()->text());
+        for (int i = 0; i < answersPerFrame; ++i) {
+            rig.page.waitTarget->Send(WaitDialog::kAnswerCountedMessage, 0, 0);
+        }
+        if (oneAtATime) {
+            QTimer::singleShot(0, [&rig]() { korvo::Send<korvo::msg::WaitResponse>(rig.page.waitTarget, false); });
+        }
+    };
+    rig.Run(wait);
+    korvo::SetUiLanguage(korvo::UiLanguage::English);
+    QCOMPARE(seen, atEachFrame);
+    QCOMPARE(wait.ProgressLabel()->text(), atTheEnd);
+    QCOMPARE(wait.AnswersCounted(), answersPerFrame * frames);
+    // Below the message, inside the window, clear of the message's field.
+    const QRect message = wait.MessageLabel()->geometry();
+    const QRect progress = wait.ProgressLabel()->geometry();
+    QVERIFY(!progress.intersects(message));
+    QVERIFY(progress.top() > message.bottom());
+    QVERIFY(QRect(QPoint(0, 0), wait.size()).contains(progress));
+    QVERIFY(progress.width() >= QFontMetrics(wait.font()).horizontalAdvance(atTheEnd));
 }
 
 KORVO_WINDOW_TEST_MAIN(TestWaitDialog)

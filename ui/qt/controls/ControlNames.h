@@ -129,6 +129,7 @@
     /* wait window */ \
     KORVO_CONTROL(WaitDialog, 1800, "waitDialog") \
     KORVO_CONTROL(WaitMessage, 1801, "waitMessage") \
+    KORVO_CONTROL(WaitProgress, 1802, "waitProgress") \
     /* About box */ \
     KORVO_CONTROL(AboutDialog, 100, "aboutDialog") \
     KORVO_CONTROL(AboutIcon, 131, "aboutIcon") \

@@ -259,6 +259,9 @@ private:
     void PostAnswer(bool acknowledgement, int index) override;
     void SendAcknowledgement(int index, const std::string& text) override;
     void TableReplyHandled() override;
+    // An answer taken while the page's wait of that mode is open: the wait's
+    // progress counts it.
+    void CountAnswerInWait(ListPage* page, WaitMode mode);
 
     // Members, in the order of the window's data.
     QStatusBar* m_statusBar = nullptr;

@@ -2,6 +2,7 @@
 // its receive thread, the response wait's frames, the pages' data requests,
 // and what the inquiry cycles ask of the window.
 #include "ui/qt/mainwindow/MainWindow.h"
+#include "ui/qt/widgets/WaitDialog.h"
 
 #include <mutex>
 
@@ -279,6 +280,16 @@ void MainWindow::ShowDevice(PageKind page, const DeviceRecord& record, DeviceRow
     DeviceListPage* target = page == PageKind::Camera ? static_cast<DeviceListPage*>(m_cameraPage)
                                                       : static_cast<DeviceListPage*>(m_controllerPage);
     Send<msg::NetworkInfo>(target->Target(), record, how);
+    if (how == DeviceRowUpdate::Append) {
+        CountAnswerInWait(target, WaitMode::NetworkInquiry);
+    }
+}
+
+void MainWindow::CountAnswerInWait(ListPage* page, WaitMode mode)
+{
+    if (page != nullptr && page->OpenWait() != nullptr && page->OpenWaitMode() == mode) {
+        page->OpenWait()->Send(WaitDialog::kAnswerCountedMessage, 0, 0);
+    }
 }
 
 void MainWindow::ClearDevices(PageKind page)
@@ -291,6 +302,7 @@ void MainWindow::OnAnswer(bool acknowledgement, const DeviceDirectoryEntry& entr
 {
     const bool conflictBefore = m_cycles->AnswerVerdictOf(entry.mac) == AnswerVerdict::Conflicting;
     if (m_cycles->HandleAnswer(acknowledgement, entry, text)) {
+        CountAnswerInWait(m_activePage, WaitMode::NetworkSetting);
         m_siteChanges.Answered(entry.mac, acknowledgement);
         m_site->Answer(entry.mac, acknowledgement);
     }

@@ -14,7 +14,9 @@
 #include <QScreen>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 
 namespace korvo {
 
@@ -27,8 +29,26 @@ constexpr unsigned kMsgStartResponseTimer = kWmApp + 0x0700;
 constexpr unsigned kMsgStartPauseTimer = kWmApp + 0x0701;
 constexpr unsigned kMsgStopTimers = kWmApp + 0x0702;
 constexpr unsigned kMsgStartGraceTimer = kWmApp + 0x0703;
+// The worker is about to send frame wParam (1 for the first) of those one at a time.
+constexpr unsigned kMsgFrameGoingOut = kWmApp + 0x0704;
+constexpr unsigned kMsgAnswerCounted = kWmApp + 0x0705;
 static_assert(MessageName(kMsgStartResponseTimer) == nullptr && MessageName(kMsgStartPauseTimer) == nullptr &&
-              MessageName(kMsgStopTimers) == nullptr && MessageName(kMsgStartGraceTimer) == nullptr);
+              MessageName(kMsgStopTimers) == nullptr && MessageName(kMsgStartGraceTimer) == nullptr &&
+              MessageName(kMsgFrameGoingOut) == nullptr && MessageName(kMsgAnswerCounted) == nullptr);
+
+// The text with its "%d" filled in order by the numbers.
+QString ProgressText(TextId id, std::initializer_list<int> numbers)
+{
+    QString text = QString::fromUtf8(LoadText(id));
+    for (int number : numbers) {
+        const qsizetype at = text.indexOf(QStringLiteral("%d"));
+        if (at < 0) {
+            break;
+        }
+        text.replace(at, 2, QString::number(number));
+    }
+    return text;
+}
 
 // How often a waiting worker looks whether its window is being torn down.
 constexpr std::chrono::milliseconds kStopPoll{50};
@@ -37,6 +57,8 @@ constexpr std::chrono::milliseconds kStopPoll{50};
 constexpr std::chrono::milliseconds kWorkerJoinLimit{10000};
 
 }  // namespace
+
+const unsigned WaitDialog::kAnswerCountedMessage = kMsgAnswerCounted;
 
 struct WaitDialog::Shared {
     // Each wait's events are its own (unnamed): a worker left running after
@@ -86,6 +108,10 @@ WaitDialog::WaitDialog(QWidget* ownerWindow, platform::MessageTarget* owningPage
     SetControlName(m_label, ControlId::WaitMessage);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
+    m_progress = new QLabel(this);
+    SetControlName(m_progress, ControlId::WaitProgress);
+    m_progress->setTextFormat(Qt::PlainText);
+    m_progress->setAlignment(Qt::AlignCenter);
 }
 
 WaitDialog::~WaitDialog()
@@ -144,6 +170,12 @@ void WaitDialog::Open()
     setFixedSize(client);
     m_label->setGeometry(kMarginAroundMessage - 1, kMarginAroundMessage - 1, text.width() + 2, text.height() + 2);
     m_label->setText(m_message);
+    // The progress in the margin below the message, as wide as the window.
+    const int progressTop = kMarginAroundMessage + text.height() + 2;
+    m_progress->setGeometry(0, progressTop, client.width(),
+                            std::max(0, std::min(text.height() + 2, client.height() - progressTop)));
+    m_frameCount = static_cast<int>(m_shared->frames.size());
+    ShowProgress();
     QRect area;
     if (owner != nullptr) {
         area = owner->frameGeometry();
@@ -174,11 +206,13 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
 
     if (SendsOneFrameAtATime(static_cast<WaitMode>(s.mode))) {
         // One frame at a time; the response timer runs on through the pause.
+        int sent = 0;
         for (const std::string& frame : s.frames) {
             if (s.timedOut.load() != 0 || s.stopping.load()) {
                 break;
             }
             s.answer.Reset();
+            s.window->Send(kMsgFrameGoingOut, static_cast<platform::WParam>(++sent), 0);
             s.window->Send(kMsgStartResponseTimer, 0, 0);
             sendFrame(frame);
             if (!s.Await(s.answer)) {
@@ -248,6 +282,14 @@ platform::LResult WaitDialog::HandleMessage(unsigned message, platform::WParam w
     case kMsgStopTimers:
         StopTimers();
         return 0;
+    case kMsgFrameGoingOut:
+        m_frameSent = static_cast<int>(wParam);
+        ShowProgress();
+        return 0;
+    case kMsgAnswerCounted:
+        ++m_answers;
+        ShowProgress();
+        return 0;
     default:
         return 0;
     }
@@ -261,6 +303,21 @@ void WaitDialog::Finish()
     }
     m_finishing = true;
     done(0);
+}
+
+void WaitDialog::ShowProgress()
+{
+    const auto mode = static_cast<WaitMode>(m_mode);
+    if (SendsOneFrameAtATime(mode)) {
+        m_progress->setText(m_frameSent > 0 && m_frameCount > 1
+                                ? ProgressText(TextId::WaitFrameOf, {m_frameSent, m_frameCount})
+                                : QString());
+    } else if (mode == WaitMode::NetworkSetting) {
+        // One answer owed per setting sent.
+        m_progress->setText(ProgressText(TextId::WaitAnswersOf, {m_answers, m_frameCount}));
+    } else {
+        m_progress->setText(ProgressText(TextId::WaitAnswersSoFar, {m_answers}));
+    }
 }
 
 void WaitDialog::StartResponseTimer()

@@ -11,6 +11,11 @@
 //
 // Enter, Escape and close requests leave the window open; only the end of
 // the exchange (UWM_WAIT_FINISHED) closes it.
+//
+// Under the message, in the margin below it, the progress: a discovery the
+// answers so far, a setting the answers so far of those owed (one per
+// frame), a camera table exchange the frame n of m going out. Answers are
+// counted by whoever takes them (kAnswerCountedMessage to Target()).
 #pragma once
 
 #include "platform/MessageTransport.h"
@@ -54,6 +59,12 @@ public:
     // setting still arrives and is weighed (model/AnswerEvidence.h). 0: none.
     void SetGraceTime(int ms);
 
+    // One more answer arrived (sent to Target(), no arguments): the progress
+    // line counts it.
+    static const unsigned kAnswerCountedMessage;
+    int AnswersCounted() const { return m_answers; }
+    QLabel* ProgressLabel() const { return m_progress; }  // control 1802
+
     // Modal run; returns 0 when the exchange is over. Runs once per object.
     int exec() override;
     // 1 when the response timer expired or a refusal ended the exchange.
@@ -91,6 +102,7 @@ private:
     void StartResponseTimer();
     void StartPauseTimer(int ms);
     void StopTimers();
+    void ShowProgress();
     static void RunWorker(std::shared_ptr<Shared> shared);
 
     platform::MessageTarget* m_owningPage;
@@ -105,6 +117,10 @@ private:
     bool m_finishing = false;
     bool m_ran = false;
     QLabel* m_label = nullptr;
+    QLabel* m_progress = nullptr;
+    int m_answers = 0;
+    int m_frameSent = 0;  // the number of the frame last sent (one at a time)
+    int m_frameCount = 0;
     std::shared_ptr<Shared> m_shared;  // what the worker thread uses
     std::thread m_worker;
     platform::QtMessageReceiver m_receiver;
