@@ -428,23 +428,39 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         return kReplyBadTableMac;
     const std::string mac(value.text);
 
+    // Page p carries the camera numbers 28(p-1)+1 to 28p: a row outside
+    // its page, or a page that is none of the four, is no answer to the
+    // frame the tool sent.
+    const int page = NamedTablePage(text);
+    TablePageRead* read = m_pageRead.load();
+    const bool siteRead = read != nullptr && read->IsOpen();
     DeviceDirectoryEntry entry;
-    if (!FindDirectoryEntry(mac, entry))
+    if (!FindDirectoryEntry(mac, entry)) {
+        // The directory holds the controllers the pages show (five); an
+        // open site read knows every controller that answered.
+        if (siteRead && page != 0 && read->Expects(mac))
+            return HandToPageRead(*read, text, mac, page);
         return kReplyBadTableMac;
+    }
     if (entry.index < 0 || entry.index >= kTableControllers) {
-        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[ERROR]MACToNum error.");
-        return kReplyBadTableMac;
+        // Beyond the five reception tables only an open site read takes a
+        // controller's pages.
+        if (!siteRead || !IsControllerModel(entry.model) || page == 0) {
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[ERROR]MACToNum error.");
+            return kReplyBadTableMac;
+        }
+        return HandToPageRead(*read, text, mac, page);
     }
     // Only a controller has a camera table: a page that names a camera
     // (whose directory index may be 0 to 4 as well) fills no table.
     if (!IsControllerModel(entry.model))
         return kReplyBadTableMac;
-    // Page p carries the camera numbers 28(p-1)+1 to 28p: a row outside
-    // its page, or a page that is none of the four, is no answer to the
-    // frame the tool sent.
-    const int page = NamedTablePage(text);
     if (page == 0)
         return kReplyBadPage;
+    if (siteRead) {
+        if (const int result = HandToPageRead(*read, text, mac, page); result != kReplyAccepted)
+            return result;
+    }
     const int k = entry.index;
     int result;
     std::uint32_t round = 0;
@@ -466,6 +482,19 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
         return result;
 
     Send<msg::CamTableReply>(m_owner, k, round);
+    return kReplyAccepted;
+}
+
+int ReplyAnalysis::HandToPageRead(TablePageRead& read, std::string_view text, const std::string& mac, int page)
+{
+    ReceptionTable unpacked;
+    const int result = UnpackRows(text, mac, page, unpacked);
+    if (result != kReplyAccepted)
+        return result;
+    std::array<CameraTableEntry, kTablePageRows> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = unpacked.rows[static_cast<std::size_t>(kRowsPerPage * (page - 1)) + i];
+    read.TakePage(mac, page, rows);
     return kReplyAccepted;
 }
 
@@ -566,8 +595,26 @@ bool ReplyAnalysis::FindDirectoryEntry(const std::string& mac, DeviceDirectoryEn
 {
     if (!m_store)
         return false;
-    QueueGuard guard(m_lock);
-    return m_store->FindDirectoryEntry(mac, entry);
+    {
+        QueueGuard guard(m_lock);
+        if (m_store->FindDirectoryEntry(mac, entry))
+            return true;
+    }
+    const Validator judge;
+    std::lock_guard<std::mutex> guard(m_siteDevicesMutex);
+    for (const DeviceDirectoryEntry& device : m_siteDevices) {
+        if (judge.IsSameMacAddress(device.mac, mac) == kJudgeSameMacAddress) {
+            entry = device;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReplyAnalysis::SetSiteDevices(std::vector<DeviceDirectoryEntry> devices)
+{
+    std::lock_guard<std::mutex> guard(m_siteDevicesMutex);
+    m_siteDevices = std::move(devices);
 }
 
 }  // namespace korvo

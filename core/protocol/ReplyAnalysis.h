@@ -25,11 +25,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "model/DeviceRecord.h"
+#include "protocol/TablePageRead.h"
 #include "platform/MessageTransport.h"
 #include "platform/Sync.h"
 
@@ -87,7 +89,18 @@ public:
     int AnalyzeAcknowledgement(const std::string& text);
     int AnalyzeRefusal(const std::string& text);
 
+    // While a site read is open, every sound camera table page of any
+    // controller that answered the discovery goes to it as well (nullptr:
+    // none). The read outlives the analysis or is set back to nullptr first.
+    void SetTablePageRead(TablePageRead* read) { m_pageRead.store(read); }
+    // The devices a site operation involves beyond the directory (which
+    // holds the shown ones: 112 cameras, 5 controllers): their answers and
+    // table pages are taken as the directory's are. Empty: none.
+    void SetSiteDevices(std::vector<DeviceDirectoryEntry> devices);
+
 private:
+    // The page to the open site read; a ReplyResult.
+    int HandToPageRead(TablePageRead& read, std::string_view text, const std::string& mac, int page);
     int AnalyzeAnswer(std::string_view text, unsigned message);
     // Steps 4 and 5 of the camera table analysis: the controller's MAC
     // address and up to 28 rows into table; page 1 to 4 takes only that
@@ -101,6 +114,9 @@ private:
     platform::SemaphoreLock* m_lock;
     std::array<ReceptionTable, kTableControllers>* m_tables;
     std::mutex* m_tablesLock;
+    std::atomic<TablePageRead*> m_pageRead{nullptr};
+    std::mutex m_siteDevicesMutex;
+    std::vector<DeviceDirectoryEntry> m_siteDevices;  // guarded by m_siteDevicesMutex
 };
 
 }  // namespace korvo

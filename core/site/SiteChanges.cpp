@@ -27,6 +27,9 @@ std::string TableRowText(const CameraTableEntry& row)
 
 void SiteChanges::SettingSent(const DeviceRecord& before, const DeviceRecord& after)
 {
+    if (m_pending.count(FindingKey(before.mac)) == 0) {
+        m_order.push_back(FindingKey(before.mac));
+    }
     m_pending[FindingKey(before.mac)].push_back({ChangedDeviceText(before), DeviceValuesText(before),
                                                  DeviceValuesText(after)});
 }
@@ -37,6 +40,9 @@ void SiteChanges::TableRowSent(const DeviceRecord& controller, int tableIndex, c
     const std::string what =
         (controller.name.empty() ? controller.mac : controller.name) + " " +
         GroupText(tableIndex, LayoutForModel(controller.model));
+    if (m_pending.count(FindingKey(controller.mac)) == 0) {
+        m_order.push_back(FindingKey(controller.mac));
+    }
     m_pending[FindingKey(controller.mac)].push_back({what, TableRowText(before), TableRowText(after)});
 }
 
@@ -49,6 +55,8 @@ void SiteChanges::Answered(const std::string& mac, bool acknowledged)
     if (acknowledged) {
         m_entries.insert(m_entries.end(), found->second.begin(), found->second.end());
         m_entryKeys.insert(m_entryKeys.end(), found->second.size(), found->first);
+    } else {
+        m_refused.insert(m_refused.end(), found->second.begin(), found->second.end());
     }
     m_pending.erase(found);
 }
@@ -77,6 +85,18 @@ std::size_t SiteChanges::Pending() const
         count += changes.size();
     }
     return count;
+}
+
+std::vector<SiteChange> SiteChanges::NotDone() const
+{
+    std::vector<SiteChange> out = m_refused;
+    for (const std::string& key : m_order) {
+        const auto found = m_pending.find(key);
+        if (found != m_pending.end()) {
+            out.insert(out.end(), found->second.begin(), found->second.end());
+        }
+    }
+    return out;
 }
 
 }  // namespace korvo

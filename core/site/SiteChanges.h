@@ -24,7 +24,8 @@ public:
     // and as it was written (empty texts: an empty position).
     void TableRowSent(const DeviceRecord& controller, int tableIndex, const CameraTableEntry& before,
                       const CameraTableEntry& after);
-    // The device's answer to what was sent to it. A refusal forgets it.
+    // The device's answer to what was sent to it. A refusal moves it to
+    // what was not done.
     void Answered(const std::string& mac, bool acknowledged);
     // What the device acknowledged did not verify (conflicting evidence, a
     // device answered for twice): its recorded changes stay listed, each
@@ -38,11 +39,18 @@ public:
     const std::vector<SiteChange>& Entries() const { return m_entries; }
     // Sent, no answer yet.
     std::size_t Pending() const;
+    // What was not done: refused, never answered, or planned and never sent
+    // (what a run records before its first frame and never confirms), in
+    // the order recorded. The handover report lists these beside the
+    // changes when a run ends without success.
+    std::vector<SiteChange> NotDone() const;
 
 private:
     std::map<std::string, std::vector<SiteChange>> m_pending;  // by MAC address in lower case
     std::vector<SiteChange> m_entries;
     std::vector<std::string> m_entryKeys;  // the MAC address (FindingKey) of each entry's device
+    std::vector<SiteChange> m_refused;
+    std::vector<std::string> m_order;  // pending MAC addresses (lower case) in the order first recorded
 };
 
 // "NAME MAC", the device a change concerns; "NAME IP MASK GATEWAY", its values.

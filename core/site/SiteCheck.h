@@ -56,6 +56,9 @@ struct SiteInput {
     std::vector<DeviceRecord> cameras;
     std::vector<DeviceRecord> controllers;
     std::vector<SiteTable> tables;              // the controllers whose table was read
+    // The controllers whose table was asked for and did not arrive whole (or
+    // came with two different pages): their MAC addresses.
+    std::vector<std::string> tablesNotRead;
     std::vector<platform::NetworkCard> cards;   // the PC's cards; none: that rule is skipped
     std::vector<Address4> pcAddresses;          // every address of the PC
 };

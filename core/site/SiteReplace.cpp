@@ -95,6 +95,14 @@ ReplacementPlan PlanReplacement(const std::string& oldMac, const std::string& ne
             plan.rows.push_back(std::move(rows));
         }
     }
+    if (!site.tablesNotRead.empty()) {
+        const std::string& mac = site.tablesNotRead.front();
+        const DeviceRecord* controller = FindByMac(site.controllers, mac);
+        plan.refusedController = controller != nullptr ? *controller : DeviceRecord{};
+        plan.refusedController.mac = mac;
+        plan.refusal = ReplacementRefusal::TableNotRead;
+        return plan;
+    }
     if (oldRow == nullptr && !saved) {
         plan.refusal = ReplacementRefusal::NothingKnownOfOld;
         return plan;
@@ -105,6 +113,14 @@ ReplacementPlan PlanReplacement(const std::string& oldMac, const std::string& ne
     plan.ip = saved ? saved->ip : AddressText(oldRow->ip);
     plan.mask = saved ? saved->mask : AddressText(source.mask);
     plan.gateway = saved ? saved->gateway : AddressText(source.gateway);
+    // The values are kept with this refusal, so what was not done can be said.
+    for (const ReplacementRows& rows : plan.rows) {
+        if (rows.controller.writable != 1) {
+            plan.refusedController = rows.controller;
+            plan.refusal = ReplacementRefusal::ControllerWriteProtected;
+            return plan;
+        }
+    }
     return plan;
 }
 

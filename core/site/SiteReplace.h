@@ -38,6 +38,8 @@ enum class ReplacementRefusal {
     NewDidNotAnswer,       // the new camera did not answer
     NewWriteProtected,     // the new camera is write protected
     NothingKnownOfOld,     // no table names the old camera and no saved list holds it
+    TableNotRead,          // a controller's table did not arrive: it may name the old camera
+    ControllerWriteProtected,  // a controller whose table names the old camera is write protected
 };
 
 struct ReplacementPlan {
@@ -51,6 +53,9 @@ struct ReplacementPlan {
     std::string gateway;
     bool fromSavedList = false;
     std::vector<ReplacementRows> rows;
+    // With TableNotRead or ControllerWriteProtected: the controller (its MAC
+    // address and, when it answered, name).
+    DeviceRecord refusedController;
 
     bool Ok() const { return refusal == ReplacementRefusal::None; }
 };
@@ -60,6 +65,9 @@ bool SameMacAddress(const std::string& a, const std::string& b);
 
 // The plan from a discovery and the tables read with it (site.tables by
 // controller MAC); saved: the old camera's line of the saved list, if any.
+// Checked before anything is sent: every refusal that can be foreseen (the
+// new camera or a controller to rewrite write protected, a table that did
+// not arrive) is the plan's, so nothing goes out half way.
 ReplacementPlan PlanReplacement(const std::string& oldMac, const std::string& newMac, const SiteInput& site,
                                 const std::optional<SavedCamera>& saved = std::nullopt);
 

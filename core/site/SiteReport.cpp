@@ -159,7 +159,12 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
            Cell(CountsText({counts[FindingSeverity::Error], counts[FindingSeverity::Warning],
                              counts[FindingSeverity::Note]},
                             language)) +
-           "</tr>\n</table>\n</section>\n";
+           "</tr>\n";
+    if (!report.outcome.empty()) {
+        out += "<tr><th>" + T(TextId::ReportOutcome, language) + "</th>" +
+               Cell(EscapedUtf8Text(report.outcome), report.notDone.empty() ? nullptr : "error") + "</tr>\n";
+    }
+    out += "</table>\n</section>\n";
 
     // Inventory.
     const std::vector<std::string> deviceHeader = {
@@ -241,6 +246,16 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
         for (const SiteChange& change : report.changes) {
             out += "<tr>" + Cell(EscapedDeviceText(change.what)) + Cell(EscapedDeviceText(change.before)) +
                    Cell(EscapedDeviceText(change.after)) + "</tr>\n";
+        }
+        out += "</table>\n";
+    }
+    if (!report.notDone.empty()) {
+        out += "<h3>" + T(TextId::ReportNotDone, language) + "</h3>\n<table>\n" +
+               HeaderRow({T(TextId::ReportCounts, language), T(TextId::ReportBefore, language),
+                          T(TextId::ReportAfter, language)});
+        for (const SiteChange& change : report.notDone) {
+            out += "<tr>" + Cell(EscapedDeviceText(change.what)) + Cell(EscapedDeviceText(change.before)) +
+                   Cell(EscapedDeviceText(change.after), "error") + "</tr>\n";
         }
         out += "</table>\n";
     }

@@ -32,6 +32,14 @@ struct SiteReportInput {
     std::string date;  // "2026-12-14 21:30"
     std::string pc;    // the PC's name and address
     std::vector<SiteChange> changes;
+    // How the run that writes the report ended, in words ("verified",
+    // "refused: ... nothing was sent", "not verified: ...", "interrupted");
+    // empty: the report is no run's ending (no line for it). UTF-8
+    // throughout (device bytes joined with DeviceBytesAsUtf8).
+    std::string outcome;
+    // What the run planned or sent and did not get done (refused, never
+    // answered, never sent), listed after the changes.
+    std::vector<SiteChange> notDone;
 };
 
 std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language);

@@ -124,7 +124,7 @@ TEST(KorvoctlStation, TablesReadOneAfterAnotherArriveWhole)
         for (int read = 0; read < 6; ++read) {
             const DeviceRecord& controller = controllers[static_cast<std::size_t>(read % 2)];
             std::vector<CameraTableEntry> rows;
-            ASSERT_TRUE(station.ReadTable(controller.index, 5000ms, 0ms, rows)) << "read " << read;
+            ASSERT_TRUE(station.ReadTable(controller.mac, 5000ms, 0ms, TableListen::UntilComplete, rows)) << "read " << read;
             ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCameraTableRows));
             EXPECT_EQ(rows[0].name, "CAM001") << "read " << read;
             EXPECT_EQ(rows[111].name, "CAM112") << "read " << read;
@@ -151,7 +151,7 @@ TEST(KorvoctlStation, LatePagesOfAnotherControllerBetweenReads)
     const DeviceRecord& prompt = controllers[0].mac == lateMac ? controllers[1] : controllers[0];
     for (int read = 0; read < 4; ++read) {
         std::vector<CameraTableEntry> rows;
-        ASSERT_TRUE(station.ReadTable(prompt.index, 5000ms, 0ms, rows)) << "read " << read;
+        ASSERT_TRUE(station.ReadTable(prompt.mac, 5000ms, 0ms, TableListen::UntilComplete, rows)) << "read " << read;
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCameraTableRows));
         EXPECT_EQ(rows[0].name, "CAM001") << "read " << read;
         EXPECT_EQ(rows[111].name, "CAM112") << "read " << read;

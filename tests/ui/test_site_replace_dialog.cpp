@@ -82,7 +82,8 @@ private Q_SLOTS:
     }
 
     // A write-protected controller whose table names the failed camera is
-    // named before anything is asked, in the UI language.
+    // named before anything is asked, in the UI language, and refuses the
+    // replacement: nothing can be sent.
     void writeProtectedControllerIsNamed_data()
     {
         QTest::addColumn<int>("language");
@@ -96,7 +97,8 @@ private Q_SLOTS:
         SiteInput site = FailedSite(true);
         site.controllers[0].writable = 0;
         SiteReplaceDialog dialog(site, {}, {}, nullptr);
-        QVERIFY(dialog.Plan().Ok());
+        QVERIFY(!dialog.Plan().Ok());
+        QVERIFY(!dialog.OkButton()->isEnabled());
         QVERIFY(!dialog.Problem()->isHidden());
         const QString expected = QString::fromUtf8(LoadText(TextId::SiteReplaceProtectedTables))
                                      .replace(QStringLiteral("%s"), QStringLiteral("CTL01 (02-4B-56-01-00-01)"));

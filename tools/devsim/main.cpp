@@ -17,6 +17,7 @@
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"
 #include "tools/devsim/Hostile.h"
+#include "tools/devsim/SecondPage.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ const char* kUsage =
     "                           late table pages (for tests; see README)\n"
     "  --flood N                with --hostile: N junk datagrams of 8000 bytes, one\n"
     "                           every 5 ms, after each network inquiry (0-10000)\n"
+    "  --second-page P          the first controller answers table page P (1-4) a\n"
+    "                           second time, 100 ms later, with every name SECOND\n"
     "  --verbose                print every frame received and sent; bytes outside\n"
     "                           printable ASCII (and '<') are shown as <XX>\n"
     "  --help                   this text\n"
@@ -100,7 +103,7 @@ struct Pending {
 
 int main(int argc, char** argv)
 {
-    long port = 52380, cameras = 112, controllers = 5, seed = 1, exitAfter = 0, flood = 0;
+    long port = 52380, cameras = 112, controllers = 5, seed = 1, exitAfter = 0, flood = 0, secondPage = 0;
     bool countsGiven = false, verbose = false, hostile = false;
     std::string fleetFile;
     for (int i = 1; i < argc; ++i) {
@@ -136,6 +139,9 @@ int main(int argc, char** argv)
             if (i + 1 >= argc)
                 return Usage("--fleet needs a file name");
             fleetFile = argv[++i];
+        } else if (arg == "--second-page") {
+            if (!value(1, 4, secondPage))
+                return Usage("--second-page needs a page number 1-4");
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--hostile") {
@@ -248,6 +254,11 @@ int main(int argc, char** argv)
                 if (hostile) {
                     const std::string text(datagram.c_str(), ::strnlen(datagram.data(), datagram.size()));
                     for (devsim::Answer& a : hostileHost.Handle(text, kind))
+                        answers.push_back(std::move(a));
+                }
+                if (secondPage > 0) {
+                    const std::string text(datagram.c_str(), ::strnlen(datagram.data(), datagram.size()));
+                    for (devsim::Answer& a : devsim::SecondPage(emulator.GetFleet(), text, kind, static_cast<int>(secondPage)))
                         answers.push_back(std::move(a));
                 }
                 if (verbose && kind == devsim::RequestKind::kUnknown)

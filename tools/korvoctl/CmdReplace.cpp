@@ -38,17 +38,12 @@ bool SameMac(const std::string& a, const std::string& b)
 
 // The discovery and the tables read with it, as the replacement rules take them.
 SiteInput SiteOf(const std::vector<DeviceRecord>& cameras, const std::vector<DeviceRecord>& controllers,
-                 const std::map<int, std::vector<CameraTableEntry>>& tables)
+                 const std::map<std::string, std::vector<CameraTableEntry>>& tables)
 {
     SiteInput site;
     site.cameras = cameras;
     site.controllers = controllers;
-    for (const DeviceRecord& controller : controllers) {
-        const auto found = tables.find(controller.index);
-        if (found != tables.end()) {
-            site.tables.push_back({controller.mac, found->second});
-        }
-    }
+    AddTables(tables, site);
     return site;
 }
 
@@ -105,42 +100,116 @@ int RunReplace(const Options& options, Io& io)
     }
 
     CCtlStation station;
+    // From here on every ending writes the report when one was asked for:
+    // the site as last read, what was done and what was not, and how the
+    // run ended.
+    SiteChanges changes;
+    SiteInput lastRead;
+    const auto finish = [&](int code, const std::string& outcome) {
+        if (reportPath.empty()) {
+            return code;
+        }
+        SiteInput site = lastRead;
+        AddThePc(options, station, site);
+        std::size_t findings = 0;
+        const std::vector<SiteChange> notDone = changes.NotDone();
+        if (!WriteSiteReport(reportPath, site, changes.Entries(), station, findings, error, outcome, notDone)) {
+            io.err << "korvoctl replace: --report: " << error << "\n";
+            return code == kExitOk ? kExitIncomplete : code;
+        }
+        io.out << "report written: " << reportPath << " (" << Plural(changes.Entries().size(), "change", "changes")
+               << ", " << (notDone.empty() ? std::string() : Plural(notDone.size(), "not done", "not done") + ", ")
+               << Plural(findings, "finding", "findings") << ")\n";
+        return code;
+    };
+    const auto interrupted = [&]() {
+        const int code = InterruptedExit(io, "replace");
+        return finish(code, "interrupted (" + std::string(code == kExitInterrupted ? "Ctrl+C" : "a signal") +
+                                "): what is listed as not done was not confirmed");
+    };
     if (!OpenAndDiscover(station, options, listen, "replace", io)) {
-        return kExitNetwork;
+        return finish(kExitNetwork, "no answer: the discovery could not be sent; nothing was sent");
     }
     if (platform::Interrupted()) {
-        return InterruptedExit(io, "replace");
+        return interrupted();
     }
     const std::vector<DeviceRecord> cameras = station.Cameras();
     const std::vector<DeviceRecord> controllers = station.Controllers();
+    lastRead = SiteOf(cameras, controllers, {});
+    const auto refuse = [&](int code, const std::string& reason) {
+        io.err << "korvoctl replace: " << reason << "\n";
+        return finish(code, "refused: " + reason);
+    };
     // The refusals that need no table first: the tables are not read for nothing.
-    ReplacementPlan plan = PlanReplacement(oldMac, newMac, SiteOf(cameras, controllers, {}), saved);
+    ReplacementPlan plan = PlanReplacement(oldMac, newMac, lastRead, saved);
     if (plan.refusal == ReplacementRefusal::OldAnswered) {
-        io.err << "korvoctl replace: the old camera " << ShownText(oldMac)
-               << " answered: it is still there, nothing was sent\n";
-        return kExitBadInput;
+        return refuse(kExitBadInput, "the old camera " + ShownText(oldMac) + " answered: it is still there, nothing was sent");
     }
     if (plan.refusal == ReplacementRefusal::NewDidNotAnswer) {
-        io.err << "korvoctl replace: the new camera " << ShownText(newMac) << " did not answer\n";
-        return kExitNetwork;
+        return refuse(kExitNetwork, "the new camera " + ShownText(newMac) + " did not answer; nothing was sent");
     }
     if (plan.refusal == ReplacementRefusal::NewWriteProtected) {
-        io.err << "korvoctl replace: the new camera " << ShownText(newMac) << " is write protected\n";
-        return kExitBadInput;
+        return refuse(kExitBadInput, "the new camera " + ShownText(newMac) + " is write protected; nothing was sent");
     }
-    std::map<int, std::vector<CameraTableEntry>> tables;
-    if (const int code = ReadAllTables(station, controllers, listen, tables, "replace", io); code != kExitOk) {
-        return code;
+    // Every controller's table (not only the first five): a table that did
+    // not arrive whole may name the old camera, and refuses the replacement.
+    std::map<std::string, std::vector<CameraTableEntry>> tables;
+    std::vector<std::string> notRead;
+    const int read = ReadAllTables(station, controllers, milliseconds(Timings().tableInquiryResponse) + listen, tables,
+                                   "replace", io, kExitIncomplete, &notRead);
+    if (platform::Interrupted()) {
+        return interrupted();
     }
-    plan = PlanReplacement(oldMac, newMac, SiteOf(cameras, controllers, tables), saved);
+    if (read == kExitNetwork) {
+        return finish(read, "no answer: the camera table requests could not be sent; nothing was sent");
+    }
+    lastRead = SiteOf(cameras, controllers, tables);
+    lastRead.tablesNotRead = notRead;
+    plan = PlanReplacement(oldMac, newMac, lastRead, saved);
+    // What would be set and written, kept as not done until acknowledged.
+    const auto recordPlanned = [&]() {
+        if (plan.name.empty() && plan.ip.empty()) {
+            return;
+        }
+        DeviceRecord after = plan.fresh;
+        after.name = plan.name;
+        after.ip = AddressFromText(plan.ip);
+        after.mask = AddressFromText(plan.mask);
+        after.gateway = AddressFromText(plan.gateway);
+        changes.SettingSent(plan.fresh, after);
+        for (const ReplacementRows& rows : plan.rows) {
+            const auto found = tables.find(rows.controller.mac);
+            const std::vector<CameraTableEntry> before =
+                found != tables.end() ? found->second : std::vector<CameraTableEntry>{};
+            for (int k : rows.tableIndexes) {
+                CameraTableEntry written;
+                written.name = plan.name;
+                written.mac = plan.fresh.mac;
+                written.ip = AddressFromText(plan.ip);
+                changes.TableRowSent(rows.controller, k,
+                                     k >= 0 && static_cast<std::size_t>(k) < before.size() ? before[k]
+                                                                                          : CameraTableEntry{},
+                                     written);
+            }
+        }
+    };
+    if (plan.refusal == ReplacementRefusal::TableNotRead) {
+        return refuse(kExitBadInput, "the camera table of " + ControllerLabel(controllers, plan.refusedController.mac) +
+                                         " did not arrive whole: it may name the old camera; nothing was sent");
+    }
     if (plan.refusal == ReplacementRefusal::NothingKnownOfOld) {
-        io.err << "korvoctl replace: no camera table names " << ShownText(oldMac)
-               << " and no --site list holds it: nothing is known of the old camera\n";
-        return kExitBadInput;
+        return refuse(kExitBadInput, "no camera table names " + ShownText(oldMac) +
+                                         " and no --site list holds it: nothing is known of the old camera; nothing "
+                                         "was sent");
+    }
+    if (plan.refusal == ReplacementRefusal::ControllerWriteProtected) {
+        recordPlanned();
+        return refuse(kExitBadInput, "controller " + ControllerLabel(controllers, plan.refusedController.mac) +
+                                         " is write protected: its rows naming " + ShownText(oldMac) +
+                                         " cannot be rewritten; nothing was sent");
     }
     if (!plan.Ok()) {
-        io.err << "korvoctl replace: nothing was sent\n";
-        return kExitBadInput;
+        return refuse(kExitBadInput, "nothing was sent");
     }
     const DeviceRecord* fresh = &plan.fresh;
     const std::string& name = plan.name;
@@ -160,17 +229,17 @@ int RunReplace(const Options& options, Io& io)
                    << ShownText(newMac) << "\n";
         }
     }
+    recordPlanned();
     if (dryRun) {
-        return kExitOk;
+        return finish(kExitOk, "dry run: nothing was sent");
     }
 
     // The new camera's settings; what the devices acknowledge is recorded
     // for the report.
-    SiteChanges changes;
     station.ClearAnswers();
     if (!station.SendSetting(BuildNetworkSetting(fresh->mac, ip, mask, gateway, name))) {
         io.err << "korvoctl replace: the setting for " << ShownText(newMac) << " could not be sent\n";
-        return kExitNetwork;
+        return finish(kExitNetwork, "the setting for " + ShownText(newMac) + " could not be sent; nothing was changed");
     }
     {
         CProgressListener listener(io.progress);
@@ -180,92 +249,85 @@ int RunReplace(const Options& options, Io& io)
         io.progress.EndWait();
         station.SetListener(nullptr);
         if (platform::Interrupted()) {
-            return InterruptedExit(io, "replace");
+            return interrupted();
         }
         if (answer.kind != AnswerKind::Acknowledged) {
             io.err << "korvoctl replace: " << ShownText(newMac) << ": " << ShownAnswer(answer)
                    << "; the tables were not changed\n";
-            return kExitIncomplete;
+            changes.Answered(fresh->mac, false);
+            return finish(kExitIncomplete,
+                          ShownText(newMac) + ": " + ShownAnswer(answer) + "; the tables were not changed");
         }
-        DeviceRecord after = *fresh;
-        after.name = name;
-        after.ip = AddressFromText(ip);
-        after.mask = AddressFromText(mask);
-        after.gateway = AddressFromText(gateway);
-        changes.SettingSent(*fresh, after);
         changes.Answered(fresh->mac, true);
     }
     // The table rows.
     const milliseconds tableAnswer(Timings().tableSettingResponse);
     for (const ReplacementRows& rows : plan.rows) {
         std::vector<CameraTableSettingRow> settings;
-        const std::vector<CameraTableEntry>& before = tables[rows.controller.index];
         for (int k : rows.tableIndexes) {
             settings.push_back({k, fresh->mac, ip, name});
-            CameraTableEntry written;
-            written.name = name;
-            written.mac = fresh->mac;
-            written.ip = AddressFromText(ip);
-            changes.TableRowSent(rows.controller, k,
-                                 k >= 0 && static_cast<std::size_t>(k) < before.size() ? before[k] : CameraTableEntry{},
-                                 written);
         }
         for (const std::string& frame : BuildCameraTableSettings(rows.controller.mac, settings)) {
             io.progress.BeginWait("writing the camera table of " + ShownText(rows.controller.name) + "\xE2\x80\xA6");
             const DeviceAnswer answer = station.WriteTableFrame(rows.controller.mac, frame, tableAnswer);
             io.progress.EndWait();
             if (platform::Interrupted()) {
-                return InterruptedExit(io, "replace");
+                return interrupted();
             }
             if (answer.kind != AnswerKind::Acknowledged) {
                 io.err << "korvoctl replace: " << ShownText(rows.controller.mac) << ": " << ShownAnswer(answer) << "\n";
-                return answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete;
+                if (answer.kind == AnswerKind::Refused) {
+                    changes.Answered(rows.controller.mac, false);
+                }
+                return finish(answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete,
+                              "the camera table of " + ControllerLabel(controllers, rows.controller.mac) + ": " +
+                                  ShownAnswer(answer) + "; the replacement is not complete");
             }
         }
         changes.Answered(rows.controller.mac, true);
     }
 
-    // Verified by a fresh discovery and table read.
+    // Verified by a fresh discovery and a whole table read.
     if (!DiscoverWithProgress(station, listen, "replace", io)) {
-        return kExitNetwork;
+        return finish(kExitNetwork, "no answer: the verifying discovery could not be sent; not verified");
     }
-    std::map<int, std::vector<CameraTableEntry>> tablesAfter;
-    if (const int code = ReadAllTables(station, station.Controllers(), listen, tablesAfter, "replace", io); code != kExitOk) {
-        return code;
+    std::map<std::string, std::vector<CameraTableEntry>> tablesAfter;
+    const std::vector<DeviceRecord> controllersAfter = station.Controllers();
+    const int readAfter =
+        ReadAllTables(station, controllersAfter, milliseconds(Timings().tableInquiryResponse) + listen, tablesAfter,
+                      "replace", io, kExitIncomplete, &notRead);
+    if (platform::Interrupted()) {
+        return interrupted();
     }
-    const ReplacementCheck check =
-        VerifyReplacement(plan, SiteOf(station.Cameras(), station.Controllers(), tablesAfter));
+    lastRead = SiteOf(station.Cameras(), controllersAfter, tablesAfter);
+    const ReplacementCheck check = VerifyReplacement(plan, lastRead);
+    std::string reasons = readAfter == kExitOk ? std::string() : "the verifying table read is not whole";
     if (check.cameraAnsweredTwice) {
         // Conflicting evidence: another host answered for the new camera.
         const std::string reason = "answered twice in the verifying discovery (two different replies for its MAC "
                                    "address)";
         io.err << "korvoctl replace: " << ShownText(newMac) << " " << reason << "\n";
         changes.NotVerified(fresh->mac, reason);
+        reasons += (reasons.empty() ? "" : "; ") + ShownText(newMac) + " " + reason;
     } else if (!check.cameraReports) {
         io.err << "korvoctl replace: " << ShownText(newMac) << " does not report the new name and address\n";
+        reasons += (reasons.empty() ? "" : "; ") + ShownText(newMac) + " does not report the new name and address";
     }
     for (const ReplacementRowMismatch& row : check.rows) {
-        io.err << "korvoctl replace: " << ShownText(row.controller.name) << " "
-               << GroupText(row.tableIndex, LayoutForModel(row.controller.model)) << " does not name "
-               << ShownText(newMac) << "\n";
+        const std::string where =
+            ShownText(row.controller.name) + " " + GroupText(row.tableIndex, LayoutForModel(row.controller.model));
+        io.err << "korvoctl replace: " << where << " does not name " << ShownText(newMac) << "\n";
+        reasons += (reasons.empty() ? "" : "; ") + where + " does not name " + ShownText(newMac);
     }
-    const bool verified = check.Verified();
-    io.out << (verified ? "verified: the new camera and the tables report the replacement\n" : "not verified\n");
+    const bool verified = check.Verified() && readAfter == kExitOk;
+    io.out << (verified ? "verified: the new camera and the tables report the replacement\n"
+                        : "not verified: " + reasons + "\n");
     if (verified) {
         changes.CameraReplaced(oldMac, newMac, name, ip);
     }
-    if (!reportPath.empty()) {
-        SiteInput after = SiteOf(station.Cameras(), station.Controllers(), tablesAfter);
-        AddThePc(options, station, after);
-        std::size_t findings = 0;
-        if (!WriteSiteReport(reportPath, after, changes.Entries(), station, findings, error)) {
-            io.err << "korvoctl replace: --report: " << error << "\n";
-            return kExitIncomplete;
-        }
-        io.out << "report written: " << reportPath << " (" << Plural(changes.Entries().size(), "change", "changes")
-               << ", " << Plural(findings, "finding", "findings") << ")\n";
-    }
-    return verified ? kExitOk : kExitIncomplete;
+    return finish(verified ? kExitOk : (readAfter == kExitNetwork ? kExitNetwork : kExitIncomplete),
+                  verified ? "verified: the new camera and the tables report the replacement"
+                           : "not verified: " + reasons);
 }
 
 }  // namespace korvo::ctl

@@ -86,6 +86,12 @@ int RunTableWrite(const Options& options, Io& io)
     std::vector<CameraTableEntry> current;
     if (const int code = ReadNamedControllerTable(station, options, listen, controller, current, io);
         code != kExitOk) {
+        // A table that did not arrive whole (or came with two different
+        // pages) is no ground to write on.
+        if (code == kExitIncomplete) {
+            io.err << "korvoctl table write: nothing was sent\n";
+            return kExitBadInput;
+        }
         return code;
     }
     if (controller.writable != 1) {
@@ -149,10 +155,16 @@ int RunTableWrite(const Options& options, Io& io)
         }
     }
     station.SetListener(nullptr);
+    // The read-back listens its whole window: a table that did not arrive
+    // whole, or a second, different page, is no verification.
     std::vector<CameraTableEntry> after;
     if (const int code =
-            ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, after, io);
+            ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen,
+                        TableListen::WholeWindow, after, io);
         code != kExitOk) {
+        if (code == kExitIncomplete) {
+            io.out << "not verified: the read-back is not whole\n";
+        }
         return code;
     }
     const std::vector<int> mismatches = DifferingRows(after, wanted, layout);

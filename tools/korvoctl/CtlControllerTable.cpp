@@ -15,7 +15,7 @@ using std::chrono::milliseconds;
 namespace {
 
 // The controller named on the command line (MAC address or name, letter
-// case ignored) among the first five found.
+// case ignored) among every controller found.
 bool FindController(CCtlStation& station, const std::string& which, DeviceRecord& controller, std::ostream& err)
 {
     const Validator judge;
@@ -25,7 +25,7 @@ bool FindController(CCtlStation& station, const std::string& which, DeviceRecord
                        [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
         return text;
     };
-    for (std::size_t i = 0; i < controllers.size() && i < kTableControllers; ++i) {
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
         if (judge.IsSameMacAddress(controllers[i].mac, which) == kJudgeSameMacAddress ||
             lower(controllers[i].name) == lower(which)) {
             controller = controllers[i];
@@ -40,9 +40,6 @@ bool FindController(CCtlStation& station, const std::string& which, DeviceRecord
     err << "; these did:";
     for (std::size_t i = 0; i < controllers.size(); ++i) {
         err << (i == 0 ? " " : ", ") << ShownText(controllers[i].name) << " " << ShownText(controllers[i].mac);
-        if (i >= kTableControllers) {
-            err << " (no camera table here: only the first five controllers have one)";
-        }
     }
     err << "\n";
     return false;
@@ -51,61 +48,83 @@ bool FindController(CCtlStation& station, const std::string& which, DeviceRecord
 }  // namespace
 
 
-// Reads the controller's camera table with a countdown; the exit code when
-// it does not arrive.
-int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, milliseconds limit,
+std::string ControllerLabel(const std::vector<DeviceRecord>& controllers, const std::string& mac)
+{
+    for (const DeviceRecord& controller : controllers) {
+        if (Validator().IsSameMacAddress(controller.mac, mac) == kJudgeSameMacAddress && !controller.name.empty()) {
+            return ShownText(controller.name) + " " + ShownText(mac);
+        }
+    }
+    return ShownText(mac);
+}
+
+std::vector<std::string> WholeTablesProblems(const TablePageReadResult& read,
+                                             const std::vector<DeviceRecord>& controllers)
+{
+    return TablePageReadProblems(read, [&controllers](const std::string& mac) { return ControllerLabel(controllers, mac); });
+}
+
+int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, milliseconds limit, TableListen listen,
                 std::vector<CameraTableEntry>& table, Io& io)
 {
-    CProgressListener listener(io.progress);
-    station.SetListener(&listener);
-    io.progress.BeginWait("reading the camera table of " + ShownText(controller.name) + " " +
-                          ShownText(controller.mac) + "\xE2\x80\xA6");
-    const bool read = station.ReadTable(controller.index, limit, milliseconds(Timings().tableInquiryWait), table);
-    io.progress.EndWait();
-    station.SetListener(nullptr);
-    if (platform::Interrupted()) {
-        return InterruptedExit(io, "table");
+    std::map<std::string, std::vector<CameraTableEntry>> tables;
+    if (const int code = ReadAllTables(station, {controller}, limit, tables, "table", io, kExitIncomplete, nullptr, listen);
+        code != kExitOk) {
+        return code;
     }
-    if (!read) {
-        io.err << "korvoctl table: the camera table of " << ShownText(controller.mac) << " did not arrive\n";
-        return kExitIncomplete;
-    }
+    table = tables.begin()->second;
     return kExitOk;
 }
 
-int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, milliseconds listen,
-                  std::map<int, std::vector<CameraTableEntry>>& tables, const char* command, Io& io)
+int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, milliseconds limit,
+                  std::map<std::string, std::vector<CameraTableEntry>>& tables, const char* command, Io& io,
+                  int notArrivedExit, std::vector<std::string>* notRead, TableListen listen)
 {
     tables.clear();
-    std::vector<int> slots;
-    for (const DeviceRecord& controller : controllers) {
-        if (controller.index >= 0 && controller.index < kTableControllers) {
-            slots.push_back(controller.index);
-        }
-    }
-    if (slots.empty()) {
+    if (controllers.empty()) {
         return kExitOk;
+    }
+    std::vector<std::string> macs;
+    for (const DeviceRecord& controller : controllers) {
+        macs.push_back(controller.mac);
     }
     CProgressListener listener(io.progress);
     station.SetListener(&listener);
-    io.progress.BeginWait("reading " + Plural(slots.size(), "camera table", "camera tables") + "\xE2\x80\xA6");
-    const bool read = station.ReadTables(slots, milliseconds(Timings().tableInquiryResponse) + listen,
-                                         milliseconds(Timings().tableInquiryWait), tables);
+    io.progress.BeginWait(controllers.size() == 1 ? "reading the camera table of " +
+                                                        ControllerLabel(controllers, controllers[0].mac) + "\xE2\x80\xA6"
+                                                  : "reading " + Plural(controllers.size(), "camera table", "camera tables") +
+                                                        "\xE2\x80\xA6");
+    TablePageReadResult read;
+    const bool sent = station.ReadWholeTables(macs, limit, milliseconds(Timings().tableInquiryWait), listen, read);
     io.progress.EndWait();
     station.SetListener(nullptr);
     if (platform::Interrupted()) {
         return InterruptedExit(io, command);
     }
-    if (read) {
-        return kExitOk;
+    if (!sent) {
+        io.err << "korvoctl " << command << ": the camera table requests could not be sent\n";
+        return kExitNetwork;
     }
-    for (const DeviceRecord& controller : controllers) {
-        if (controller.index >= 0 && controller.index < kTableControllers && tables.count(controller.index) == 0) {
-            io.err << "korvoctl " << command << ": the camera table of " << ShownText(controller.name) << " "
-                   << ShownText(controller.mac) << " did not arrive\n";
+    for (const std::string& problem : WholeTablesProblems(read, controllers)) {
+        io.err << "korvoctl " << command << ": " << problem << "\n";
+    }
+    if (!read.Verified()) {
+        if (notRead != nullptr) {
+            tables = read.tables;
+            for (const auto& [mac, pages] : read.missingPages) {
+                notRead->push_back(mac);
+            }
+            for (const TablePageConflict& conflict : read.conflicts) {
+                tables.erase(conflict.controllerMac);
+                if (std::find(notRead->begin(), notRead->end(), conflict.controllerMac) == notRead->end()) {
+                    notRead->push_back(conflict.controllerMac);
+                }
+            }
         }
+        return read.Complete() ? kExitIncomplete : notArrivedExit;
     }
-    return kExitNetwork;
+    tables = read.tables;
+    return kExitOk;
 }
 
 CameraTableCsvRow RowAt(const std::vector<CameraTableEntry>& table, int tableIndex, TableLayout layout)
@@ -151,7 +170,8 @@ int ReadNamedControllerTable(CCtlStation& station, const Options& options, milli
     if (!FindController(station, options.positional[1], controller, io.err)) {
         return kExitNetwork;
     }
-    return ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen, table, io);
+    return ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen,
+                       TableListen::UntilComplete, table, io);
 }
 
 }  // namespace korvo::ctl

@@ -4,26 +4,40 @@
 
 #include <chrono>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "camtable/CameraTableCsv.h"
+#include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlOptions.h"
 #include "tools/korvoctl/CtlStation.h"
 #include "tools/korvoctl/CtlSteps.h"
 
 namespace korvo::ctl {
 
-// Reads the controller's camera table with a countdown; the exit code when
-// it does not arrive.
+// Reads the controller's camera table with a countdown (see TableListen);
+// the exit code when it is not whole (as ReadAllTables, 1 for a table that
+// did not arrive).
 int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, std::chrono::milliseconds limit,
-                std::vector<CameraTableEntry>& table, Io& io);
+                TableListen listen, std::vector<CameraTableEntry>& table, Io& io);
 
-// The camera tables of every controller that has one (the first five) in
-// one pass, with a countdown; each controller's table that did not arrive
-// is named on err ("korvoctl COMMAND: ..."). The exit code: 0 when all
-// arrived.
-int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, std::chrono::milliseconds listen,
-                  std::map<int, std::vector<CameraTableEntry>>& tables, const char* command, Io& io);
+// The camera tables of every controller given (every one that answered, not
+// only the first five) in one pass, with a countdown, listening the whole
+// of `limit` (unless told otherwise); each reason the read is not whole (a table that did not
+// arrive, a controller that sent two different pages for one page) is
+// written on err ("korvoctl COMMAND: ..."). The tables by MAC address as the
+// controllers give it, only when the read is whole (with notRead: also the
+// whole tables of a read that is not, and notRead the MAC addresses of the
+// controllers whose table did not arrive or came twice). The exit code: 0 whole,
+// notArrivedExit a table did not arrive, 3 the requests could not be sent,
+// 1 two different pages, or an interrupt's.
+int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, std::chrono::milliseconds limit,
+                  std::map<std::string, std::vector<CameraTableEntry>>& tables, const char* command, Io& io,
+                  int notArrivedExit = kExitNetwork, std::vector<std::string>* notRead = nullptr,
+                  TableListen listen = TableListen::WholeWindow);
+
+// "NAME MAC" of the controller with this MAC address among those given, as shown.
+std::string ControllerLabel(const std::vector<DeviceRecord>& controllers, const std::string& mac);
 
 // The row of the table at a table index (an empty row when the table has none).
 CameraTableCsvRow RowAt(const std::vector<CameraTableEntry>& table, int tableIndex, TableLayout layout);

@@ -26,18 +26,25 @@ int ReadSite(CCtlStation& station, const Options& options, milliseconds listen, 
     }
     site.cameras = station.Cameras();
     site.controllers = station.Controllers();
-    std::map<int, std::vector<CameraTableEntry>> tables;
-    if (const int code = ReadAllTables(station, site.controllers, listen, tables, command, io); code != kExitOk) {
+    std::map<std::string, std::vector<CameraTableEntry>> tables;
+    if (const int code = ReadAllTables(station, site.controllers, milliseconds(Timings().tableInquiryResponse) + listen,
+                                       tables, command, io);
+        code != kExitOk) {
         return code;
     }
+    AddTables(tables, site);
+    AddThePc(options, station, site);
+    return kExitOk;
+}
+
+void AddTables(const std::map<std::string, std::vector<CameraTableEntry>>& tables, SiteInput& site)
+{
     for (const DeviceRecord& controller : site.controllers) {
-        const auto found = tables.find(controller.index);
+        const auto found = tables.find(controller.mac);
         if (found != tables.end()) {
             site.tables.push_back({controller.mac, found->second});
         }
     }
-    AddThePc(options, station, site);
-    return kExitOk;
 }
 
 void AddThePc(const Options& options, CCtlStation& station, SiteInput& site)
@@ -68,12 +75,15 @@ bool ReadSiteList(const char* command, const std::string& path, std::map<std::st
 }
 
 bool WriteSiteReport(const std::string& path, const SiteInput& site, const std::vector<SiteChange>& changes,
-                     const CCtlStation& station, std::size_t& findings, std::string& error)
+                     const CCtlStation& station, std::size_t& findings, std::string& error,
+                     const std::string& outcome, const std::vector<SiteChange>& notDone)
 {
     SiteReportInput report;
     report.site = site;
     report.findings = CheckSite(site, UiLanguage::English);
     report.changes = changes;
+    report.outcome = outcome;
+    report.notDone = notDone;
     std::tm now{};
     if (platform::LocalTime(std::time(nullptr), now)) {
         char date[32];

@@ -17,11 +17,15 @@
 
 namespace korvo::ctl {
 
-// One discovery and every controller's table in one pass, as the site
-// check takes them, with the PC's cards and addresses; the exit code when a
+// One discovery and the table of every controller that answered (all of
+// them, not only the first five) in one pass, as the site check takes them, with the PC's cards and addresses; the exit code when a
 // step fails (kExitOk otherwise).
 int ReadSite(CCtlStation& station, const Options& options, std::chrono::milliseconds listen, const char* command,
              SiteInput& site, Io& io);
+
+// The tables read (by controller MAC address, as ReadAllTables gives them)
+// into the site, in the order of its controllers.
+void AddTables(const std::map<std::string, std::vector<CameraTableEntry>>& tables, SiteInput& site);
 
 // The PC's cards in use and every address of the PC, as the site check
 // takes them.
@@ -35,9 +39,11 @@ bool ReadSiteList(const char* command, const std::string& path, std::map<std::st
                   Io& io);
 
 // The handover report of the site as it is now, with the changes given,
-// written to path (a temporary file renamed over it). False, the reason
-// in error, when it cannot be written.
+// written to path (a temporary file renamed over it); a run's ending adds
+// how it ended (outcome) and what it did not do. False, the reason in
+// error, when it cannot be written.
 bool WriteSiteReport(const std::string& path, const SiteInput& site, const std::vector<SiteChange>& changes,
-                     const CCtlStation& station, std::size_t& findings, std::string& error);
+                     const CCtlStation& station, std::size_t& findings, std::string& error,
+                     const std::string& outcome = {}, const std::vector<SiteChange>& notDone = {});
 
 }  // namespace korvo::ctl

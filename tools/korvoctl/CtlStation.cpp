@@ -110,9 +110,17 @@ bool CCtlStation::Pump(std::chrono::milliseconds span)
 bool CCtlStation::Discover(std::chrono::milliseconds listen)
 {
     m_page = PageKind::Camera;
+    m_client.Analysis().SetSiteDevices({});
     m_cycles.StartStartupInquiry();
     const bool sent = m_client.SendNetworkInquiry(BuildNetworkInquiry()) == 0;
     Pump(listen);
+    // Every controller that answered, also beyond the five the directory
+    // holds: their answers and table pages count.
+    std::vector<DeviceDirectoryEntry> controllers;
+    for (const DeviceRecord& controller : Controllers()) {
+        controllers.push_back({controller.index, controller.model, controller.mac});
+    }
+    m_client.Analysis().SetSiteDevices(std::move(controllers));
     return sent;
 }
 
@@ -201,97 +209,38 @@ bool CCtlStation::SendTablePages(std::chrono::milliseconds pause)
     return true;
 }
 
-bool CCtlStation::CompleteTable(int slot, ReceptionTable& copy) const
+bool CCtlStation::ReadWholeTables(const std::vector<std::string>& controllerMacs, std::chrono::milliseconds limit,
+                                  std::chrono::milliseconds pause, TableListen listen, TablePageReadResult& result)
 {
-    bool seen = false;
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        seen = m_tableSeen[static_cast<std::size_t>(slot)];
-        copy = m_tables[static_cast<std::size_t>(slot)];
-    }
-    return seen &&
-           std::all_of(copy.rows.begin(), copy.rows.end(), [](const CameraTableEntry& row) { return row.flag == 1; });
-}
-
-bool CCtlStation::ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
-                            std::vector<CameraTableEntry>& rows)
-{
-    if (slot < 0 || slot >= static_cast<int>(kTableControllers)) {
-        return false;
-    }
-    m_page = PageKind::CameraTable;
-    m_targetSlot = slot;
-    m_client.ClearReceptionTables();
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_tableSeen[static_cast<std::size_t>(slot)] = false;
-        m_tables[static_cast<std::size_t>(slot)].Clear();
-    }
-    m_cycles.StartTableInquiry();
-    m_store.ClearCameraTable(slot);
-    if (!SendTablePages(pause)) {
-        return false;
-    }
-    const auto end = std::chrono::steady_clock::now() + limit;
-    bool complete = false;
-    while (!complete && std::chrono::steady_clock::now() < end && !platform::Interrupted()) {
-        m_target.DrainPosted();
-        ReceptionTable copy;
-        if (CompleteTable(slot, copy)) {
-            m_cycles.HandleTableReply(slot, copy.round, &copy);
-            complete = true;
-        } else {
+    m_pageRead.Open(controllerMacs);
+    m_client.Analysis().SetTablePageRead(&m_pageRead);
+    bool whole = SendTablePages(pause);
+    if (whole) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end && !platform::Interrupted() &&
+               (listen == TableListen::WholeWindow || !m_pageRead.AllPagesArrived())) {
+            m_target.DrainPosted();
             TellWaiting(end);
             std::this_thread::sleep_for(kPumpStep);
         }
+        m_target.DrainPosted();
+        whole = !platform::Interrupted();
     }
-    m_page = PageKind::Camera;
-    if (!complete) {
-        return false;
-    }
-    m_store.CopyCameraTable(slot, rows);
-    return rows.size() == kCameraTableRows;
+    m_pageRead.Close();
+    m_client.Analysis().SetTablePageRead(nullptr);
+    result = m_pageRead.Result();
+    return whole;
 }
 
-bool CCtlStation::ReadTables(const std::vector<int>& slots, std::chrono::milliseconds limit,
-                             std::chrono::milliseconds pause, std::map<int, std::vector<CameraTableEntry>>& tables)
+bool CCtlStation::ReadTable(const std::string& controllerMac, std::chrono::milliseconds limit,
+                            std::chrono::milliseconds pause, TableListen listen, std::vector<CameraTableEntry>& rows)
 {
-    tables.clear();
-    for (int slot : slots) {
-        if (slot < 0 || slot >= static_cast<int>(kTableControllers)) {
-            return false;
-        }
-    }
-    m_client.ClearReceptionTables();
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        for (int slot : slots) {
-            m_tableSeen[static_cast<std::size_t>(slot)] = false;
-            m_tables[static_cast<std::size_t>(slot)].Clear();
-        }
-    }
-    if (!SendTablePages(pause)) {
+    TablePageReadResult result;
+    if (!ReadWholeTables({controllerMac}, limit, pause, listen, result) || !result.Verified()) {
         return false;
     }
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (tables.size() < slots.size() && !platform::Interrupted()) {
-        m_target.DrainPosted();
-        for (int slot : slots) {
-            if (tables.count(slot) != 0) {
-                continue;
-            }
-            ReceptionTable copy;
-            if (CompleteTable(slot, copy)) {
-                tables[slot] = std::vector<CameraTableEntry>(copy.rows.begin(), copy.rows.end());
-            }
-        }
-        if (tables.size() == slots.size() || std::chrono::steady_clock::now() >= end) {
-            break;
-        }
-        TellWaiting(end);
-        std::this_thread::sleep_for(kPumpStep);
-    }
-    return tables.size() == slots.size();
+    rows = result.tables.begin()->second;
+    return rows.size() == kCameraTableRows;
 }
 
 DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, const std::string& frame,
@@ -336,19 +285,6 @@ platform::LResult CCtlStation::HandleMessage(unsigned message, platform::WParam 
     KORVO_ON(msg::NetworkInfoQueued)
         m_cycles.MergeReplies();
         break;
-    KORVO_ON(msg::CamTableReply, [k, round]) {
-        // Handled on the analysis thread right after the unpacking, while
-        // the main thread may clear the tables for the next read: the copy
-        // is taken under the reception table lock, and kept only when it is
-        // of the round the reply named.
-        ReceptionTable table;
-        if (m_client.CopyReceptionTable(k, table) && table.round == round) {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_tables[static_cast<std::size_t>(k)] = std::move(table);
-            m_tableSeen[static_cast<std::size_t>(k)] = true;
-        }
-        break;
-    }
     KORVO_ON(msg::Ack, [entry, text]) {
         RecordAnswer(*entry, AnswerKind::Acknowledged, *text);
         break;

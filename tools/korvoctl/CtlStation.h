@@ -18,9 +18,15 @@
 #include "store/DeviceStore.h"
 #include "platform/DirectMessageTarget.h"
 #include "platform/Sync.h"
+#include "protocol/TablePageRead.h"
 #include "protocol/UdpClient.h"
 
 namespace korvo::ctl {
+
+// How long a camera table read listens: until every page of every
+// controller is in (a plain read), or the whole window (a verifying read,
+// so that a second, different page is seen).
+enum class TableListen { UntilComplete, WholeWindow };
 
 // A device's answer to a setting request, as the evidence rule judges the
 // answers received (model/AnswerEvidence.h).
@@ -85,19 +91,21 @@ public:
     std::map<std::string, DeviceAnswer> WaitAnswers(const std::vector<std::string>& macs,
                                                     std::chrono::milliseconds limit);
 
-    // The four-page camera table inquiry of controller `slot` (its index in
-    // the controller list, 0 to 4). True with the 112 rows when all pages
-    // arrived within `limit` after the last page's request; `pause` passes
-    // between the page requests.
-    bool ReadTable(int slot, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
-                   std::vector<CameraTableEntry>& rows);
-    // The camera tables of several controllers (slots 0 to 4) in one pass:
-    // every controller answers every page, so one round of four page
-    // requests fills them all. True when every slot's 112 rows arrived
-    // within `limit` after the last request; `tables` gets each slot whose
-    // table arrived whole (also when another did not).
-    bool ReadTables(const std::vector<int>& slots, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
-                    std::map<int, std::vector<CameraTableEntry>>& tables);
+    // The camera tables of these controllers (MAC addresses; any number,
+    // not only the first five) in one pass: every controller answers every
+    // page, so one round of the four page requests reads them all; `pause`
+    // passes between the requests. With TableListen::WholeWindow the read
+    // listens the whole of `limit` after the last request, also once every
+    // page is in, so that a second, different page for a controller and
+    // page is seen (see TablePageRead); else it ends once every page is in.
+    // False when a request could not be sent or Ctrl+C ended the wait;
+    // `result` holds what arrived either way.
+    bool ReadWholeTables(const std::vector<std::string>& controllerMacs, std::chrono::milliseconds limit,
+                         std::chrono::milliseconds pause, TableListen listen, TablePageReadResult& result);
+    // One controller's table read the same way: true with its 112 rows
+    // when the read is complete and holds no conflict.
+    bool ReadTable(const std::string& controllerMac, std::chrono::milliseconds limit, std::chrono::milliseconds pause,
+                   TableListen listen, std::vector<CameraTableEntry>& rows);
     // Sends one camera table setting frame and waits for the controller's
     // answer (at most `response`); kind NotSent when it could not be sent,
     // None when no answer came.
@@ -118,7 +126,7 @@ private:
     void RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kind, const std::string& text);
     // CycleWindow: a list page is "shown" so that merging checks conflicts.
     PageKind ShownPage() const override { return m_page; }
-    int TargetControllerIndex() const override { return m_targetSlot; }
+    int TargetControllerIndex() const override { return -1; }
     void ShowDevice(PageKind, const DeviceRecord&, DeviceRowUpdate) override {}
     void ClearDevices(PageKind) override {}
     void SetStatusText(int, const std::string&) override {}
@@ -129,9 +137,6 @@ private:
     // The four page requests of a camera table inquiry, `pause` between
     // them; false when one could not be sent or Ctrl+C ended a pause.
     bool SendTablePages(std::chrono::milliseconds pause);
-    // A copy of slot's table as the analysis thread handed it over; true
-    // when a page arrived and all 112 rows are there.
-    bool CompleteTable(int slot, ReceptionTable& copy) const;
     // Delivers posted notifications until `span` has passed; false when
     // Ctrl+C ended the wait early.
     bool Pump(std::chrono::milliseconds span);
@@ -143,14 +148,12 @@ private:
     InquiryCycles m_cycles{m_store, m_lock, *this};
     CUdpClient m_client{&m_target, &m_store, &m_lock};
     PageKind m_page = PageKind::Camera;
-    int m_targetSlot = -1;
     WaitListener* m_listener = nullptr;
 
     mutable std::mutex m_mutex;  // guards what the analysis thread hands over
     std::map<std::string, AnswerEvidence> m_answers;  // by MAC address in lower case
     std::chrono::milliseconds m_answerGrace;
-    std::array<ReceptionTable, kTableControllers> m_tables{};
-    std::array<bool, kTableControllers> m_tableSeen{};
+    TablePageRead m_pageRead;  // pages of every controller while a read is open
 };
 
 }  // namespace korvo::ctl

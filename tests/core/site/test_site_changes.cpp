@@ -65,3 +65,30 @@ TEST(SiteChanges, AnAcknowledgedChangeThatDidNotVerifySaysSo)
     EXPECT_EQ(changes.Entries()[0].after, "OLD 10.231.0.12 255.255.255.0 10.231.0.254 (not verified: answered twice)");
     EXPECT_EQ(changes.Entries()[1].after, "C3 10.231.0.13 255.255.255.0 10.231.0.254");
 }
+
+// What a run that ends early did not do: the refused, the never answered
+// and the never sent, in the order recorded; an acknowledged one is not
+// among them.
+TEST(SiteChanges, WhatWasNotDoneIsKept)
+{
+    const DeviceRecord camera = SiteDevice("C2", "02-4B-56-00-00-02", "10.231.0.12");
+    const DeviceRecord first = SiteDevice("CTL", "02-4B-56-01-00-01", "10.231.0.100", "CONTROLLER");
+    const DeviceRecord second = SiteDevice("HUB", "02-4B-56-01-00-02", "10.231.0.101", "ST-HUB80");
+    const DeviceRecord third = SiteDevice("CTL3", "02-4B-56-01-00-03", "10.231.0.102", "CONTROLLER");
+    CameraTableEntry row;
+    row.name = "OLD";
+    SiteChanges changes;
+    changes.SettingSent(camera, camera);
+    changes.TableRowSent(first, 0, {}, row);
+    changes.TableRowSent(second, 1, {}, row);
+    changes.TableRowSent(third, 2, {}, row);
+    changes.Answered(camera.mac, true);
+    changes.Answered(second.mac, false);
+    const std::vector<SiteChange> notDone = changes.NotDone();
+    ASSERT_EQ(notDone.size(), 3u);
+    EXPECT_EQ(notDone[0].what, "HUB Group1-2");   // refused
+    EXPECT_EQ(notDone[1].what, "CTL Group1-1");   // never answered
+    EXPECT_EQ(notDone[2].what, "CTL3 Group1-3");  // never answered
+    ASSERT_EQ(changes.Entries().size(), 1u);
+    EXPECT_EQ(changes.Entries()[0].what, "C2 02-4B-56-00-00-02");
+}

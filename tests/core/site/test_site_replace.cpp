@@ -81,6 +81,22 @@ TEST(SiteReplace, RefusesWhatCannotBeAReplacement)
     protectedNew.cameras[1].writable = 0;
     SiteInput noTable = site;
     noTable.tables.clear();
+    // Checked before sending: a controller to rewrite that is write
+    // protected, or a table that did not arrive, refuses the whole plan.
+    SiteInput sharedSite = ReplacedSite(true);
+    SiteInput protectedController = sharedSite;
+    protectedController.controllers[1].writable = 0;
+    SiteInput protectedBystander = site;
+    protectedBystander.controllers.push_back(SiteDevice("CTL04", "02-4B-56-01-00-04", "10.231.0.104"));
+    protectedBystander.controllers.back().writable = 0;
+    SiteTable bystanderTable;
+    bystanderTable.controllerMac = "02-4B-56-01-00-04";
+    bystanderTable.rows.resize(kCameraTableRows);
+    protectedBystander.tables.push_back(bystanderTable);
+    SiteInput tableMissing = sharedSite;
+    tableMissing.tables.pop_back();
+    tableMissing.tablesNotRead = {"02-4B-56-01-00-02"};
+    SiteInput tableMissingWithList = tableMissing;
     const struct {
         const char* what;
         std::string oldMac, newMac;
@@ -99,9 +115,23 @@ TEST(SiteReplace, RefusesWhatCannotBeAReplacement)
         {"no table names the old one", kOld, kNew, &noTable, std::nullopt, ReplacementRefusal::NothingKnownOfOld},
         {"no table, but the saved list", kOld, kNew, &noTable, SavedCamera{"S", "10.231.0.9", "255.0.0.0", "0.0.0.0"},
          ReplacementRefusal::None},
+        {"the second controller to rewrite is write protected", kOld, kNew, &protectedController, std::nullopt,
+         ReplacementRefusal::ControllerWriteProtected},
+        {"a write-protected controller whose table does not name the old camera", kOld, kNew, &protectedBystander,
+         std::nullopt, ReplacementRefusal::None},
+        {"a table did not arrive (it may name the old camera)", kOld, kNew, &tableMissing, std::nullopt,
+         ReplacementRefusal::TableNotRead},
+        {"a table did not arrive, the saved list does not help", kOld, kNew, &tableMissingWithList,
+         SavedCamera{"S", "10.231.0.9", "255.0.0.0", "0.0.0.0"}, ReplacementRefusal::TableNotRead},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlanReplacement(c.oldMac, c.newMac, *c.site, c.saved).refusal, c.refusal) << c.what;
+    // The refusal names the controller, and keeps what would have been sent.
+    const ReplacementPlan refused = PlanReplacement(kOld, kNew, protectedController);
+    EXPECT_EQ(refused.refusedController.mac, "02-4B-56-01-00-02");
+    EXPECT_EQ(refused.name, "OLD");
+    ASSERT_EQ(refused.rows.size(), 2u);
+    EXPECT_EQ(PlanReplacement(kOld, kNew, tableMissing).refusedController.name, "CTL02");
 }
 
 TEST(SiteReplace, VerifiedOnlyWhenTheCameraAndEveryRowReport)
@@ -186,7 +216,10 @@ TEST(SiteReplace, WriteProtectedControllersOfThePlanAreNamed)
         site.controllers[0].writable = c.firstWritable;
         site.controllers[1].writable = c.secondWritable;
         const ReplacementPlan plan = PlanReplacement(kOld, kNew, site);
-        ASSERT_TRUE(plan.Ok()) << c.what;
+        // A write-protected controller to rewrite refuses the whole plan
+        // before anything is sent; the plan still names every one.
+        EXPECT_EQ(plan.Ok(), c.named.empty()) << c.what;
+        EXPECT_EQ(plan.refusal == ReplacementRefusal::ControllerWriteProtected, !c.named.empty()) << c.what;
         std::vector<std::string> named;
         for (const DeviceRecord& controller : WriteProtectedControllers(plan)) {
             named.push_back(controller.mac);

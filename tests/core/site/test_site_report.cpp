@@ -64,6 +64,27 @@ TEST(SiteReport, HoldsEveryDeviceRowAndFinding)
     EXPECT_EQ(Count(html, "http"), 1u);  // the XHTML name space, which fetches nothing
 }
 
+// A run that ended without success says so, and lists what it did not do;
+// a report without a run's ending has neither line.
+TEST(SiteReport, SaysHowTheRunEndedAndWhatWasNotDone)
+{
+    SiteReportInput report = Report();
+    const std::string plain = SiteReportHtml(report, UiLanguage::English);
+    EXPECT_EQ(plain.find(">Outcome<"), std::string::npos);
+    EXPECT_EQ(plain.find(">Not done<"), std::string::npos);
+    report.outcome = "refused: CTL04 02-4B-56-01-00-04 is write protected; nothing was sent";
+    report.notDone = {{"CTL04 Group1-2", "OLD 02-4B-56-00-00-09 10.231.0.12", "OLD 02-4B-56-00-00-02 10.231.0.12"}};
+    const std::string html = SiteReportHtml(report, UiLanguage::English);
+    EXPECT_NE(html.find("<th>Outcome</th><td class=\"error\">refused: CTL04 02-4B-56-01-00-04 is write protected; "
+                        "nothing was sent</td>"),
+              std::string::npos);
+    const std::size_t notDone = html.find("<h3>Not done</h3>");
+    ASSERT_NE(notDone, std::string::npos);
+    EXPECT_NE(html.find("OLD 02-4B-56-00-00-02 10.231.0.12", notDone), std::string::npos);
+    EXPECT_NE(SiteReportHtml(report, UiLanguage::Chinese).find("<h3>\xE6\x9C\xAA\xE5\xAE\x8C\xE6\x88\x90</h3>"),
+              std::string::npos);
+}
+
 TEST(SiteReport, DeviceBytesStayInTheirCell)
 {
     const struct {

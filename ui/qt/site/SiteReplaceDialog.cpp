@@ -71,6 +71,12 @@ QString TableChoiceText(const SiteInput& site, const std::string& mac)
     return Bytes(mac);
 }
 
+// "NAME MAC" of a controller, or its MAC address alone.
+std::string ControllerText(const DeviceRecord& controller)
+{
+    return controller.name.empty() ? controller.mac : DeviceBytesAsUtf8(controller.name) + " " + controller.mac;
+}
+
 }  // namespace
 
 std::string ReplacementRefusalText(const ReplacementPlan& plan, const std::string& newMac)
@@ -82,6 +88,9 @@ std::string ReplacementRefusalText(const ReplacementPlan& plan, const std::strin
     case ReplacementRefusal::NewDidNotAnswer: return WithValue(TextId::SiteReplaceNewMissing, newMac);
     case ReplacementRefusal::NewWriteProtected: return WithValue(TextId::SiteReplaceNewProtected, newMac);
     case ReplacementRefusal::NothingKnownOfOld: return WithValue(TextId::SiteReplaceOldUnknown, plan.oldMac);
+    case ReplacementRefusal::TableNotRead:
+        return WithValue(TextId::SiteReplaceTableMissing, ControllerText(plan.refusedController));
+    case ReplacementRefusal::ControllerWriteProtected: return WriteProtectedTablesText(plan);
     }
     return {};
 }
@@ -90,7 +99,7 @@ std::string WriteProtectedTablesText(const ReplacementPlan& plan)
 {
     std::string names;
     for (const DeviceRecord& controller : WriteProtectedControllers(plan)) {
-        names += (names.empty() ? "" : ", ") + controller.name + " (" + controller.mac + ")";
+        names += (names.empty() ? "" : ", ") + DeviceBytesAsUtf8(controller.name) + " (" + controller.mac + ")";
     }
     return names.empty() ? std::string() : WithValue(TextId::SiteReplaceProtectedTables, names);
 }
@@ -182,10 +191,6 @@ void SiteReplaceDialog::Update()
     if (!m_plan.Ok()) {
         return;
     }
-    // Device names are bytes within the sentence.
-    const QString protectedTables = QString::fromUtf8(ShownUtf8(WriteProtectedTablesText(m_plan), TextOutput::Screen));
-    m_problem->setText(protectedTables);
-    m_problem->setVisible(!protectedTables.isEmpty());
     const DeviceRecord& fresh = m_plan.fresh;
     const struct {
         TextId label;

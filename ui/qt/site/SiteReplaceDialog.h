@@ -59,7 +59,7 @@ private:
 std::string ReplacementRefusalText(const ReplacementPlan& plan, const std::string& newMac);
 
 // The sentence naming the plan's write-protected controllers (name and MAC),
-// empty when there are none.
+// empty when there are none: the refusal of such a plan (UTF-8).
 std::string WriteProtectedTablesText(const ReplacementPlan& plan);
 
 }  // namespace korvo
