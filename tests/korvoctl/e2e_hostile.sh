@@ -164,8 +164,22 @@ if [ $rc = 1 ] && grep -q 'frame 1/1 not verified: two different answers: first 
 else
     fail "table write against a forger: rc $rc"; cat "$work/forged-write.out"
 fi
+# Since that write the forger pages CTL's table with the rows it was sent and
+# CTL its own: two different pages, so a replacement is refused before
+# anything is sent.
+settings_before=$(received 'IPADR:')
+"$ctl" replace 02-00-00-00-40-09 02-00-00-00-40-02 --timeout 800 >"$work/conflict-replace.out" 2>&1; rc=$?
+if [ $rc = 2 ] && grep -q 'CTL 02-00-00-00-41-01 sent two different pages 1 of its camera table' "$work/conflict-replace.out" &&
+    grep -q 'did not arrive whole: it may name the old camera; nothing was sent' "$work/conflict-replace.out" &&
+    [ "$(received 'IPADR:')" = "$settings_before" ]; then
+    pass "replace while a controller's pages conflict: refused before anything is sent (exit 2)"
+else
+    fail "replace with conflicting pages: rc $rc"; cat "$work/conflict-replace.out"
+fi
 # replace: the new camera C2 never changes, the forger acknowledges for it
-# and re-announces the new values.
+# and re-announces the new values (a fresh fleet: CTL's table as it was).
+stop_devsim
+start_devsim "$KORVO_DEVICE_NS" --fleet "$work/forged.fleet"
 "$ctl" table read CTL2 --timeout 800 --out "$work/forged-table2.csv" >/dev/null 2>&1
 sed -e 's/^Group1-3,C3,02-00-00-00-40-03,/Group1-3,OLD,02-00-00-00-40-09,/' "$work/forged-table2.csv" >"$work/forged-planted.csv"
 "$ctl" table write CTL2 "$work/forged-planted.csv" --timeout 800 --pause 0 >/dev/null 2>"$work/forged-plant.err" ||
