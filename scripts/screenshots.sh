@@ -12,7 +12,11 @@
 # dialog (camtable-loaded/-filter/-choices/-ipfilter/-copy/-assign-
 # <language>.png, from camtable_screens); the list filter in use, Rename
 # ticked rows and a refused pattern (list-filter-, rename-, rename-refused-
-# <language>.png, from list_filter_screens); last the open Network menu with
+# <language>.png, from list_filter_screens); the edited rows: an unticked
+# edit's mark and a refused row's tool tip on the Camera Table page, an
+# unanswered row's tool tip on the Camera page (edited-table-unticked-,
+# edited-table-refused-, edited-camera-no-answer-<language>.png, from
+# edited_rows_screens); last the open Network menu with
 # two cards (network-menu-en.png, network-menu-cn.png), taken by the
 # e2e_network_card test in private network namespaces (needs root; without
 # it the step says so and the other pictures stay).
@@ -28,7 +32,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens list_filter_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens list_filter_screens edited_rows_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -80,6 +84,13 @@ done
 for language in en cn; do
     if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/list_filter_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: filter and Rename pictures incomplete for Language=$language" >&2
+        status=1
+    fi
+done
+
+for language in en cn; do
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/edited_rows_screens" "$language" "$shot_dir"); then
+        echo "screenshots.sh: edited rows pictures incomplete for Language=$language" >&2
         status=1
     fi
 done
