@@ -28,15 +28,27 @@ MenuItem Separator()
     return MenuItem{MenuItemKind::Separator, std::string(), 0};
 }
 
+// The File menu: the site file's items, then the language's Import, Export
+// and Exit.
+MenuPopup FilePopup(UiLanguage language, const char* title, const char* import, const char* exportText,
+                    const char* exit)
+{
+    return {title,
+            {Command(TextId::SiteFileNewItem, language, ID_FILE_NEW_SITE),
+             Command(TextId::SiteFileOpenItem, language, ID_FILE_OPEN_SITE),
+             Command(TextId::SiteFileRecentItem, language, ID_FILE_RECENT_SITES),
+             Command(TextId::SiteFileDetailsItem, language, ID_FILE_SITE_DETAILS), Separator(),
+             Command(import, ID_FILE_IMPORT), Command(exportText, ID_FILE_EXPORT), Separator(),
+             Command(exit, ID_APP_EXIT)}};
+}
+
 MenuBar BuildEnglish()
 {
     MenuBar bar;
     bar.resourceId = IDR_MENU_ENGLISH;
     bar.language = UiLanguage::English;
     bar.popups = {
-        {"&File",
-         {Command("&Import", ID_FILE_IMPORT), Command("&Export", ID_FILE_EXPORT),
-          Command("E&xit", ID_APP_EXIT)}},
+        FilePopup(UiLanguage::English, "&File", "&Import", "&Export", "E&xit"),
         {"&Edit",
          {Command("&Refresh", ID_EDIT_REFRESH), Separator(),
           Command("&IP assign", ID_EDIT_IP_ASSIGN), Command(TextId::RenameItem, UiLanguage::English, ID_EDIT_RENAME),
@@ -57,9 +69,7 @@ MenuBar BuildChinese()
     bar.resourceId = IDR_MENU_CHINESE;
     bar.language = UiLanguage::Chinese;
     bar.popups = {
-        {"文件(&F)",
-         {Command("导入(&I)", ID_FILE_IMPORT), Command("导出(&E)", ID_FILE_EXPORT),
-          Command("退出(&x)", ID_APP_EXIT)}},
+        FilePopup(UiLanguage::Chinese, "文件(&F)", "导入(&I)", "导出(&E)", "退出(&x)"),
         {"编辑(&E)",
          {Command("刷新(&R)", ID_EDIT_REFRESH), Separator(),
           Command("IP分配(&I)", ID_EDIT_IP_ASSIGN), Command(TextId::RenameItem, UiLanguage::Chinese, ID_EDIT_RENAME),

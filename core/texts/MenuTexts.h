@@ -2,7 +2,8 @@
 // their items, texts (UTF-8, "&" marks the accelerator) and command ids.
 // Both languages share structure and command ids; only the texts differ.
 // These are the fixed menus (File, Edit, Site, Language, Help; the Site
-// menu's texts come from the text table: SiteMenu, SiteCheckItem, ...).
+// menu's texts and the File menu's site file items come from the text
+// table: SiteMenu, SiteCheckItem, SiteFileNewItem, ...).
 // The Network menu
 // is not here: its items are the network cards found while the tool runs
 // (NetworkMenuItems in protocol/NetworkCardChoice.h, its title the text
@@ -37,6 +38,12 @@ inline constexpr int ID_SITE_CHECK = 30010;
 inline constexpr int ID_SITE_REPLACE = 30011;
 inline constexpr int ID_SITE_REPORT = 30012;
 inline constexpr int ID_EDIT_RENAME = 30013;  // Rename ticked rows... (Camera and Controller pages)
+// The site file (File menu): New site..., Open site..., the recent sites
+// (a submenu filled when the File menu opens), Site details....
+inline constexpr int ID_FILE_NEW_SITE = 30014;
+inline constexpr int ID_FILE_OPEN_SITE = 30015;
+inline constexpr int ID_FILE_RECENT_SITES = 30016;
+inline constexpr int ID_FILE_SITE_DETAILS = 30017;
 inline constexpr int ID_LANGUAGE_ENGLISH = 32771;
 inline constexpr int ID_LANGUAGE_CHINESE = 32772;
 inline constexpr int ID_APP_EXIT = 57665;  // close request, as the close button
@@ -48,7 +55,8 @@ inline constexpr int IDM_ABOUTBOX = 16;
 
 // Every command id of the fixed menus, in menu order (the Network menu's
 // items carry no command id: each is a card, see above).
-inline constexpr std::array<int, 16> kMenuCommandIds = {
+inline constexpr std::array<int, 20> kMenuCommandIds = {
+    ID_FILE_NEW_SITE,  ID_FILE_OPEN_SITE,   ID_FILE_RECENT_SITES, ID_FILE_SITE_DETAILS,
     ID_FILE_IMPORT,    ID_FILE_EXPORT,      ID_APP_EXIT,   ID_EDIT_REFRESH,
     ID_EDIT_IP_ASSIGN, ID_EDIT_RENAME,      ID_EDIT_AUTO_ASSIGN, ID_EDIT_COPY,  ID_EDIT_CLEAR,
     ID_EDIT_APPLY,     ID_SITE_CHECK,       ID_SITE_REPLACE, ID_SITE_REPORT,
@@ -86,7 +94,7 @@ inline constexpr std::array<int, kMenuFlagCount> kMenuFlagCommands = {
 const char* MenuShortcut(int commandId);
 
 // Flag index of a command id, or -1 for a command without flag (Exit, the
-// Site menu's items, and any id outside the menu): such an item stays
+// site file's items, the Site menu's items, and any id outside the menu): such an item stays
 // enabled.
 constexpr int MenuFlagForCommand(int commandId)
 {

@@ -18,7 +18,9 @@
 // 10400 and 10401 what Replace a camera says of spares and write-protected
 // tables; 10402 to 10419 Rename ticked rows and the list filter; 10600 to
 // 10611 the names a screen reader says for controls without a text of
-// their own; 10612 to 10614 the wait window's progress.
+// their own; 10612 to 10614 the wait window's progress; 10700 to 10723 the
+// site file in the window: the File menu's items, the site's details, what
+// the status bar says and the refusals.
 #pragma once
 
 // clang-format off
@@ -513,7 +515,55 @@
     KORVO_TEXT(WaitAnswersOf, 10613, "Answers: %d of %d", \
                "已应答：%d/%d") \
     KORVO_TEXT(WaitFrameOf, 10614, "Frame %d of %d", \
-               "第%d帧，共%d帧")
+               "第%d帧，共%d帧") \
+    KORVO_TEXT(SiteFileNewItem, 10700, "&New site...", \
+               "新建站点(&N)...") \
+    KORVO_TEXT(SiteFileOpenItem, 10701, "&Open site...", \
+               "打开站点(&O)...") \
+    KORVO_TEXT(SiteFileRecentItem, 10702, "&Recent sites", \
+               "最近的站点(&R)") \
+    KORVO_TEXT(SiteFileDetailsItem, 10703, "Site &details...", \
+               "站点信息(&D)...") \
+    KORVO_TEXT(SiteDetailsCaption, 10704, "Site details", \
+               "站点信息") \
+    KORVO_TEXT(SiteNewCaption, 10705, "New site", \
+               "新建站点") \
+    KORVO_TEXT(SiteDetailsName, 10706, "Site name:", \
+               "站点名称：") \
+    KORVO_TEXT(SiteDetailsCustomer, 10707, "Customer:", \
+               "客户：") \
+    KORVO_TEXT(SiteDetailsAddress, 10708, "Address:", \
+               "地址：") \
+    KORVO_TEXT(SiteDetailsCompany, 10709, "Installer's company:", \
+               "安装公司：") \
+    KORVO_TEXT(SiteDetailsTechnician, 10710, "Technician:", \
+               "技术员：") \
+    KORVO_TEXT(SiteFileFilter, 10711, "Site file (*.korvosite)", \
+               "站点文件 (*.korvosite)") \
+    KORVO_TEXT(SiteNotRecording, 10712, "Changes are not being recorded", \
+               "更改未被记录") \
+    KORVO_TEXT(SiteRecording, 10713, "Site: %s", \
+               "站点：%s") \
+    KORVO_TEXT(SiteFileNotFound, 10714, "%s: there is no such file.", \
+               "%s：没有这个文件。") \
+    KORVO_TEXT(SiteFileExists, 10715, "%s: a file of that name exists already. It was left as it is.", \
+               "%s：同名文件已存在，未作改动。") \
+    KORVO_TEXT(SiteFileForeign, 10716, "%s is no site file. It was left as it is.", \
+               "%s 不是站点文件，未作改动。") \
+    KORVO_TEXT(SiteFileNewer, 10717, "%s was written by a newer version of the tool. It was left as it is.", \
+               "%s 由更新版本的工具写入，未作改动。") \
+    KORVO_TEXT(SiteFileDamaged, 10718, "%s is damaged and cannot be read. It was left as it is.", \
+               "%s 已损坏，无法读取，未作改动。") \
+    KORVO_TEXT(SiteFileInUse, 10719, "%s is open in another window or program. Close it there first.", \
+               "%s 已在另一个窗口或程序中打开，请先在那里关闭。") \
+    KORVO_TEXT(SiteFileCannotWrite, 10720, "%s cannot be written.", \
+               "%s 无法写入。") \
+    KORVO_TEXT(SiteNoneOpen, 10721, "No site is open. Open a site file with File > Open site... or make one with File > New site....", \
+               "没有打开的站点。请用 文件 > 打开站点... 打开站点文件，或用 文件 > 新建站点... 新建。") \
+    KORVO_TEXT(SiteDetailsNotSaved, 10722, "The site's details could not be written to %s.", \
+               "站点信息无法写入 %s。") \
+    KORVO_TEXT(SiteRecentNone, 10723, "(none)", \
+               "（无）")
 // clang-format on
 
 namespace korvo {

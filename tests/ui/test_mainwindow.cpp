@@ -200,7 +200,10 @@ private Q_SLOTS:
         run->resize(1300, 800);
         QCOMPARE(run->StatusPane(0)->width(), 200);
         QCOMPARE(run->StatusPane(1)->width(), 200);
-        QCOMPARE(run->StatusPane(2)->width(), run->width() - 20 - 400);
+        // Without a site open, the pane beside the text says that changes are
+        // not being recorded; the text pane gives it its width.
+        QVERIFY(run->SiteFilePane()->isVisible());
+        QCOMPARE(run->StatusPane(2)->width(), run->width() - 20 - 400 - run->SiteFilePane()->width());
         QVERIFY(run->StatusBar()->geometry().bottom() == run->height() - 1);
     }
 

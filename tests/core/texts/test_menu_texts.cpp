@@ -61,8 +61,14 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
     EXPECT_EQ(english.language, UiLanguage::English);
     ExpectMenu(english, {
                             {true, "&File", 0},
+                            {false, "&New site...", 30014},
+                            {false, "&Open site...", 30015},
+                            {false, "&Recent sites", 30016},
+                            {false, "Site &details...", 30017},
+                            {false, "", 0},
                             {false, "&Import", 30001},
                             {false, "&Export", 30002},
+                            {false, "", 0},
                             {false, "E&xit", 57665},
                             {true, "&Edit", 0},
                             {false, "&Refresh", 30003},
@@ -88,8 +94,14 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
     EXPECT_EQ(chinese.language, UiLanguage::Chinese);
     ExpectMenu(chinese, {
                             {true, "文件(&F)", 0},
+                            {false, "新建站点(&N)...", 30014},
+                            {false, "打开站点(&O)...", 30015},
+                            {false, "最近的站点(&R)", 30016},
+                            {false, "站点信息(&D)...", 30017},
+                            {false, "", 0},
                             {false, "导入(&I)", 30001},
                             {false, "导出(&E)", 30002},
+                            {false, "", 0},
                             {false, "退出(&x)", 57665},
                             {true, "编辑(&E)", 0},
                             {false, "\xe5\x88\xb7\xe6\x96\xb0(&R)", 30003},
@@ -142,10 +154,13 @@ TEST(MenuTextsTest, CommandIdsMatchNamedConstantsAndFlags)
     EXPECT_EQ(kMenuFlagCommands[kFlagIpAssign], ID_EDIT_IP_ASSIGN);
     EXPECT_EQ(kMenuFlagCommands[kFlagAbout], ID_HELP_ABOUT);
 
-    // Every menu command but Exit and the Site menu's has exactly one flag.
+    // Every menu command but Exit, the site file's and the Site menu's has
+    // exactly one flag.
     for (int id : english) {
         const int flag = MenuFlagForCommand(id);
-        if (id == ID_APP_EXIT || id == ID_SITE_CHECK || id == ID_SITE_REPLACE || id == ID_SITE_REPORT) {
+        if (id == ID_APP_EXIT || id == ID_SITE_CHECK || id == ID_SITE_REPLACE || id == ID_SITE_REPORT ||
+            id == ID_FILE_NEW_SITE || id == ID_FILE_OPEN_SITE || id == ID_FILE_RECENT_SITES ||
+            id == ID_FILE_SITE_DETAILS) {
             EXPECT_EQ(flag, -1);
         } else {
             ASSERT_GE(flag, 0) << id;

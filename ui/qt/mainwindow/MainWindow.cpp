@@ -1,6 +1,7 @@
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/widgets/AccessibleName.h"
 #include "ui/qt/mainwindow/SiteStation.h"
+#include "sitefile/SiteFile.h"
 
 #include "window/WindowFit.h"
 
@@ -85,6 +86,7 @@ MainWindow::MainWindow(QWidget* parent)
         m_statusBar->addWidget(m_panes[i]);
     }
     MakeSimulationPane();
+    MakeSiteFilePane();
 
     m_store = std::make_unique<DeviceStore>();
     m_udp = std::make_unique<CUdpClient>(Target(), m_store.get(), &m_replyQueueLock);
@@ -101,6 +103,7 @@ MainWindow::~MainWindow()
     // No more messages: posts are dropped, a receive thread waiting in a
     // send is released.
     m_receiver->Close();
+    CloseSiteFile();
     m_site.reset();
     m_activePage = nullptr;
     delete m_tablePage;
@@ -223,7 +226,7 @@ void MainWindow::SetTitle()
     const std::string shown = NetworkTitleText(m_udp->Interface(), platform::ListNetworkCards(),
                                                m_networkAddress.empty() ? m_udp->HostAddress() : m_networkAddress,
                                                LoadText(TextId::TitleCardCount));
-    setWindowTitle(Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromUtf8(shown) + QStringLiteral(")") +
+    setWindowTitle(SiteTitlePrefix() + Text(TextId::AppTitle) + QStringLiteral(" (") + QString::fromUtf8(shown) + QStringLiteral(")") +
                    SimulationTitleSuffix());
 }
 
@@ -267,7 +270,7 @@ void MainWindow::LayoutWindow()
     m_statusBar->setGeometry(0, height() - statusHeight, clientWidth, statusHeight);
     m_panes[0]->setFixedWidth(200);
     m_panes[1]->setFixedWidth(200);
-    m_panes[2]->setFixedWidth(std::max(0, clientWidth - 20 - 400 - SimulationPaneWidth()));
+    m_panes[2]->setFixedWidth(std::max(0, clientWidth - 20 - 400 - SimulationPaneWidth() - SiteFilePaneWidth()));
     if (!m_layoutSuspended) {
         m_tab->setGeometry(10, menuHeight + 10, std::max(0, clientWidth - 20), m_tab->sizeHint().height());
         // Each page covers the client area less 20 pixels left and right and
@@ -324,6 +327,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    CloseSiteFile();
     QDialog::done(QDialog::Rejected);
 }
 

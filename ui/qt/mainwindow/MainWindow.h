@@ -17,6 +17,7 @@
 #include <QRect>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,11 @@ class DeviceStore;
 class InquiryCycles;
 class SimulationResponder;
 class SiteStation;
+class SiteFile;
 class CUdpClient;
+
+// How many site files File > Recent sites offers.
+inline constexpr std::size_t kRecentSiteCount = 4;
 
 class MainWindow : public QDialog,
                          public Validator,
@@ -160,6 +165,29 @@ public:
     const SiteInput& SiteReading() const { return m_siteReading; }
     const SiteChanges& Changes() const { return m_siteChanges; }
 
+    // ---- site file (MainWindowSiteFile.cpp) ----
+    // File > New site...: the site's details, then where to save
+    // NAME.korvosite; the new file is opened (a visit begins).
+    void OnNewSite();
+    // File > Open site...: the file dialog, then OpenSiteFile.
+    void OnOpenSite();
+    // Opens the site file at path (UTF-8) in place of the open one and
+    // begins a visit (start, this PC, the cards in use); a file that cannot
+    // be used is said through the dialog service, left as it is, and the
+    // open site stays open. True when the file is open.
+    bool OpenSiteFile(const std::string& path);
+    // File > Site details...: edits the open file's details.
+    void OnSiteDetails();
+    // Ends the visit and closes the file (nothing open: nothing to do).
+    void CloseSiteFile();
+    SiteFile* OpenSite() const { return m_siteFile.get(); }
+    std::int64_t SiteVisit() const { return m_siteVisit; }
+    // The recent site files, newest first (at most kRecentSiteCount),
+    // remembered in the settings file.
+    std::vector<std::string> RecentSites() const;
+    // The status bar's pane that says whether changes are being recorded.
+    QLabel* SiteFilePane() const { return m_siteFilePane; }
+
     // Simulated devices in this run ([DebugUdp] DebugUdpFlg=1 at start-up),
     // and the setting the next start takes.
     bool Simulated() const;
@@ -218,6 +246,15 @@ private:
 
     void BuildNetworkMenu();
     void FillNetworkMenu();
+    // The site file (MainWindowSiteFile.cpp): the status bar's pane, the
+    // title's site name, the recent sites' submenu.
+    void MakeSiteFilePane();
+    void ShowSiteFile();
+    int SiteFilePaneWidth() const;
+    QString SiteTitlePrefix() const;
+    void AttachRecentSites();
+    void FillRecentSites(QMenu* menu);
+    void RememberRecentSite(const std::string& path);
     // Simulation (MainWindowSimulation.cpp): the status bar's pane, shown
     // with the title's word while the devices are simulated; the Network
     // menu's switch, which writes the setting for the next start.
@@ -287,6 +324,9 @@ private:
     QMenu* m_networkMenu = nullptr;
     std::string m_networkAddress;  // the chosen card's address; empty unless one card is chosen
     std::unique_ptr<SiteStation> m_site;
+    std::unique_ptr<SiteFile> m_siteFile;  // the open site file; none: changes are not recorded
+    std::int64_t m_siteVisit = 0;          // this run's visit of the open site
+    QLabel* m_siteFilePane = nullptr;
     SiteChanges m_siteChanges;
     SiteInput m_siteReading;                  // of the last check
     std::vector<SiteFinding> m_siteFindings;  // of the last check

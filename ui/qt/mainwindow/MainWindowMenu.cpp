@@ -46,6 +46,7 @@ void MainWindow::BuildMenu(UiLanguage language)
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdatePopup(menu); });
     }
+    AttachRecentSites();
     BuildNetworkMenu();
 }
 
@@ -103,6 +104,17 @@ void MainWindow::OnCommand(int commandId)
         }
         OnFileExport();
         return;
+    case ID_FILE_NEW_SITE:
+        OnNewSite();
+        return;
+    case ID_FILE_OPEN_SITE:
+        OnOpenSite();
+        return;
+    case ID_FILE_SITE_DETAILS:
+        OnSiteDetails();
+        return;
+    case ID_FILE_RECENT_SITES:
+        return;  // a submenu: its items open the files
     case ID_APP_EXIT:
         close();
         return;
