@@ -198,10 +198,18 @@ PlanComparison ComparePlanWithSite(const SitePlan& plan, const SiteInput& site)
                     planned.wanted.mac = row.mac;
                     planned.wanted.name = !row.name.empty() ? row.name : answered ? answered->name : planned.now.name;
                     planned.wanted.ip = row.ip ? *row.ip : answered ? answered->ip : planned.now.ip;
-                    if (!SameRow(planned.now, planned.wanted))
+                    if (!SameRow(planned.now, planned.wanted)) {
                         device.differences |= kPlanTableRowDiffers;
+                        if (controller->writable != 1)
+                            problem(PlanSiteError::ControllerWriteProtected);
+                    }
                 }
             }
+        }
+        constexpr unsigned kValues = kPlanNameDiffers | kPlanIpDiffers | kPlanMaskDiffers | kPlanGatewayDiffers;
+        if (device.answered && (device.differences & kValues) != 0 && device.device.writable != 1) {
+            result.problems.push_back({PlanSiteError::DeviceWriteProtected, row.line, row.controller,
+                                       row.position ? PositionText(*row.position) : std::string(), 0});
         }
         if (!device.answered)
             device.state = PlanDeviceState::Missing;
@@ -292,6 +300,10 @@ std::string DescribePlanSiteProblem(const PlanSiteProblem& problem)
         return text + ": its camera table did not arrive, so position " + problem.position + " cannot be compared";
     case PlanSiteError::PositionNotInTable:
         return text + ": its table has no position " + problem.position;
+    case PlanSiteError::DeviceWriteProtected:
+        return "line " + std::to_string(problem.line) + ": the device is write protected and its settings differ";
+    case PlanSiteError::ControllerWriteProtected:
+        return text + ": the controller is write protected and the row at " + problem.position + " differs";
     case PlanSiteError::SameTableRow:
         return text + ", Position " + problem.position + ": the table row of the camera on line " +
                std::to_string(problem.otherLine);

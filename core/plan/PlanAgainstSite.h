@@ -20,8 +20,9 @@
 // with that name. What the site makes of the plan and the plan cannot be
 // held against (a controller that did not answer or whose name is not
 // unique, a position its layout does not have, a table that did not arrive,
-// two cameras on one table row) is a problem of the plan's line, all of them
-// at once; with any problem nothing should be sent.
+// two cameras on one table row, a write-protected device or controller that
+// would have to be written) is a problem of the plan's line, all of them at
+// once; with any problem nothing should be sent.
 //
 // Threading: a plain function on values; any thread.
 // Tested in: tests/core/plan/test_plan_against_site.cpp.
@@ -79,6 +80,8 @@ enum class PlanSiteError {
     TableNotRead,         // the controller's table did not arrive
     PositionNotInTable,   // the controller's layout has no such position
     SameTableRow,         // an earlier camera has that controller's table row
+    DeviceWriteProtected,      // the device's values differ and it is write protected
+    ControllerWriteProtected,  // the camera's table row differs and its controller is write protected
 };
 
 struct PlanSiteProblem {

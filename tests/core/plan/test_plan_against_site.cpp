@@ -137,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
         SiteCase{"ControllerByItsPlannedName",
                  kHeader + "02-4B-56-01-00-01,HUB1,,,,,\n02-4B-56-00-00-01,CAM001,,,,HUB1,Group1-1\n",
                  nullptr, {"00-01 todo name", "00-01 done", "00-02 unplanned", "00-03 unplanned"}, {}},
+        // A write-protected device or controller that would have to be
+        // written is refused before anything is sent; unchanged, it is no
+        // problem.
+        SiteCase{"WriteProtected",
+                 kHeader + "02-4B-56-00-00-01,GATE,,,,CTL01,Group1-1\n"
+                           "02-4B-56-00-00-02,CAM002,,,,CTL01,Group1-4\n"
+                           "02-4B-56-00-00-03,CAM003,,,,CTL01,Group1-3\n",
+                 [](SiteInput& s) {
+                     s.cameras[0].writable = 0;
+                     s.cameras[2].writable = 0;
+                     s.controllers[0].writable = 0;
+                 },
+                 {"00-01 todo name+row", "00-02 todo row", "00-03 done", "00-01 unplanned"},
+                 {{PlanSiteError::ControllerWriteProtected, 2, "CTL01", "Group1-1", 0},
+                  {PlanSiteError::DeviceWriteProtected, 2, "CTL01", "Group1-1", 0},
+                  {PlanSiteError::ControllerWriteProtected, 3, "CTL01", "Group1-4", 0}}},
         // What the site makes of the plan, all at once.
         SiteCase{"SiteProblems",
                  kHeader + "02-4B-56-00-00-01,,,,,HUB9,Group1-1\n"
