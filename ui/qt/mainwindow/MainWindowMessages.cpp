@@ -4,6 +4,8 @@
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/widgets/WaitDialog.h"
 
+#include <QLabel>
+
 #include <mutex>
 
 #include "ui/qt/camtable/CameraTablePage.h"
