@@ -179,8 +179,14 @@ void InquiryCycles::MergeReplies()
                 } else if (pageActive) {
                     m_window.SetStatusText(2, Formatted(list.overflowText, static_cast<int>(n)));
                 }
-            } else if (reply.state == kStatusAnsweredTwice && (m_store.*list.has)(reply)) {
-                MarkAnsweredTwice(kind, reply.mac);
+            } else if ((m_store.*list.has)(reply)) {
+                if (reply.state == kStatusAnsweredTwice) {
+                    MarkAnsweredTwice(kind, reply.mac);
+                }
+                // A listed device heard again (through another card): the
+                // settings for it leave through that card as well.
+                std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);
+                m_store.AddDirectoryCards(reply);
             }
         }
         std::lock_guard<platform::SemaphoreLock> guard(m_replyQueueLock);

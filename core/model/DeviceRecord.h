@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
+#include "model/DeviceCards.h"
 #include "model/DeviceStatus.h"
 
 namespace korvo {
@@ -35,6 +38,9 @@ struct DeviceRecord {
     std::string version;
     std::string model;
     std::uint8_t writable = 0;
+    // The cards the device's discovery replies came in on (all cards only;
+    // empty otherwise). Settings for it leave through these.
+    std::vector<CardIndex> cards;
     bool operator==(const DeviceRecord&) const = default;
 };
 

@@ -83,6 +83,11 @@ bool SetTimeToLive(SocketHandle socket, int hops)
            socket_shared::SetIntOption(socket, socket_shared::IntOption::TimeToLive, hops);
 }
 
+bool SetReceiveCard(SocketHandle socket, bool enabled)
+{
+    return socket_shared::SetIntOption(socket, socket_shared::IntOption::ReceiveCard, enabled ? 1 : 0);
+}
+
 void SetSocketFaultForTesting(SocketFault fault) { g_fault.store(fault); }
 
 }  // namespace platform

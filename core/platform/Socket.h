@@ -98,6 +98,15 @@ enum class ReceiveStatus {
 ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,
                           std::size_t& received, Ipv4Endpoint& from);
 
+// Makes the system tell, for each datagram ReceiveFromCard takes, the card
+// it came in on (IP_PKTINFO on Linux and Windows).
+bool SetReceiveCard(SocketHandle socket, bool enabled);
+// ReceiveFrom that also gives the interface index of the card the datagram
+// came in on (0 when the system did not tell it: SetReceiveCard not set).
+//   Linux: recvmsg with IP_PKTINFO.  Windows: WSARecvMsg with IN_PKTINFO.
+ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t capacity, std::size_t& received,
+                              Ipv4Endpoint& from, unsigned& cardIndex);
+
 // Waits until a datagram can be read: 1 readable, 0 timeout, -1 failure.
 int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout);
 // Waits until at least one of the sockets can be read (or reports a

@@ -24,6 +24,8 @@ inline OptionLevelAndName SystemOption(IntOption option)
         return {SOL_SOCKET, SO_SNDBUF};
     case IntOption::TimeToLive:
         return {IPPROTO_IP, IP_TTL};
+    case IntOption::ReceiveCard:
+        return {IPPROTO_IP, IP_PKTINFO};
     }
     return {SOL_SOCKET, SO_BROADCAST};
 }

@@ -181,6 +181,56 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
     return ReceiveStatus::kData;
 }
 
+ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t capacity, std::size_t& received,
+                              Ipv4Endpoint& from, unsigned& cardIndex)
+{
+    received = 0;
+    cardIndex = 0;
+    if (socket == kInvalidSocket) {
+        errno = EBADF;
+        return ReceiveStatus::kError;
+    }
+    if (Faulted(SocketFault::kReceive))
+        return ReceiveStatus::kError;
+    sockaddr_in address{};
+    iovec part{buffer, capacity};
+    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr message{};
+    ssize_t got;
+    do {
+        message = msghdr{};
+        message.msg_name = &address;
+        message.msg_namelen = sizeof address;
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        // MSG_TRUNC: the real length of an oversized datagram, as ReceiveFrom.
+        got = ::recvmsg(socket, &message, MSG_TRUNC);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return ReceiveStatus::kTimeout;
+        return ReceiveStatus::kError;
+    }
+    if (got == 0 && message.msg_namelen == 0)
+        return ReceiveStatus::kShutDown;
+    from = FromSockaddr(address);
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(header), sizeof info);
+            cardIndex = info.ipi_ifindex > 0 ? static_cast<unsigned>(info.ipi_ifindex) : 0;
+        }
+    }
+    if ((message.msg_flags & MSG_TRUNC) != 0 || static_cast<std::size_t>(got) > capacity) {
+        received = capacity;
+        return ReceiveStatus::kTruncated;
+    }
+    received = static_cast<std::size_t>(got);
+    return ReceiveStatus::kData;
+}
+
 int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout)
 {
     pollfd entry{};

@@ -27,7 +27,7 @@ inline bool Faulted(SocketFault operation)
 
 // The integer socket options the layer sets; each system maps them to its
 // own levels and names.
-enum class IntOption { Broadcast, ReceiveBuffer, SendBuffer, TimeToLive };
+enum class IntOption { Broadcast, ReceiveBuffer, SendBuffer, TimeToLive, ReceiveCard };
 
 // False (with the error code set) when the system refuses the value.
 bool SetIntOption(SocketHandle socket, IntOption option, int value);

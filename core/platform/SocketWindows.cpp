@@ -316,6 +316,85 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
     return ReceiveStatus::kData;
 }
 
+ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t capacity, std::size_t& received,
+                              Ipv4Endpoint& from, unsigned& cardIndex)
+{
+    received = 0;
+    cardIndex = 0;
+    if (socket == kInvalidSocket) {
+        ::WSASetLastError(WSAENOTSOCK);
+        return ReceiveStatus::kError;
+    }
+    if (Faulted(SocketFault::kReceive))
+        return ReceiveStatus::kError;
+    if (IsShutDown(socket)) {
+        ::WSASetLastError(WSAESHUTDOWN);
+        return ReceiveStatus::kShutDown;
+    }
+    // WSARecvMsg is an extension function: its address is asked of the
+    // socket's provider.
+    LPFN_WSARECVMSG receiveMessage = nullptr;
+    GUID guid = WSAID_WSARECVMSG;
+    DWORD bytes = 0;
+    if (::WSAIoctl(socket, SIO_GET_EXTENSION_FUNCTION_POINTER, &guid, sizeof guid, &receiveMessage,
+                   sizeof receiveMessage, &bytes, nullptr, nullptr) == SOCKET_ERROR ||
+        receiveMessage == nullptr)
+        return ReceiveFrom(socket, buffer, capacity, received, from);
+    const ULONG room = capacity > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<ULONG>(capacity);
+    sockaddr_in address{};
+    WSABUF part{room, static_cast<CHAR*>(buffer)};
+    alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
+    WSAMSG message{};
+    DWORD got = 0;
+    for (;;) {
+        message = WSAMSG{};
+        message.name = reinterpret_cast<sockaddr*>(&address);
+        message.namelen = sizeof address;
+        message.lpBuffers = &part;
+        message.dwBufferCount = 1;
+        message.Control.buf = control;
+        message.Control.len = sizeof control;
+        if (receiveMessage(socket, &message, &got, nullptr, nullptr) != SOCKET_ERROR)
+            break;
+        const int error = ::WSAGetLastError();
+        if (error == WSAECONNRESET || error == WSAENETRESET)
+            continue;
+        switch (error) {
+        case WSAEMSGSIZE:
+            from = FromSockaddr(address);
+            received = static_cast<std::size_t>(room);
+            return ReceiveStatus::kTruncated;
+        case WSAETIMEDOUT:
+        case WSAEWOULDBLOCK:
+            return ReceiveStatus::kTimeout;
+        case WSAESHUTDOWN:
+            return ReceiveStatus::kShutDown;
+        default:
+            if (IsShutDown(socket)) {
+                ::WSASetLastError(WSAESHUTDOWN);
+                return ReceiveStatus::kShutDown;
+            }
+            ::WSASetLastError(error);
+            return ReceiveStatus::kError;
+        }
+    }
+    from = FromSockaddr(address);
+    for (WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message); header != nullptr;
+         header = WSA_CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            IN_PKTINFO info{};
+            std::memcpy(&info, WSA_CMSG_DATA(header), sizeof info);
+            cardIndex = info.ipi_ifindex;
+        }
+    }
+    if ((message.dwFlags & MSG_TRUNC) != 0) {
+        received = static_cast<std::size_t>(room);
+        return ReceiveStatus::kTruncated;
+    }
+    received = static_cast<std::size_t>(got);
+    return ReceiveStatus::kData;
+}
+
 int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout)
 {
     // A shut-down socket is readable, as on POSIX: its receive returns at once.

@@ -9,7 +9,7 @@ CReceiveBacklog::CReceiveBacklog(std::size_t maxDatagrams, std::size_t maxBytes)
 {
 }
 
-bool CReceiveBacklog::Push(std::string&& text)
+bool CReceiveBacklog::Push(std::string&& text, unsigned card)
 {
     const std::size_t held = m_heldDatagrams.load();
     const std::size_t bytes = m_heldBytes.load();
@@ -38,7 +38,7 @@ bool CReceiveBacklog::Push(std::string&& text)
             m_heldBytes.fetch_sub(text.size());
             return false;
         }
-        m_items.push_back(Item{std::move(text), report, true});
+        m_items.push_back(Item{std::move(text), report, true, card});
         wake = m_takerWaiting;
     }
     if (wake)
@@ -74,7 +74,7 @@ void CReceiveBacklog::Close()
         if (m_closed)
             return;
         if (m_burstDropped > 0) {
-            m_items.push_back(Item{std::string(), m_burstDropped, false});
+            m_items.push_back(Item{std::string(), m_burstDropped, false, 0});
             m_burstDropped = 0;
         }
         m_closed = true;

@@ -42,15 +42,18 @@ public:
         // False for the report of a burst still open when the backlog was
         // closed: no datagram, only droppedBefore.
         bool hasText = true;
+        // The card the datagram came in on (model/DeviceCards.h CardIndex).
+        unsigned card = 0;
     };
 
     explicit CReceiveBacklog(std::size_t maxDatagrams = kMaxDatagrams, std::size_t maxBytes = kMaxBytes);
     CReceiveBacklog(const CReceiveBacklog&) = delete;
     CReceiveBacklog& operator=(const CReceiveBacklog&) = delete;
 
-    // Appends a datagram's text. False when the backlog is full: the
-    // datagram is dropped and counted. Also false after Close.
-    bool Push(std::string&& text);
+    // Appends a datagram's text and the card it came in on. False when the
+    // backlog is full: the datagram is dropped and counted. Also false after
+    // Close.
+    bool Push(std::string&& text, unsigned card = 0);
 
     // Waits until items are waiting or the backlog is closed, then moves
     // every waiting item, oldest first, into out (which is emptied first).

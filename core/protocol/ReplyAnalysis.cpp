@@ -304,20 +304,20 @@ ReplyAnalysis::ReplyAnalysis(platform::MessageTarget* owner, DeviceStore* store,
 {
 }
 
-void ReplyAnalysis::AnalyzeReply(const std::string& received)
+void ReplyAnalysis::AnalyzeReply(const std::string& received, CardIndex card)
 {
     const std::string text(UpToZero(received));
     switch (KindOfReply(text)) {
     case ReplyKind::NetworkInfo: {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvNetInq), "Analyze start.");
-        const int result = AnalyzeNetworkInfo(text);
+        const int result = AnalyzeNetworkInfo(text, SecondReply::Mark, card);
         if (result != kReplyAccepted)
             WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Network inquiry recieve error:%d", result);
         break;
     }
     case ReplyKind::CameraTable: {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvCamInq), "Analyze start.");
-        const int result = AnalyzeCameraTable(text);
+        const int result = AnalyzeCameraTable(text, card);
         if (result != kReplyAccepted)
             WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Cameratable inquiry recieve error:%d",
                             result);
@@ -325,11 +325,11 @@ void ReplyAnalysis::AnalyzeReply(const std::string& received)
     }
     case ReplyKind::Acknowledgement:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvAck), "Analyze start.");
-        AnalyzeAcknowledgement(text);
+        AnalyzeAcknowledgement(text, card);
         break;
     case ReplyKind::Refusal:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvNak), "Analyze start.");
-        AnalyzeRefusal(text);
+        AnalyzeRefusal(text, card);
         break;
     case ReplyKind::Unknown:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvUnknown), "Unknown message.");
@@ -337,7 +337,7 @@ void ReplyAnalysis::AnalyzeReply(const std::string& received)
     }
 }
 
-int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply second)
+int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply second, CardIndex card)
 {
     const std::string_view text = UpToZero(received);
     const Validator judge;
@@ -403,6 +403,7 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
     }
 
     record.pending = 1;
+    AddCard(record.cards, card);
     if (m_owner && m_store) {
         bool answeredTwice = false;
         {
@@ -418,7 +419,7 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
     return kReplyAccepted;
 }
 
-int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
+int ReplyAnalysis::AnalyzeCameraTable(const std::string& received, CardIndex card)
 {
     const std::string_view text = UpToZero(received);
     FieldValue value;
@@ -432,6 +433,9 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received)
     // its page, or a page that is none of the four, is no answer to the
     // frame the tool sent.
     const int page = NamedTablePage(text);
+    // On all cards, only through a card the controller was seen through.
+    if (!ThroughDeviceCard(mac, card, "Table page"))
+        return kReplyOtherCard;
     TablePageRead* read = m_pageRead.load();
     const bool siteRead = read != nullptr && read->IsOpen();
     DeviceDirectoryEntry entry;
@@ -556,17 +560,40 @@ int ReplyAnalysis::UnpackRows(std::string_view text, const std::string& mac, int
     return kReplyAccepted;
 }
 
-int ReplyAnalysis::AnalyzeAcknowledgement(const std::string& text)
+int ReplyAnalysis::AnalyzeAcknowledgement(const std::string& text, CardIndex card)
 {
-    return AnalyzeAnswer(UpToZero(text), UWM_ACK);
+    return AnalyzeAnswer(UpToZero(text), UWM_ACK, card);
 }
 
-int ReplyAnalysis::AnalyzeRefusal(const std::string& text)
+int ReplyAnalysis::AnalyzeRefusal(const std::string& text, CardIndex card)
 {
-    return AnalyzeAnswer(UpToZero(text), UWM_NAK);
+    return AnalyzeAnswer(UpToZero(text), UWM_NAK, card);
 }
 
-int ReplyAnalysis::AnalyzeAnswer(std::string_view text, unsigned message)
+bool ReplyAnalysis::ThroughDeviceCard(const std::string& mac, CardIndex card, const char* what)
+{
+    if (card == kCardNotTold)
+        return true;
+    std::vector<CardIndex> cards;
+    DeviceCards(mac, cards);
+    if (AnswerCardCounts(cards, card))
+        return true;
+    const std::string arrival = card == kCardUnknown ? std::string("not told") : std::to_string(card);
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom),
+                    "[RCV]%s for %s ignored: it came in through card %s, the device was seen through cards %s.",
+                    what, mac.c_str(), arrival.c_str(), CardsText(cards).c_str());
+    return false;
+}
+
+bool ReplyAnalysis::DeviceCards(const std::string& mac, std::vector<CardIndex>& cards)
+{
+    if (!m_store)
+        return false;
+    QueueGuard guard(m_lock);
+    return m_store->DeviceCards(mac, cards);
+}
+
+int ReplyAnalysis::AnalyzeAnswer(std::string_view text, unsigned message, CardIndex card)
 {
     if (!m_owner)
         return 0;
@@ -574,6 +601,8 @@ int ReplyAnalysis::AnalyzeAnswer(std::string_view text, unsigned message)
     const std::string mac(text.size() > 5 ? text.substr(5, kMacLength) : std::string_view());
     DeviceDirectoryEntry entry;
     if (!FindDirectoryEntry(mac, entry))
+        return 0;
+    if (!ThroughDeviceCard(entry.mac, card, message == UWM_ACK ? "Acknowledgement" : "Refusal"))
         return 0;
 
     std::string note;

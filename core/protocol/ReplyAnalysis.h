@@ -29,7 +29,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/DeviceCards.h"
 #include "model/DeviceRecord.h"
 #include "protocol/TablePageRead.h"
 #include "platform/MessageTransport.h"
@@ -56,6 +58,7 @@ enum ReplyResult : int {
     kReplyBadRowIp = 11,
     kReplyBadRowName = 12,     // longer than 8 bytes or holding a control byte
     kReplyBadPage = 13,        // "INFO:camtable" without a page 1 to 4, or a row of another page
+    kReplyOtherCard = 14,      // through a card the controller was not seen through (logged, ignored)
 };
 
 // Number of distinct devices the reply queue takes.
@@ -74,8 +77,12 @@ public:
                    std::mutex* receptionTablesLock = nullptr);
 
     // Entry point for every received text. The text is taken up to its first
-    // 0x00 byte.
-    void AnalyzeReply(const std::string& text);
+    // 0x00 byte. card is the card it came in on (model/DeviceCards.h): a
+    // network reply gives it to the device's cards; an acknowledgement, a
+    // refusal or a camera table page through a card that is not one of the
+    // device's is logged ("[RCV]... ignored: it came in through card ...")
+    // and ignored (AnswerCardCounts).
+    void AnalyzeReply(const std::string& text, CardIndex card = kCardNotTold);
     // What a second, different network reply for one MAC address does: a
     // reply from the network marks the device (another host answers for
     // it); the simulated fleet repeats MAC addresses on purpose, and its
@@ -83,11 +90,16 @@ public:
     enum class SecondReply { Mark, TakeSilently };
 
     // Each returns a ReplyResult; all of them also stop at the first 0x00.
-    int AnalyzeNetworkInfo(const std::string& text, SecondReply second = SecondReply::Mark);
-    int AnalyzeCameraTable(const std::string& text);
+    int AnalyzeNetworkInfo(const std::string& text, SecondReply second = SecondReply::Mark,
+                           CardIndex card = kCardNotTold);
+    int AnalyzeCameraTable(const std::string& text, CardIndex card = kCardNotTold);
     // Always 0.
-    int AnalyzeAcknowledgement(const std::string& text);
-    int AnalyzeRefusal(const std::string& text);
+    int AnalyzeAcknowledgement(const std::string& text, CardIndex card = kCardNotTold);
+    int AnalyzeRefusal(const std::string& text, CardIndex card = kCardNotTold);
+    // The cards the device with this MAC address was seen through (its
+    // directory entry's and its reply of the last discovery, under the reply
+    // queue lock, DeviceStore::DeviceCards); false when neither is there.
+    bool DeviceCards(const std::string& mac, std::vector<CardIndex>& cards);
 
     // While a site read is open, every sound camera table page of any
     // controller that answered the discovery goes to it as well (nullptr:
@@ -101,7 +113,9 @@ public:
 private:
     // The page to the open site read; a ReplyResult.
     int HandToPageRead(TablePageRead& read, std::string_view text, const std::string& mac, int page);
-    int AnalyzeAnswer(std::string_view text, unsigned message);
+    int AnalyzeAnswer(std::string_view text, unsigned message, CardIndex card);
+    // The card rule for an answer about this device; logs what it ignores.
+    bool ThroughDeviceCard(const std::string& mac, CardIndex card, const char* what);
     // Steps 4 and 5 of the camera table analysis: the controller's MAC
     // address and up to 28 rows into table; page 1 to 4 takes only that
     // page's camera numbers, -1 any. A ReplyResult.

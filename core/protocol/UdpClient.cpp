@@ -118,6 +118,9 @@ CUdpClient::SocketFailure CUdpClient::ConfigureSocket(platform::SocketHandle soc
     const bool oneCard = !interfaceName.empty() && interfaceName != platform::kAllNetworkCards;
     if (oneCard && !platform::BindToInterface(socket, interfaceName))
         return {"Error : Set Socket Option Interface", kExitSocketOption};
+    // On all cards the system names the card each datagram came in on.
+    if (interfaceName == platform::kAllNetworkCards && !platform::SetReceiveCard(socket, true))
+        return {"Error : Set Socket Option", kExitSocketOption};
     if (!platform::BindAny(socket, 0))
         return {"Error : Bind", kExitBindOrReceive};
     return {};
@@ -178,79 +181,6 @@ void CUdpClient::CloseRetiredSockets()
     m_retiredSockets.clear();
 }
 
-std::vector<platform::NetworkCard> CUdpClient::CardsInUse() const
-{
-    {
-        std::lock_guard<std::mutex> guard(m_socketMutex);
-        if (m_hasCardsForTesting)
-            return m_cardsForTesting;
-    }
-    return platform::ListNetworkCards();
-}
-
-bool CUdpClient::SendsOnEveryCard() const
-{
-    std::lock_guard<std::mutex> guard(m_socketMutex);
-    // A destination set by a test is one address: sent to once, unless the
-    // test gave the cards as well.
-    return m_interface == platform::kAllNetworkCards &&
-           (m_destination.address == platform::Ipv4Endpoint::kLimitedBroadcast || m_hasCardsForTesting);
-}
-
-std::vector<CUdpClient::CardSocket> CUdpClient::CardSocketsFor(const std::string& interfaceName)
-{
-    if (interfaceName != platform::kAllNetworkCards || m_allCardsMethod != AllCardsMethod::SocketPerCard)
-        return {};
-    return MakeCardSockets(CardsInUse());
-}
-
-std::vector<CUdpClient::CardSocket> CUdpClient::MakeCardSockets(const std::vector<platform::NetworkCard>& cards)
-{
-    std::vector<CardSocket> made;
-    made.reserve(cards.size());
-    for (const platform::NetworkCard& card : cards) {
-        CardSocket entry{card, platform::CreateDatagramSocket()};
-        const SocketFailure failure = entry.handle == platform::kInvalidSocket
-                                          ? SocketFailure{"Error : Create Socket", kExitCreateSocket}
-                                          : ConfigureSocket(entry.handle, card.name);
-        if (failure.text != nullptr) {
-            // The card stays in the list without a socket: its sends count
-            // as failed, the other cards carry on.
-            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : socket for card %s\n",
-                            card.name.c_str());
-            if (entry.handle != platform::kInvalidSocket)
-                platform::CloseSocket(entry.handle);
-            entry.handle = platform::kInvalidSocket;
-        }
-        made.push_back(std::move(entry));
-    }
-    return made;
-}
-
-void CUdpClient::ReplaceCardSocketsLocked(std::vector<CardSocket> fresh)
-{
-    for (const CardSocket& old : m_cardSockets) {
-        if (old.handle == platform::kInvalidSocket)
-            continue;
-        // The receive thread may be waiting on it: it closes it itself
-        // between two waits.
-        if (IsReceiving())
-            m_retiredSockets.push_back(old.handle);
-        else
-            platform::CloseSocket(old.handle);
-    }
-    m_cardSockets = std::move(fresh);
-}
-
-std::size_t CUdpClient::CardSocketCount() const
-{
-    std::lock_guard<std::mutex> guard(m_socketMutex);
-    std::size_t count = 0;
-    for (const CardSocket& card : m_cardSockets)
-        count += card.handle != platform::kInvalidSocket ? 1 : 0;
-    return count;
-}
-
 bool CUdpClient::IsOpen() const { return m_socket.load() != platform::kInvalidSocket; }
 
 std::uint16_t CUdpClient::LocalPort() const
@@ -262,12 +192,16 @@ std::uint16_t CUdpClient::LocalPort() const
     return local.port;
 }
 
-int CUdpClient::SendFrame(const std::string& frame)
+int CUdpClient::SendFrame(const std::string& frame) { return SendFrameTo(frame, FrameFor::EveryDevice); }
+
+int CUdpClient::SendFrameTo(const std::string& frame, FrameFor audience)
 {
     // The frame is a text: its bytes up to the first 0x00.
     std::size_t length = std::strlen(frame.c_str());
     if (SendsOnEveryCard()) {
-        const std::vector<platform::NetworkCard> cards = CardsInUse();
+        std::vector<platform::NetworkCard> cards = CardsInUse();
+        if (!cards.empty() && audience == FrameFor::OneDevice && !CardsForSetting(frame, cards))
+            return -1;
         if (!cards.empty()) {
             if (m_allCardsMethod == AllCardsMethod::SocketPerCard)
                 return SendFromCardSockets(frame.data(), length, cards);
@@ -288,70 +222,7 @@ int CUdpClient::SendFrame(const std::string& frame)
     return 0;
 }
 
-int CUdpClient::SendThroughEveryCard(const char* data, std::size_t length,
-                                     const std::vector<platform::NetworkCard>& cards)
-{
-    std::size_t reached = 0;
-    for (const platform::NetworkCard& card : cards) {
-        long sent;
-        {
-            std::lock_guard<std::mutex> guard(m_socketMutex);
-            sent = platform::SendToThroughCard(m_socket.load(), data, length, m_destination, card.index, card.address);
-        }
-        reached += CardSendWent(sent, length, card.name) ? 1 : 0;
-    }
-    return CardSendsEnded(reached);
-}
-
-bool CUdpClient::CardSendWent(long sent, std::size_t length, const std::string& cardName)
-{
-    if (sent >= 0 && static_cast<std::size_t>(sent) == length)
-        return true;
-    // One card that fails (unplugged since the list was read) keeps the
-    // others from nothing; it is logged by name.
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto through card %s\n", cardName.c_str());
-    return false;
-}
-
-int CUdpClient::CardSendsEnded(std::size_t reached)
-{
-    m_cardsReached = reached;
-    if (reached == 0) {
-        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kNetworkErr), "Error : sendto\n");
-        return -1;
-    }
-    return 0;
-}
-
-int CUdpClient::SendFromCardSockets(const char* data, std::size_t length,
-                                    const std::vector<platform::NetworkCard>& cards)
-{
-    bool sameCards;
-    {
-        std::lock_guard<std::mutex> guard(m_socketMutex);
-        sameCards = m_cardSockets.size() == cards.size();
-        for (std::size_t i = 0; sameCards && i < cards.size(); ++i)
-            sameCards = m_cardSockets[i].card == cards[i];
-    }
-    if (!sameCards) {
-        // A card came, went or changed its address since the sockets were
-        // made: new ones for the cards as they are now.
-        std::vector<CardSocket> fresh = MakeCardSockets(cards);
-        std::lock_guard<std::mutex> guard(m_socketMutex);
-        ReplaceCardSocketsLocked(std::move(fresh));
-    }
-    std::size_t reached = 0;
-    std::lock_guard<std::mutex> guard(m_socketMutex);
-    for (const CardSocket& card : m_cardSockets) {
-        const long sent = card.handle == platform::kInvalidSocket
-                              ? -1
-                              : platform::SendTo(card.handle, data, length, m_destination);
-        reached += CardSendWent(sent, length, card.card.name) ? 1 : 0;
-    }
-    return CardSendsEnded(reached);
-}
-
-int CUdpClient::SendLogged(const std::string& frame, int category, unsigned simulationMessage)
+int CUdpClient::SendLogged(const std::string& frame, int category, unsigned simulationMessage, FrameFor audience)
 {
     if (m_simulation == 1 && simulationMessage != 0) {
         WriteDiagnostic(KORVO_WHERE(kUnit, category), "%s", frame.c_str());
@@ -359,24 +230,30 @@ int CUdpClient::SendLogged(const std::string& frame, int category, unsigned simu
             m_owner->Post(simulationMessage, 0, 0);
         return 0;
     }
-    int result = SendFrame(frame);
+    int result = SendFrameTo(frame, audience);
     WriteDiagnostic(KORVO_WHERE(kUnit, category), "%s", frame.c_str());
     return result;
 }
 
 int CUdpClient::SendNetworkInquiry(const std::string& frame)
 {
-    return SendLogged(frame, CRLog::kSndNetInq, UWM_SIMULATE_NETWORK_REPLIES);
+    return SendLogged(frame, CRLog::kSndNetInq, UWM_SIMULATE_NETWORK_REPLIES, FrameFor::EveryDevice);
 }
 
-int CUdpClient::SendNetworkSetting(const std::string& frame) { return SendLogged(frame, CRLog::kSndNetSet, 0); }
+int CUdpClient::SendNetworkSetting(const std::string& frame)
+{
+    return SendLogged(frame, CRLog::kSndNetSet, 0, FrameFor::OneDevice);
+}
 
 int CUdpClient::SendCameraTableInquiry(const std::string& frame)
 {
-    return SendLogged(frame, CRLog::kSndCamInq, UWM_SIMULATE_CAMTABLE_REPLY);
+    return SendLogged(frame, CRLog::kSndCamInq, UWM_SIMULATE_CAMTABLE_REPLY, FrameFor::EveryDevice);
 }
 
-int CUdpClient::SendCameraTableSetting(const std::string& frame) { return SendLogged(frame, CRLog::kSndCamSet, 0); }
+int CUdpClient::SendCameraTableSetting(const std::string& frame)
+{
+    return SendLogged(frame, CRLog::kSndCamSet, 0, FrameFor::OneDevice);
+}
 
 bool CUdpClient::StartReceiving()
 {
@@ -412,16 +289,16 @@ bool CUdpClient::DatagramText(char* buffer, std::size_t length, std::string& tex
     return true;
 }
 
-void CUdpClient::HandleText(const std::string& text)
+void CUdpClient::HandleText(const std::string& text, CardIndex card)
 {
     // Every datagram, whatever it holds: the text is an argument, never the
     // format, and the connection log writes it as hex.
     WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kReceive), "%s", text.c_str());
     if (m_analysisSwitch == 1)
-        m_analysis.AnalyzeReply(text);
+        m_analysis.AnalyzeReply(text, card);
 }
 
-void CUdpClient::HandleDatagramForTesting(const std::string& datagram)
+void CUdpClient::HandleDatagramForTesting(const std::string& datagram, CardIndex card)
 {
     if (datagram.size() > kMaxDatagramSize)
         return;
@@ -429,7 +306,7 @@ void CUdpClient::HandleDatagramForTesting(const std::string& datagram)
     std::memcpy(buffer.get(), datagram.data(), datagram.size());
     std::string text;
     if (DatagramText(buffer.get(), datagram.size(), text))
-        HandleText(text);
+        HandleText(text, card);
 }
 
 void CUdpClient::ReceiveLoop()
@@ -454,26 +331,33 @@ void CUdpClient::ReceiveLoop()
     }
     std::memset(buffer.get(), 0, kMaxDatagramSize + 1);
 
-    std::vector<platform::SocketHandle> sockets;
+    std::vector<ReceivingSocket> sockets;
     while (m_stopRequest.load() != 1) {
         CloseRetiredSockets();
         sockets.clear();
+        ReceivingSocket own;
         {
             std::lock_guard<std::mutex> guard(m_socketMutex);
+            // On every card the system names the card of what the client's
+            // own socket takes; the card sockets' card is their own.
+            own.cardFrom =
+                SendsOnEveryCardLocked() ? ReceivingSocket::CardFrom::TheSystem : ReceivingSocket::CardFrom::NotTold;
             for (const CardSocket& card : m_cardSockets) {
                 if (card.handle != platform::kInvalidSocket)
-                    sockets.push_back(card.handle);
+                    sockets.push_back({card.handle, ReceivingSocket::CardFrom::TheSocket, ToldCard(card.card.index)});
             }
         }
+        own.handle = m_socket.load();
         if (!sockets.empty()) {
-            sockets.insert(sockets.begin(), m_socket.load());
+            sockets.insert(sockets.begin(), own);
             ReceiveFromEverySocket(buffer.get(), sockets);
             continue;
         }
         std::size_t received = 0;
-        platform::ReceiveStatus status =
-            platform::ReceiveFrom(m_socket.load(), buffer.get(), kMaxDatagramSize, received, m_localAddress);
-        TakeReceived(status, buffer.get(), received);
+        CardIndex card = kCardNotTold;
+        const platform::ReceiveStatus status =
+            ReceiveOnSocket(own, buffer.get(), kMaxDatagramSize, received, m_localAddress, card);
+        TakeReceived(status, buffer.get(), received, card);
     }
 
     CloseRetiredSockets();
@@ -497,7 +381,7 @@ void CUdpClient::ReceiveLoop()
     m_stopRequest = 0;
 }
 
-bool CUdpClient::TakeReceived(platform::ReceiveStatus status, char* buffer, std::size_t received)
+bool CUdpClient::TakeReceived(platform::ReceiveStatus status, char* buffer, std::size_t received, CardIndex card)
 {
     switch (status) {
     case platform::ReceiveStatus::kData: {
@@ -505,7 +389,7 @@ bool CUdpClient::TakeReceived(platform::ReceiveStatus status, char* buffer, std:
         // the analysis thread, in the same order.
         std::string text;
         if (DatagramText(buffer, received, text))
-            m_backlog.Push(std::move(text));
+            m_backlog.Push(std::move(text), card);
         std::memset(buffer, 0, received + 1);
         return true;
     }
@@ -526,29 +410,6 @@ bool CUdpClient::TakeReceived(platform::ReceiveStatus status, char* buffer, std:
         return false;
     }
     return true;
-}
-
-void CUdpClient::ReceiveFromEverySocket(char* buffer, const std::vector<platform::SocketHandle>& sockets)
-{
-    std::vector<bool> ready;
-    const int count = platform::WaitReadableAny(sockets, kReceivePollTimeout, ready);
-    if (count == 0) {
-        ++m_receiveTimeouts;
-        return;
-    }
-    if (count < 0) {
-        TakeReceived(platform::ReceiveStatus::kError, buffer, 0);
-        return;
-    }
-    for (std::size_t i = 0; i < sockets.size(); ++i) {
-        if (!ready[i])
-            continue;
-        std::size_t received = 0;
-        const platform::ReceiveStatus status =
-            platform::ReceiveFrom(sockets[i], buffer, kMaxDatagramSize, received, m_localAddress);
-        if (!TakeReceived(status, buffer, received))
-            return;
-    }
 }
 
 void CUdpClient::RecoverFromReceiveError()
@@ -583,7 +444,7 @@ void CUdpClient::AnalysisLoop()
                 WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Receive backlog full, datagrams dropped:%zu",
                                 item.droppedBefore);
             if (item.hasText)
-                HandleText(item.text);
+                HandleText(item.text, item.card);
             m_backlog.Done(item);
         }
     }

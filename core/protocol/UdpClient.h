@@ -35,6 +35,7 @@
 #include "platform/NetworkCards.h"
 #include "platform/Socket.h"
 #include "platform/Sync.h"
+#include "protocol/CardSockets.h"
 #include "protocol/ReceiveBacklog.h"
 #include "protocol/ReplyAnalysis.h"
 
@@ -102,8 +103,11 @@ public:
     bool IsOpen() const;
     // The network card the socket sends and receives through (set before
     // Open): a card's name; platform::kAllNetworkCards ("*"): every card
-    // that is up with an IPv4 address, each broadcast frame sent out of
-    // each of them, answers taken from any; empty, the default of the
+    // that is up with an IPv4 address, each inquiry sent out of each of
+    // them, a setting only out of its device's cards, and each datagram
+    // handed to reply analysis with the card it came in on (an answer
+    // through another card than its device's is logged and ignored,
+    // model/DeviceCards.h); empty, the default of the
     // client: the system's choice. Open fails with kExitSocketOption when
     // the named card cannot be used.
     void SetInterface(const std::string& interfaceName) { m_interface = interfaceName; }
@@ -143,7 +147,12 @@ public:
     // How many card sockets are open (SocketPerCard, all cards); 0 otherwise.
     std::size_t CardSocketCount() const;
 
-    // The four requests. Each logs the frame with its category: 0
+    // The four requests. The two settings are for one device (the frame's
+    // "MAC:"): on all cards they leave only through the cards the device's
+    // discovery replies came in on (CardsForSetting; a device seen through
+    // no card: nothing is sent, logged "Error : no card known for device
+    // MAC, the setting is not sent", -1; simulated devices, which come
+    // through no card, as every frame). Each logs the frame with its category: 0
     // "[SND/NETINQ]", 1 "[SND/NETSET]", 2 "[SND/CAMINQ]", 3 "[SND/CAMSET]"
     // (after sending; a frame that could not be sent is logged as well).
     // With the simulation flag set the two inquiries are not sent: the frame
@@ -235,7 +244,8 @@ public:
     // (size check, zero termination, log, analysis) on the calling thread.
     // Datagrams too long for the receive buffer are dropped, as the receive
     // loop drops them. Do not use while the receive thread runs.
-    void HandleDatagramForTesting(const std::string& datagram);
+    // card: as if it came in on that card (DeviceCards.h).
+    void HandleDatagramForTesting(const std::string& datagram, CardIndex card = kCardNotTold);
     // Tests only: how often the receive thread's wait on the socket has
     // timed out, and how often StopReceiving's wait for the threads has run
     // out. They let a test see that the thread really waits on the socket,
@@ -244,7 +254,14 @@ public:
     std::size_t StopWaitOverrunsForTesting() const { return m_stopWaitOverruns.load(); }
 
 private:
-    int SendLogged(const std::string& frame, int category, unsigned simulationMessage);
+    // Who a frame is for: every device (inquiries), or the one its "MAC:"
+    // names (settings).
+    enum class FrameFor { EveryDevice, OneDevice };
+    int SendLogged(const std::string& frame, int category, unsigned simulationMessage, FrameFor audience);
+    int SendFrameTo(const std::string& frame, FrameFor audience);
+    // Keeps of cards those the setting's device was seen through; false,
+    // logged, when none is left (nothing is sent then).
+    bool CardsForSetting(const std::string& frame, std::vector<platform::NetworkCard>& cards);
     int SendThroughEveryCard(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
     int SendFromCardSockets(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
     // One card's send: true when it went whole, else logged by the card's name.
@@ -257,6 +274,7 @@ private:
     // True when frames go out of every card (all cards chosen, and the
     // broadcast destination or cards set for testing).
     bool SendsOnEveryCard() const;
+    bool SendsOnEveryCardLocked() const;  // caller holds m_socketMutex
     // One socket per card, made as a chosen card's socket is made.
     struct CardSocket {
         platform::NetworkCard card;
@@ -271,17 +289,18 @@ private:
     // (none unless all cards are reached by SocketPerCard).
     std::vector<CardSocket> CardSocketsFor(const std::string& interfaceName);
     // The receive thread's step: waits on the client's socket and the card
-    // sockets at once and takes a datagram off each that has one.
-    void ReceiveFromEverySocket(char* buffer, const std::vector<platform::SocketHandle>& sockets);
+    // sockets at once and takes a datagram off each that has one, with the
+    // card it came in on.
+    void ReceiveFromEverySocket(char* buffer, const std::vector<ReceivingSocket>& sockets);
     // One receive's result: the datagram into the backlog, or the error
     // handled. False when the loop should stop looking at further sockets
     // this round (after a receive error, whose recovery replaced them).
-    bool TakeReceived(platform::ReceiveStatus status, char* buffer, std::size_t received);
+    bool TakeReceived(platform::ReceiveStatus status, char* buffer, std::size_t received, CardIndex card);
     // Size check and zero termination of a received datagram; its text, or
     // false when the datagram is not taken.
     static bool DatagramText(char* buffer, std::size_t length, std::string& text);
     // Logs (whatever it holds) and analyses one received text.
-    void HandleText(const std::string& text);
+    void HandleText(const std::string& text, CardIndex card);
     void ThreadEnded();
     void CloseSocketLocked();
     void FailOpen(const char* text, int exitCode);

@@ -188,11 +188,17 @@ bool DeviceStore::PutToReplyQueue(const DeviceRecord& record, bool markDiffering
         queued.pending = 1;
         return true;
     }
+    // The same answer through another card: the device has both cards. (A
+    // different answer gives its card nothing: that is another host.)
+    std::vector<CardIndex> cards = queued.cards;
+    AddCards(cards, fitted.cards);
+    queued.cards = cards;
     if (queued.pending == 0) {
         const std::int32_t index = queued.index;
         const DeviceStatus state = queued.state;
         queued = fitted;
         queued.index = index;
+        queued.cards = std::move(cards);
         // Once answered twice, a device stays marked until the next inquiry.
         if (state == kStatusAnsweredTwice)
             queued.state = state;
@@ -334,28 +340,66 @@ void DeviceStore::FilterDirectory(DirectoryFilter kind)
 {
     if (kind == DirectoryFilter::All) {
         m_directory.clear();
+        m_directoryCards.clear();
     } else if (kind == DirectoryFilter::Cameras) {
         std::vector<DeviceDirectoryEntry> kept;
+        std::vector<std::vector<CardIndex>> keptCards;
         kept.reserve(kListReserve);
-        for (const DeviceDirectoryEntry& entry : m_directory) {
-            if (!IsCameraModel(entry.model))
-                kept.push_back(entry);
+        for (std::size_t i = 0; i < m_directory.size(); ++i) {
+            if (!IsCameraModel(m_directory[i].model)) {
+                kept.push_back(m_directory[i]);
+                keptCards.push_back(m_directoryCards[i]);
+            }
         }
         m_directory = std::move(kept);
+        m_directoryCards = std::move(keptCards);
     }
 }
 
 void DeviceStore::AddToDirectory(const DeviceRecord& record)
 {
-    for (const DeviceDirectoryEntry& entry : m_directory) {
-        if (SameMac(entry.mac, record.mac))
-            return;
-    }
+    if (AddDirectoryCards(record))
+        return;
     DeviceDirectoryEntry entry;
     entry.index = record.index;
     entry.model = record.model.substr(0, kModelMax);
     entry.mac = record.mac.substr(0, kMacLength);
     m_directory.push_back(std::move(entry));
+    m_directoryCards.push_back(record.cards);
+}
+
+bool DeviceStore::AddDirectoryCards(const DeviceRecord& record)
+{
+    for (std::size_t i = 0; i < m_directory.size(); ++i) {
+        if (SameMac(m_directory[i].mac, record.mac)) {
+            AddCards(m_directoryCards[i], record.cards);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeviceStore::DeviceCards(const std::string& mac, std::vector<CardIndex>& out) const
+{
+    std::vector<CardIndex> cards;
+    const bool listed = DirectoryCards(mac, cards);
+    std::string key;
+    const auto found = mac.empty() ? m_replyQueuePositions.end() : m_replyQueuePositions.find(LowerMac(mac, key));
+    if (found != m_replyQueuePositions.end())
+        AddCards(cards, m_replyQueue[found->second].cards);
+    out = std::move(cards);
+    return listed || found != m_replyQueuePositions.end();
+}
+
+bool DeviceStore::DirectoryCards(const std::string& mac, std::vector<CardIndex>& out) const
+{
+    for (std::size_t i = 0; i < m_directory.size(); ++i) {
+        if (SameMac(m_directory[i].mac, mac)) {
+            out = m_directoryCards[i];
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DeviceStore::FindDirectoryEntry(const std::string& mac, DeviceDirectoryEntry& out) const

@@ -57,7 +57,8 @@ public:
     // by AppendToReplyQueue. A repeat with the same values (a device answering
     // through two cards, or twice) of a record merged already (pending 0)
     // replaces it in place: same index, pending 1 again; of a record still
-    // pending it changes nothing. A repeat with other values (model, version,
+    // pending it changes nothing; either way its cards are added to the
+    // record's. A repeat with other values (model, version,
     // addresses, name or write flag) is a second host answering for that
     // MAC address: the first values stay, the record's state becomes
     // kStatusAnsweredTwice and it is pending again, so merging marks the
@@ -111,8 +112,19 @@ public:
     // ---- device directory [lock] ----
     // Removes the entries of that kind; other kinds: nothing.
     void FilterDirectory(DirectoryFilter kind);
-    // Appends {index, model, MAC} unless an entry has that MAC address.
+    // Appends {index, model, MAC} and the record's cards unless an entry has
+    // that MAC address; then the record's cards are added to the entry's.
     void AddToDirectory(const DeviceRecord& record);
+    // Adds the record's cards to the entry with its MAC address (a repeat of
+    // a listed device through another card); false when there is none.
+    bool AddDirectoryCards(const DeviceRecord& record);
+    // The cards of the entry with that MAC address (any case): those its
+    // discovery replies came in on (model/DeviceCards.h); false when none.
+    bool DirectoryCards(const std::string& mac, std::vector<CardIndex>& out) const;
+    // The cards of the device with that MAC address: its directory entry's
+    // and its reply queue record's (the devices of the last discovery, also
+    // those beyond the shown ones); false when neither holds it.
+    bool DeviceCards(const std::string& mac, std::vector<CardIndex>& out) const;
     // Copies the first entry whose MAC address matches (any case).
     bool FindDirectoryEntry(const std::string& mac, DeviceDirectoryEntry& out) const;
     void CopyDirectory(std::vector<DeviceDirectoryEntry>& out) const;
@@ -155,6 +167,7 @@ private:
     std::array<std::vector<CameraTableEntry>, kTableControllers> m_cameraTables;
     std::array<std::string, kTableControllers> m_cameraTableMessages;
     std::vector<DeviceDirectoryEntry> m_directory;
+    std::vector<std::vector<CardIndex>> m_directoryCards;  // in step with m_directory
     Address4 m_hostAddress{};
     std::vector<Address4> m_pcAddresses;
 };
