@@ -3,6 +3,7 @@
 // datagram came in on.
 #include "protocol/CardSockets.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,8 @@ int CUdpClient::CardSendsEnded(std::size_t reached)
 }
 
 int CUdpClient::SendFromCardSockets(const char* data, std::size_t length,
-                                    const std::vector<platform::NetworkCard>& cards)
+                                    const std::vector<platform::NetworkCard>& cards,
+                                    const std::vector<platform::NetworkCard>& through)
 {
     bool sameCards;
     {
@@ -214,6 +216,8 @@ int CUdpClient::SendFromCardSockets(const char* data, std::size_t length,
     std::size_t reached = 0;
     std::lock_guard<std::mutex> guard(m_socketMutex);
     for (const CardSocket& card : m_cardSockets) {
+        if (std::find(through.begin(), through.end(), card.card) == through.end())
+            continue;
         const long sent = card.handle == platform::kInvalidSocket
                               ? -1
                               : platform::SendTo(card.handle, data, length, m_destination);

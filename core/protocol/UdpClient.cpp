@@ -199,13 +199,15 @@ int CUdpClient::SendFrameTo(const std::string& frame, FrameFor audience)
     // The frame is a text: its bytes up to the first 0x00.
     std::size_t length = std::strlen(frame.c_str());
     if (SendsOnEveryCard()) {
-        std::vector<platform::NetworkCard> cards = CardsInUse();
-        if (!cards.empty() && audience == FrameFor::OneDevice && !CardsForSetting(frame, cards))
+        const std::vector<platform::NetworkCard> cards = CardsInUse();
+        // The cards this frame leaves through: all, or its device's.
+        std::vector<platform::NetworkCard> through = cards;
+        if (!cards.empty() && audience == FrameFor::OneDevice && !CardsForSetting(frame, through))
             return -1;
         if (!cards.empty()) {
             if (m_allCardsMethod == AllCardsMethod::SocketPerCard)
-                return SendFromCardSockets(frame.data(), length, cards);
-            return SendThroughEveryCard(frame.data(), length, cards);
+                return SendFromCardSockets(frame.data(), length, cards, through);
+            return SendThroughEveryCard(frame.data(), length, through);
         }
         // No card is up: the system's choice, which reports the failure.
     }

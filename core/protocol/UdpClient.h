@@ -263,7 +263,10 @@ private:
     // logged, when none is left (nothing is sent then).
     bool CardsForSetting(const std::string& frame, std::vector<platform::NetworkCard>& cards);
     int SendThroughEveryCard(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
-    int SendFromCardSockets(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards);
+    // The card sockets made for cards (made again when they changed), and
+    // the frame sent from those of them whose card is in through.
+    int SendFromCardSockets(const char* data, std::size_t length, const std::vector<platform::NetworkCard>& cards,
+                            const std::vector<platform::NetworkCard>& through);
     // One card's send: true when it went whole, else logged by the card's name.
     bool CardSendWent(long sent, std::size_t length, const std::string& cardName);
     // The end of a send on every card: 0 when one card at least was reached,
