@@ -258,6 +258,35 @@ else
 fi
 kill "$dev2_pid" 2>/dev/null; wait "$dev2_pid" 2>/dev/null
 
+# All cards: a forger behind the second card acknowledges a setting for a
+# device behind the first card (silent: it takes the setting in and never
+# answers). The setting leaves only through the card the device was seen
+# through, so the forger never receives it (no name, no address), and the
+# forged acknowledgement, through the other card, is logged and ignored.
+stop_devsim
+printf 'camera mac=02-00-00-00-21-01 name=S1 ip=10.231.0.31 silent=yes\n' >"$work/silent.fleet"
+start_devsim "$KORVO_DEVICE_NS" --fleet "$work/silent.fleet"
+ip netns exec "$second_ns" "$devsim" --verbose --count-cameras 0 --count-controllers 0 \
+    --forge-ack 02-00-00-00-21-01 >"$work/forger.out" 2>&1 &
+forger_pid=$!
+for _ in $(seq 100); do grep -q listening "$work/forger.out" && break; sleep 0.1; done
+"$ctl" discover --timeout 800 --format csv >"$work/f0.csv"
+{ sed -n 1p "$work/f0.csv"; grep '^S1,' "$work/f0.csv" | sed 's/^S1,/S1NEW,/'; } >"$work/s1.csv"
+mkdir -p "$work/flog"
+"$ctl" --log="$work/flog" apply "$work/s1.csv" --timeout 800 --answer-timeout 1500 >"$work/s1.out" 2>&1; rcf=$?
+kill "$forger_pid" 2>/dev/null; wait "$forger_pid" 2>/dev/null
+forger_got=$(grep '^<-' "$work/forger.out" | grep -c 'S1NEW\|IPADR:')
+forger_sent=$(grep '^->' "$work/forger.out" | grep -c 'ACK:02-00-00-00-21-01')
+device_got=$(grep '^<-' "$work/devsim.out" | grep -c 'S1NEW')
+if [ $rcf != 0 ] && [ "$forger_got" = 0 ] && [ "$forger_sent" -gt 0 ] && [ "$device_got" = 1 ] &&
+    grep -q 'no answer from 1 device' "$work/s1.out" &&
+    grep -rqs 'Acknowledgement for 02-00-00-00-21-01 ignored: it came in through card' "$work/flog"; then
+    pass "all cards: a setting leaves only through its device's card; a forged ACK through another card is ignored"
+else
+    fail "card rule: rc $rcf, forger received $forger_got setting frames and sent $forger_sent ACKs, device got $device_got"
+    cat "$work/f0.csv" "$work/s1.out"; grep -rh 'ignored\|RCV/ACK' "$work/flog" | head
+fi
+
 # ---- --log DIR: the connection log ----
 "$ctl" --log="$work" discover --timeout 500 >/dev/null
 if grep -rqs "SND/NETINQ" "$work"/*.log "$work"/*/*.log 2>/dev/null || grep -rqs "SND/NETINQ" "$work" --include='*'; then

@@ -14,12 +14,18 @@
 
 #include "platform/FilePath.h"
 #include "platform/Socket.h"
+#include "protocol/Frames.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"
 #include "tools/devsim/Hostile.h"
 #include "tools/devsim/SecondPage.h"
 
 namespace {
+
+// The forger's acknowledgements after a network inquiry: one every 100 ms
+// for 5 s, so one falls within any setting's answer window that follows.
+constexpr int kForgedAckSpacingMs = 100;
+constexpr int kForgedAckSpanMs = 5000;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -62,6 +68,10 @@ const char* kUsage =
     "                           every 5 ms, after each network inquiry (0-10000)\n"
     "  --second-page P          the first controller answers table page P (1-4) a\n"
     "                           second time, 100 ms later, with every name SECOND\n"
+    "  --forge-ack MAC          a forger: after each network inquiry, an\n"
+    "                           acknowledgement for MAC to the inquiry's sender\n"
+    "                           every 100 ms for 5 s (with an empty fleet it answers\n"
+    "                           nothing else)\n"
     "  --verbose                print every frame received and sent; bytes outside\n"
     "                           printable ASCII (and '<') are shown as <XX>\n"
     "  --help                   this text\n"
@@ -105,7 +115,7 @@ int main(int argc, char** argv)
 {
     long port = 52380, cameras = 112, controllers = 5, seed = 1, exitAfter = 0, flood = 0, secondPage = 0;
     bool countsGiven = false, verbose = false, hostile = false;
-    std::string fleetFile;
+    std::string fleetFile, forgedAckMac;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](long low, long high, long& out) {
@@ -146,6 +156,10 @@ int main(int argc, char** argv)
             verbose = true;
         } else if (arg == "--hostile") {
             hostile = true;
+        } else if (arg == "--forge-ack") {
+            if (i + 1 >= argc)
+                return Usage("--forge-ack needs a MAC address");
+            forgedAckMac = argv[++i];
         } else if (arg == "--flood") {
             if (!value(0, devsim::kMaxFloodCount, flood))
                 return Usage("--flood needs a number 0-10000");
@@ -260,6 +274,10 @@ int main(int argc, char** argv)
                     const std::string text(datagram.c_str(), ::strnlen(datagram.data(), datagram.size()));
                     for (devsim::Answer& a : devsim::SecondPage(emulator.GetFleet(), text, kind, static_cast<int>(secondPage)))
                         answers.push_back(std::move(a));
+                }
+                if (!forgedAckMac.empty() && kind == devsim::RequestKind::kNetworkInquiry) {
+                    for (int at = kForgedAckSpacingMs; at <= kForgedAckSpanMs; at += kForgedAckSpacingMs)
+                        answers.push_back({at, korvo::BuildAcknowledgement(forgedAckMac, std::string("forged"))});
                 }
                 if (verbose && kind == devsim::RequestKind::kUnknown)
                     std::printf("   (not a request frame; not answered)\n");
