@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "messages/MessageArgs.h"
 #include "platform/ComputerName.h"
+#include "protocol/Frames.h"
 #include "sitefile/SiteFile.h"
 #include "texts/MenuTexts.h"
 #include "ui/qt/sitefile/SiteDetailsDialog.h"
@@ -277,6 +279,84 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->DialogRuns()[0].windowTitle, QString::fromUtf8(LoadText(TextId::SiteDetailsCaption)));
         QCOMPARE(run->OpenSite()->Details(), changed);
         QVERIFY(run->windowTitle().startsWith(QStringLiteral("North depot - ")));
+    }
+    // With a site open each setting is written to the journal before it is
+    // sent (the device's values before, the setting's after, one batch for
+    // the exchange), and once the page has stored its list after the wait
+    // each gets its outcome: acknowledged is verified, a refusal keeps the
+    // device's note, two different answers are not verified, silence is no
+    // answer. Without a site nothing is written.
+    void applyIsJournaledWithItsOutcome()
+    {
+        const QString path = PathOf("depot.korvosite");
+        SiteFileError error = SiteFileError::None;
+        QVERIFY(SiteFile::Create(path.toStdString(), kDetails, error) != nullptr);
+        WindowRun run(Settings{});
+        const std::string acked = korvotest::Mac(1);
+        const std::string refused = korvotest::Mac(2);
+        const std::string torn = korvotest::Mac(3);
+        const std::string silent = korvotest::Mac(4);
+        korvotest::FeedAll(*run, {korvotest::NetworkReply(acked, "10.5.0.1"), korvotest::NetworkReply(refused, "10.5.0.2"),
+                                  korvotest::NetworkReply(torn, "10.5.0.3"), korvotest::NetworkReply(silent, "10.5.0.4")});
+        // Without a site: sent as before, nothing recorded anywhere.
+        Send<msg::SendNetworkSetting>(run->Target(), BuildNetworkSetting(acked, "10.5.0.9", "255.255.255.0", "0.0.0.0", "x"));
+        korvotest::Feed(*run, BuildAcknowledgement(acked, std::string("done")));
+        std::vector<DeviceRecord> list = korvotest::Cameras(*run);
+        Send<msg::StoreCameras>(run->Target(), list);
+
+        QVERIFY(run->OpenSiteFile(path.toStdString()));
+        QVERIFY(run->OpenSite()->Journal().empty());
+        int n = 0;
+        for (const std::string& mac : {acked, refused, torn, silent}) {
+            ++n;
+            Send<msg::SendNetworkSetting>(run->Target(),
+                                          BuildNetworkSetting(mac, "10.5.1." + std::to_string(n), "255.255.255.0", "10.5.1.254", "cam" + std::to_string(n)));
+        }
+        // Written before any answer: pending, in one batch.
+        std::vector<JournalEntry> journal = run->OpenSite()->Journal();
+        QCOMPARE(journal.size(), std::size_t{4});
+        QCOMPARE(journal[0].intent.kind, JournalChangeKind::DeviceSettings);
+        QCOMPARE(journal[0].intent.device, acked);
+        QCOMPARE(journal[0].intent.before.ip, std::string("10.5.0.1"));
+        QCOMPARE(journal[0].intent.after, (JournalValues{"cam1", "10.5.1.1", "255.255.255.0", "10.5.1.254", acked}));
+        QCOMPARE(journal[0].visit, run->SiteVisit());
+        for (const JournalEntry& entry : journal) {
+            QCOMPARE(entry.outcome, JournalOutcome::Pending);
+            QCOMPARE(entry.batch, journal[0].batch);
+        }
+
+        korvotest::Feed(*run, BuildAcknowledgement(acked, std::string("done")));
+        korvotest::Feed(*run, BuildRefusal(refused, std::string("address in use")));
+        korvotest::Feed(*run, BuildAcknowledgement(torn, std::string("done")));
+        korvotest::Feed(*run, BuildRefusal(torn, std::string("forged")));
+        korvotest::Settle(50);
+        QCOMPARE(run->OpenSite()->Journal()[0].outcome, JournalOutcome::Pending);  // the exchange still runs
+        list = korvotest::Cameras(*run);
+        Send<msg::StoreCameras>(run->Target(), list);
+
+        journal = run->OpenSite()->Journal();
+        QCOMPARE(journal.size(), std::size_t{4});
+        QCOMPARE(journal[0].outcome, JournalOutcome::Verified);
+        QCOMPARE(journal[1].outcome, JournalOutcome::Refused);
+        QCOMPARE(journal[1].note, std::string("address in use"));
+        QCOMPARE(journal[2].outcome, JournalOutcome::NotVerified);
+        QVERIFY(!journal[2].note.empty());
+        QCOMPARE(journal[3].outcome, JournalOutcome::NoAnswer);
+        QVERIFY(!journal[0].ended.empty());
+
+        // The next Apply is a batch of its own; an answer that contradicts
+        // the verified change after its outcome was written makes it not
+        // verified.
+        Send<msg::SendNetworkSetting>(run->Target(), BuildNetworkSetting(silent, "10.5.1.40", "255.255.255.0", "0.0.0.0", "cam4"));
+        korvotest::Feed(*run, BuildAcknowledgement(silent, std::string("done")));
+        list = korvotest::Cameras(*run);
+        Send<msg::StoreCameras>(run->Target(), list);
+        korvotest::Feed(*run, BuildRefusal(silent, std::string("forged late")));
+        korvotest::Settle(50);
+        journal = run->OpenSite()->Journal();
+        QCOMPARE(journal.size(), std::size_t{5});
+        QVERIFY(journal[4].batch != journal[0].batch);
+        QCOMPARE(journal[4].outcome, JournalOutcome::NotVerified);
     }
 };
 

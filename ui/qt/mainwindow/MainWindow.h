@@ -185,6 +185,17 @@ public:
     // The recent site files, newest first (at most kRecentSiteCount),
     // remembered in the settings file.
     std::vector<std::string> RecentSites() const;
+    // The journal of the open site (nothing open: nothing to do). A network
+    // setting is written before it is sent (one batch per exchange, with the
+    // device's values before and after); each answer taken is noted; when
+    // the exchange is over (the page stores its list after the wait) every
+    // change of the batch gets its outcome (sitefile/ChangeJournalRules.h).
+    // A different answer after that makes it not verified.
+    void JournalSettingSent(const DeviceRecord& before, const DeviceRecord& after);
+    void JournalAnswer(const std::string& mac, const std::string& note);
+    // exchangeOver: the batch's changes get their outcomes; otherwise only a
+    // contradicted change of the last batch is written anew.
+    void CompleteJournal(bool exchangeOver);
     // The status bar's pane that says whether changes are being recorded.
     QLabel* SiteFilePane() const { return m_siteFilePane; }
 
@@ -327,6 +338,14 @@ private:
     std::unique_ptr<SiteFile> m_siteFile;  // the open site file; none: changes are not recorded
     std::int64_t m_siteVisit = 0;          // this run's visit of the open site
     QLabel* m_siteFilePane = nullptr;
+    struct JournalWait {
+        std::int64_t entry = 0;
+        std::string mac;
+        std::string note;  // the note of the first answer taken
+    };
+    std::int64_t m_journalBatch = 0;              // the exchange being written; 0: none
+    std::vector<JournalWait> m_journalAwaiting;   // its changes without an outcome
+    std::vector<JournalWait> m_journalCompleted;  // the last batch's, for a late different answer
     SiteChanges m_siteChanges;
     SiteInput m_siteReading;                  // of the last check
     std::vector<SiteFinding> m_siteFindings;  // of the last check

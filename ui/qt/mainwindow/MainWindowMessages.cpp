@@ -120,12 +120,14 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         return 0;
     KORVO_ON(msg::StoreCameras, records) {
         if (records != nullptr) {
+            CompleteJournal(true);  // the page stores its list after the exchange
             m_cycles->StoreRecords(*records, DeviceKind::Camera);
         }
         return 0;
     }
     KORVO_ON(msg::StoreControllers, records) {
         if (records != nullptr) {
+            CompleteJournal(true);  // the page stores its list after the exchange
             m_cycles->StoreRecords(*records, DeviceKind::Controller);
         }
         return 0;
@@ -306,12 +308,14 @@ void MainWindow::OnAnswer(bool acknowledgement, const DeviceDirectoryEntry& entr
     if (m_cycles->HandleAnswer(acknowledgement, entry, text)) {
         CountAnswerInWait(m_activePage, WaitMode::NetworkSetting);
         m_siteChanges.Answered(entry.mac, acknowledgement);
+        JournalAnswer(entry.mac, text);
         m_site->Answer(entry.mac, acknowledgement);
     }
     if (!conflictBefore && m_cycles->AnswerVerdictOf(entry.mac) == AnswerVerdict::Conflicting) {
         // Conflicting evidence: what the device seemed to acknowledge is
         // not verified, and an exchange waiting for it fails.
         m_siteChanges.NotVerified(entry.mac, m_cycles->AnswerConflictText(entry.mac));
+        CompleteJournal(false);  // a change of the last batch becomes not verified
         m_site->AnswersConflict(entry.mac);
     }
 }

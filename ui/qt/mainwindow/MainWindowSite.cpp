@@ -370,6 +370,7 @@ void MainWindow::RecordSettingSent(const std::string& frame)
     after.mask = AddressFromText(SettingField(frame, "MASK:"));
     after.gateway = AddressFromText(SettingField(frame, "GATEWAY:"));
     m_siteChanges.SettingSent(before, after);
+    JournalSettingSent(before, after);
 }
 
 void MainWindow::RecordTableRowsSent(const std::string& frame)

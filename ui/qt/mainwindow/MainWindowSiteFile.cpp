@@ -21,7 +21,10 @@
 #include "platform/NetworkCards.h"
 #include "protocol/NetworkCardChoice.h"
 #include "protocol/UdpClient.h"
+#include "sitefile/ChangeJournalRules.h"
 #include "sitefile/SiteFile.h"
+#include "lists/InquiryCycles.h"
+#include "site/SiteReplace.h"
 #include "texts/StringTable.h"
 #include "ui/qt/app/Application.h"
 #include "ui/qt/platform/DialogService.h"
@@ -263,8 +266,12 @@ void MainWindow::CloseSiteFile()
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "The visit's end could not be written to %s",
                         m_siteFile->Path().c_str());
     }
+    CompleteJournal(true);
     m_siteFile.reset();
     m_siteVisit = 0;
+    m_journalAwaiting.clear();
+    m_journalCompleted.clear();
+    m_journalBatch = 0;
     ShowSiteFile();
 }
 
@@ -310,6 +317,79 @@ void MainWindow::OnNewSite()
     }
     file.reset();  // opened again as any site file is: a visit begins
     OpenSiteFile(path);
+}
+
+// ---- the journal ----
+
+void MainWindow::JournalSettingSent(const DeviceRecord& before, const DeviceRecord& after)
+{
+    if (m_siteFile == nullptr) {
+        return;
+    }
+    if (m_journalBatch == 0) {
+        m_journalBatch = m_siteFile->NewBatch();
+        m_journalCompleted.clear();
+    }
+    const std::vector<std::int64_t> ids =
+        m_siteFile->RecordIntents(m_siteVisit, m_journalBatch, {DeviceSettingsIntent(before, after)}, SiteFileTime());
+    if (ids.size() != 1) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "The setting to %s could not be written to %s",
+                        after.mac.c_str(), m_siteFile->Path().c_str());
+        return;
+    }
+    m_journalAwaiting.push_back({ids.front(), after.mac.empty() ? before.mac : after.mac, std::string()});
+}
+
+void MainWindow::JournalAnswer(const std::string& mac, const std::string& note)
+{
+    for (JournalWait& wait : m_journalAwaiting) {
+        if (SameMacAddress(wait.mac, mac) && wait.note.empty()) {
+            wait.note = note;
+        }
+    }
+}
+
+void MainWindow::CompleteJournal(bool exchangeOver)
+{
+    if (m_siteFile == nullptr) {
+        m_journalAwaiting.clear();
+        m_journalCompleted.clear();
+        m_journalBatch = 0;
+        return;
+    }
+    std::vector<SiteFile::Outcome> outcomes;
+    for (const JournalWait& wait : exchangeOver ? m_journalAwaiting : std::vector<JournalWait>{}) {
+        const ChangeOutcome outcome =
+            OutcomeOfAnswers(m_cycles->AnswerVerdictOf(wait.mac), wait.note, m_cycles->AnswerConflictText(wait.mac));
+        outcomes.push_back({wait.entry, outcome.outcome, outcome.note});
+    }
+    // A change of the last batch contradicted since its outcome was written.
+    std::vector<JournalWait> contradicted;
+    for (const JournalWait& wait : m_journalCompleted) {
+        if (m_cycles->AnswerVerdictOf(wait.mac) == AnswerVerdict::Conflicting) {
+            const ChangeOutcome outcome =
+                OutcomeOfAnswers(AnswerVerdict::Conflicting, wait.note, m_cycles->AnswerConflictText(wait.mac));
+            outcomes.push_back({wait.entry, outcome.outcome, outcome.note});
+            contradicted.push_back(wait);
+        }
+    }
+    if (outcomes.empty()) {
+        return;
+    }
+    if (!m_siteFile->RecordOutcomes(outcomes, SiteFileTime())) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "The outcomes could not be written to %s",
+                        m_siteFile->Path().c_str());
+    }
+    if (exchangeOver && !m_journalAwaiting.empty()) {
+        m_journalCompleted = std::move(m_journalAwaiting);
+        m_journalAwaiting.clear();
+        m_journalBatch = 0;
+    }
+    for (const JournalWait& wait : contradicted) {
+        m_journalCompleted.erase(std::remove_if(m_journalCompleted.begin(), m_journalCompleted.end(),
+                                                [&](const JournalWait& w) { return w.entry == wait.entry; }),
+                                 m_journalCompleted.end());
+    }
 }
 
 void MainWindow::OnSiteDetails()
