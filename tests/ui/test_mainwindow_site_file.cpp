@@ -86,7 +86,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::newRow("English") << QStringLiteral("en");
-        QTest::newRow("Chinese") << QStringLiteral("zh");
+        QTest::newRow("Chinese") << QStringLiteral("cn");
     }
     void newSiteMakesOpensAndEndsAVisit()
     {
@@ -96,6 +96,9 @@ private Q_SLOTS:
             WindowRun run(korvotest::Simulated(language.toStdString()));
             QVERIFY(run.initialized);
             const QString titleBefore = run->windowTitle();
+            // The texts are the language's: Chinese in the Chinese run.
+            QCOMPARE(run->ActionFor(ID_FILE_NEW_SITE)->text(),
+                     QString::fromUtf8(language == QLatin1String("cn") ? "新建站点(&N)..." : "&New site..."));
             QVERIFY(titleBefore.endsWith(QStringLiteral(" - ") + QString::fromUtf8(LoadText(TextId::SimulatedDevices))));
             QCOMPARE(run->SiteFilePane()->text(), QString::fromUtf8(LoadText(TextId::SiteNotRecording)));
 
