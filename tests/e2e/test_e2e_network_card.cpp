@@ -2,7 +2,8 @@
 // (--second-card): card A "ktool" leads to devsim fleet A in the device
 // namespace, card B "ktool2" to fleet B in the second device namespace. The
 // Network menu lists All cards, System's choice and both cards; all cards,
-// the default, find both fleets and the title says two cards are in use;
+// the default, find both fleets and the title says two cards are in use, and
+// a setting for a device behind B leaves through B only (A receives nothing);
 // the system's choice finds what the system's route reaches (A); card A
 // lists only fleet A and sends nothing to B (devsim on B counts the
 // datagrams it received); card B then lists only fleet B; the choice is in
@@ -23,12 +24,14 @@
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/pages/CameraListPage.h"
+#include "tests/support/GridDriver.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
 
@@ -36,6 +39,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "tests/e2e/E2eTestMain.h"
 
@@ -44,6 +48,7 @@ using namespace korvo;
 namespace {
 
 constexpr int kFleetACameras = 3;
+const std::vector<std::string> kFleetAArguments = {"--count-cameras", "3", "--count-controllers", "1"};
 const char* const kFleetB =
     "camera mac=02-00-00-00-20-01 name=B1 ip=10.231.1.11\n"
     "camera mac=02-00-00-00-20-02 name=B2 ip=10.231.1.12\n";
@@ -149,7 +154,7 @@ private Q_SLOTS:
     {
         QVERIFY2(std::getenv("KORVO_DEVICE2_NS") != nullptr, "run through netns.sh run --second-card");
         std::string why;
-        QVERIFY2(m_fleetA.Start({"--count-cameras", "3", "--count-controllers", "1"}, why), why.c_str());
+        QVERIFY2(m_fleetA.Start(kFleetAArguments, why), why.c_str());
         m_fleetBFile = korvotest::WriteTempFile(kFleetB);
         m_fleetBErr = korvotest::WriteTempFile("");
         QVERIFY(StartFleetB());
@@ -194,6 +199,25 @@ private Q_SLOTS:
                 QCOMPARE(window->CameraPage()->Grid()->topLevelItem(row)->toolTip(DeviceListPage::kColIp),
                          fleetB ? QString::fromUtf8("Network card: ktool2 \xE2\x80\x94 10.231.1.1/24")
                                 : Text(TextId::DeviceOnNoCard));
+            }
+            // A setting leaves only through its device's card: B1 (behind
+            // card B) is renamed and acknowledges, and fleet A, behind card
+            // A, receives nothing meanwhile (its devsim counts the datagrams).
+            {
+                const std::string fleetAErr = korvotest::WriteTempFile("");
+                std::string why;
+                m_fleetA.Stop();
+                QVERIFY2(m_fleetA.Start(kFleetAArguments, why, "KORVO_DEVICE_NS", fleetAErr), why.c_str());
+                CameraListPage* page = window->CameraPage();
+                const int row = korvotest::RowOfMac(*page, "02-00-00-00-20-01");
+                QVERIFY(row >= 0);
+                QVERIFY(korvotest::TypeIntoCell(*page->Grid(), row, DeviceListPage::kColName, QStringLiteral("B1NEW")));
+                QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+                QTRY_COMPARE_WITH_TIMEOUT(page->Grid()->topLevelItem(row)->text(DeviceListPage::kColMessage),
+                                          Text(TextId::SetupSucceeded), 10000);
+                m_fleetA.Stop();
+                QCOMPARE(DatagramsReceived(fleetAErr), 0L);
+                QVERIFY2(m_fleetA.Start(kFleetAArguments, why), why.c_str());
             }
             QMenu* menu = window->NetworkMenu();
             QVERIFY(menu != nullptr);
