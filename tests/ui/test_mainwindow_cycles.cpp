@@ -9,6 +9,7 @@
 #include "tests/support/SentFrames.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>

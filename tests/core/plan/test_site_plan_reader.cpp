@@ -44,11 +44,14 @@ const std::string kCamera =
 const std::string kCameraByNumber =
     "camera [00-11-22-33-44-55] [CAM1] [10.0.0.10] [255.255.255.0] [10.0.0.1] [00-11-22-33-44-01] #12";
 
-// A Chinese text in the code page's bytes.
+#ifndef _WIN32
+// A Chinese text in the code page's bytes (the code page cases run where
+// that code page is GB18030).
 std::string CodePageBytes(std::u16string_view text)
 {
     return platform::ChineseCodePageBytes(text);
 }
+#endif
 
 struct ShapeCase {
     const char* name;

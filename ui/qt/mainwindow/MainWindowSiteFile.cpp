@@ -6,6 +6,7 @@
 #include "ui/qt/mainwindow/MainWindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
