@@ -18,9 +18,10 @@
 // 10400 and 10401 what Replace a camera says of spares and write-protected
 // tables; 10402 to 10419 Rename ticked rows and the list filter; 10600 to
 // 10611 the names a screen reader says for controls without a text of
-// their own; 10612 to 10614 the wait window's progress; 10700 to 10723 the
-// site file in the window: the File menu's items, the site's details, what
-// the status bar says and the refusals.
+// their own; 10612 to 10614 the wait window's progress; 10615 to 10618 a
+// discovery that no device answered; 10700 to 10723 the site file in the
+// window: the File menu's items, the site's details, what the status bar
+// says and the refusals.
 #pragma once
 
 // clang-format off
@@ -516,6 +517,14 @@
                "已应答：%d/%d") \
     KORVO_TEXT(WaitFrameOf, 10614, "Frame %d of %d", \
                "第%d帧，共%d帧") \
+    KORVO_TEXT(NothingFound, 10615, "No camera and no controller answered. Asked through: %s (to 255.255.255.255, UDP port 52380).\nUsual causes: the devices are switched off or on another network (cable, switch, VLAN); a firewall on this PC blocks the devices' UDP replies; the broadcast leaves through a VPN or virtual card instead of the devices' (Network: All cards, or the devices' card).", \
+               "没有摄像机和控制器应答。询问经由：%s（发往255.255.255.255，UDP端口52380）。\n常见原因：设备未通电或在其他网络上（网线、交换机、VLAN）；本机防火墙阻止了设备的UDP应答；广播经VPN或虚拟网卡发出，而不是经设备所在的网卡（网络：所有网卡，或设备所在的网卡）。") \
+    KORVO_TEXT(NothingFoundNoCard, 10616, "no network card with an IPv4 address", \
+               "没有带IPv4地址的网卡") \
+    KORVO_TEXT(NothingFoundSystemsChoice, 10617, "the system's choice (%s)", \
+               "系统选择（%s）") \
+    KORVO_TEXT(NothingFoundShort, 10618, "No device answered.", \
+               "没有设备应答。") \
     KORVO_TEXT(SiteFileNewItem, 10700, "&New site...", \
                "新建站点(&N)...") \
     KORVO_TEXT(SiteFileOpenItem, 10701, "&Open site...", \

@@ -130,6 +130,8 @@
     KORVO_CONTROL(WaitDialog, 1800, "waitDialog") \
     KORVO_CONTROL(WaitMessage, 1801, "waitMessage") \
     KORVO_CONTROL(WaitProgress, 1802, "waitProgress") \
+    /* a list page's grid after a discovery no device answered */ \
+    KORVO_CONTROL(ListNothingFound, 2400, "listNothingFound") \
     /* About box */ \
     KORVO_CONTROL(AboutDialog, 100, "aboutDialog") \
     KORVO_CONTROL(AboutIcon, 131, "aboutIcon") \

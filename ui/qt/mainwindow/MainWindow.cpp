@@ -77,6 +77,17 @@ MainWindow::MainWindow(QWidget* parent)
     m_cameraPage->hide();
     m_controllerPage->hide();
     m_tablePage->hide();
+    for (DeviceListPage* page : {static_cast<DeviceListPage*>(m_cameraPage), static_cast<DeviceListPage*>(m_controllerPage)}) {
+        page->SetNothingFoundSource([this] {
+            std::string text = NothingFoundText();
+            // In short in the status bar, unless it tells already what went
+            // wrong (a send that failed).
+            if (!text.empty() && StatusText(2).isEmpty()) {
+                SetStatusText(2, LoadText(TextId::NothingFoundShort));
+            }
+            return text;
+        });
+    }
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizeGripEnabled(false);

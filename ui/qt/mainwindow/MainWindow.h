@@ -281,6 +281,9 @@ private:
     // check, the address it is shown by (the one card's, else the host's)
     // and the title.
     void UseNetworkCards(const std::string& cardAddress);
+    // What a discovery no device answered says: the cards asked through and
+    // the usual causes; empty while a device is known.
+    std::string NothingFoundText() const;
     // After a send: a failed send through a chosen card says so in the status bar.
     void ReportSend(int result);
 

@@ -5,6 +5,7 @@
 #include "ui/qt/widgets/WaitDialog.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include <mutex>
 
@@ -267,6 +268,12 @@ void MainWindow::StartupInquiry()
     const std::string frame = BuildNetworkInquiry();
     m_cycles->StartStartupInquiry();
     ReportSend(m_udp->SendNetworkInquiry(frame));
+    // As long as a discovery waits: then a list no device answered says so.
+    QTimer::singleShot(DeviceListPage::kDiscoveryWaitMs, this, [this] {
+        if (m_activePage == m_cameraPage || m_activePage == m_controllerPage) {
+            static_cast<DeviceListPage*>(m_activePage)->ShowNothingFound();
+        }
+    });
 }
 
 int MainWindow::CheckAddressConflict(DeviceRecord record)

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "files/DiagLog.h"
+#include "lists/NothingFound.h"
 #include "platform/NetworkCards.h"
 #include "protocol/NetworkCardChoice.h"
 #include "protocol/UdpClient.h"
@@ -197,6 +198,25 @@ bool MainWindow::ChooseNetworkCard(const std::string& card)
         page->Refresh();
     }
     return true;
+}
+
+std::string MainWindow::NothingFoundText() const
+{
+    if (m_store->CameraCount() > 0 || m_store->ControllerCount() > 0) {
+        return {};
+    }
+    const std::string& inUse = m_udp->Interface();
+    std::vector<std::string> asked;
+    if (inUse.empty()) {
+        asked.push_back(SystemsChoiceAskedThrough(m_udp->HostAddress()));
+    } else {
+        for (const platform::NetworkCard& card : platform::ListNetworkCards()) {
+            if (IsAllCards(inUse) || card.name == inUse) {
+                asked.push_back(NetworkCardLabel(card));
+            }
+        }
+    }
+    return korvo::NothingFoundText(asked);
 }
 
 void MainWindow::ReportSend(int result)

@@ -23,9 +23,6 @@ namespace korvo {
 namespace {
 
 constexpr std::size_t kShownRecords = 112;
-// How long a discovery (Refresh) waits for replies; [NetworkInq]
-// ResponsTime is the wait for answers to a write, not this one.
-constexpr int kDiscoveryWaitMs = 1000;
 
 }  // namespace
 
@@ -192,6 +189,9 @@ void DeviceListPage::ShowDevice(const DeviceRecord& record, DeviceRowUpdate how)
 {
     int row = -1;
     if (how == DeviceRowUpdate::Append) {
+        if (m_nothingFound != nullptr) {
+            m_nothingFound->hide();
+        }
         AppendRow(record.index, RowTexts(record));
         row = RowCount() - 1;
         ReportRow(row);  // a reply: what the device holds
@@ -331,6 +331,7 @@ void DeviceListPage::Refresh()
     const std::vector<std::string> frames{BuildInquiryRequest()};
     RunWait(TextId::GettingConfigurations, UWM_SEND_NETWORK_INQUIRY, WaitMode::NetworkInquiry, kDiscoveryWaitMs, 0,
             frames);
+    ShowNothingFound();
     ReportPageState(PageState::Settled);
     ClearSelection();
 }
@@ -338,6 +339,9 @@ void DeviceListPage::Refresh()
 void DeviceListPage::ClearDevices()
 {
     const bool wasChecked = AnyChecked();
+    if (m_nothingFound != nullptr) {
+        m_nothingFound->hide();
+    }
     ClearRows();
     m_reported.Clear();
     if (wasChecked) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,6 +68,17 @@ public:
     // Empties the rows when the page's list in the store is emptied for a
     // new inquiry (a tick that goes with them is reported).
     void ClearDevices();
+
+    // A discovery that no device answered (DeviceListPageNothingFound.cpp):
+    // the source gives what to say, empty while a device is known (set by
+    // the main window, which says it in short in the status bar); after a
+    // discovery the empty grid shows it. The first row listed takes it away.
+    // How long a discovery (Refresh) waits for replies; [NetworkInq]
+    // ResponsTime is the wait for answers to a write, not this one.
+    static constexpr int kDiscoveryWaitMs = 1000;
+    void SetNothingFoundSource(std::function<std::string()> source) { m_nothingFoundSource = std::move(source); }
+    void ShowNothingFound();
+    QLabel* NothingFoundLabel() const { return m_nothingFound; }
     // The lines of the list's CSV file (each ending in a line feed).
     std::vector<std::string> ExportLines() const;
 
@@ -159,6 +171,8 @@ private:
     std::vector<platform::NetworkCard> m_cards;
     std::chrono::steady_clock::time_point m_cardsRead{};
     QLabel* m_label = nullptr;
+    QLabel* m_nothingFound = nullptr;
+    std::function<std::string()> m_nothingFoundSource;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_ipAssign = nullptr;
     QPushButton* m_apply = nullptr;
