@@ -8,6 +8,9 @@
 // rows carry the findings, Fix replaces the camera and the next check has
 // only the stale row; the report written as PDF holds every MAC address.
 // Pictures of the dialogs in both languages go to /tmp.
+#include <QTemporaryDir>
+
+#include "sitefile/SiteFile.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
@@ -29,7 +32,6 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -268,6 +270,13 @@ private Q_SLOTS:
             Picture(replace, QStringLiteral("/tmp/site_replace_en.png"));
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
+        // With a site open: the replacement's setting is no Apply of a page,
+        // and the page's journal does not take it.
+        QTemporaryDir siteFolder;
+        const std::string sitePath = siteFolder.filePath(QStringLiteral("e2e.korvosite")).toStdString();
+        SiteFileError siteError = SiteFileError::None;
+        QVERIFY(SiteFile::Create(sitePath, SiteDetails{"E2E", "", "", "", ""}, siteError) != nullptr);
+        QVERIFY(Window().OpenSiteFile(sitePath));
         Window().OnCommand(ID_SITE_CHECK);
         QCOMPARE(dialogs.DialogRuns().size(), std::size_t{2});
         QCOMPARE(after, (QStringList{QStringLiteral("OLD"), QStringLiteral("10.231.0.12"),
@@ -286,6 +295,9 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(changes[1].what), QStringLiteral("CTL Group1-2"));
         QCOMPARE(QString::fromStdString(changes[1].before), QStringLiteral("OLD 02-00-00-00-30-09 10.231.0.12"));
         QCOMPARE(QString::fromStdString(changes[2].after), QString::fromLatin1(kNew));
+
+        QVERIFY(Window().OpenSite()->Journal().empty());
+        Window().CloseSiteFile();
 
         // A check of its own finds the same.
         dialogs.ClearRecords();

@@ -28,6 +28,7 @@
 #include "site/SiteReplace.h"
 #include "texts/StringTable.h"
 #include "ui/qt/app/Application.h"
+#include "ui/qt/mainwindow/SiteStation.h"
 #include "ui/qt/platform/DialogService.h"
 #include "ui/qt/platform/PathText.h"
 #include "ui/qt/sitefile/SiteDetailsDialog.h"
@@ -324,7 +325,9 @@ void MainWindow::OnNewSite()
 
 void MainWindow::JournalSettingSent(const DeviceRecord& before, const DeviceRecord& after)
 {
-    if (m_siteFile == nullptr) {
+    // The Site menu's Replace sends its setting through the window too; it
+    // is no Apply of a page, and its outcome is not the page's to write.
+    if (m_siteFile == nullptr || (m_site != nullptr && m_site->Writing())) {
         return;
     }
     if (m_journalBatch == 0) {

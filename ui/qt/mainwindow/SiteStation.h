@@ -55,6 +55,8 @@ public:
 
     // True while a table read is open (the main window hands it the pages).
     bool ReadingTables() const { return m_reading; }
+    // A setting or table write of the Site menu is waiting for its answer.
+    bool Writing() const { return !m_awaited.empty(); }
     void TableReply(int slot, std::uint32_t round);
     // An answer the cycles took.
     void Answer(const std::string& mac, bool acknowledged);
