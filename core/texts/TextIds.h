@@ -417,8 +417,8 @@
                "验证搜索中 %s 收到两个不同的应答：其应答不能作为证据。") \
     KORVO_TEXT(SimulatedDevices, 10300, "simulated devices", \
                "模拟设备") \
-    KORVO_TEXT(SimulationMenuItem, 10301, "&Simulated devices", \
-               "模拟设备(&S)") \
+    KORVO_TEXT(SimulationMenuItem, 10301, "Simulated &devices", \
+               "模拟设备(&D)") \
     KORVO_TEXT(SimulationOnNextStart, 10302, "Simulated devices from the next start of Orvane Setup Tool: it will send nothing to the network.", \
                "下次启动Orvane设置工具后使用模拟设备：不向网络发送任何内容。") \
     KORVO_TEXT(SimulationOffNextStart, 10303, "Real devices from the next start of Orvane Setup Tool: it will broadcast to the network it is connected to.", \
