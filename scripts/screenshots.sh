@@ -32,7 +32,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens list_filter_screens edited_rows_screens site_file_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens simulation_screens list_filter_screens edited_rows_screens site_file_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -98,6 +98,19 @@ done
 for language in en cn; do
     if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/site_file_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: site file pictures incomplete for Language=$language" >&2
+        status=1
+    fi
+done
+
+# Simulation as the window says it: the title (drawn by twm, when installed;
+# its core fonts show no Chinese title), the status bar's pane and the
+# Network menu's switch (simulation-<language>.png, simulation-menu-<language>.png).
+for language in en cn; do
+    wm=""
+    command -v twm >/dev/null && wm="twm >/dev/null 2>&1 & sleep 2;"
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$wm \"\$0\" $language \"\$1\"" \
+        "$OLDPWD/$build/tests/ui/simulation_screens" "$shot_dir"); then
+        echo "screenshots.sh: simulation pictures incomplete for Language=$language" >&2
         status=1
     fi
 done
