@@ -13,7 +13,7 @@
 // 10300 to 10304 simulation: the title's and status bar's word, the Network
 // menu's switch and what it says;
 // 10320 to 10326 the edited rows' mark and what an Apply did with each row;
-// 10340 to 10343 how a site run ended and what it did not do, a table that
+// 10340 to 10344 how a site run ended and what it did not do, a table that
 // did not arrive, a controller's two different pages;
 // 10400 and 10401 what Replace a camera says of spares and write-protected
 // tables; 10402 to 10419 Rename ticked rows and the list filter; 10600 to
@@ -447,6 +447,8 @@
                "未收到%s的摄像机表：该表可能包含故障摄像机，因此不发送任何内容。") \
     KORVO_TEXT(SiteTablePagesDiffer, 10343, "%s sent two different pages of its camera table.", \
                "%s发送了两份不同的摄像机表页。") \
+    KORVO_TEXT(SiteTableNotWhole, 10344, "The camera table of %s did not arrive whole.", \
+               "%s的摄像机表未完整收到。") \
     KORVO_TEXT(SiteReplaceNoSpare, 10400, "There is no spare camera: every camera that answered is named in a camera table.", \
                "没有备用摄像机：所有已应答的摄像机都在摄像机表中。") \
     KORVO_TEXT(SiteReplaceProtectedTables, 10401, "These controllers are write protected; their camera tables cannot be written: %s", \

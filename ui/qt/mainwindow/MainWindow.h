@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,7 +354,9 @@ private:
     SiteInput m_siteReading;                  // of the last check
     std::vector<SiteFinding> m_siteFindings;  // of the last check
     // Each controller slot's table as last read (before a write's change).
-    std::array<std::vector<CameraTableEntry>, kTableControllers> m_tablesAsRead;
+    // Each controller's camera table as last read (by FindingKey of its MAC
+    // address): what the report's changes say a row was before.
+    std::map<std::string, std::vector<CameraTableEntry>> m_tablesAsRead;
 };
 
 }  // namespace korvo

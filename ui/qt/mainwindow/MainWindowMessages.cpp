@@ -18,6 +18,7 @@
 #include "protocol/Frames.h"
 #include "protocol/Simulation.h"
 #include "protocol/UdpClient.h"
+#include "site/SiteFindingsView.h"
 #include "ui/qt/mainwindow/SiteStation.h"
 
 namespace korvo {
@@ -47,14 +48,16 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     }
     KORVO_ON(msg::CamTableReply, [slot, round]) {
         if (m_site->ReadingTables()) {
-            m_site->TableReply(slot, round);
-            return 0;
+            return 0;  // the Site menu's read takes its pages itself
         }
         const bool wasComplete = m_store->CameraTableRowCount(slot) == kCameraTableRows;
         m_cycles->HandleTableReply(slot, round, m_udp->GetReceptionTable(slot));
         if (!wasComplete && slot >= 0 && slot < kTableControllers &&
             m_store->CameraTableRowCount(slot) == kCameraTableRows) {
-            m_store->CopyCameraTable(slot, m_tablesAsRead[static_cast<std::size_t>(slot)]);
+            DeviceRecord controller;
+            if (m_store->FindController(slot, controller)) {
+                m_store->CopyCameraTable(slot, m_tablesAsRead[FindingKey(controller.mac)]);
+            }
         }
         return 0;
     }

@@ -102,28 +102,46 @@ SiteInput MainWindow::ReadSite()
     m_site->Discover(LoadText(TextId::GettingConfigurations), m_timings.networkSettingResponse);
     m_store->CopyCameras(site.cameras);
     m_store->CopyControllers(site.controllers);
-    std::vector<int> slots;
+    // Every controller that answered, not only the five the pages show:
+    // their answers and table pages count while the site is worked on.
+    std::vector<DeviceDirectoryEntry> known;
+    std::vector<std::string> macs;
     for (const DeviceRecord& controller : site.controllers) {
-        if (controller.index >= 0 && controller.index < kTableControllers) {
-            slots.push_back(controller.index);
-        }
+        known.push_back({controller.index, controller.model, controller.mac});
+        macs.push_back(controller.mac);
     }
-    const std::map<int, std::vector<CameraTableEntry>> tables =
-        m_site->ReadTables(LoadText(TextId::SiteReadingTables), slots, m_timings.tableInquiryResponse);
+    m_udp->Analysis().SetSiteDevices(std::move(known));
+    const TablePageReadResult read =
+        m_site->ReadTables(LoadText(TextId::SiteReadingTables), macs, m_timings.tableInquiryResponse);
     std::string missing;
+    std::string conflicting;
     for (const DeviceRecord& controller : site.controllers) {
-        const auto found = tables.find(controller.index);
-        if (found != tables.end()) {
+        const bool conflict =
+            std::any_of(read.conflicts.begin(), read.conflicts.end(), [&controller](const TablePageConflict& c) {
+                return SameMacAddress(c.controllerMac, controller.mac);
+            });
+        const auto found = read.tables.find(controller.mac);
+        if (found != read.tables.end() && !conflict) {
             site.tables.push_back({controller.mac, found->second});
-            m_tablesAsRead[static_cast<std::size_t>(controller.index)] = found->second;
-        } else if (controller.index >= 0 && controller.index < kTableControllers) {
-            missing += (missing.empty() ? "" : ", ") + Label(controller);
+            m_tablesAsRead[FindingKey(controller.mac)] = found->second;
+        } else {
+            // Left out of the check; a replacement is refused, a
+            // verification fails.
+            site.tablesNotRead.push_back(controller.mac);
+            (conflict ? conflicting : missing) += ((conflict ? conflicting : missing).empty() ? "" : ", ") + Label(controller);
         }
     }
     site.cards = CardsInUse(m_udp->Interface(), platform::ListNetworkCards());
     site.pcAddresses = m_store->PcAddresses();
+    std::string problems;
     if (!missing.empty()) {
-        SetStatusText(2, TextWith(TextId::SiteTableNotArrived, {missing}));
+        problems = TextWith(TextId::SiteTableNotArrived, {missing});
+    }
+    if (!conflicting.empty()) {
+        problems += (problems.empty() ? "" : " ") + TextWith(TextId::SiteTablePagesDiffer, {conflicting});
+    }
+    if (!problems.empty()) {
+        SetStatusText(2, problems);
     }
     // The shown page lists what the discovery found.
     if (m_activePage == m_tablePage) {
@@ -286,8 +304,18 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
     // Verified by a fresh reading.
     const SiteInput after = ReadSite();
     const ReplacementCheck check = VerifyReplacement(plan, after);
-    if (!check.Verified()) {
+    if (!check.Verified() || !after.tablesNotRead.empty()) {
         std::string details;
+        for (const std::string& mac : after.tablesNotRead) {
+            DeviceRecord controller;
+            controller.mac = mac;
+            for (const DeviceRecord& answered : after.controllers) {
+                if (SameMacAddress(answered.mac, mac)) {
+                    controller = answered;
+                }
+            }
+            details += TextWith(TextId::SiteTableNotWhole, {Label(controller)}) + "\n";
+        }
         if (check.cameraAnsweredTwice) {
             // Conflicting evidence: a forged reply beside the camera's own.
             details += TextWith(TextId::SiteReplaceCameraAnsweredTwice, {Label(plan.fresh)}) + "\n";
@@ -377,10 +405,10 @@ void MainWindow::RecordTableRowsSent(const std::string& frame)
 {
     const int slot = m_store->FindControllerIndex(SettingRequestMac(frame));
     DeviceRecord controller;
-    if (slot < 0 || slot >= kTableControllers || !m_store->FindController(slot, controller)) {
+    if (slot < 0 || !m_store->FindController(slot, controller)) {
         return;
     }
-    std::vector<CameraTableEntry>& read = m_tablesAsRead[static_cast<std::size_t>(slot)];
+    std::vector<CameraTableEntry>& read = m_tablesAsRead[FindingKey(controller.mac)];
     read.resize(kCameraTableRows);
     for (const CameraTableSettingRow& row : CameraTableSettingRowsOf(frame)) {
         CameraTableEntry after;

@@ -51,47 +51,28 @@ void SiteStation::Discover(const std::string& message, int responseMs)
             {BuildNetworkInquiry()});
 }
 
-std::map<int, std::vector<CameraTableEntry>> SiteStation::ReadTables(const std::string& message,
-                                                                     const std::vector<int>& slots, int responseMs)
+TablePageReadResult SiteStation::ReadTables(const std::string& message, const std::vector<std::string>& controllerMacs,
+                                            int responseMs)
 {
-    m_tables.clear();
-    m_slots = slots;
-    if (slots.empty()) {
-        return m_tables;
+    m_pageRead.Open(controllerMacs);
+    if (controllerMacs.empty()) {
+        m_pageRead.Close();
+        return m_pageRead.Result();
     }
-    m_udp.ClearReceptionTables();
+    m_udp.Analysis().SetTablePageRead(&m_pageRead);
     m_reading = true;
     std::vector<std::string> frames;
     for (int page = 1; page <= 4; ++page) {
         frames.push_back(BuildCameraTableInquiry(page));
     }
-    // Every page at once, then one response time, ended early once every
-    // table is complete.
+    // Every page at once, then the whole response time: a read that ended
+    // at the first complete set would miss a second, different page.
     RunWait(message, msg::SendCamTableInquiry::kNumber, static_cast<int>(WaitMode::NetworkInquiry), responseMs, 0,
             frames);
     m_reading = false;
-    for (int slot : slots) {
-        TableReply(slot, 0);  // a table completed after the last notice
-    }
-    return m_tables;
-}
-
-void SiteStation::TableReply(int slot, std::uint32_t round)
-{
-    if (std::find(m_slots.begin(), m_slots.end(), slot) == m_slots.end() || m_tables.count(slot) != 0) {
-        return;
-    }
-    ReceptionTable copy;
-    if (!m_udp.CopyReceptionTable(slot, copy) || (round != 0 && copy.round != round)) {
-        return;
-    }
-    if (!std::all_of(copy.rows.begin(), copy.rows.end(), [](const CameraTableEntry& row) { return row.flag == 1; })) {
-        return;
-    }
-    m_tables[slot] = std::vector<CameraTableEntry>(copy.rows.begin(), copy.rows.end());
-    if (m_tables.size() == m_slots.size() && m_wait != nullptr) {
-        Send<msg::WaitResponse>(m_wait, false);
-    }
+    m_pageRead.Close();
+    m_udp.Analysis().SetTablePageRead(nullptr);
+    return m_pageRead.Result();
 }
 
 bool SiteStation::SendSetting(const std::string& message, const std::string& mac, const std::string& frame,

@@ -5,7 +5,7 @@
 // rows of a replacement. The wait window sends its frames here: discovery
 // and table requests go straight to the UDP client, settings on to the main
 // window, whose cycles keep count of the answers owed. The main window hands
-// on the table pages and answers that arrive (TableReply, Answer).
+// on the answers that arrive (Answer); the table pages go to the read.
 #pragma once
 
 #include <chrono>
@@ -18,6 +18,7 @@
 
 #include "model/DeviceRecord.h"
 #include "platform/MessageTransport.h"
+#include "protocol/TablePageRead.h"
 
 class QWidget;
 
@@ -39,11 +40,12 @@ public:
     // Sends one discovery and waits one response time (the replies are
     // merged by the main window meanwhile).
     void Discover(const std::string& message, int responseMs);
-    // Reads the camera tables of these controller slots in one pass; the
-    // wait ends when every one is complete or after responseMs. The
-    // complete tables, by slot.
-    std::map<int, std::vector<CameraTableEntry>> ReadTables(const std::string& message, const std::vector<int>& slots,
-                                                            int responseMs);
+    // Reads the camera tables of these controllers (every one that
+    // answered, by MAC address) in one pass of the four page requests,
+    // listening the whole response time so that a second, different page
+    // is seen: what arrived, by the read's rule (TablePageRead).
+    TablePageReadResult ReadTables(const std::string& message, const std::vector<std::string>& controllerMacs,
+                                   int responseMs);
     // Sends a network setting to the device; true when it acknowledged
     // within responseMs.
     bool SendSetting(const std::string& message, const std::string& mac, const std::string& frame, int responseMs);
@@ -53,11 +55,11 @@ public:
     bool WriteTable(const std::string& message, const std::string& controllerMac,
                     const std::vector<std::string>& frames, int responseMs, int pauseMs);
 
-    // True while a table read is open (the main window hands it the pages).
+    // True while a table read is open (the pages are the read's, not the
+    // Camera Table page's).
     bool ReadingTables() const { return m_reading; }
     // A setting or table write of the Site menu is waiting for its answer.
     bool Writing() const { return !m_awaited.empty(); }
-    void TableReply(int slot, std::uint32_t round);
     // An answer the cycles took.
     void Answer(const std::string& mac, bool acknowledged);
     // The cycles found two different answers from this device: the setting
@@ -83,8 +85,7 @@ private:
     std::unique_ptr<platform::QtMessageReceiver> m_receiver;
     platform::MessageTarget* m_wait = nullptr;
     bool m_reading = false;
-    std::vector<int> m_slots;
-    std::map<int, std::vector<CameraTableEntry>> m_tables;
+    TablePageRead m_pageRead;
     std::string m_awaited;  // the MAC address whose answer the wait waits for
     bool m_acknowledged = false;
     bool m_conflicted = false;
