@@ -28,12 +28,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cstdio>
 
 #include "tests/e2e/E2eTestMain.h"
 
@@ -395,6 +398,71 @@ private Q_SLOTS:
         for (std::size_t i = changesBefore; i < changes.size(); ++i) {
             QVERIFY(changes[i].after != kNew);
         }
+    }
+
+    // Six controllers: Check site reads every one of them (each table names
+    // the failed C2, the sixth's too); a controller that sends a second, different page has
+    // no whole table, and Replace is refused before anything is sent.
+    void sixControllersAreReadWholeAndATableNotWholeRefusesReplace()
+    {
+        // 113 cameras: the tables name the first 112, the last is a spare.
+        std::string fleet;
+        for (int n = 1; n <= 113; ++n) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "camera mac=02-00-00-00-3%X-%02X name=C%d ip=10.231.1.%d mask=255.255.255.0 "
+                          "gateway=10.231.1.254%s\n",
+                          n / 256, n % 256, n, n, n == 2 ? " drop=100" : "");
+            fleet += line;
+        }
+        for (int n = 1; n <= 6; ++n) {
+            fleet += "controller mac=02-00-00-00-41-0" + std::to_string(n) + " name=K" + std::to_string(n) +
+                     " ip=10.231.1.20" + std::to_string(n) +
+                     " mask=255.255.255.0 gateway=10.231.1.254 model=CONTROLLER\n";
+        }
+        const std::string fleetFile = korvotest::WriteTempFile(fleet);
+        korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
+
+        m_devsim.Stop();
+        std::string why;
+        QVERIFY2(m_devsim.Start({"--fleet", fleetFile}, why), why.c_str());
+        dialogs.ClearRecords();
+        dialogs.QueueDialogAnswer([](QDialog& dialog) { return korvotest::ScriptedDialogService::PressCancel(dialog); });
+        Window().OnCommand(ID_SITE_CHECK);
+        QCOMPARE(Window().SiteReading().controllers.size(), std::size_t{6});
+        QCOMPARE(Window().SiteReading().tables.size(), std::size_t{6});
+        // The check had every table: the sixth's row of the failed camera too.
+        bool sixthRead = false;
+        for (const SiteTable& table : Window().SiteReading().tables) {
+            sixthRead = sixthRead || (table.controllerMac == "02-00-00-00-41-06" && table.rows.size() > 1 &&
+                                      table.rows[1].mac == "02-00-00-00-30-02");
+        }
+        QVERIFY(sixthRead);
+        QVERIFY(Window().SiteReading().tablesNotRead.empty());
+        QVERIFY(!Window().SiteFindings().empty());
+
+        m_devsim.Stop();
+        QVERIFY2(m_devsim.Start({"--fleet", fleetFile, "--second-page", "2"}, why), why.c_str());
+        dialogs.ClearRecords();
+        bool okEnabled = true;
+        bool refused = false;
+        QString problem;
+        dialogs.QueueDialogAnswer([&](QDialog& dialog) {
+            auto& replace = dynamic_cast<SiteReplaceDialog&>(dialog);
+            refused = replace.Plan().refusal == ReplacementRefusal::TableNotRead &&
+                      replace.Plan().refusedController.mac == "02-00-00-00-41-01";
+            okEnabled = replace.OkButton()->isEnabled();
+            problem = replace.Problem()->text();
+            return korvotest::ScriptedDialogService::PressCancel(dialog);
+        });
+        Window().OnCommand(ID_SITE_REPLACE);
+        QCOMPARE(dialogs.DialogRuns().size(), std::size_t{1});
+        QVERIFY(refused);
+        QVERIFY(!okEnabled);
+        QCOMPARE(problem, QString::fromUtf8(LoadText(TextId::SiteReplaceTableMissing))
+                              .replace(QStringLiteral("%s"), QStringLiteral("K1 02-00-00-00-41-01")));
+        QVERIFY(Window().StatusText(2).contains(QStringLiteral("K1 02-00-00-00-41-01")));
+        QCOMPARE(dialogs.Messages().size(), std::size_t{0});  // nothing asked, nothing sent
     }
 };
 
