@@ -40,14 +40,17 @@ ApplyTally CameraTableOperations::SettleSentRows(const std::vector<CameraTableSe
                                                  const TableSettingWaitEnd& end)
 {
     std::string note;
-    if (end.failed && end.refused) {
+    if (end.failed && end.refused && !end.conflicting) {
         Send<msg::GetCamTableMessage>(m_mainWindow, m_targetIndex, &note);
     }
     ApplyTally tally;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int frame = static_cast<int>(i / kRowsPerSettingFrame);
         RowOutcome outcome = RowOutcome::Written;
-        if (end.failed && frame >= end.framesAcknowledged) {
+        if (end.conflicting) {
+            // Counted with the refused ones: the row keeps its mark.
+            outcome = frame < end.framesSent ? RowOutcome::Refused : RowOutcome::NotSent;
+        } else if (end.failed && frame >= end.framesAcknowledged) {
             const bool sent = frame == end.framesAcknowledged && frame < end.framesSent;
             outcome = !sent ? RowOutcome::NotSent : end.refused ? RowOutcome::Refused : RowOutcome::NoAnswer;
         }
@@ -58,6 +61,10 @@ ApplyTally CameraTableOperations::SettleSentRows(const std::vector<CameraTableSe
         tally.Count(outcome, IsRowEdited(row));
         if (outcome == RowOutcome::Written) {
             m_reported.Report(rows[i].tableIndex, WrittenCells(row));
+        } else if (end.conflicting && outcome == RowOutcome::Refused) {
+            m_window.SetRowNote(row, LoadText(TextId::AnswersConflict));
+            WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kFailure), "Camera table row %d is not verified: %s",
+                            rows[i].tableIndex + 1, LoadText(TextId::AnswersConflict, UiLanguage::English).c_str());
         } else {
             m_window.SetRowNote(row, FailedRowNote(outcome, note, m_window.SettingResponseTime()));
             WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kFailure), "Camera table row %d is not written: %s",

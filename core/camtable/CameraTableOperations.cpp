@@ -389,8 +389,8 @@ void CameraTableOperations::Apply()
         }
         const TableSettingWaitEnd end = m_window.RunSettingWait(frames);
         ApplyTally tally = SettleSentRows(rows, end);
-        TextId outcome = TextId::TableSetupFailed;
-        if (!end.failed) {
+        TextId outcome = end.conflicting ? TextId::AnswersConflict : TextId::TableSetupFailed;
+        if (!end.failed && !end.conflicting) {
             WriteRowsBack(false);
             outcome = TextId::TableSetupSucceeded;
             m_window.UncheckAll();
@@ -402,7 +402,7 @@ void CameraTableOperations::Apply()
             }
         }
         tally.CountUnticked(untickedEdited);
-        if (!end.failed) {
+        if (!end.failed && !end.conflicting) {
             // Rows the ticks left out are still edited: the updates stay
             // pending (and Apply enabled) until they are written or dropped.
             m_window.ReportPageState(untickedEdited > 0 ? PageState::Edited : PageState::Settled);
@@ -411,7 +411,7 @@ void CameraTableOperations::Apply()
         // A failure keeps its own text; a success says what it left unwritten,
         // as the ticks may have left edited rows out. The tool tip counts all.
         m_window.SetStatusText(kTableStatusPane,
-                               end.failed ? LoadText(outcome) : ApplyOutcomeText(LoadText(outcome), tally));
+                               end.failed || end.conflicting ? LoadText(outcome) : ApplyOutcomeText(LoadText(outcome), tally));
         m_window.SetStatusToolTip(kTableStatusPane, ApplyOutcomeSummary(tally));
     }
     m_window.ClearSelection();

@@ -53,6 +53,9 @@ struct TableSettingWaitEnd {
     int framesSent = 0;
     int framesAcknowledged = 0;  // the first ones, in order
     bool refused = false;        // the frame after them was refused
+    // A second, different answer came for an acknowledged frame, while the
+    // wait ran or within its grace time: nothing sent is verified.
+    bool conflicting = false;
 };
 
 // What the operations need of the page around them.

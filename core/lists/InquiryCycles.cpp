@@ -308,6 +308,14 @@ std::string InquiryCycles::AnswerConflictText(const std::string& mac) const
 void InquiryCycles::MarkAnswersConflict(const DeviceDirectoryEntry& entry)
 {
     const DeviceKind kind = KindOfModel(entry.model);
+    if (m_pending == PendingSetting::CameraTable && kind == DeviceKind::Controller &&
+        entry.index == m_window.TargetControllerIndex()) {
+        // The target controller's table setting is not verified: the page's
+        // wait, still listening, ends as refused after its frames were
+        // acknowledged, which is how the page tells the conflict.
+        m_window.PostAnswer(false, entry.index);
+        return;
+    }
     if (kind == DeviceKind::Other || m_pending != PendingSetting::Network) {
         return;
     }

@@ -949,6 +949,61 @@ private Q_SLOTS:
         QVERIFY(page->IsRowChecked(lastRow));
         QVERIFY(page->UpdatesPending());
     }
+
+    void aSecondDifferentAnswerLeavesTheRowsNotVerified_data()
+    {
+        QTest::addColumn<int>("refusalAfterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("in the grace time") << 300;
+    }
+
+    // The frame is acknowledged, then refused (a forger beside the
+    // controller): no success, the rows keep their check and mark, and
+    // say they are not verified.
+    void aSecondDifferentAnswerLeavesTheRowsNotVerified()
+    {
+        QFETCH(int, refusalAfterMs);
+        Settings settings = korvotest::Simulated();
+        settings.tableSettingResponse = 1000;
+        settings.tableSettingWait = 0;
+        auto run = korvotest::OpenTablePage(settings);
+        QVERIFY(run);
+        Page* page = (*run)->TablePage();
+        const std::vector<CameraChoiceItem> names = Choices(**run, Page::kColName);
+        for (std::size_t i = 0; i < names.size() && !Marked(*page, 0); ++i) {
+            page->ApplyChosenCamera(0, names[i].number);
+        }
+        QVERIFY(Marked(*page, 0));
+        page->SetRowChecked(0, true);
+        const std::string mac = SimulatedControllerMac(0);
+        std::size_t seen = run->receiver.Drain().size();
+        std::size_t frames = 0;
+        QTimer answers;
+        answers.setInterval(20);
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            const std::vector<std::string> all = run->receiver.Drain();
+            for (; seen < all.size(); ++seen) {
+                ++frames;
+                korvotest::Feed(**run, BuildAcknowledgement(mac));
+                const auto refuse = [&] { korvotest::Feed(**run, BuildRefusal(mac, std::string("Refused"))); };
+                if (refusalAfterMs == 0) {
+                    refuse();
+                } else {
+                    QTimer::singleShot(refusalAfterMs, page, refuse);
+                }
+            }
+        });
+        answers.start();
+        page->Apply();
+        answers.stop();
+        QCOMPARE(frames, std::size_t{1});
+        QCOMPARE((*run)->StatusText(2), korvotest::Utf8(TextId::AnswersConflict));
+        QVERIFY((*run)->StatusPane(2)->toolTip().contains(QStringLiteral("0 written, 1 refused")));
+        QCOMPARE(page->Grid()->topLevelItem(0)->toolTip(Page::kColName), korvotest::Utf8(TextId::AnswersConflict));
+        QVERIFY(Marked(*page, 0));
+        QVERIFY(page->IsRowChecked(0));
+        QVERIFY(page->UpdatesPending());
+    }
 };
 
 KORVO_WINDOW_TEST_MAIN(TestCameraTablePage)

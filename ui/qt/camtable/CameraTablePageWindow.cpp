@@ -105,6 +105,9 @@ TableSettingWaitEnd CameraTablePageWindow::RunSettingWait(const std::vector<std:
     end.framesSent = m_page.FramesSentByLastWait();
     end.framesAcknowledged = m_page.m_settingAcknowledgements;
     end.refused = m_page.m_settingRefused;
+    // A refusal after every frame sent was acknowledged answers no frame of
+    // its own: it contradicts an acknowledgement.
+    end.conflicting = end.refused && end.framesSent > 0 && end.framesAcknowledged >= end.framesSent;
     return end;
 }
 

@@ -174,7 +174,7 @@ bool ListPage::RunWait(TextId textId, unsigned sendMessageId, WaitMode mode, int
     wait.SetResponseTime(responseTime);
     wait.SetPauseTime(pauseTime);
     wait.SetFrames(frames);
-    if (mode == WaitMode::NetworkSetting) {
+    if (mode == WaitMode::NetworkSetting || mode == WaitMode::TableSetting) {
         wait.SetGraceTime(m_timings.answerGrace);
     }
     wait.exec();
