@@ -4,9 +4,10 @@
 # loopback card: nothing they send can leave this machine.
 #   scripts/windows/test.sh [ctest arguments...]
 # Not run under Wine, each with its reason:
-#   e2e_korvoctl, e2e_korvoctl_scripting: their harness starts korvoctl
-#     directly in the tool namespace; scripts/windows/e2e.sh runs both
-#     scripts with korvoctl.exe under Wine instead.
+#   e2e_korvoctl and every other korvoctl end-to-end test (e2e_korvoctl_*):
+#     their harness starts korvoctl directly in the tool namespace;
+#     scripts/windows/e2e.sh runs their scripts with korvoctl.exe under Wine
+#     instead.
 #   test_app_shell, cases terminationSignalIsCloseRequest and
 #     signalBeforeMainWindowIsKept: signals are the POSIX close requests; on
 #     Windows a console event takes their place, which reaches only a process
@@ -77,7 +78,7 @@ exec unshare --net bash -c '
         ;;
     esac
     status=0
-    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^(e2e_korvoctl|e2e_korvoctl_scripting|e2e_korvoctl_hostile)$" \
+    bash "$1/scripts/run-ctest.sh" "$2" --output-on-failure -E "^e2e_korvoctl" \
         "${@:3}" || status=$?
     wineserver -k 2>/dev/null || true
     exit $status
