@@ -365,6 +365,8 @@ void MainWindow::OnSiteReport()
     report.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     report.pc = QSysInfo::machineHostName().toStdString() + " " + AddressText(m_store->HostAddress());
     report.changes = m_siteChanges.Entries();
+    // What this run sent and did not get done (refused, never answered).
+    report.notDone = m_siteChanges.NotDone();
     const std::string path = platform::PathFromQString(*chosen);
     std::string error;
     if (!WriteSiteReport(report, CurrentUiLanguage(), path, error)) {
