@@ -1,5 +1,7 @@
 #include "protocol/ReplyAnalysis.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -44,6 +46,29 @@ bool SameMacText(const std::string& a, const std::string& b)
     }
     return true;
 }
+
+// The reply queue's kept copy, claimed for one analysis: Held() when this
+// analysis has it; released at the end of the scope.
+class QueueCopyClaim {
+public:
+    explicit QueueCopyClaim(std::atomic<bool>& inUse) : m_inUse(inUse)
+    {
+        bool expected = false;
+        m_held = m_inUse.compare_exchange_strong(expected, true, std::memory_order_acquire);
+    }
+    ~QueueCopyClaim()
+    {
+        if (m_held)
+            m_inUse.store(false, std::memory_order_release);
+    }
+    QueueCopyClaim(const QueueCopyClaim&) = delete;
+    QueueCopyClaim& operator=(const QueueCopyClaim&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    std::atomic<bool>& m_inUse;
+    bool m_held = false;
+};
 
 // A value taken up to the next 0xFF. Without a following 0xFF the value is
 // empty and its length is negative, so only "at most n" rules pass.
@@ -344,10 +369,14 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
     DeviceRecord record;
 
     // The owner fills this with a copy of the reply queue before the reply
-    // is looked at. It is handed over empty; its storage is kept for the
-    // next reply analysed on this thread, so a burst of replies does not
-    // allocate a new list for each of them.
-    thread_local std::vector<DeviceRecord> queue;
+    // is looked at. It is handed over empty; the analysis keeps its storage
+    // for the next reply, so a burst of replies does not allocate a new list
+    // for each of them. A reply analysed on another thread meanwhile (the
+    // simulation's, on the main thread) takes a list of its own: the kept
+    // one is claimed, never waited for.
+    QueueCopyClaim claim(m_queueCopyInUse);
+    std::vector<DeviceRecord> own;
+    std::vector<DeviceRecord>& queue = claim.Held() ? m_queueCopy : own;
     queue.clear();
     if (m_owner)
         Send<msg::GetReplyQueue>(m_owner, &queue);

@@ -128,6 +128,10 @@ private:
     platform::SemaphoreLock* m_lock;
     std::array<ReceptionTable, kTableControllers>* m_tables;
     std::mutex* m_tablesLock;
+    // The reply queue's copy, kept from one network reply to the next
+    // (AnalyzeNetworkInfo claims it; another thread meanwhile uses its own).
+    std::vector<DeviceRecord> m_queueCopy;
+    std::atomic<bool> m_queueCopyInUse{false};
     std::atomic<TablePageRead*> m_pageRead{nullptr};
     std::mutex m_siteDevicesMutex;
     std::vector<DeviceDirectoryEntry> m_siteDevices;  // guarded by m_siteDevicesMutex
