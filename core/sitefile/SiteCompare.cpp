@@ -3,21 +3,13 @@
 #include <algorithm>
 
 #include "model/DottedAddress.h"
+#include "sitefile/SameMac.h"
 
 namespace korvo {
 
 namespace {
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameMac(const std::string& a, const std::string& b)
-{
-    return !a.empty() && a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
+using sitefile_detail::SameMac;
 
 const DeviceRecord* Find(const std::vector<const DeviceRecord*>& devices, const std::string& mac)
 {

@@ -7,37 +7,10 @@
 #include "sitefile/SiteFile.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlSiteFileText.h"
+#include "tools/korvoctl/CtlSiteRecord.h"
 #include "tools/korvoctl/CtlSubcommands.h"
 
 namespace korvo::ctl {
-
-namespace {
-
-// What a refused file gets said, after "korvoctl site ...: FILE: ".
-const char* RefusalText(SiteFileError error)
-{
-    switch (error) {
-    case SiteFileError::NotFound:
-        return "no such file";
-    case SiteFileError::AlreadyExists:
-        return "a file of that name exists already (it was left as it is)";
-    case SiteFileError::NotASiteFile:
-        return "is no site file (it was left as it is)";
-    case SiteFileError::NewerVersion:
-        return "was written by a newer version of the tool (it was left as it is)";
-    case SiteFileError::Damaged:
-        return "is damaged and cannot be read (it was left as it is)";
-    case SiteFileError::InUse:
-        return "is open in another window or program; close it there first";
-    case SiteFileError::CannotWrite:
-        return "cannot be written";
-    case SiteFileError::None:
-        break;
-    }
-    return "cannot be opened";
-}
-
-}  // namespace
 
 int RunSiteNew(const Options& options, Io& io)
 {
@@ -58,7 +31,7 @@ int RunSiteNew(const Options& options, Io& io)
     const std::string& path = options.positional[0];
     SiteFileError error = SiteFileError::None;
     if (SiteFile::Create(path, details, error) == nullptr) {
-        io.err << "korvoctl site new: " << ShownUtf8Text(path) << ": " << RefusalText(error) << "\n";
+        io.err << "korvoctl site new: " << ShownUtf8Text(path) << ": " << SiteFileRefusalText(error) << "\n";
         return kExitBadInput;
     }
     io.out << "korvoctl site new: " << ShownUtf8Text(path) << ": site \"" << ShownUtf8Text(details.siteName)
@@ -82,7 +55,7 @@ int RunSiteShow(const Options& options, Io& io)
     SiteFileError error = SiteFileError::None;
     std::unique_ptr<SiteFile> file = SiteFile::Open(path, error);
     if (file == nullptr) {
-        io.err << "korvoctl site show: " << ShownUtf8Text(path) << ": " << RefusalText(error) << "\n";
+        io.err << "korvoctl site show: " << ShownUtf8Text(path) << ": " << SiteFileRefusalText(error) << "\n";
         return kExitBadInput;
     }
     const SiteSummary summary = file->Summary();
