@@ -13,43 +13,9 @@
 #   scripts/windows/qt.sh        -> prints the Qt folder on the last line
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-cache=${KORVO_WINDOWS_CACHE:-$HOME/.cache/korvoipsetup-windows}
-name=qt-6.4.2-mingw64
-if [ -n "${KORVO_QT_ARCHIVE_DIR:-}" ]; then
-    archives=$KORVO_QT_ARCHIVE_DIR
-else
-    archives=$here/../shared/cache
-    origin=$(git -C "$here" config --get remote.origin.url 2>/dev/null || true)
-    origin=${origin#file://}
-    if [ ! -f "$archives/$name.tar.xz" ] && [ -n "$origin" ] && [ -d "$origin/../shared/cache" ]; then
-        archives=$origin/../shared/cache
-    fi
-fi
-target=$cache/$name
-mkdir -p "$cache"
-
-if [ -f "$target/lib/cmake/Qt6/Qt6Config.cmake" ] && [ -f "$target/.korvo-ready" ]; then
-    echo "$target"
-    exit 0
-fi
-
-archive=$archives/$name.tar.xz
-if [ -f "$archive" ] && [ -f "$archive.sha256" ]; then
-    want=$(awk '{print $1}' "$archive.sha256")
-    have=$(sha256sum "$archive" | awk '{print $1}')
-    if [ "$want" = "$have" ]; then
-        echo "qt.sh: unpacking the ready build $archive (SHA-256 verified)" >&2
-        rm -rf "$target" "$cache/unpack"
-        mkdir -p "$cache/unpack"
-        tar -xJf "$archive" -C "$cache/unpack"
-        mv "$cache/unpack/$name" "$target"
-        rmdir "$cache/unpack"
-        touch "$target/.korvo-ready"
-        echo "$target"
-        exit 0
-    fi
-    echo "qt.sh: $archive does not match its SHA-256 ($have, wanted $want); building Qt instead" >&2
-fi
+# shellcheck source=scripts/windows/ready-build.sh
+source "$here/scripts/windows/ready-build.sh"
+ready_build qt-6.4.2-mingw64 lib/cmake/Qt6/Qt6Config.cmake && exit 0
 
 # ---- build from Debian's source package ----
 echo "qt.sh: building Qt for Windows from Debian's qt6-base source (40-60 minutes)" >&2

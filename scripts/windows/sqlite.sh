@@ -14,43 +14,9 @@
 #   scripts/windows/sqlite.sh    -> prints the SQLite folder on the last line
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
-cache=${KORVO_WINDOWS_CACHE:-$HOME/.cache/korvoipsetup-windows}
-name=sqlite-3.40.1-mingw64
-if [ -n "${KORVO_QT_ARCHIVE_DIR:-}" ]; then
-    archives=$KORVO_QT_ARCHIVE_DIR
-else
-    archives=$here/../shared/cache
-    origin=$(git -C "$here" config --get remote.origin.url 2>/dev/null || true)
-    origin=${origin#file://}
-    if [ ! -f "$archives/$name.tar.xz" ] && [ -n "$origin" ] && [ -d "$origin/../shared/cache" ]; then
-        archives=$origin/../shared/cache
-    fi
-fi
-target=$cache/$name
-mkdir -p "$cache"
-
-if [ -f "$target/lib/libsqlite3.a" ] && [ -f "$target/.korvo-ready" ]; then
-    echo "$target"
-    exit 0
-fi
-
-archive=$archives/$name.tar.xz
-if [ -f "$archive" ] && [ -f "$archive.sha256" ]; then
-    want=$(awk '{print $1}' "$archive.sha256")
-    have=$(sha256sum "$archive" | awk '{print $1}')
-    if [ "$want" = "$have" ]; then
-        echo "sqlite.sh: unpacking the ready build $archive (SHA-256 verified)" >&2
-        rm -rf "$target" "$cache/unpack-sqlite"
-        mkdir -p "$cache/unpack-sqlite"
-        tar -xJf "$archive" -C "$cache/unpack-sqlite"
-        mv "$cache/unpack-sqlite/$name" "$target"
-        rmdir "$cache/unpack-sqlite"
-        touch "$target/.korvo-ready"
-        echo "$target"
-        exit 0
-    fi
-    echo "sqlite.sh: $archive does not match its SHA-256 ($have, wanted $want); building SQLite instead" >&2
-fi
+# shellcheck source=scripts/windows/ready-build.sh
+source "$here/scripts/windows/ready-build.sh"
+ready_build sqlite-3.40.1-mingw64 lib/libsqlite3.a && exit 0
 
 # ---- build from Debian's source package ----
 echo "sqlite.sh: building SQLite for Windows from Debian's sqlite3 source" >&2
