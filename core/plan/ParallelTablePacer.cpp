@@ -87,6 +87,17 @@ bool ParallelTablePacer::Refused(std::size_t table, Time now)
     return Answer(table, now, false);
 }
 
+bool ParallelTablePacer::Stop(std::size_t table)
+{
+    if (table >= tables_.size() || tables_[table].step == Step::Done)
+        return false;
+    Lane& lane = tables_[table];
+    lane.step = Step::Done;
+    lane.progress.state = PacedTableState::Stopped;
+    lane.progress.stoppedAt = lane.progress.acknowledged;
+    return true;
+}
+
 std::optional<ParallelTablePacer::Time> ParallelTablePacer::NextWakeUp() const
 {
     std::optional<Time> earliest;

@@ -33,13 +33,14 @@ enum class PacedTableState {
     Written,     // every frame acknowledged
     Refused,     // a frame was refused; the frames after it were not sent
     Unanswered,  // a frame had no answer within the response time; the frames after it were not sent
+    Stopped,     // ended by the caller (Stop): a send failed, two different answers, a cancel
 };
 
 // Where one controller's writing stands.
 struct PacedTableProgress {
     PacedTableState state = PacedTableState::Writing;
     std::size_t acknowledged = 0;  // frames acknowledged so far
-    std::size_t stoppedAt = 0;     // Refused / Unanswered: the frame (0-based) that ended the writing
+    std::size_t stoppedAt = 0;     // Refused / Unanswered / Stopped: the frame (0-based) that ended the writing
 };
 
 // A frame to send now: which controller's table, and which of its frames.
@@ -69,6 +70,11 @@ public:
     // repeated or unasked answer.
     bool Acknowledged(std::size_t table, Time now);
     bool Refused(std::size_t table, Time now);
+    // Ends a table still Writing (an answer awaited or not): Stopped, its
+    // frames after the acknowledged ones not sent; a frame already sent and
+    // still unanswered counts as not acknowledged. False, and nothing
+    // changes, when the table is done already.
+    bool Stop(std::size_t table);
 
     // When NextFrame should be called next without an answer arriving: the
     // earliest due frame or answer deadline. None once every table is done.

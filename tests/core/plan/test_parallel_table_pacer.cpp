@@ -200,5 +200,29 @@ TEST(ParallelTablePacer, AnswersNotAwaitedChangeNothing)
     EXPECT_FALSE(pacer.NextWakeUp());
 }
 
+// Stop ends one table, awaiting an answer or pausing; the others go on and
+// the stopped one's late answer is not taken.
+TEST(ParallelTablePacer, StopEndsOnlyThatTable)
+{
+    ParallelTablePacer pacer({{"m1", {"a", "b"}}, {"m2", {"c", "d"}}, {"m3", {"e"}}}, ms(1000), ms(100));
+    ASSERT_TRUE(pacer.NextFrame(ms(0)));
+    ASSERT_TRUE(pacer.NextFrame(ms(0)));
+    ASSERT_TRUE(pacer.NextFrame(ms(0)));
+    EXPECT_TRUE(pacer.Acknowledged(0, ms(5)));  // table 0 pauses, table 1 awaits its answer
+    EXPECT_TRUE(pacer.Stop(0));
+    EXPECT_TRUE(pacer.Stop(1));
+    EXPECT_FALSE(pacer.Stop(1));  // done already
+    EXPECT_FALSE(pacer.Acknowledged(1, ms(6)));
+    EXPECT_EQ(pacer.Progress(0).state, PacedTableState::Stopped);
+    EXPECT_EQ(pacer.Progress(0).stoppedAt, 1u);
+    EXPECT_EQ(pacer.Progress(1).state, PacedTableState::Stopped);
+    EXPECT_EQ(pacer.Progress(1).stoppedAt, 0u);
+    EXPECT_FALSE(pacer.NextFrame(ms(500)));  // nothing more for tables 0 and 1
+    EXPECT_FALSE(pacer.Finished());
+    EXPECT_TRUE(pacer.Acknowledged(2, ms(7)));
+    EXPECT_EQ(pacer.Progress(2).state, PacedTableState::Written);
+    EXPECT_TRUE(pacer.Finished());
+}
+
 }  // namespace
 }  // namespace korvo
