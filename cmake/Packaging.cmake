@@ -9,7 +9,7 @@
 #
 # Installed in /usr/bin the window tool keeps its settings and connection log
 # in the user's folders ($XDG_CONFIG_HOME, $XDG_STATE_HOME; see
-# platform/AppFolders.h). scripts/package.sh builds the package.
+# platform/fs/AppFolders.h). scripts/package.sh builds the package.
 # Packages come from plain builds with the window tool only.
 if(NOT KORVO_BUILD_UI OR KORVO_SANITIZE OR KORVO_TSAN OR KORVO_FUZZ)
     return()

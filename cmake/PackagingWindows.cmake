@@ -8,7 +8,7 @@
 #   LICENSES/ (Qt's license texts), korvoctl.txt and korvo-devsim.txt (manuals)
 # Run from a folder that is writable (a USB stick), the tool keeps its
 # settings and log beside itself; installed under Program Files, it uses
-# %APPDATA% and %LOCALAPPDATA% (platform/AppFolders.h).
+# %APPDATA% and %LOCALAPPDATA% (platform/fs/AppFolders.h).
 #
 # The installer adds a Start-menu entry, an uninstaller and inbound Windows
 # Firewall rules for the window tool and korvoctl: the devices' UDP replies
@@ -57,7 +57,7 @@ endforeach()
 # the programs.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/license.txt DESTINATION . RENAME LICENSE.txt)
 # The zip is a portable copy: the marker keeps its settings and log beside
-# the programs (platform/AppFolders.h). The installer removes it, so that an
+# the programs (platform/fs/AppFolders.h). The installer removes it, so that an
 # installed tool keeps them in the user's folders even when it may write
 # into Program Files.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/portable DESTINATION .)

@@ -15,7 +15,7 @@
 #include "messages/Messages.h"
 #include "model/DeviceRecord.h"
 #include "model/EditedRows.h"
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 #include "protocol/WaitMode.h"
 #include "texts/TextIds.h"
 

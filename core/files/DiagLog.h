@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/PrintfFormat.h"
+#include "platform/text/PrintfFormat.h"
 
 namespace CRLog {
 

@@ -1,7 +1,7 @@
 #include "files/FileDialogFolder.h"
 
-#include "platform/AppFolders.h"
-#include "platform/FileAccess.h"
+#include "platform/fs/AppFolders.h"
+#include "platform/fs/FileAccess.h"
 
 namespace korvo {
 

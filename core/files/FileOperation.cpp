@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/ExePath.h"
-#include "platform/LocalTime.h"
+#include "platform/fs/ExePath.h"
+#include "platform/text/LocalTime.h"
 
 namespace korvo {
 namespace {

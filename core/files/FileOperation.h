@@ -4,7 +4,7 @@
 // Files are 8-bit text whose lines end in CR LF: WriteText turns each "\n"
 // into CR LF, the readers remove the line end. Both open modes open for
 // reading and writing, create a missing file and take it exclusively
-// (platform/FileAccess.h), so a second open of a file that is open already
+// (platform/fs/FileAccess.h), so a second open of a file that is open already
 // fails and two writers never interleave. Paths are UTF-8.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/FileAccess.h"
+#include "platform/fs/FileAccess.h"
 
 namespace korvo {
 

@@ -1,7 +1,7 @@
 #include "files/LogFile.h"
 
-#include "platform/AppFolders.h"
-#include "platform/FileAccess.h"
+#include "platform/fs/AppFolders.h"
+#include "platform/fs/FileAccess.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The connection log: the listener of the diagnostic log that appends every
 // entry to "connectlog_<time stamp>.log" in the folder "log" beside the
 // executable (for an installed program: in the user's state folder, see
-// platform/AppFolders.h), starting a new file when the current one would
+// platform/fs/AppFolders.h), starting a new file when the current one would
 // grow beyond 1 MiB. The folder's log files together stay under a limit
 // (files/LogFolderCap.h): after every new file and every 1 MiB written, the
 // oldest files go, and an entry says so.
@@ -21,7 +21,7 @@
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
 #include "files/LogFolderCap.h"
-#include "platform/Sync.h"
+#include "platform/thread/Sync.h"
 
 namespace korvo {
 

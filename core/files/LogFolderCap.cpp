@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/FilePath.h"
+#include "platform/fs/FilePath.h"
 
 namespace korvo {
 

@@ -20,7 +20,7 @@
 #include "model/AnswerEvidence.h"
 #include "model/DeviceModel.h"
 #include "model/DeviceRecord.h"
-#include "platform/Sync.h"
+#include "platform/thread/Sync.h"
 #include "validation/Validator.h"
 
 namespace korvo {

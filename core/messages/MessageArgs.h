@@ -22,7 +22,7 @@
 #include "messages/MessageRecords.h"
 #include "messages/Messages.h"
 #include "model/DeviceRecord.h"
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 
 namespace korvo {
 

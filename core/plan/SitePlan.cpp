@@ -4,7 +4,7 @@
 
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
-#include "platform/SystemCodePage.h"
+#include "platform/text/SystemCodePage.h"
 #include "texts/StringTable.h"
 #include "validation/Validator.h"
 

@@ -5,7 +5,7 @@
 // What the reader takes:
 //   - the bytes as UTF-8, with or without a byte-order mark; a file that is
 //     no valid UTF-8 is text in the system's code page
-//     (platform/SystemCodePage.h);
+//     (platform/text/SystemCodePage.h);
 //   - comma or semicolon as the separator, whichever the header line is cut
 //     into more known columns by (commas on a tie);
 //   - cells in double quotes ("" for a quote, separators and line ends

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "model/DeviceCards.h"
-#include "platform/NetworkCards.h"
-#include "platform/Socket.h"
+#include "platform/net/NetworkCards.h"
+#include "platform/net/Socket.h"
 
 namespace korvo {
 

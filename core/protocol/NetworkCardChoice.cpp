@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Socket.h"
+#include "platform/net/Socket.h"
 
 namespace korvo {
 

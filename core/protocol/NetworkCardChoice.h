@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/DeviceRecord.h"
-#include "platform/NetworkCards.h"
+#include "platform/net/NetworkCards.h"
 
 namespace korvo {
 

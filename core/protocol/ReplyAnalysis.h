@@ -34,8 +34,8 @@
 #include "model/DeviceCards.h"
 #include "model/DeviceRecord.h"
 #include "protocol/TablePageRead.h"
-#include "platform/MessageTransport.h"
-#include "platform/Sync.h"
+#include "platform/thread/MessageTransport.h"
+#include "platform/thread/Sync.h"
 
 namespace korvo {
 

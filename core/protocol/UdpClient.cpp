@@ -10,8 +10,8 @@
 #include "files/DiagLog.h"
 #include "messages/MessageArgs.h"
 #include "messages/Messages.h"
-#include "platform/NetworkCards.h"
-#include "platform/ProcessExit.h"
+#include "platform/net/NetworkCards.h"
+#include "platform/process/ProcessExit.h"
 
 namespace korvo {
 

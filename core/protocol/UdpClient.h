@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "model/DeviceRecord.h"
-#include "platform/MessageTransport.h"
-#include "platform/NetworkCards.h"
-#include "platform/Socket.h"
-#include "platform/Sync.h"
+#include "platform/thread/MessageTransport.h"
+#include "platform/net/NetworkCards.h"
+#include "platform/net/Socket.h"
+#include "platform/thread/Sync.h"
 #include "protocol/CardSockets.h"
 #include "protocol/ReceiveBacklog.h"
 #include "protocol/ReplyAnalysis.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/DeviceRecord.h"
-#include "platform/NetworkCards.h"
+#include "platform/net/NetworkCards.h"
 #include "texts/StringTable.h"
 
 namespace korvo {

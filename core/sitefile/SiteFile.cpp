@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "model/DottedAddress.h"
-#include "platform/FilePath.h"
+#include "platform/fs/FilePath.h"
 #include "sitefile/SiteFileDatabase.h"
 
 namespace korvo {

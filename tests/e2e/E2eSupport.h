@@ -16,8 +16,8 @@
 
 #include "files/DiagLog.h"
 #include "store/DeviceStore.h"
-#include "platform/DirectMessageTarget.h"
-#include "platform/Sync.h"
+#include "platform/thread/DirectMessageTarget.h"
+#include "platform/thread/Sync.h"
 #include "protocol/UdpClient.h"
 
 namespace korvotest {

@@ -20,7 +20,7 @@
 #include "files/FileOperation.h"
 #include "files/LogFile.h"
 #include "files/LogFolderCap.h"
-#include "platform/Profile.h"
+#include "platform/fs/Profile.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/pages/DeviceListPage.h"
 #include "tests/support/ScriptedDialogs.h"

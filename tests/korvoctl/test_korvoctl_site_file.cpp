@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/FilePath.h"
+#include "platform/fs/FilePath.h"
 #include "sitefile/SiteFile.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tests/support/TempFolder.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Socket.h"
+#include "platform/net/Socket.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/korvoctl/CtlStation.h"
 

@@ -14,8 +14,8 @@
 #include "tests/support/LogCapture.h"
 #include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
-#include "platform/MessageTransport.h"
-#include "platform/Sync.h"
+#include "platform/thread/MessageTransport.h"
+#include "platform/thread/Sync.h"
 #include "protocol/ReplyAnalysis.h"
 
 namespace korvotest {

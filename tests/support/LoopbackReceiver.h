@@ -12,7 +12,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "platform/Socket.h"
+#include "platform/net/Socket.h"
 #else
 #include <arpa/inet.h>
 #include <fcntl.h>

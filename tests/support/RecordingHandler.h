@@ -1,8 +1,8 @@
 // A message handler for tests that remembers every message it receives.
 #pragma once
 
-#include "platform/DirectMessageTarget.h"
-#include "platform/MessageTransport.h"
+#include "platform/thread/DirectMessageTarget.h"
+#include "platform/thread/MessageTransport.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 // A fresh folder under /tmp (Windows: the user's temporary folder) for one
 // test, removed with its content. Its path is UTF-8 with '/' between the
-// names (platform/FilePath.h).
+// names (platform/fs/FilePath.h).
 #pragma once
 
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/FilePath.h"
+#include "platform/fs/FilePath.h"
 
 #if defined(_WIN32)
 #include <process.h>

@@ -10,7 +10,7 @@
 #include "texts/StringTable.h"
 #include "files/DiagLog.h"
 #include "files/FileOperation.h"
-#include "platform/ExePath.h"
+#include "platform/fs/ExePath.h"
 #include "ui/qt/platform/DialogService.h"
 #include "tests/support/CouldNotRun.h"
 #include "tests/support/LogCapture.h"

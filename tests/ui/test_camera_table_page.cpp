@@ -28,7 +28,7 @@
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "files/FileOperation.h"
 #include "camtable/CameraTableCsv.h"
-#include "platform/FileAccess.h"
+#include "platform/fs/FileAccess.h"
 #include "ui/qt/platform/PathText.h"
 #include "tests/support/ShellTestSupport.h"
 #include "ui/qt/grid/EditableGrid.h"

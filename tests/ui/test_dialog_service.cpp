@@ -3,7 +3,7 @@
 #include "ui/qt/platform/DialogService.h"
 #include "tests/support/ScriptedDialogs.h"
 
-#include "platform/ExePath.h"
+#include "platform/fs/ExePath.h"
 
 #include <QApplication>
 #include <QDialog>

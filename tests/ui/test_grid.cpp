@@ -11,7 +11,7 @@
 #include "grid/GridSort.h"
 
 #include "messages/MessageDispatch.h"
-#include "platform/DirectMessageTarget.h"
+#include "platform/thread/DirectMessageTarget.h"
 
 #include <QApplication>
 #include <QClipboard>

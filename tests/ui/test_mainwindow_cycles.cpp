@@ -22,7 +22,7 @@
 #include "messages/MessageArgs.h"
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/pages/ControllerListPage.h"
-#include "platform/DirectMessageTarget.h"
+#include "platform/thread/DirectMessageTarget.h"
 #include "tests/support/RecordingHandler.h"
 #include "protocol/Simulation.h"
 #include "ui/qt/platform/DialogService.h"

@@ -21,7 +21,7 @@
 #include "messages/MessageArgs.h"
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/pages/ControllerListPage.h"
-#include "platform/DirectMessageTarget.h"
+#include "platform/thread/DirectMessageTarget.h"
 #include "tests/support/RecordingHandler.h"
 #include "ui/qt/platform/DialogService.h"
 #include "tests/support/ScriptedDialogs.h"

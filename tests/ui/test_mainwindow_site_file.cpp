@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 
 #include "messages/MessageArgs.h"
-#include "platform/ComputerName.h"
+#include "platform/process/ComputerName.h"
 #include "protocol/Frames.h"
 #include "sitefile/SiteFile.h"
 #include "texts/MenuTexts.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 #include "lists/NothingFound.h"
-#include "platform/NetworkCards.h"
+#include "platform/net/NetworkCards.h"
 #include "protocol/NetworkCardChoice.h"
 #include "ui/qt/pages/CameraListPage.h"
 

@@ -25,7 +25,7 @@
 #include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
 #include "ui/qt/pages/CameraListPage.h"
-#include "platform/DirectMessageTarget.h"
+#include "platform/thread/DirectMessageTarget.h"
 #include "tools/bench/StepBench.h"
 
 namespace {

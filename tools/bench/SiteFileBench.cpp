@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FilePath.h"
+#include "platform/fs/FilePath.h"
 #include "sitefile/SiteFile.h"
 
 namespace {

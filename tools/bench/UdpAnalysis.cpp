@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Socket.h"
+#include "platform/net/Socket.h"
 #include "protocol/Frames.h"
 #include "protocol/ReplyAnalysis.h"
 #include "protocol/UdpClient.h"

@@ -11,8 +11,8 @@
 
 #include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
-#include "platform/MessageTransport.h"
-#include "platform/Sync.h"
+#include "platform/thread/MessageTransport.h"
+#include "platform/thread/Sync.h"
 
 namespace udpbench {
 

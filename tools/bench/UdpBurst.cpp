@@ -18,7 +18,7 @@
 
 #include "files/DiagLog.h"
 #include "files/LogFile.h"
-#include "platform/Socket.h"
+#include "platform/net/Socket.h"
 #include "protocol/Frames.h"
 #include "protocol/UdpClient.h"
 #include "tools/bench/UdpBench.h"

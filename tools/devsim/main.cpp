@@ -12,8 +12,8 @@
 
 #include <chrono>
 
-#include "platform/FilePath.h"
-#include "platform/Socket.h"
+#include "platform/fs/FilePath.h"
+#include "platform/net/Socket.h"
 #include "protocol/Frames.h"
 #include "tools/devsim/Emulator.h"
 #include "tools/devsim/Fleet.h"

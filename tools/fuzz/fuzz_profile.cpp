@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Profile.h"
+#include "platform/fs/Profile.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {

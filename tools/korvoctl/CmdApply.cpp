@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/DottedAddress.h"
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlPlan.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/NetworkCards.h"
-#include "platform/Terminal.h"
+#include "platform/net/NetworkCards.h"
+#include "platform/process/Terminal.h"
 #include "protocol/NetworkCardChoice.h"
 #include "site/SiteCheck.h"
 #include "site/SiteReport.h"
-#include "platform/LocalTime.h"
-#include "platform/ReplaceFile.h"
+#include "platform/text/LocalTime.h"
+#include "platform/fs/ReplaceFile.h"
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "sitefile/SiteCompare.h"

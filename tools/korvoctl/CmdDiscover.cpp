@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ReplaceFile.h"
-#include "platform/Terminal.h"
+#include "platform/fs/ReplaceFile.h"
+#include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlStation.h"

@@ -7,7 +7,7 @@
 #include "camtable/CameraTableCsv.h"
 #include "files/CsvText.h"
 #include "model/CameraTableLayout.h"
-#include "platform/ReplaceFile.h"
+#include "platform/fs/ReplaceFile.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"

@@ -8,7 +8,7 @@
 #include "texts/StringTable.h"
 #include "camtable/CameraTableCsv.h"
 #include "model/CameraTableLayout.h"
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "protocol/Frames.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"

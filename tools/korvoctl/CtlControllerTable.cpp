@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/CameraTableLayout.h"
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "validation/Validator.h"
 

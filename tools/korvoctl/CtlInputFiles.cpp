@@ -4,8 +4,8 @@
 #include <string>
 
 #include "files/CsvText.h"
-#include "platform/ReplaceFile.h"
-#include "platform/FilePath.h"
+#include "platform/fs/ReplaceFile.h"
+#include "platform/fs/FilePath.h"
 
 namespace korvo::ctl {
 

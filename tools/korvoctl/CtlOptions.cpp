@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "model/AnswerEvidence.h"
-#include "platform/AppFolders.h"
-#include "platform/NetworkCards.h"
-#include "platform/Profile.h"
-#include "platform/Socket.h"
-#include "platform/Terminal.h"
+#include "platform/fs/AppFolders.h"
+#include "platform/net/NetworkCards.h"
+#include "platform/fs/Profile.h"
+#include "platform/net/Socket.h"
+#include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 
 namespace korvo::ctl {

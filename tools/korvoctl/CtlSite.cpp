@@ -3,9 +3,9 @@
 #include <ctime>
 
 #include "lists/DeviceListCsv.h"
-#include "platform/LocalTime.h"
-#include "platform/NetworkCards.h"
-#include "platform/Terminal.h"
+#include "platform/text/LocalTime.h"
+#include "platform/net/NetworkCards.h"
+#include "platform/process/Terminal.h"
 #include "protocol/NetworkCardChoice.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"

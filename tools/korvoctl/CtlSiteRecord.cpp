@@ -3,9 +3,9 @@
 #include <ctime>
 
 #include "model/DottedAddress.h"
-#include "platform/ComputerName.h"
-#include "platform/LocalTime.h"
-#include "platform/NetworkCards.h"
+#include "platform/process/ComputerName.h"
+#include "platform/text/LocalTime.h"
+#include "platform/net/NetworkCards.h"
 #include "protocol/NetworkCardChoice.h"
 #include "tools/korvoctl/CtlFormat.h"
 

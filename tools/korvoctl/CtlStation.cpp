@@ -9,7 +9,7 @@
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
 #include "model/DottedAddress.h"
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "protocol/Frames.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlOptions.h"

@@ -16,8 +16,8 @@
 #include "lists/InquiryCycles.h"
 #include "model/AnswerEvidence.h"
 #include "store/DeviceStore.h"
-#include "platform/DirectMessageTarget.h"
-#include "platform/Sync.h"
+#include "platform/thread/DirectMessageTarget.h"
+#include "platform/thread/Sync.h"
 #include "protocol/TablePageRead.h"
 #include "protocol/UdpClient.h"
 

@@ -1,6 +1,6 @@
 #include "tools/korvoctl/CtlSteps.h"
 
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 
 namespace korvo::ctl {

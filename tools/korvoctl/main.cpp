@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProcessExit.h"
-#include "platform/Terminal.h"
+#include "platform/process/ProcessExit.h"
+#include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlCommands.h"
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
 // Where the Import and Export file dialogs start: the program's folder when
 // the program may write there, else the documents folder, else home.
 #include "files/FileDialogFolder.h"
-#include "platform/FilePath.h"
+#include "platform/fs/FilePath.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/FileOperation.h"
-#include "platform/ExePath.h"
+#include "platform/fs/ExePath.h"
 #include "tests/support/TempFolder.h"
 
 using korvo::FileOperation;

@@ -16,7 +16,7 @@
 
 #include "lists/InquiryCycles.h"
 #include "model/DottedAddress.h"
-#include "platform/Profile.h"
+#include "platform/fs/Profile.h"
 #include "protocol/WaitMode.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "messages/MessageDispatch.h"
-#include "platform/DirectMessageTarget.h"
+#include "platform/thread/DirectMessageTarget.h"
 
 namespace korvo {
 namespace {

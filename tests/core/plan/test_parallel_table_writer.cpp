@@ -13,8 +13,8 @@
 
 #include "messages/MessageDispatch.h"
 #include "plan/ParallelTableWriter.h"
-#include "platform/Socket.h"
-#include "platform/Sync.h"
+#include "platform/net/Socket.h"
+#include "platform/thread/Sync.h"
 #include "protocol/Frames.h"
 #include "protocol/UdpClient.h"
 #include "store/DeviceStore.h"

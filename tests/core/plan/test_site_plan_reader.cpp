@@ -7,7 +7,7 @@
 
 #include "lists/DeviceListCsv.h"
 #include "plan/SitePlan.h"
-#include "platform/ChineseCodePage.h"
+#include "platform/text/ChineseCodePage.h"
 #include "validation/Validator.h"
 
 namespace korvo {

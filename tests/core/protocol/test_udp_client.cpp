@@ -21,9 +21,9 @@
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
 #include "store/DeviceStore.h"
-#include "platform/DirectMessageTarget.h"
-#include "platform/ProcessExit.h"
-#include "platform/Socket.h"
+#include "platform/thread/DirectMessageTarget.h"
+#include "platform/process/ProcessExit.h"
+#include "platform/net/Socket.h"
 #include "protocol/Frames.h"
 
 using namespace std::chrono_literals;

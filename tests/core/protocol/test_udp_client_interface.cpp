@@ -20,8 +20,8 @@
 
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
-#include "platform/Socket.h"
-#include "platform/Sync.h"
+#include "platform/net/Socket.h"
+#include "platform/thread/Sync.h"
 #include "protocol/Frames.h"
 #include "store/DeviceStore.h"
 #include "tests/support/LoopbackReceiver.h"

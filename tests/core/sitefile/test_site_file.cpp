@@ -12,7 +12,7 @@
 #include <string>
 
 #include "model/DottedAddress.h"
-#include "platform/FilePath.h"
+#include "platform/fs/FilePath.h"
 #include "sitefile/SiteFile.h"
 #include "tests/support/TempFolder.h"
 

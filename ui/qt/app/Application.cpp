@@ -8,8 +8,8 @@
 #include "files/LogFile.h"
 #include "files/LogFolderCap.h"
 #include "messages/MessageArgs.h"
-#include "platform/AppFolders.h"
-#include "platform/Profile.h"
+#include "platform/fs/AppFolders.h"
+#include "platform/fs/Profile.h"
 #include "ui/qt/platform/DialogService.h"
 #include "ui/qt/platform/PathText.h"
 
@@ -69,7 +69,7 @@ std::string Application::InstanceTitle()
 std::string Application::BuildSettingsPath()
 {
     // Beside the executable, named after it; for an installed program in
-    // the user's configuration folder (platform/AppFolders.h).
+    // the user's configuration folder (platform/fs/AppFolders.h).
     return platform::ProgramAppFolders().settingsPath;
 }
 

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "texts/StringTable.h"
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 
 #include <functional>
 #include <memory>
@@ -75,7 +75,7 @@ public:
     void SetSettingsPathForTesting(const std::string& path);
     // The executable's path with ".ini" when its folder is writable, else
     // KorvoIPSetup/KorvoIPSetup.ini in the user's configuration folder
-    // (platform/AppFolders.h); empty when neither is known.
+    // (platform/fs/AppFolders.h); empty when neither is known.
     static std::string BuildSettingsPath();
 
     // ---- language commands (menu items 32771 and 32772) ----

@@ -1,6 +1,6 @@
 #include "ui/qt/grid/CellTextBytes.h"
 
-#include "platform/ChineseCodePage.h"
+#include "platform/text/ChineseCodePage.h"
 
 namespace korvo {
 

@@ -10,7 +10,7 @@
 
 #include "messages/MessageArgs.h"
 #include "messages/MessageRecords.h"
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 
 namespace korvo {
 

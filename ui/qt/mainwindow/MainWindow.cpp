@@ -38,7 +38,7 @@
 #include "ui/qt/platform/DialogService.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 #include "protocol/Simulation.h"
-#include "platform/NetworkCards.h"
+#include "platform/net/NetworkCards.h"
 #include "protocol/NetworkCardChoice.h"
 #include "protocol/UdpClient.h"
 

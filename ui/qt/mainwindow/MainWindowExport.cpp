@@ -14,7 +14,7 @@
 #include "texts/StringTable.h"
 #include "ui/qt/camtable/CameraTablePage.h"
 #include "files/DiagLog.h"
-#include "platform/ReplaceFile.h"
+#include "platform/fs/ReplaceFile.h"
 #include "ui/qt/mainwindow/CsvFileDialog.h"
 #include "ui/qt/mainwindow/CsvFileFolder.h"
 #include "messages/MessageArgs.h"

@@ -10,7 +10,7 @@
 #include "camtable/CameraTableCsv.h"
 #include "files/CsvText.h"
 #include "files/DiagLog.h"
-#include "platform/ReplaceFile.h"
+#include "platform/fs/ReplaceFile.h"
 #include "lists/InquiryCycles.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/mainwindow/CsvFileDialog.h"

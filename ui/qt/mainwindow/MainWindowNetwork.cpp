@@ -12,7 +12,7 @@
 
 #include "files/DiagLog.h"
 #include "lists/NothingFound.h"
-#include "platform/NetworkCards.h"
+#include "platform/net/NetworkCards.h"
 #include "protocol/NetworkCardChoice.h"
 #include "protocol/UdpClient.h"
 #include "store/DeviceStore.h"

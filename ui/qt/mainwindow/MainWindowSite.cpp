@@ -14,7 +14,7 @@
 
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
-#include "platform/NetworkCards.h"
+#include "platform/net/NetworkCards.h"
 #include "protocol/Frames.h"
 #include "protocol/NetworkCardChoice.h"
 #include "protocol/UdpClient.h"

@@ -17,9 +17,9 @@
 
 #include "files/DiagLog.h"
 #include "model/DottedAddress.h"
-#include "platform/ComputerName.h"
-#include "platform/LocalTime.h"
-#include "platform/NetworkCards.h"
+#include "platform/process/ComputerName.h"
+#include "platform/text/LocalTime.h"
+#include "platform/net/NetworkCards.h"
 #include "protocol/NetworkCardChoice.h"
 #include "protocol/UdpClient.h"
 #include "sitefile/ChangeJournalRules.h"

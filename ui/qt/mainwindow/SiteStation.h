@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/DeviceRecord.h"
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 #include "protocol/TablePageRead.h"
 
 class QWidget;

@@ -15,7 +15,7 @@
 #include "model/EditedRows.h"
 #include "ui/qt/pages/ListPage.h"
 #include "lists/DeviceListCsv.h"
-#include "platform/NetworkCards.h"
+#include "platform/net/NetworkCards.h"
 
 class QLabel;
 class QPushButton;

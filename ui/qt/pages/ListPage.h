@@ -20,7 +20,7 @@
 #include "messages/MessageRecords.h"
 #include "messages/Messages.h"
 #include "model/DeviceRecord.h"
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 #include "protocol/WaitMode.h"
 #include "texts/TextIds.h"
 #include "validation/Validator.h"

@@ -1,6 +1,6 @@
 #include "ui/qt/platform/DialogService.h"
 
-#include "platform/ExePath.h"
+#include "platform/fs/ExePath.h"
 
 #include <QDialog>
 #include <QFileDialog>

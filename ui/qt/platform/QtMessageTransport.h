@@ -22,7 +22,7 @@
 // it are released with 0 as well.
 #pragma once
 
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 
 #include <chrono>
 #include <cstddef>

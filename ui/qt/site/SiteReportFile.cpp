@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/ReplaceFile.h"
+#include "platform/fs/ReplaceFile.h"
 
 namespace korvo {
 

@@ -5,7 +5,7 @@
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
 #include "protocol/WaitMode.h"
-#include "platform/Sync.h"
+#include "platform/thread/Sync.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

@@ -18,7 +18,7 @@
 // counted by whoever takes them (kAnswerCountedMessage to Target()).
 #pragma once
 
-#include "platform/MessageTransport.h"
+#include "platform/thread/MessageTransport.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 
 #include <QDialog>

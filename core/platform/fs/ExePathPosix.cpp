@@ -1,0 +1,24 @@
+#include "platform/fs/ExePath.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace platform {
+
+std::string ExecutablePath()
+{
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return std::string();
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
+        if (buffer.size() >= (1u << 20))
+            return std::string();
+        buffer.resize(buffer.size() * 2);  // possibly cut: try a larger buffer
+    }
+}
+
+}  // namespace platform
