@@ -52,11 +52,14 @@ bool UndoPlan::NeedsAsking() const
     return std::any_of(items.begin(), items.end(), [](const UndoItem& i) { return i.step == UndoStep::ChangedSince; });
 }
 
-std::vector<JournalIntent> UndoPlan::Intents(bool includeChangedSince) const
+namespace {
+
+std::vector<JournalIntent> UndoIntents(const std::vector<UndoItem>& items, bool (*wanted)(UndoStep, bool),
+                                       bool includeChangedSince)
 {
     std::vector<JournalIntent> intents;
     for (const UndoItem& item : items) {
-        if (item.step != UndoStep::Restore && !(includeChangedSince && item.step == UndoStep::ChangedSince))
+        if (!wanted(item.step, includeChangedSince))
             continue;
         JournalIntent undo;
         undo.kind = JournalChangeKind::Undo;
@@ -68,6 +71,24 @@ std::vector<JournalIntent> UndoPlan::Intents(bool includeChangedSince) const
         intents.push_back(std::move(undo));
     }
     return intents;
+}
+
+}  // namespace
+
+std::vector<JournalIntent> UndoPlan::Intents(bool includeChangedSince) const
+{
+    return UndoIntents(
+        items,
+        [](UndoStep step, bool changedSince) {
+            return step == UndoStep::Restore || (changedSince && step == UndoStep::ChangedSince);
+        },
+        includeChangedSince);
+}
+
+std::vector<JournalIntent> UndoPlan::AlreadyBeforeIntents() const
+{
+    return UndoIntents(
+        items, [](UndoStep step, bool) { return step == UndoStep::AlreadyBefore; }, false);
 }
 
 std::optional<JournalValues> CurrentValues(const JournalIntent& change, const UndoReading& reading)
@@ -91,6 +112,7 @@ std::optional<JournalValues> CurrentValues(const JournalIntent& change, const Un
         if (SameMac(device.mac, change.device)) {
             JournalValues v;
             v.name = device.name;
+            v.mac = device.mac;  // the journal keeps a device's MAC with its settings
             v.ip = AddressText(device.ip);
             v.mask = AddressText(device.mask);
             v.gateway = AddressText(device.gateway);

@@ -46,6 +46,10 @@ struct UndoPlan {
     // item to send (Restore, and ChangedSince when the operator agreed),
     // kind Undo, from the current values back to the change's before.
     std::vector<JournalIntent> Intents(bool includeChangedSince) const;
+    // The changes whose device has their before again (AlreadyBefore): kept
+    // in the journal as undos that sent nothing, so that undoing again goes
+    // on to the batch before.
+    std::vector<JournalIntent> AlreadyBeforeIntents() const;
 };
 
 // The fresh reading the plan compares against: the devices that answered a

@@ -104,6 +104,13 @@ TEST(UndoPlan, ChoosesTheBatchAndWhatEachChangeNeeds)
              r.tables[0].rows.resize(1);
          },
          2, {{2, UndoStep::NotAnswering}, {3, UndoStep::NotAnswering}}},
+        {"values that carry the device's MAC, as the tool journals them, are restored",
+         [](std::vector<JournalEntry>& j, UndoReading& r) {
+             j[1].intent.before.mac = kCam2;
+             j[1].intent.after.mac = kCam2;
+             r.devices[1].mac = "02-4b-56-00-00-02";
+         },
+         2, {{2, UndoStep::Restore}, {3, UndoStep::Restore}}},
         {"a MAC address in other letter case is the same device",
          [](auto&, UndoReading& r) { r.devices[1].mac = "02-4b-56-00-00-02"; }, 2,
          {{2, UndoStep::Restore}, {3, UndoStep::Restore}}},
@@ -186,6 +193,19 @@ TEST(UndoPlan, IntentsGoFromWhatTheDeviceHasBackToTheChangesBefore)
     EXPECT_EQ(agreed[0].before.name, "OTHER");
     EXPECT_EQ(agreed[0].after, kCam2Before);
     EXPECT_EQ(agreed[0].undoes, 2);
+}
+
+TEST(UndoPlan, ADeviceAlreadyAsBeforeIsKeptAsAnUndoThatSendsNothing)
+{
+    UndoReading reading = AsLeft();
+    reading.devices[1] = Device(kCam2, kCam2Before);
+    const UndoPlan plan = PlanUndo(Journal(), reading);
+    ASSERT_EQ(plan.Intents(true).size(), 1u) << "the row only";
+    const std::vector<JournalIntent> settled = plan.AlreadyBeforeIntents();
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].device, kCam2);
+    EXPECT_EQ(settled[0].undoes, 2);
+    EXPECT_EQ(settled[0].after, kCam2Before);
 }
 
 }  // namespace
