@@ -10,6 +10,7 @@
 #include "platform/process/Terminal.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
+#include "tools/korvoctl/CtlJournal.h"
 #include "tools/korvoctl/CtlPlan.h"
 #include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlStation.h"
@@ -99,6 +100,10 @@ int RunApply(const Options& options, Io& io)
         return kExitBadInput;
     }
 
+    CSiteRecord record;
+    if (!OpenSiteRecord(options, "apply", record, io)) {
+        return kExitBadInput;
+    }
     CCtlStation station;
     if (!OpenAndDiscover(station, options, listen, "apply", io)) {
         return kExitNetwork;
@@ -156,6 +161,37 @@ int RunApply(const Options& options, Io& io)
         io.out << PlanSummaryTable(plan, true, OutputColumns(options));
         return missing > 0 ? kExitNetwork : kExitOk;
     }
+
+    // Every setting into the site's journal before it is sent: one batch.
+    CJournalBatch journal(record);
+    std::vector<std::size_t> journaled;  // the journal's change of each plan row sent
+    {
+        std::vector<JournalIntent> intents;
+        for (const PlanRow& row : plan.rows) {
+            journaled.push_back(intents.size());
+            if (row.action == PlanAction::Send) {
+                DeviceRecord after = row.before;
+                after.name = row.entry.name;
+                after.ip = row.entry.ip;
+                after.mask = row.entry.mask;
+                after.gateway = row.entry.gateway;
+                intents.push_back(DeviceSettingsIntent(row.before, after));
+            }
+        }
+        if (!journal.Intend(intents, "apply", io)) {
+            return kExitBadInput;
+        }
+    }
+    const auto journalOutcomes = [&] {
+        for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+            const PlanRow& row = plan.rows[i];
+            if (row.action == PlanAction::Send) {
+                const ChangeOutcome outcome = OutcomeOfSetting(row.sent, row.answer, row.verified, row.verifyNote);
+                journal.Set(journaled[i], outcome.outcome, outcome.note);
+            }
+        }
+        journal.Complete("apply", io);
+    };
 
     station.ClearAnswers();
     std::vector<std::string> awaited;
@@ -240,6 +276,7 @@ int RunApply(const Options& options, Io& io)
         return InterruptedExit(io, "apply");
     }
     VerifyPlan(plan, station.Cameras(), station.Controllers());
+    journalOutcomes();
     plan.stage = RunStage::Done;
     saveReport();
     io.out << PlanSummaryTable(plan, false, OutputColumns(options));

@@ -21,6 +21,7 @@
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
+#include "tools/korvoctl/CtlJournal.h"
 #include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlStation.h"
 #include "validation/Validator.h"
@@ -99,6 +100,10 @@ int RunReplace(const Options& options, Io& io)
         return kExitBadInput;
     }
 
+    CSiteRecord record;
+    if (!OpenSiteRecord(options, "replace", record, io)) {
+        return kExitBadInput;
+    }
     CCtlStation station;
     // From here on every ending writes the report when one was asked for:
     // the site as last read, what was done and what was not, and how the
@@ -234,11 +239,61 @@ int RunReplace(const Options& options, Io& io)
         return finish(kExitOk, "dry run: nothing was sent");
     }
 
+    // Into the site's journal before anything is sent, as one batch: the
+    // replacement itself, the new camera's setting, every table row.
+    CJournalBatch journal(record);
+    constexpr std::size_t kReplacementChange = 0;
+    constexpr std::size_t kSettingChange = 1;
+    std::map<std::pair<std::string, int>, std::size_t> rowChange;  // by controller MAC and table index
+    {
+        std::vector<JournalIntent> intents;
+        JournalIntent replacement;
+        replacement.kind = JournalChangeKind::Replacement;
+        replacement.device = fresh->mac;
+        replacement.before.mac = oldMac;
+        replacement.after.mac = fresh->mac;
+        intents.push_back(replacement);
+        DeviceRecord after = *fresh;
+        after.name = name;
+        after.ip = AddressFromText(ip);
+        after.mask = AddressFromText(mask);
+        after.gateway = AddressFromText(gateway);
+        intents.push_back(DeviceSettingsIntent(*fresh, after));
+        for (const ReplacementRows& rows : plan.rows) {
+            const auto found = tables.find(rows.controller.mac);
+            const std::vector<CameraTableEntry> none;
+            const std::vector<CameraTableEntry>& table = found != tables.end() ? found->second : none;
+            for (int k : rows.tableIndexes) {
+                JournalIntent row;
+                row.kind = JournalChangeKind::TableRow;
+                row.device = rows.controller.mac;
+                row.tableIndex = k;
+                row.before = TableRowValues(table, k);
+                row.after = {name, ip, "", "", fresh->mac};
+                rowChange[{rows.controller.mac, k}] = intents.size();
+                intents.push_back(std::move(row));
+            }
+        }
+        if (!journal.Intend(intents, "replace", io)) {
+            return finish(kExitBadInput, "the site file's journal could not be written; nothing was sent");
+        }
+    }
+    // Every change without an outcome yet gets this one.
+    const auto journalRest = [&](JournalOutcome outcome, const std::string& note) {
+        for (std::size_t i = 0; i < 2 + rowChange.size(); ++i) {
+            if (!journal.IsSet(i)) {
+                journal.Set(i, outcome, note);
+            }
+        }
+        journal.Complete("replace", io);
+    };
+
     // The new camera's settings; what the devices acknowledge is recorded
     // for the report.
     station.ClearAnswers();
     if (!station.SendSetting(BuildNetworkSetting(fresh->mac, ip, mask, gateway, name))) {
         io.err << "korvoctl replace: the setting for " << ShownText(newMac) << " could not be sent\n";
+        journalRest(JournalOutcome::NoAnswer, "not sent: the request could not be sent");
         return finish(kExitNetwork, "the setting for " + ShownText(newMac) + " could not be sent; nothing was changed");
     }
     {
@@ -255,6 +310,9 @@ int RunReplace(const Options& options, Io& io)
             io.err << "korvoctl replace: " << ShownText(newMac) << ": " << ShownAnswer(answer)
                    << "; the tables were not changed\n";
             changes.Answered(fresh->mac, false);
+            const ChangeOutcome setting = OutcomeOfSetting(true, answer, false, "");
+            journal.Set(kSettingChange, setting.outcome, setting.note);
+            journalRest(JournalOutcome::NoAnswer, "not sent: the new camera's setting was not acknowledged");
             return finish(kExitIncomplete,
                           ShownText(newMac) + ": " + ShownAnswer(answer) + "; the tables were not changed");
         }
@@ -279,6 +337,12 @@ int RunReplace(const Options& options, Io& io)
                 if (answer.kind == AnswerKind::Refused) {
                     changes.Answered(rows.controller.mac, false);
                 }
+                for (const CameraTableSettingRow& row : CameraTableSettingRowsOf(frame)) {
+                    const ChangeOutcome outcome = OutcomeOfSetting(answer.kind != AnswerKind::NotSent, answer, false,
+                                                                   "");
+                    journal.Set(rowChange[{rows.controller.mac, row.tableIndex}], outcome.outcome, outcome.note);
+                }
+                journalRest(JournalOutcome::NoAnswer, "not sent: an earlier table frame was not acknowledged");
                 return finish(answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete,
                               "the camera table of " + ControllerLabel(controllers, rows.controller.mac) + ": " +
                                   ShownAnswer(answer) + "; the replacement is not complete");
@@ -289,6 +353,7 @@ int RunReplace(const Options& options, Io& io)
 
     // Verified by a fresh discovery and a whole table read.
     if (!DiscoverWithProgress(station, listen, "replace", io)) {
+        journalRest(JournalOutcome::NotVerified, "the verifying discovery could not be sent");
         return finish(kExitNetwork, "no answer: the verifying discovery could not be sent; not verified");
     }
     std::map<std::string, std::vector<CameraTableEntry>> tablesAfter;
@@ -320,6 +385,24 @@ int RunReplace(const Options& options, Io& io)
         reasons += (reasons.empty() ? "" : "; ") + where + " does not name " + ShownText(newMac);
     }
     const bool verified = check.Verified() && readAfter == kExitOk;
+    if (check.cameraReports) {
+        journal.Set(kSettingChange, JournalOutcome::Verified);
+    } else {
+        journal.Set(kSettingChange, JournalOutcome::NotVerified,
+                    check.cameraAnsweredTwice ? "answered twice in the verifying discovery"
+                                              : "the new camera does not report the new name and address");
+    }
+    for (const ReplacementRowMismatch& row : check.rows) {
+        const auto found = rowChange.find({row.controller.mac, row.tableIndex});
+        if (found != rowChange.end()) {
+            journal.Set(found->second, JournalOutcome::NotVerified, "the row does not name " + newMac);
+        }
+    }
+    if (!verified) {
+        journal.Set(kReplacementChange, JournalOutcome::NotVerified, reasons);
+    }
+    journalRest(readAfter == kExitOk ? JournalOutcome::Verified : JournalOutcome::NotVerified,
+                readAfter == kExitOk ? std::string() : "the verifying table read is not whole");
     io.out << (verified ? "verified: the new camera and the tables report the replacement\n"
                         : "not verified: " + reasons + "\n");
     if (verified) {

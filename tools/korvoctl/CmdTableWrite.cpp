@@ -2,6 +2,7 @@
 #include "tools/korvoctl/CtlSubcommands.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
+#include "tools/korvoctl/CtlJournal.h"
 #include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlStation.h"
 #include "tools/korvoctl/CtlTableFile.h"
@@ -81,6 +83,10 @@ int RunTableWrite(const Options& options, Io& io)
     if (!CheckInterface(options, io.err)) {
         return kExitBadInput;
     }
+    CSiteRecord record;
+    if (!OpenSiteRecord(options, "table write", record, io)) {
+        return kExitBadInput;
+    }
     CCtlStation station;
     DeviceRecord controller;
     std::vector<CameraTableEntry> current;
@@ -122,6 +128,35 @@ int RunTableWrite(const Options& options, Io& io)
     if (dryRun || frames.empty()) {
         return kExitOk;
     }
+    // Every row into the site's journal before its frame is sent: one batch.
+    CJournalBatch journal(record);
+    std::map<int, std::size_t> journaled;  // the journal's change by table index
+    {
+        std::vector<JournalIntent> intents;
+        for (const CameraTableSettingRow& row : rows) {
+            JournalIntent intent;
+            intent.kind = JournalChangeKind::TableRow;
+            intent.device = controller.mac;
+            intent.tableIndex = row.tableIndex;
+            intent.before = TableRowValues(current, row.tableIndex);
+            intent.after = TableRowValues(wanted, row.tableIndex);
+            journaled[row.tableIndex] = intents.size();
+            intents.push_back(std::move(intent));
+        }
+        if (!journal.Intend(intents, "table write", io)) {
+            return kExitBadInput;
+        }
+    }
+    // The rows of a frame, and of every frame after it, with one outcome.
+    const auto journalFrames = [&](std::size_t from, JournalOutcome outcome, const std::string& note) {
+        for (std::size_t f = from; f < frames.size(); ++f) {
+            for (const CameraTableSettingRow& row : CameraTableSettingRowsOf(frames[f])) {
+                journal.Set(journaled[row.tableIndex], outcome, f == from ? note : "not sent: an earlier frame "
+                                                                                     "was not acknowledged");
+            }
+        }
+        journal.Complete("table write", io);
+    };
     CProgressListener listener(io.progress);
     listener.TellAnswers(false);
     station.SetListener(&listener);
@@ -140,6 +175,14 @@ int RunTableWrite(const Options& options, Io& io)
             station.SetListener(nullptr);
             io.err << "korvoctl table write: " << ShownText(controller.mac) << ": " << frame << " "
                    << ShownAnswer(answer) << "\n";
+            if (answer.kind == AnswerKind::Refused) {
+                journalFrames(i, JournalOutcome::Refused, answer.text);
+            } else if (answer.kind == AnswerKind::Conflicting) {
+                journalFrames(i, JournalOutcome::NotVerified, answer.reason);
+            } else {
+                journalFrames(i, JournalOutcome::NoAnswer,
+                              answer.kind == AnswerKind::NotSent ? "the request could not be sent" : "");
+            }
             return answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete;
         }
         if (i + 1 < frames.size() && pause.count() > 0) {
@@ -165,14 +208,26 @@ int RunTableWrite(const Options& options, Io& io)
         if (code == kExitIncomplete) {
             io.out << "not verified: the read-back is not whole\n";
         }
+        for (const CameraTableSettingRow& row : rows) {
+            journal.Set(journaled[row.tableIndex], JournalOutcome::NotVerified, "the read-back is not whole");
+        }
+        journal.Complete("table write", io);
         return code;
     }
     const std::vector<int> mismatches = DifferingRows(after, wanted, layout);
+    for (const CameraTableSettingRow& row : rows) {
+        journal.Set(journaled[row.tableIndex], JournalOutcome::Verified);
+    }
     for (const int k : mismatches) {
         const CameraTableCsvRow now = RowAt(after, k, layout);
         io.err << "korvoctl table write: group " << RowAt(wanted, k, layout).group << " reads back as "
                << ShownText(now.name) << " " << ShownText(now.mac) << " " << now.ip << "\n";
+        if (journaled.count(k) != 0) {
+            journal.Set(journaled[k], JournalOutcome::NotVerified,
+                        "reads back as " + now.name + " " + now.mac + " " + now.ip);
+        }
     }
+    journal.Complete("table write", io);
     io.out << (mismatches.empty() ? "verified: the controller reports the file's table\n"
                                   : "not verified: " + std::to_string(mismatches.size()) + " rows differ\n");
     return mismatches.empty() ? kExitOk : kExitIncomplete;

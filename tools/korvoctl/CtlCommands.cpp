@@ -73,6 +73,7 @@ bool PrepareLogFolder(const std::string& given, std::string& folder, std::string
 bool IsCommandName(const std::string& word)
 {
     return word == "discover" || word == "apply" || word == "table" || word == "diff" || word == "site" ||
+           word == "undo" ||
            word == "help";
 }
 
@@ -166,17 +167,21 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         known = {{"--timeout", "--interface", "--site-file"}, {}};
         run = RunDiff;
     } else if (command == "apply") {
-        known = {{"--timeout", "--answer-timeout", "--report", "--interface"}, {"--dry-run", "--skip-bad-rows", "--wide"}};
+        known = {{"--timeout", "--answer-timeout", "--report", "--interface", "--site-file"},
+                 {"--dry-run", "--skip-bad-rows", "--wide"}};
         run = RunApply;
     } else if (command == "table read") {
         known = {{"--timeout", "--out", "--interface"}, {}};
         run = RunTableRead;
     } else if (command == "table write") {
-        known = {{"--timeout", "--pause", "--answer-timeout", "--interface"}, {"--dry-run"}};
+        known = {{"--timeout", "--pause", "--answer-timeout", "--interface", "--site-file"}, {"--dry-run"}};
         run = RunTableWrite;
     } else if (command == "replace") {
-        known = {{"--timeout", "--answer-timeout", "--site", "--report", "--interface"}, {"--dry-run"}};
+        known = {{"--timeout", "--answer-timeout", "--site", "--report", "--interface", "--site-file"}, {"--dry-run"}};
         run = RunReplace;
+    } else if (command == "undo") {
+        known = {{"--timeout", "--answer-timeout", "--pause", "--interface", "--site-file"}, {"--dry-run", "--force"}};
+        run = RunUndo;
     } else if (command == "report") {
         known = {{"--timeout", "--out", "--interface", "--site-file"}, {}};
         run = RunReport;

@@ -17,5 +17,6 @@ int RunReplace(const Options& options, Io& io);
 int RunReport(const Options& options, Io& io);
 int RunSiteNew(const Options& options, Io& io);
 int RunSiteShow(const Options& options, Io& io);
+int RunUndo(const Options& options, Io& io);
 
 }  // namespace korvo::ctl
