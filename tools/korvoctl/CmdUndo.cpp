@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "protocol/Frames.h"
 #include "sitefile/SameMac.h"
 #include "sitefile/UndoPlan.h"
