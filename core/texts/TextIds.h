@@ -21,7 +21,8 @@
 // their own; 10612 to 10614 the wait window's progress; 10615 to 10618 a
 // discovery that no device answered; 10700 to 10723 the site file in the
 // window: the File menu's items, the site's details, what the status bar
-// says and the refusals.
+// says and the refusals; 10800 to 10833 File > Import on the list pages: a
+// plan's problems and the devices that did not answer.
 #pragma once
 
 // clang-format off
@@ -574,7 +575,63 @@
     KORVO_TEXT(SiteDetailsNotSaved, 10722, "The site's details could not be written to %s.", \
                "站点信息无法写入 %s。") \
     KORVO_TEXT(SiteRecentNone, 10723, "(none)", \
-               "（无）")
+               "（无）") \
+    KORVO_TEXT(ImportPlanProblems, 10800, "Import was failed. Nothing was loaded: the file has %s problems.", \
+               "导入失败，未载入任何内容：文件有 %s 个问题。") \
+    KORVO_TEXT(ImportPlanProblemCell, 10801, "Line %s, %s: %s", \
+               "第 %s 行，%s：%s") \
+    KORVO_TEXT(ImportPlanProblemLine, 10802, "Line %s: %s", \
+               "第 %s 行：%s") \
+    KORVO_TEXT(ImportPlanAsOnLine, 10803, "%s, as on line %s", \
+               "%s，与第 %s 行相同") \
+    KORVO_TEXT(PlanErrorEmptyFile, 10810, "the file is empty; the header line is missing", \
+               "文件为空，缺少标题行") \
+    KORVO_TEXT(PlanErrorNoHeader, 10811, "no header line naming a MAC Address column", \
+               "没有含 MAC地址 列的标题行") \
+    KORVO_TEXT(PlanErrorDuplicateColumn, 10812, "a column named twice; its list is not read", \
+               "列名重复，该列表未读取") \
+    KORVO_TEXT(PlanErrorUnterminatedQuote, 10813, "a quoted cell without its closing quote", \
+               "带引号的单元格缺少结束引号") \
+    KORVO_TEXT(PlanErrorTextAfterQuote, 10814, "text after the closing quote of a cell", \
+               "单元格结束引号后还有文字") \
+    KORVO_TEXT(PlanErrorExtraCells, 10815, "more cells than the header names", \
+               "单元格多于标题行的列") \
+    KORVO_TEXT(PlanErrorMissingMac, 10816, "the MAC address is missing", \
+               "缺少MAC地址") \
+    KORVO_TEXT(PlanErrorBadName, 10817, "not a name (at most 8 characters of printable ASCII, without a double quote, comma or colon)", \
+               "不是有效名称（最多8个可打印ASCII字符，不含双引号、逗号或冒号）") \
+    KORVO_TEXT(PlanErrorBadMac, 10818, "not a MAC address (six groups of two hexadecimal digits)", \
+               "不是有效MAC地址（六组两位十六进制数）") \
+    KORVO_TEXT(PlanErrorBadIpAddress, 10819, "not an IP address", \
+               "不是有效IP地址") \
+    KORVO_TEXT(PlanErrorBadSubnetMask, 10820, "not a subnet mask", \
+               "不是有效子网掩码") \
+    KORVO_TEXT(PlanErrorBadHostPart, 10821, "the IP address is the network or broadcast address of its subnet", \
+               "IP地址是其子网的网络地址或广播地址") \
+    KORVO_TEXT(PlanErrorBadGateway, 10822, "not a gateway address", \
+               "不是有效网关地址") \
+    KORVO_TEXT(PlanErrorBadController, 10823, "neither a controller's MAC address nor a name", \
+               "既不是控制器的MAC地址也不是名称") \
+    KORVO_TEXT(PlanErrorBadPosition, 10824, "not a position (GroupN-M or a camera number 1 to 112)", \
+               "不是有效位置（GroupN-M 或摄像机编号1至112）") \
+    KORVO_TEXT(PlanErrorControllerWithoutPosition, 10825, "a controller without a position", \
+               "有控制器但没有位置") \
+    KORVO_TEXT(PlanErrorPositionWithoutController, 10826, "a position without a controller", \
+               "有位置但没有控制器") \
+    KORVO_TEXT(PlanErrorDuplicateMac, 10827, "the MAC address is given twice", \
+               "MAC地址重复") \
+    KORVO_TEXT(PlanErrorDuplicateIp, 10828, "the IP address is given twice", \
+               "IP地址重复") \
+    KORVO_TEXT(PlanErrorDuplicatePosition, 10829, "a second camera at this controller's position", \
+               "该控制器的此位置已有另一台摄像机") \
+    KORVO_TEXT(ImportNotAnswered, 10830, "%s devices of the file did not answer; they have no row in the list:", \
+               "文件中有 %s 台设备没有应答，列表中没有它们的行：") \
+    KORVO_TEXT(ImportNotAnsweredRow, 10831, "Line %s: %s %s", \
+               "第 %s 行：%s %s") \
+    KORVO_TEXT(ImportPlanSucceeded, 10832, "Import was succeeded: %s rows edited, %s devices did not answer.", \
+               "导入成功：已编辑 %s 行，%s 台设备没有应答。") \
+    KORVO_TEXT(ImportMaskGatewayKept, 10833, "%s devices keep their subnet mask and gateway: they have none of their own.", \
+               "%s 台设备保留其子网掩码和网关：它们没有自己的子网掩码和网关。")
 // clang-format on
 
 namespace korvo {
