@@ -28,6 +28,7 @@
 // Tested in: tests/core/plan/test_list_import.cpp.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@
 #include "texts/StringTable.h"
 
 namespace korvo {
+
+// The most of a file Import reads: a plan of a whole site is some
+// kilobytes.
+inline constexpr std::size_t kListImportFileMaxBytes = 16u * 1024 * 1024;
 
 // One grid row as the page shows it.
 struct ListImportGridRow {

@@ -21,7 +21,7 @@
 // their own; 10612 to 10614 the wait window's progress; 10615 to 10618 a
 // discovery that no device answered; 10700 to 10723 the site file in the
 // window: the File menu's items, the site's details, what the status bar
-// says and the refusals; 10800 to 10833 File > Import on the list pages: a
+// says and the refusals; 10800 to 10834 File > Import on the list pages: a
 // plan's problems and the devices that did not answer.
 #pragma once
 
@@ -631,7 +631,9 @@
     KORVO_TEXT(ImportPlanSucceeded, 10832, "Import was succeeded: %s rows edited, %s devices did not answer.", \
                "导入成功：已编辑 %s 行，%s 台设备没有应答。") \
     KORVO_TEXT(ImportMaskGatewayKept, 10833, "%s devices keep their subnet mask and gateway: they have none of their own.", \
-               "%s 台设备保留其子网掩码和网关：它们没有自己的子网掩码和网关。")
+               "%s 台设备保留其子网掩码和网关：它们没有自己的子网掩码和网关。") \
+    KORVO_TEXT(ImportPlanTooLarge, 10834, "The file is too large for a list or plan file (more than 16 MB).", \
+               "文件过大，不是列表或计划文件（超过16 MB）。")
 // clang-format on
 
 namespace korvo {

@@ -103,7 +103,9 @@ private Q_SLOTS:
             const char* prefix;  // of the proposed file; nullptr: an open dialog
         } steps[] = {
             {0, ID_FILE_EXPORT, "CameraList_"},
+            {0, ID_FILE_IMPORT, nullptr},
             {1, ID_FILE_EXPORT, "ControllerList_"},
+            {1, ID_FILE_IMPORT, nullptr},
             {2, ID_FILE_EXPORT, "CTL001_"},
             {2, ID_FILE_IMPORT, nullptr},
         };

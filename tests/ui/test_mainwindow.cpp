@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(run->ActionFor(ID_EDIT_REFRESH)->isEnabled());
         QVERIFY(!run->ActionFor(ID_EDIT_APPLY)->isEnabled());
         QVERIFY(!run->ActionFor(ID_EDIT_COPY)->isEnabled());
-        QVERIFY(!run->ActionFor(ID_FILE_IMPORT)->isEnabled());
+        QVERIFY(run->ActionFor(ID_FILE_IMPORT)->isEnabled());  // a list file into the Camera page
         QVERIFY(run->ActionFor(ID_FILE_EXPORT)->isEnabled());
         QVERIFY(run->ActionFor(ID_APP_EXIT)->isEnabled());
 
@@ -402,7 +402,7 @@ private Q_SLOTS:
             const char* flags;
         };
         const Case cases[] = {
-            {"Reset", {PageState::Reset, PageState::Edited}, true, true, 0, "00", kSame, "011000001110"},
+            {"Reset", {PageState::Reset, PageState::Edited}, true, true, 0, "00", kSame, "111000001110"},
             {"CheckChanged with a row", {PageState::Reset}, true, false, 2, "=1", kSame, "===1=======1"},
             {"CheckChanged without a row", {PageState::Reset, PageState::Edited}, false, true, 2, "=0", kSame,
              "===0=======0"},
@@ -675,19 +675,22 @@ private Q_SLOTS:
         }
     }
 
-    void importOnlyOnTheTablePageAndExportAsksForAFile()
+    void importAndExportAskForAFile()
     {
         korvotest::LogCapture log;
-        korvotest::ScopedScriptedDialogs dialogs;  // the save dialog is cancelled
+        korvotest::ScopedScriptedDialogs dialogs;  // the open and save dialogs are cancelled
         WindowRun run(Settings{});
-        // Import belongs to the Camera Table page: no file dialog elsewhere.
+        // Import on the Camera page asks for a list file to open (the list
+        // pages' Import: tests/ui/test_list_page_import.cpp); cancelled, it
+        // reads nothing.
         run->OnCommand(ID_FILE_IMPORT);
-        QVERIFY(dialogs->FileRequests().empty());
+        QCOMPARE(dialogs->FileRequests().size(), std::size_t{1});
+        QVERIFY(!dialogs->FileRequests()[0].save);
         // A cancelled export dialog writes no file and no log entry.
         run->OnCommand(ID_FILE_EXPORT);
         QCOMPARE(log.Count("Export is not available in this build.", CRLog::kSymptom), std::size_t{0});
-        QCOMPARE(dialogs->FileRequests().size(), std::size_t{1});
-        QVERIFY(dialogs->FileRequests()[0].save);
+        QCOMPARE(dialogs->FileRequests().size(), std::size_t{2});
+        QVERIFY(dialogs->FileRequests()[1].save);
         for (const auto& entry : log.Entries()) {
             QVERIFY(entry.text.find("[FileExport]") == std::string::npos);
         }

@@ -89,6 +89,9 @@ public:
     // dialog, the file, the page's lines and the outcome texts.
     void OnFileImport();
     void OnFileExport();
+    // File > Import on the Camera and Controller pages: a list file or plan
+    // into the grid as ticked edits (MainWindowListImport.cpp).
+    void ImportIntoListPage();
 
     // Status pane 0 "<Camera>:%.3s", 1 "<Controller>:%.3s", 2 the text;
     // other panes are logged and empty pane 2.

@@ -1,4 +1,5 @@
-// File > Import of the main window (camera tables only). The window asks
+// File > Import of the main window for camera tables (the list pages'
+// Import: MainWindowListImport.cpp). The window asks
 // for the file, reads its lines and reports the outcome; the active page
 // turns the lines into its data (UWM_IMPORT_LINES).
 #include <QMenuBar>
@@ -7,6 +8,8 @@
 
 #include "texts/StringTable.h"
 #include "ui/qt/camtable/CameraTablePage.h"
+#include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/pages/ControllerListPage.h"
 #include "camtable/CameraTableCsv.h"
 #include "files/CsvText.h"
 #include "files/DiagLog.h"
@@ -44,8 +47,12 @@ std::string ImportFailureText(const ImportResult& result)
 
 void MainWindow::OnFileImport()
 {
+    if (m_activePage != nullptr && (m_activePage == m_cameraPage || m_activePage == m_controllerPage)) {
+        ImportIntoListPage();
+        return;
+    }
     if (m_activePage == nullptr || m_activePage != m_tablePage) {
-        return;  // only camera tables are imported
+        return;
     }
     const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
         this, CsvFileDialogRequest(platform::QStringFromPath(CsvFileFolder())));

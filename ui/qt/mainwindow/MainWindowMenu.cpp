@@ -198,10 +198,10 @@ void MainWindow::ApplyListMenuFlags(PageState state)
 {
     switch (state) {
     case PageState::Reset:
-        for (MenuFlag flag : {kFlagExport, kFlagRefresh, kFlagEnglish, kFlagChinese, kFlagAbout}) {
+        for (MenuFlag flag : {kFlagImport, kFlagExport, kFlagRefresh, kFlagEnglish, kFlagChinese, kFlagAbout}) {
             SetMenuFlag(flag, true);
         }
-        for (MenuFlag flag : {kFlagImport, kFlagIpAssign, kFlagRename, kFlagAutoAssign, kFlagCopy, kFlagClear,
+        for (MenuFlag flag : {kFlagIpAssign, kFlagRename, kFlagAutoAssign, kFlagCopy, kFlagClear,
                               kFlagApply}) {
             SetMenuFlag(flag, false);
         }

@@ -15,6 +15,7 @@
 #include "model/EditedRows.h"
 #include "ui/qt/pages/ListPage.h"
 #include "lists/DeviceListCsv.h"
+#include "plan/ListImport.h"
 #include "platform/net/NetworkCards.h"
 
 class QLabel;
@@ -103,6 +104,11 @@ public:
     // shown (pages/DeviceListPageRename.cpp). Nothing without such a row.
     void RenameTickedRows();
     std::vector<int> RowsToRename() const;
+
+    // File > Import (pages/DeviceListPageImport.cpp): the plan's rows of the
+    // page's kind as edits of the rows with their MAC addresses, each
+    // edited row ticked; what was edited and who is on no row.
+    ListImportResult ImportPlan(const SitePlan& plan);
 
     // Edited rows (pages/DeviceListPageEdits.cpp): a row whose name or
     // addresses differ from what its device last reported or acknowledged,
