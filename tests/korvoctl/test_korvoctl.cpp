@@ -18,6 +18,7 @@
 #include "site/SiteCheck.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
+#include "tools/korvoctl/CommandOutcome.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlPlan.h"

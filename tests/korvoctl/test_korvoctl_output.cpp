@@ -11,6 +11,7 @@
 #include "lists/DeviceListCsv.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
+#include "tools/korvoctl/CommandOutcome.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlPlan.h"
 #include "tools/korvoctl/CtlProgress.h"

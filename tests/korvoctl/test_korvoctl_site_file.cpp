@@ -11,6 +11,7 @@
 #include "sitefile/SiteFile.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tests/support/TempFolder.h"
+#include "tools/korvoctl/CommandOutcome.h"
 #include "tools/korvoctl/CtlFormat.h"
 
 namespace {

@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-int RunApply(const Options& options, Io& io)
+CommandOutcome RunApply(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
@@ -69,12 +69,12 @@ int RunApply(const Options& options, Io& io)
     if (options.positional.size() != 1 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
         !Milliseconds(options, "--answer-timeout", Timings().networkSettingResponse, answerWait, error)) {
         io.err << "korvoctl apply: " << (error.empty() ? "needs one PLAN.csv" : error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string path = options.positional[0];
     std::vector<std::string> lines;
     if (!ReadInputLines("apply", path, lines, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     // A plan without a single readable row fails before anything goes on
     // the network; otherwise its problems are listed with the fleet's.
@@ -86,27 +86,27 @@ int RunApply(const Options& options, Io& io)
         }
         io.err << "korvoctl apply: " << (alone.problems.empty() ? path + ": no device rows; " : "")
                << "nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const ReportFile report(Value(options, "--report"));
     {
         CheckedPlan empty;
         if (!report.Write(empty, error)) {
             io.err << "korvoctl apply: --report: " << error << "; nothing was sent\n";
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
 
     CSiteRecord record;
     if (!OpenSiteRecord(options, "apply", record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     if (!OpenAndDiscover(station, options, listen, "apply", io)) {
-        return kExitNetwork;
+        return CommandOutcome::Network;
     }
     if (platform::Interrupted()) {
         return InterruptedExit(io, "apply");
@@ -138,7 +138,7 @@ int RunApply(const Options& options, Io& io)
     if (!plan.problems.empty() && !skipBad) {
         io.err << "korvoctl apply: nothing was sent\n";
         // Only devices that did not answer: a network matter, not the file's.
-        return plan.problems.size() == missing ? kExitNetwork : kExitBadInput;
+        return plan.problems.size() == missing ? CommandOutcome::DeviceNotFound : CommandOutcome::BadInput;
     }
 
     const bool dryRun = Flag(options, "--dry-run");
@@ -159,7 +159,7 @@ int RunApply(const Options& options, Io& io)
         plan.stage = RunStage::DryRun;
         saveReport();
         io.out << PlanSummaryTable(plan, true, OutputColumns(options));
-        return missing > 0 ? kExitNetwork : kExitOk;
+        return missing > 0 ? CommandOutcome::DeviceNotFound : CommandOutcome::Done;
     }
 
     // Every setting into the site's journal before it is sent: one batch.
@@ -179,7 +179,7 @@ int RunApply(const Options& options, Io& io)
             }
         }
         if (!journal.Intend(intents, "apply", io)) {
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     const auto journalOutcomes = [&] {
@@ -292,10 +292,21 @@ int RunApply(const Options& options, Io& io)
         io.out << " (" << Plural(plan.rows.size() - planned, "row", "rows") << " skipped)";
     }
     io.out << "\n";
-    if (unsent > 0 || missing > 0) {
-        return kExitNetwork;
+    if (unsent > 0) {
+        return CommandOutcome::Network;
     }
-    return verified == planned ? kExitOk : kExitIncomplete;
+    if (missing > 0) {
+        return CommandOutcome::DeviceNotFound;
+    }
+    if (verified == planned) {
+        return CommandOutcome::Done;
+    }
+    // The first reason a row is not verified, in the order a run meets them.
+    std::size_t refused = 0;
+    for (const PlanRow& row : plan.rows) {
+        refused += row.sent && row.answer.kind == AnswerKind::Refused ? 1 : 0;
+    }
+    return refused > 0 ? CommandOutcome::Refused : silent > 0 ? CommandOutcome::NoAnswer : CommandOutcome::NotVerified;
 }
 
 }  // namespace korvo::ctl

@@ -143,40 +143,40 @@ void NameTheSiteListInFixes(std::vector<SiteFinding>& findings, const std::map<s
 
 }  // namespace
 
-int RunCheck(const Options& options, Io& io)
+CommandOutcome RunCheck(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     if (!options.positional.empty()) {
         io.err << "korvoctl check: takes no argument but options\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
         io.err << "korvoctl check: " << error << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string format = Value(options, "--format");
     if (!format.empty() && format != "text" && format != "json") {
         io.err << "korvoctl check: --format: text or json, not \"" << ShownText(format) << "\"\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     // The site's saved camera list, read before anything is sent.
     const std::string sitePath = Value(options, "--site");
     std::map<std::string, SavedCamera> saved;
     if (!sitePath.empty() && !ReadSiteList("check", sitePath, saved, io)) {
         io.err << "korvoctl check: nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CSiteRecord record;
     if (!OpenSiteRecord(options, "check", record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     SiteInput site;
-    if (const int code = ReadSite(station, options, listen, "check", site, io); code != kExitOk) {
+    if (const CommandOutcome code = ReadSite(station, options, listen, "check", site, io); code != CommandOutcome::Done) {
         return code;
     }
     record.Keep(site, SnapshotKind::AsFound, "check", io);
@@ -185,53 +185,53 @@ int RunCheck(const Options& options, Io& io)
         NameTheSiteListInFixes(findings, saved, sitePath);
     }
     io.out << (format == "json" ? FindingsJson(findings) : FindingsText(findings));
-    return SiteHasNoError(findings) ? kExitOk : kExitIncomplete;
+    return SiteHasNoError(findings) ? CommandOutcome::Done : CommandOutcome::SiteErrors;
 }
 
-int RunReport(const Options& options, Io& io)
+CommandOutcome RunReport(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     const std::string path = Value(options, "--out");
     if (!options.positional.empty() || path.empty()) {
         io.err << "korvoctl report: needs --out FILE.html\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
         io.err << "korvoctl report: " << error << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!platform::CanCreateBeside(path, error)) {
         io.err << "korvoctl report: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CSiteRecord record;
     if (!OpenSiteRecord(options, "report", record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     SiteInput site;
-    if (const int code = ReadSite(station, options, listen, "report", site, io); code != kExitOk) {
+    if (const CommandOutcome code = ReadSite(station, options, listen, "report", site, io); code != CommandOutcome::Done) {
         return code;
     }
     // The site as handed over: what this visit leaves, held against at the
     // next visit (korvoctl diff --site-file FILE -).
     record.Keep(site, SnapshotKind::AsFound, "report", io);
     if (!record.Keep(site, SnapshotKind::AsLeft, "report", io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     std::size_t findings = 0;
     if (!WriteSiteReport(path, site, {}, station, findings, error)) {
         io.err << "korvoctl report: " << error << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     io.out << "report written: " << path << " (" << Plural(site.cameras.size(), "camera", "cameras") << ", "
            << Plural(site.controllers.size(), "controller", "controllers") << ", "
            << Plural(findings, "finding", "findings") << ")\n";
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
 }  // namespace korvo::ctl

@@ -46,35 +46,35 @@ bool DiffSide(const std::string& path, const Options& options, std::vector<Liste
 
 // korvoctl diff --site-file FILE -: a live reading against the newest
 // handover kept in the site file.
-int DiffWithHandover(const Options& options, milliseconds listen, Io& io)
+CommandOutcome DiffWithHandover(const Options& options, milliseconds listen, Io& io)
 {
     if (options.positional.size() != 1 || options.positional[0] != "-") {
         io.err << "korvoctl diff: with --site-file, compare \"-\" (a live reading) with the site's handover\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CSiteRecord record;
     if (!OpenSiteRecord(options, "diff", record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     SiteSnapshot handover;
     if (!record.File().LastAsLeft(handover)) {
         io.err << "korvoctl diff: --site-file: " << ShownUtf8Text(Value(options, "--site-file"))
                << ": no handover kept yet (korvoctl report --site-file FILE keeps one); nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     SiteInput site;
-    if (const int code = ReadSite(station, options, listen, "diff", site, io); code != kExitOk) {
+    if (const CommandOutcome code = ReadSite(station, options, listen, "diff", site, io); code != CommandOutcome::Done) {
         return code;
     }
     record.Keep(site, SnapshotKind::AsFound, "diff", io);
     const std::vector<SiteDifference> differences =
         CompareWithHandover(handover, SnapshotOf(site, SnapshotKind::AsFound, record.Visit()));
     io.out << "against the handover of " << ShownUtf8Text(handover.taken) << ":\n" << HandoverDiffText(differences);
-    return differences.empty() ? kExitOk : kExitIncomplete;
+    return differences.empty() ? CommandOutcome::Done : CommandOutcome::Differences;
 }
 
-int RunDiff(const Options& options, Io& io)
+CommandOutcome RunDiff(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
@@ -82,10 +82,10 @@ int RunDiff(const Options& options, Io& io)
     if ((!handover && options.positional.size() != 2) ||
         !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
         io.err << "korvoctl diff: " << (error.empty() ? "needs OLD.csv and NEW.csv" : error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!Value(options, "--site-file").empty()) {
         return DiffWithHandover(options, listen, io);
@@ -95,13 +95,13 @@ int RunDiff(const Options& options, Io& io)
     for (int side = 0; side < 2; ++side) {
         const std::string& path = options.positional[static_cast<std::size_t>(side)];
         if (path != "-" && !DiffSide(path, options, sides[side], io)) {
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     for (int side = 0; side < 2; ++side) {
         const std::string& path = options.positional[static_cast<std::size_t>(side)];
         if (path == "-" && !DiffSide(path, options, sides[side], io)) {
-            return kExitNetwork;
+            return CommandOutcome::Network;
         }
         if (platform::Interrupted()) {
             return InterruptedExit(io, "diff");
@@ -109,7 +109,7 @@ int RunDiff(const Options& options, Io& io)
     }
     const auto changes = DiffDevices(sides[0], sides[1]);
     io.out << DiffText(changes);
-    return changes.empty() ? kExitOk : kExitIncomplete;
+    return changes.empty() ? CommandOutcome::Done : CommandOutcome::Differences;
 }
 
 }  // namespace korvo::ctl

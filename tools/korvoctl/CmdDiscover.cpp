@@ -14,34 +14,34 @@ namespace korvo::ctl {
 
 using std::chrono::milliseconds;
 
-int RunDiscover(const Options& options, Io& io)
+CommandOutcome RunDiscover(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) || !options.positional.empty()) {
         io.err << "korvoctl discover: " << (error.empty() ? "unexpected argument " + options.positional[0] : error)
                << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string formatText = Value(options, "--format");
     const std::optional<OutputFormat> format = formatText.empty() ? OutputFormat::Table : ParseOutputFormat(formatText);
     if (!format) {
         io.err << "korvoctl discover: --format: \"" << formatText << "\" is not table, csv or json\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     // The output file's folder is checked before anything is sent; an
     // existing file stays as it is until the whole new list replaces it.
     const std::string path = Value(options, "--out");
     if (!path.empty() && !platform::CanCreateBeside(path, error)) {
         io.err << "korvoctl discover: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     if (!OpenAndDiscover(station, options, listen, "discover", io)) {
-        return kExitNetwork;
+        return CommandOutcome::Network;
     }
     if (platform::Interrupted()) {
         return InterruptedExit(io, "discover");
@@ -66,9 +66,9 @@ int RunDiscover(const Options& options, Io& io)
         io.out << text;
     } else if (!WriteFile(path, text, error)) {
         io.err << "korvoctl discover: " << error << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
 }  // namespace korvo::ctl

@@ -50,7 +50,7 @@ SiteInput SiteOf(const std::vector<DeviceRecord>& cameras, const std::vector<Dev
 
 }  // namespace
 
-int RunReplace(const Options& options, Io& io)
+CommandOutcome RunReplace(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
@@ -58,7 +58,7 @@ int RunReplace(const Options& options, Io& io)
     if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
         !Milliseconds(options, "--answer-timeout", Timings().networkSettingResponse, answerWait, error)) {
         io.err << "korvoctl replace: " << (error.empty() ? "needs OLD_MAC NEW_MAC" : error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string oldMac = options.positional[0];
     const std::string newMac = options.positional[1];
@@ -67,15 +67,15 @@ int RunReplace(const Options& options, Io& io)
         if (judge.CheckMacAddress(mac) != 0) {
             io.err << "korvoctl replace: \"" << ShownText(mac) << "\" is no MAC address (six pairs of hexadecimal "
                    << "digits joined by '-')\n";
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     if (SameMac(oldMac, newMac)) {
         io.err << "korvoctl replace: the old and the new camera are the same\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     // The site's saved camera list, read before anything is sent.
     std::optional<SavedCamera> saved;
@@ -84,7 +84,7 @@ int RunReplace(const Options& options, Io& io)
         std::map<std::string, SavedCamera> cameras;
         if (!ReadSiteList("replace", sitePath, cameras, io)) {
             io.err << "korvoctl replace: nothing was sent\n";
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
         for (const auto& [mac, camera] : cameras) {
             if (SameMac(mac, oldMac)) {
@@ -97,12 +97,12 @@ int RunReplace(const Options& options, Io& io)
     if (!reportPath.empty() && !platform::CanCreateBeside(reportPath, error)) {
         io.err << "korvoctl replace: --report: " << reportPath << ": cannot be written: " << error
                << "; nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
 
     CSiteRecord record;
     if (!OpenSiteRecord(options, "replace", record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     // From here on every ending writes the report when one was asked for:
@@ -110,9 +110,9 @@ int RunReplace(const Options& options, Io& io)
     // run ended.
     SiteChanges changes;
     SiteInput lastRead;
-    const auto finish = [&](int code, const std::string& outcome) {
+    const auto finish = [&](CommandOutcome result, const std::string& outcome) {
         if (reportPath.empty()) {
-            return code;
+            return result;
         }
         SiteInput site = lastRead;
         AddThePc(options, station, site);
@@ -120,20 +120,21 @@ int RunReplace(const Options& options, Io& io)
         const std::vector<SiteChange> notDone = changes.NotDone();
         if (!WriteSiteReport(reportPath, site, changes.Entries(), station, findings, error, outcome, notDone)) {
             io.err << "korvoctl replace: --report: " << error << "\n";
-            return code == kExitOk ? kExitIncomplete : code;
+            return result == CommandOutcome::Done ? CommandOutcome::ReportNotWritten : result;
         }
         io.out << "report written: " << reportPath << " (" << Plural(changes.Entries().size(), "change", "changes")
                << ", " << (notDone.empty() ? std::string() : Plural(notDone.size(), "not done", "not done") + ", ")
                << Plural(findings, "finding", "findings") << ")\n";
-        return code;
+        return result;
     };
     const auto interrupted = [&]() {
-        const int code = InterruptedExit(io, "replace");
-        return finish(code, "interrupted (" + std::string(code == kExitInterrupted ? "Ctrl+C" : "a signal") +
+        const CommandOutcome result = InterruptedExit(io, "replace");
+        const bool ctrlC = ExitCodeFor(result) == kExitInterrupted;
+        return finish(result, "interrupted (" + std::string(ctrlC ? "Ctrl+C" : "a signal") +
                                 "): what is listed as not done was not confirmed");
     };
     if (!OpenAndDiscover(station, options, listen, "replace", io)) {
-        return finish(kExitNetwork, "no answer: the discovery could not be sent; nothing was sent");
+        return finish(CommandOutcome::Network, "no answer: the discovery could not be sent; nothing was sent");
     }
     if (platform::Interrupted()) {
         return interrupted();
@@ -141,31 +142,31 @@ int RunReplace(const Options& options, Io& io)
     const std::vector<DeviceRecord> cameras = station.Cameras();
     const std::vector<DeviceRecord> controllers = station.Controllers();
     lastRead = SiteOf(cameras, controllers, {});
-    const auto refuse = [&](int code, const std::string& reason) {
+    const auto refuse = [&](CommandOutcome result, const std::string& reason) {
         io.err << "korvoctl replace: " << reason << "\n";
-        return finish(code, "refused: " + reason);
+        return finish(result, "refused: " + reason);
     };
     // The refusals that need no table first: the tables are not read for nothing.
     ReplacementPlan plan = PlanReplacement(oldMac, newMac, lastRead, saved);
     if (plan.refusal == ReplacementRefusal::OldAnswered) {
-        return refuse(kExitBadInput, "the old camera " + ShownText(oldMac) + " answered: it is still there, nothing was sent");
+        return refuse(CommandOutcome::BadInput, "the old camera " + ShownText(oldMac) + " answered: it is still there, nothing was sent");
     }
     if (plan.refusal == ReplacementRefusal::NewDidNotAnswer) {
-        return refuse(kExitNetwork, "the new camera " + ShownText(newMac) + " did not answer; nothing was sent");
+        return refuse(CommandOutcome::DeviceNotFound, "the new camera " + ShownText(newMac) + " did not answer; nothing was sent");
     }
     if (plan.refusal == ReplacementRefusal::NewWriteProtected) {
-        return refuse(kExitBadInput, "the new camera " + ShownText(newMac) + " is write protected; nothing was sent");
+        return refuse(CommandOutcome::BadInput, "the new camera " + ShownText(newMac) + " is write protected; nothing was sent");
     }
     // Every controller's table (not only the first five): a table that did
     // not arrive whole may name the old camera, and refuses the replacement.
     std::map<std::string, std::vector<CameraTableEntry>> tables;
     std::vector<std::string> notRead;
-    const int read = ReadAllTables(station, controllers, milliseconds(Timings().tableInquiryResponse) + listen, tables,
-                                   "replace", io, kExitIncomplete, &notRead);
+    const CommandOutcome read = ReadAllTables(station, controllers, milliseconds(Timings().tableInquiryResponse) + listen,
+                                              tables, "replace", io, CommandOutcome::NoAnswer, &notRead);
     if (platform::Interrupted()) {
         return interrupted();
     }
-    if (read == kExitNetwork) {
+    if (read == CommandOutcome::Network) {
         return finish(read, "no answer: the camera table requests could not be sent; nothing was sent");
     }
     lastRead = SiteOf(cameras, controllers, tables);
@@ -199,22 +200,22 @@ int RunReplace(const Options& options, Io& io)
         }
     };
     if (plan.refusal == ReplacementRefusal::TableNotRead) {
-        return refuse(kExitBadInput, "the camera table of " + ControllerLabel(controllers, plan.refusedController.mac) +
+        return refuse(CommandOutcome::BadInput, "the camera table of " + ControllerLabel(controllers, plan.refusedController.mac) +
                                          " did not arrive whole: it may name the old camera; nothing was sent");
     }
     if (plan.refusal == ReplacementRefusal::NothingKnownOfOld) {
-        return refuse(kExitBadInput, "no camera table names " + ShownText(oldMac) +
+        return refuse(CommandOutcome::BadInput, "no camera table names " + ShownText(oldMac) +
                                          " and no --site list holds it: nothing is known of the old camera; nothing "
                                          "was sent");
     }
     if (plan.refusal == ReplacementRefusal::ControllerWriteProtected) {
         recordPlanned();
-        return refuse(kExitBadInput, "controller " + ControllerLabel(controllers, plan.refusedController.mac) +
+        return refuse(CommandOutcome::BadInput, "controller " + ControllerLabel(controllers, plan.refusedController.mac) +
                                          " is write protected: its rows naming " + ShownText(oldMac) +
                                          " cannot be rewritten; nothing was sent");
     }
     if (!plan.Ok()) {
-        return refuse(kExitBadInput, "nothing was sent");
+        return refuse(CommandOutcome::BadInput, "nothing was sent");
     }
     const DeviceRecord* fresh = &plan.fresh;
     const std::string& name = plan.name;
@@ -236,7 +237,7 @@ int RunReplace(const Options& options, Io& io)
     }
     recordPlanned();
     if (dryRun) {
-        return finish(kExitOk, "dry run: nothing was sent");
+        return finish(CommandOutcome::Done, "dry run: nothing was sent");
     }
 
     // Into the site's journal before anything is sent, as one batch: the
@@ -275,7 +276,7 @@ int RunReplace(const Options& options, Io& io)
             }
         }
         if (!journal.Intend(intents, "replace", io)) {
-            return finish(kExitBadInput, "the site file's journal could not be written; nothing was sent");
+            return finish(CommandOutcome::BadInput, "the site file's journal could not be written; nothing was sent");
         }
     }
     // Every change without an outcome yet gets this one.
@@ -294,7 +295,7 @@ int RunReplace(const Options& options, Io& io)
     if (!station.SendSetting(BuildNetworkSetting(fresh->mac, ip, mask, gateway, name))) {
         io.err << "korvoctl replace: the setting for " << ShownText(newMac) << " could not be sent\n";
         journalRest(JournalOutcome::NoAnswer, "not sent: the request could not be sent");
-        return finish(kExitNetwork, "the setting for " + ShownText(newMac) + " could not be sent; nothing was changed");
+        return finish(CommandOutcome::Network, "the setting for " + ShownText(newMac) + " could not be sent; nothing was changed");
     }
     {
         CProgressListener listener(io.progress);
@@ -313,7 +314,7 @@ int RunReplace(const Options& options, Io& io)
             const ChangeOutcome setting = OutcomeOfSetting(true, answer, false, "");
             journal.Set(kSettingChange, setting.outcome, setting.note);
             journalRest(JournalOutcome::NoAnswer, "not sent: the new camera's setting was not acknowledged");
-            return finish(kExitIncomplete,
+            return finish(OutcomeOfAnswer(answer.kind),
                           ShownText(newMac) + ": " + ShownAnswer(answer) + "; the tables were not changed");
         }
         changes.Answered(fresh->mac, true);
@@ -343,7 +344,7 @@ int RunReplace(const Options& options, Io& io)
                     journal.Set(rowChange[{rows.controller.mac, row.tableIndex}], outcome.outcome, outcome.note);
                 }
                 journalRest(JournalOutcome::NoAnswer, "not sent: an earlier table frame was not acknowledged");
-                return finish(answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete,
+                return finish(OutcomeOfAnswer(answer.kind),
                               "the camera table of " + ControllerLabel(controllers, rows.controller.mac) + ": " +
                                   ShownAnswer(answer) + "; the replacement is not complete");
             }
@@ -354,19 +355,19 @@ int RunReplace(const Options& options, Io& io)
     // Verified by a fresh discovery and a whole table read.
     if (!DiscoverWithProgress(station, listen, "replace", io)) {
         journalRest(JournalOutcome::NotVerified, "the verifying discovery could not be sent");
-        return finish(kExitNetwork, "no answer: the verifying discovery could not be sent; not verified");
+        return finish(CommandOutcome::Network, "no answer: the verifying discovery could not be sent; not verified");
     }
     std::map<std::string, std::vector<CameraTableEntry>> tablesAfter;
     const std::vector<DeviceRecord> controllersAfter = station.Controllers();
-    const int readAfter =
+    const CommandOutcome readAfter =
         ReadAllTables(station, controllersAfter, milliseconds(Timings().tableInquiryResponse) + listen, tablesAfter,
-                      "replace", io, kExitIncomplete, &notRead);
+                      "replace", io, CommandOutcome::NoAnswer, &notRead);
     if (platform::Interrupted()) {
         return interrupted();
     }
     lastRead = SiteOf(station.Cameras(), controllersAfter, tablesAfter);
     const ReplacementCheck check = VerifyReplacement(plan, lastRead);
-    std::string reasons = readAfter == kExitOk ? std::string() : "the verifying table read is not whole";
+    std::string reasons = readAfter == CommandOutcome::Done ? std::string() : "the verifying table read is not whole";
     if (check.cameraAnsweredTwice) {
         // Conflicting evidence: another host answered for the new camera.
         const std::string reason = "answered twice in the verifying discovery (two different replies for its MAC "
@@ -384,7 +385,7 @@ int RunReplace(const Options& options, Io& io)
         io.err << "korvoctl replace: " << where << " does not name " << ShownText(newMac) << "\n";
         reasons += (reasons.empty() ? "" : "; ") + where + " does not name " + ShownText(newMac);
     }
-    const bool verified = check.Verified() && readAfter == kExitOk;
+    const bool verified = check.Verified() && readAfter == CommandOutcome::Done;
     if (check.cameraReports) {
         journal.Set(kSettingChange, JournalOutcome::Verified);
     } else {
@@ -401,14 +402,17 @@ int RunReplace(const Options& options, Io& io)
     if (!verified) {
         journal.Set(kReplacementChange, JournalOutcome::NotVerified, reasons);
     }
-    journalRest(readAfter == kExitOk ? JournalOutcome::Verified : JournalOutcome::NotVerified,
-                readAfter == kExitOk ? std::string() : "the verifying table read is not whole");
+    journalRest(readAfter == CommandOutcome::Done ? JournalOutcome::Verified : JournalOutcome::NotVerified,
+                readAfter == CommandOutcome::Done ? std::string() : "the verifying table read is not whole");
     io.out << (verified ? "verified: the new camera and the tables report the replacement\n"
                         : "not verified: " + reasons + "\n");
     if (verified) {
         changes.CameraReplaced(oldMac, newMac, name, ip);
     }
-    return finish(verified ? kExitOk : (readAfter == kExitNetwork ? kExitNetwork : kExitIncomplete),
+    const CommandOutcome notVerified = readAfter == CommandOutcome::Network || readAfter == CommandOutcome::NoAnswer
+                                           ? readAfter
+                                           : CommandOutcome::NotVerified;
+    return finish(verified ? CommandOutcome::Done : notVerified,
                   verified ? "verified: the new camera and the tables report the replacement"
                            : "not verified: " + reasons);
 }

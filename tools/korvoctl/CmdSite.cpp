@@ -12,11 +12,11 @@
 
 namespace korvo::ctl {
 
-int RunSiteNew(const Options& options, Io& io)
+CommandOutcome RunSiteNew(const Options& options, Io& io)
 {
     if (options.positional.size() != 1) {
         io.err << "korvoctl site new: one site file, please (korvoctl site new FILE --name NAME)\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     SiteDetails details;
     details.siteName = Value(options, "--name");
@@ -26,37 +26,37 @@ int RunSiteNew(const Options& options, Io& io)
     details.technician = Value(options, "--technician");
     if (details.siteName.empty()) {
         io.err << "korvoctl site new: --name NAME is needed (the site's name)\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string& path = options.positional[0];
     SiteFileError error = SiteFileError::None;
     if (SiteFile::Create(path, details, error) == nullptr) {
         io.err << "korvoctl site new: " << ShownUtf8Text(path) << ": " << SiteFileRefusalText(error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     io.out << "korvoctl site new: " << ShownUtf8Text(path) << ": site \"" << ShownUtf8Text(details.siteName)
            << "\" made\n";
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
-int RunSiteShow(const Options& options, Io& io)
+CommandOutcome RunSiteShow(const Options& options, Io& io)
 {
     if (options.positional.size() != 1) {
         io.err << "korvoctl site show: one site file, please (korvoctl site show FILE)\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string formatText = Value(options, "--format");
     const std::optional<OutputFormat> format = formatText.empty() ? OutputFormat::Table : ParseOutputFormat(formatText);
     if (!format) {
         io.err << "korvoctl site show: --format: table, csv or json\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string& path = options.positional[0];
     SiteFileError error = SiteFileError::None;
     std::unique_ptr<SiteFile> file = SiteFile::Open(path, error);
     if (file == nullptr) {
         io.err << "korvoctl site show: " << ShownUtf8Text(path) << ": " << SiteFileRefusalText(error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const SiteSummary summary = file->Summary();
     const std::vector<SiteVisit> visits = file->Visits();
@@ -72,7 +72,7 @@ int RunSiteShow(const Options& options, Io& io)
         io.out << JournalCsv(journal);
         break;
     }
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
 }  // namespace korvo::ctl

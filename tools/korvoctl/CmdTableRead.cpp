@@ -17,28 +17,28 @@ namespace korvo::ctl {
 
 using std::chrono::milliseconds;
 
-int RunTableRead(const Options& options, Io& io)
+CommandOutcome RunTableRead(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
     if (options.positional.size() != 2 || !Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
         io.err << "korvoctl table read: " << (error.empty() ? "needs CONTROLLER" : error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     // The output file's folder is checked before anything is sent; an
     // existing file stays as it is until the whole new table replaces it.
     const std::string path = Value(options, "--out");
     if (!path.empty() && !platform::CanCreateBeside(path, error)) {
         io.err << "korvoctl table read: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     DeviceRecord controller;
     std::vector<CameraTableEntry> table;
-    if (const int code = ReadNamedControllerTable(station, options, listen, controller, table, io); code != kExitOk) {
+    if (const CommandOutcome code = ReadNamedControllerTable(station, options, listen, controller, table, io); code != CommandOutcome::Done) {
         return code;
     }
     const std::string text = JoinCrLf(CameraTableExportLines(table, LayoutForModel(controller.model)));
@@ -46,9 +46,9 @@ int RunTableRead(const Options& options, Io& io)
         io.out << text;
     } else if (!WriteFile(path, text, error)) {
         io.err << "korvoctl table read: " << error << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
 }  // namespace korvo::ctl

@@ -39,7 +39,7 @@ std::string ImportMessage(const CameraTableImportOutcome& outcome)
 
 }  // namespace
 
-int RunTableWrite(const Options& options, Io& io)
+CommandOutcome RunTableWrite(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
@@ -49,12 +49,12 @@ int RunTableWrite(const Options& options, Io& io)
         !Milliseconds(options, "--pause", Timings().tableSettingWait, pause, error) ||
         !Milliseconds(options, "--answer-timeout", Timings().tableSettingResponse, response, error)) {
         io.err << "korvoctl table write: " << (error.empty() ? "needs CONTROLLER and FILE.csv" : error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string path = options.positional[2];
     std::vector<std::string> lines;
     if (!ReadInputLines("table write", path, lines, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     // Checked once before the network is touched (the layout only decides a
     // conversion, not whether the file passes): what the file is, every
@@ -77,40 +77,40 @@ int RunTableWrite(const Options& options, Io& io)
         }
         if (!problems.empty() || !outcome.Succeeded()) {
             io.err << "korvoctl table write: nothing was sent\n";
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CSiteRecord record;
     if (!OpenSiteRecord(options, "table write", record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CCtlStation station;
     DeviceRecord controller;
     std::vector<CameraTableEntry> current;
-    if (const int code = ReadNamedControllerTable(station, options, listen, controller, current, io);
-        code != kExitOk) {
+    if (const CommandOutcome code = ReadNamedControllerTable(station, options, listen, controller, current, io);
+        code != CommandOutcome::Done) {
         // A table that did not arrive whole (or came with two different
         // pages) is no ground to write on.
-        if (code == kExitIncomplete) {
+        if (code == CommandOutcome::NoAnswer || code == CommandOutcome::NotVerified) {
             io.err << "korvoctl table write: nothing was sent\n";
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
         return code;
     }
     if (controller.writable != 1) {
         io.err << "korvoctl table write: controller " << ShownText(controller.mac)
                << " is write protected; nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const TableLayout layout = LayoutForModel(controller.model);
     std::vector<CameraTableEntry> wanted;
     const CameraTableImportOutcome outcome = ImportCameraTableLines(lines, layout, wanted);
     if (!outcome.Succeeded()) {
         io.err << path << ": " << ImportMessage(outcome) << "\nkorvoctl table write: nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const bool dryRun = Flag(options, "--dry-run");
     std::vector<CameraTableSettingRow> rows;
@@ -126,7 +126,7 @@ int RunTableWrite(const Options& options, Io& io)
     io.out << rows.size() << " rows differ; " << frames.size() << " frame" << (frames.size() == 1 ? "" : "s")
            << (dryRun ? " would be sent\n" : " to send\n");
     if (dryRun || frames.empty()) {
-        return kExitOk;
+        return CommandOutcome::Done;
     }
     // Every row into the site's journal before its frame is sent: one batch.
     CJournalBatch journal(record);
@@ -144,7 +144,7 @@ int RunTableWrite(const Options& options, Io& io)
             intents.push_back(std::move(intent));
         }
         if (!journal.Intend(intents, "table write", io)) {
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     // The rows of a frame, and of every frame after it, with one outcome.
@@ -183,7 +183,7 @@ int RunTableWrite(const Options& options, Io& io)
                 journalFrames(i, JournalOutcome::NoAnswer,
                               answer.kind == AnswerKind::NotSent ? "the request could not be sent" : "");
             }
-            return answer.kind == AnswerKind::NotSent ? kExitNetwork : kExitIncomplete;
+            return OutcomeOfAnswer(answer.kind);
         }
         if (i + 1 < frames.size() && pause.count() > 0) {
             io.progress.BeginWait(frame + " acknowledged, pausing " + Seconds(pause));
@@ -201,11 +201,11 @@ int RunTableWrite(const Options& options, Io& io)
     // The read-back listens its whole window: a table that did not arrive
     // whole, or a second, different page, is no verification.
     std::vector<CameraTableEntry> after;
-    if (const int code =
+    if (const CommandOutcome code =
             ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen,
                         TableListen::WholeWindow, after, io);
-        code != kExitOk) {
-        if (code == kExitIncomplete) {
+        code != CommandOutcome::Done) {
+        if (code == CommandOutcome::NoAnswer || code == CommandOutcome::NotVerified) {
             io.out << "not verified: the read-back is not whole\n";
         }
         for (const CameraTableSettingRow& row : rows) {
@@ -230,7 +230,7 @@ int RunTableWrite(const Options& options, Io& io)
     journal.Complete("table write", io);
     io.out << (mismatches.empty() ? "verified: the controller reports the file's table\n"
                                   : "not verified: " + std::to_string(mismatches.size()) + " rows differ\n");
-    return mismatches.empty() ? kExitOk : kExitIncomplete;
+    return mismatches.empty() ? CommandOutcome::Done : CommandOutcome::NotVerified;
 }
 
 }  // namespace korvo::ctl

@@ -46,22 +46,23 @@ std::string Where(const JournalIntent& intent)
 }
 
 // The fresh reading: a discovery and, when the batch holds table rows, every
-// controller's table. The exit code of a step that failed.
-int ReadSite(CCtlStation& station, milliseconds listen, bool tables, UndoReading& reading, Io& io)
+// controller's table. How the command ends at a step that failed.
+CommandOutcome ReadSite(CCtlStation& station, milliseconds listen, bool tables, UndoReading& reading, Io& io)
 {
     reading = UndoReading{};
     reading.devices = station.Cameras();
     const std::vector<DeviceRecord> controllers = station.Controllers();
     reading.devices.insert(reading.devices.end(), controllers.begin(), controllers.end());
     if (!tables)
-        return kExitOk;
+        return CommandOutcome::Done;
     std::map<std::string, std::vector<CameraTableEntry>> read;
     std::vector<std::string> notRead;
-    const int code = ReadAllTables(station, controllers, milliseconds(Timings().tableInquiryResponse) + listen, read,
-                                   "undo", io, kExitIncomplete, &notRead);
+    const CommandOutcome code = ReadAllTables(station, controllers, milliseconds(Timings().tableInquiryResponse) + listen,
+                                              read, "undo", io, CommandOutcome::NoAnswer, &notRead);
     for (const auto& [mac, rows] : read)
         reading.tables.push_back({mac, rows});
-    return code == kExitIncomplete ? kExitOk : code;  // the rows of a table not read are "not answering"
+    // The rows of a table not read (or read with two different pages) are "not answering".
+    return code == CommandOutcome::NoAnswer || code == CommandOutcome::NotVerified ? CommandOutcome::Done : code;
 }
 
 // The values of an undo's device or table row in the reading, as the
@@ -95,7 +96,7 @@ bool Restored(const JournalValues& now, const JournalValues& wanted, bool tableR
 
 }  // namespace
 
-int RunUndo(const Options& options, Io& io)
+CommandOutcome RunUndo(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
@@ -105,19 +106,19 @@ int RunUndo(const Options& options, Io& io)
         !Milliseconds(options, "--answer-timeout", Timings().networkSettingResponse, answerWait, error) ||
         !Milliseconds(options, "--pause", Timings().tableSettingWait, pause, error)) {
         io.err << "korvoctl undo: " << (error.empty() ? "takes no arguments but --site-file FILE" : error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (Value(options, "--site-file").empty()) {
         io.err << "korvoctl undo: needs --site-file FILE: the changes to undo are in a site file's journal; "
                   "nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CSiteRecord record;
     if (!OpenSiteRecord(options, "undo", record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::vector<JournalEntry> journal = record.File().Journal();
     bool tables = false;
@@ -125,17 +126,17 @@ int RunUndo(const Options& options, Io& io)
         const UndoPlan first = PlanUndo(journal, UndoReading{});
         if (first.batch == 0) {
             io.out << "nothing to undo: the journal holds no change that may have taken effect and is not undone\n";
-            return kExitOk;
+            return CommandOutcome::Done;
         }
         for (const UndoItem& item : first.items)
             tables = tables || item.change.intent.kind == JournalChangeKind::TableRow;
     }
     CCtlStation station;
     if (!OpenAndDiscover(station, options, listen, "undo", io)) {
-        return kExitNetwork;
+        return CommandOutcome::Network;
     }
     UndoReading reading;
-    if (const int code = ReadSite(station, listen, tables, reading, io); code != kExitOk) {
+    if (const CommandOutcome code = ReadSite(station, listen, tables, reading, io); code != CommandOutcome::Done) {
         io.err << "korvoctl undo: nothing was sent\n";
         return code;
     }
@@ -177,19 +178,19 @@ int RunUndo(const Options& options, Io& io)
         io.err << "korvoctl undo: " << Plural(changedSince, "device or row was", "devices or rows were")
                << " changed since by someone else (" << "not what the batch set): undo does not overwrite them "
                << "without --force; nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::vector<JournalIntent> sends = plan.Intents(force);
     const std::vector<JournalIntent> settled = plan.AlreadyBeforeIntents();
     if (dryRun) {
         io.out << Plural(sends.size(), "change", "changes") << " would be restored\n";
-        return kExitOk;
+        return CommandOutcome::Done;
     }
     std::vector<JournalIntent> intents = sends;
     intents.insert(intents.end(), settled.begin(), settled.end());
     CJournalBatch batch(record);
     if (!batch.Intend(intents, "undo", io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     for (std::size_t i = sends.size(); i < intents.size(); ++i) {
         batch.Set(i, JournalOutcome::Verified, "already as before; nothing was sent");
@@ -286,9 +287,9 @@ int RunUndo(const Options& options, Io& io)
     bool readAfter = DiscoverWithProgress(station, listen, "undo", io);
     bool tablesAfter = true;
     if (readAfter) {
-        const int code = ReadSite(station, listen, !rowsOf.empty(), after, io);
-        readAfter = code != kExitNetwork;
-        tablesAfter = code == kExitOk;
+        const CommandOutcome code = ReadSite(station, listen, !rowsOf.empty(), after, io);
+        readAfter = code != CommandOutcome::Network;
+        tablesAfter = code == CommandOutcome::Done;
     }
     if (platform::Interrupted()) {
         batch.Complete("undo", io);
@@ -323,8 +324,17 @@ int RunUndo(const Options& options, Io& io)
                << " not answer and " << (notAnswering == 1 ? "was" : "were") << " left out";
     io.out << "\n";
     if (notAnswering > 0)
-        return kExitNetwork;
-    return verified == sends.size() ? kExitOk : kExitIncomplete;
+        return CommandOutcome::DeviceNotFound;
+    if (verified == sends.size())
+        return CommandOutcome::Done;
+    // The first reason a change is not verified, in the order a run meets them.
+    bool refused = false;
+    bool silent = false;
+    for (std::size_t i = 0; i < sends.size(); ++i) {
+        refused = refused || answers[i].kind == AnswerKind::Refused;
+        silent = silent || (sent[i] && answers[i].kind == AnswerKind::None);
+    }
+    return refused ? CommandOutcome::Refused : silent ? CommandOutcome::NoAnswer : CommandOutcome::NotVerified;
 }
 
 }  // namespace korvo::ctl

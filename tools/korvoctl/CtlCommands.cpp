@@ -18,6 +18,7 @@
 #include "platform/fs/ReplaceFile.h"
 #include "platform/process/Terminal.h"
 #include "protocol/UdpClient.h"
+#include "tools/korvoctl/CommandOutcome.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlHelp.h"
 #include "tools/korvoctl/CtlOptions.h"
@@ -77,9 +78,8 @@ bool IsCommandName(const std::string& word)
            word == "help";
 }
 
-}  // namespace
-
-int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
+// The command line read and the command run: how it ended.
+CommandOutcome RunCommandLine(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err)
 {
     CProgress progress(err, platform::TerminalTakesEscapes(platform::StandardStream::Error) && &err == &std::cerr);
     Io io{out, err, progress};
@@ -96,14 +96,14 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
                 argsIn[i + 1].rfind("-", 0) != 0) {
                 err << "korvoctl: --log takes its folder as --log=" << argsIn[i + 1] << " (\"" << argsIn[i + 1]
                     << "\" is no command)\n";
-                return kExitBadInput;
+                return CommandOutcome::BadInput;
             }
             logDir = std::string();
         } else if (a.rfind("--log=", 0) == 0) {
             logDir = a.substr(6);
             if (logDir->empty()) {
                 err << "korvoctl: --log= needs a folder\n";
-                return kExitBadInput;
+                return CommandOutcome::BadInput;
             }
         } else if (args.empty() && a == "--site-file" && i + 1 < argsIn.size()) {
             siteFile = {a, argsIn[++i]};
@@ -115,23 +115,23 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
     }
     if (args.empty()) {
         err << OverviewText();
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (args[0] == "--version") {
         out << "korvoctl " << KORVO_VERSION_TEXT << "\n";
-        return kExitOk;
+        return CommandOutcome::Done;
     }
     if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
         out << OverviewText();
-        return kExitOk;
+        return CommandOutcome::Done;
     }
     if (args[0] == "help") {
         if (args.size() > 2 || !HasCommandHelp(args[1])) {
             err << "korvoctl help: no command \"" << args[1] << "\"\n" << OverviewText();
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
         out << HelpText(args[1]);
-        return kExitOk;
+        return CommandOutcome::Done;
     }
     std::string command = args[0];
     std::size_t from = 1;
@@ -140,7 +140,7 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
             command = "table " + args[1];
         } else if (!(args.size() >= 2 && (args[1] == "--help" || args[1] == "-h"))) {
             err << "korvoctl table: read or write?\n" << HelpText("table");
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     if (command == "site") {
@@ -149,17 +149,17 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
             from = 2;
         } else if (!(args.size() >= 2 && (args[1] == "--help" || args[1] == "-h"))) {
             err << "korvoctl site: new or show?\n" << HelpText("site");
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
     }
     if (std::find(args.begin() + 1, args.end(), "--help") != args.end() ||
         std::find(args.begin() + 1, args.end(), "-h") != args.end()) {
         out << HelpText(args[0]);
-        return kExitOk;
+        return CommandOutcome::Done;
     }
     args.insert(args.end(), siteFile.begin(), siteFile.end());
     OptionNames known;
-    int (*run)(const Options&, Io&) = nullptr;
+    CommandOutcome (*run)(const Options&, Io&) = nullptr;
     if (command == "discover") {
         known = {{"--timeout", "--format", "--out", "--interface"}, {"--wide"}};
         run = RunDiscover;
@@ -196,19 +196,19 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         run = RunSiteShow;
     } else {
         err << "korvoctl: unknown command \"" << command << "\"\n" << OverviewText();
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     Options options;
     std::string error;
     if (!ParseOptions(args, from, known, options, error)) {
         err << "korvoctl " << command << ": " << error << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (logDir) {
         std::string folder;
         if (!PrepareLogFolder(*logDir, folder, error)) {
             err << "korvoctl: --log: " << error << "; nothing was sent\n";
-            return kExitBadInput;
+            return CommandOutcome::BadInput;
         }
         auto log = std::make_unique<LogFile>(folder);
         // The same limit as the window tool's, from the same settings file.
@@ -219,6 +219,13 @@ int RunKorvoctl(const std::vector<std::string>& argsIn, std::ostream& out, std::
         CRLog::AddListener(std::move(log));
     }
     return run(options, io);
+}
+
+}  // namespace
+
+int RunKorvoctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    return ExitCodeFor(RunCommandLine(args, out, err));
 }
 
 std::string SocketFailureMessage(int socketExitCode)
@@ -251,7 +258,7 @@ void RouteSocketFailures(std::ostream& err, std::function<void(int)> end)
 {
     platform::SetExitHandler([&err, end = std::move(end)](int code) {
         err << SocketFailureMessage(code) << "\n" << std::flush;
-        end(kExitNetwork);
+        end(ExitCodeFor(CommandOutcome::Network));
     });
 }
 

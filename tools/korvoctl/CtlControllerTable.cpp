@@ -64,25 +64,25 @@ std::vector<std::string> WholeTablesProblems(const TablePageReadResult& read,
     return TablePageReadProblems(read, [&controllers](const std::string& mac) { return ControllerLabel(controllers, mac); });
 }
 
-int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, milliseconds limit, TableListen listen,
+CommandOutcome ReadTableOf(CCtlStation& station, const DeviceRecord& controller, milliseconds limit, TableListen listen,
                 std::vector<CameraTableEntry>& table, Io& io)
 {
     std::map<std::string, std::vector<CameraTableEntry>> tables;
-    if (const int code = ReadAllTables(station, {controller}, limit, tables, "table", io, kExitIncomplete, nullptr, listen);
-        code != kExitOk) {
+    if (const CommandOutcome code = ReadAllTables(station, {controller}, limit, tables, "table", io, CommandOutcome::NoAnswer, nullptr, listen);
+        code != CommandOutcome::Done) {
         return code;
     }
     table = tables.begin()->second;
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
-int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, milliseconds limit,
+CommandOutcome ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, milliseconds limit,
                   std::map<std::string, std::vector<CameraTableEntry>>& tables, const char* command, Io& io,
-                  int notArrivedExit, std::vector<std::string>* notRead, TableListen listen)
+                  CommandOutcome notArrived, std::vector<std::string>* notRead, TableListen listen)
 {
     tables.clear();
     if (controllers.empty()) {
-        return kExitOk;
+        return CommandOutcome::Done;
     }
     std::vector<std::string> macs;
     for (const DeviceRecord& controller : controllers) {
@@ -103,7 +103,7 @@ int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& control
     }
     if (!sent) {
         io.err << "korvoctl " << command << ": the camera table requests could not be sent\n";
-        return kExitNetwork;
+        return CommandOutcome::Network;
     }
     for (const std::string& problem : WholeTablesProblems(read, controllers)) {
         io.err << "korvoctl " << command << ": " << problem << "\n";
@@ -121,10 +121,10 @@ int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& control
                 }
             }
         }
-        return read.Complete() ? kExitIncomplete : notArrivedExit;
+        return read.Complete() ? CommandOutcome::NotVerified : notArrived;
     }
     tables = read.tables;
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
 CameraTableCsvRow RowAt(const std::vector<CameraTableEntry>& table, int tableIndex, TableLayout layout)
@@ -158,17 +158,17 @@ std::vector<int> DifferingRows(const std::vector<CameraTableEntry>& a, const std
 // Opens the station, discovers, finds the controller the user named
 // (positional argument 1) and reads its camera table. The exit code when a
 // step fails.
-int ReadNamedControllerTable(CCtlStation& station, const Options& options, milliseconds listen,
+CommandOutcome ReadNamedControllerTable(CCtlStation& station, const Options& options, milliseconds listen,
                              DeviceRecord& controller, std::vector<CameraTableEntry>& table, Io& io)
 {
     if (!OpenAndDiscover(station, options, listen, "table", io)) {
-        return kExitNetwork;
+        return CommandOutcome::Network;
     }
     if (platform::Interrupted()) {
         return InterruptedExit(io, "table");
     }
     if (!FindController(station, options.positional[1], controller, io.err)) {
-        return kExitNetwork;
+        return CommandOutcome::DeviceNotFound;
     }
     return ReadTableOf(station, controller, milliseconds(Timings().tableInquiryResponse) + listen,
                        TableListen::UntilComplete, table, io);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "camtable/CameraTableCsv.h"
+#include "tools/korvoctl/CommandOutcome.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlOptions.h"
 #include "tools/korvoctl/CtlStation.h"
@@ -16,9 +17,9 @@
 namespace korvo::ctl {
 
 // Reads the controller's camera table with a countdown (see TableListen);
-// the exit code when it is not whole (as ReadAllTables, 1 for a table that
-// did not arrive).
-int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, std::chrono::milliseconds limit,
+// how the command ends when it is not whole (as ReadAllTables, NoAnswer for
+// a table that did not arrive).
+CommandOutcome ReadTableOf(CCtlStation& station, const DeviceRecord& controller, std::chrono::milliseconds limit,
                 TableListen listen, std::vector<CameraTableEntry>& table, Io& io);
 
 // The camera tables of every controller given (every one that answered, not
@@ -28,12 +29,12 @@ int ReadTableOf(CCtlStation& station, const DeviceRecord& controller, std::chron
 // written on err ("korvoctl COMMAND: ..."). The tables by MAC address as the
 // controllers give it, only when the read is whole (with notRead: also the
 // whole tables of a read that is not, and notRead the MAC addresses of the
-// controllers whose table did not arrive or came twice). The exit code: 0 whole,
-// notArrivedExit a table did not arrive, 3 the requests could not be sent,
-// 1 two different pages, or an interrupt's.
-int ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, std::chrono::milliseconds limit,
+// controllers whose table did not arrive or came twice). How the read ended:
+// Done whole, `notArrived` a table did not arrive, Network the requests could
+// not be sent, NotVerified two different pages, or Interrupted.
+CommandOutcome ReadAllTables(CCtlStation& station, const std::vector<DeviceRecord>& controllers, std::chrono::milliseconds limit,
                   std::map<std::string, std::vector<CameraTableEntry>>& tables, const char* command, Io& io,
-                  int notArrivedExit = kExitNetwork, std::vector<std::string>* notRead = nullptr,
+                  CommandOutcome notArrived = CommandOutcome::Network, std::vector<std::string>* notRead = nullptr,
                   TableListen listen = TableListen::WholeWindow);
 
 // "NAME MAC" of the controller with this MAC address among those given, as shown.
@@ -48,9 +49,9 @@ std::vector<int> DifferingRows(const std::vector<CameraTableEntry>& a, const std
                                TableLayout layout);
 
 // Opens the station, discovers, finds the controller the user named
-// (positional argument 1) and reads its camera table. The exit code when a
-// step fails.
-int ReadNamedControllerTable(CCtlStation& station, const Options& options, std::chrono::milliseconds listen,
+// (positional argument 1) and reads its camera table. How the command ends
+// when a step fails.
+CommandOutcome ReadNamedControllerTable(CCtlStation& station, const Options& options, std::chrono::milliseconds listen,
                              DeviceRecord& controller, std::vector<CameraTableEntry>& table, Io& io);
 
 }  // namespace korvo::ctl

@@ -11,15 +11,6 @@
 
 namespace korvo::ctl {
 
-// Exit codes of korvoctl, one meaning each in every command.
-enum ExitCode : int {
-    kExitOk = 0,            // done and verified; diff: no differences
-    kExitIncomplete = 1,    // a device refused, did not answer or did not verify; diff: differences found
-    kExitBadInput = 2,      // bad command line or input (files, report path, log folder); nothing was sent
-    kExitNetwork = 3,       // a request could not be sent, or no device was found for a row or a controller
-    kExitInterrupted = 130, // Ctrl+C (128 + SIGINT, as shells report it); SIGTERM 143, SIGHUP 129
-};
-
 // The width the discovery table keeps to when the output is no terminal.
 inline constexpr int kPlainOutputColumns = 80;
 

@@ -15,11 +15,11 @@ namespace korvo::ctl {
 
 using std::chrono::milliseconds;
 
-int ReadSite(CCtlStation& station, const Options& options, milliseconds listen, const char* command, SiteInput& site,
+CommandOutcome ReadSite(CCtlStation& station, const Options& options, milliseconds listen, const char* command, SiteInput& site,
              Io& io)
 {
     if (!OpenAndDiscover(station, options, listen, command, io)) {
-        return kExitNetwork;
+        return CommandOutcome::Network;
     }
     if (platform::Interrupted()) {
         return InterruptedExit(io, command);
@@ -27,14 +27,14 @@ int ReadSite(CCtlStation& station, const Options& options, milliseconds listen, 
     site.cameras = station.Cameras();
     site.controllers = station.Controllers();
     std::map<std::string, std::vector<CameraTableEntry>> tables;
-    if (const int code = ReadAllTables(station, site.controllers, milliseconds(Timings().tableInquiryResponse) + listen,
+    if (const CommandOutcome code = ReadAllTables(station, site.controllers, milliseconds(Timings().tableInquiryResponse) + listen,
                                        tables, command, io);
-        code != kExitOk) {
+        code != CommandOutcome::Done) {
         return code;
     }
     AddTables(tables, site);
     AddThePc(options, station, site);
-    return kExitOk;
+    return CommandOutcome::Done;
 }
 
 void AddTables(const std::map<std::string, std::vector<CameraTableEntry>>& tables, SiteInput& site)

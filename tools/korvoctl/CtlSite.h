@@ -18,9 +18,9 @@
 namespace korvo::ctl {
 
 // One discovery and the table of every controller that answered (all of
-// them, not only the first five) in one pass, as the site check takes them, with the PC's cards and addresses; the exit code when a
-// step fails (kExitOk otherwise).
-int ReadSite(CCtlStation& station, const Options& options, std::chrono::milliseconds listen, const char* command,
+// them, not only the first five) in one pass, as the site check takes them, with the PC's cards and addresses; how the command
+// ends when a step fails (Done otherwise).
+CommandOutcome ReadSite(CCtlStation& station, const Options& options, std::chrono::milliseconds listen, const char* command,
              SiteInput& site, Io& io);
 
 // The tables read (by controller MAC address, as ReadAllTables gives them)

@@ -49,11 +49,28 @@ bool OpenAndDiscover(CCtlStation& station, const Options& options, milliseconds 
     return DiscoverWithProgress(station, listen, command, io);
 }
 
-int InterruptedExit(Io& io, const char* command)
+CommandOutcome InterruptedExit(Io& io, const char* command)
 {
     io.progress.EndWait();
     io.err << "korvoctl " << command << ": interrupted\n";
-    return platform::InterruptExitStatus();
+    return CommandOutcome::Interrupted;
+}
+
+CommandOutcome OutcomeOfAnswer(AnswerKind kind)
+{
+    switch (kind) {
+    case AnswerKind::Acknowledged:
+        return CommandOutcome::Done;
+    case AnswerKind::Refused:
+        return CommandOutcome::Refused;
+    case AnswerKind::NotSent:
+        return CommandOutcome::Network;
+    case AnswerKind::Conflicting:
+        return CommandOutcome::NotVerified;
+    case AnswerKind::None:
+        break;
+    }
+    return CommandOutcome::NoAnswer;
 }
 
 }  // namespace korvo::ctl

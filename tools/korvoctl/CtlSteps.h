@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tools/korvoctl/CommandOutcome.h"
 #include "tools/korvoctl/CtlOptions.h"
 #include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlStation.h"
@@ -35,7 +36,12 @@ bool DiscoverWithProgress(CCtlStation& station, std::chrono::milliseconds listen
 bool OpenAndDiscover(CCtlStation& station, const Options& options, std::chrono::milliseconds listen,
                      const char* command, Io& io);
 
-// Ends the wait and tells the command was interrupted; the exit code.
-int InterruptedExit(Io& io, const char* command);
+// Ends the wait and tells the command was interrupted: the Interrupted outcome.
+CommandOutcome InterruptedExit(Io& io, const char* command);
+
+// How a command ends on a device's answer to what it sent: Done when
+// acknowledged, else Refused, NoAnswer, Network (not sent) or NotVerified
+// (two different answers).
+CommandOutcome OutcomeOfAnswer(AnswerKind kind);
 
 }  // namespace korvo::ctl
