@@ -75,7 +75,7 @@ bool IsCommandName(const std::string& word)
 {
     return word == "discover" || word == "apply" || word == "table" || word == "diff" || word == "site" ||
            word == "undo" ||
-           word == "help";
+           word == "commission" || word == "help";
 }
 
 // The command line read and the command run: how it ended.
@@ -182,6 +182,10 @@ CommandOutcome RunCommandLine(const std::vector<std::string>& argsIn, std::ostre
     } else if (command == "undo") {
         known = {{"--timeout", "--answer-timeout", "--pause", "--interface", "--site-file"}, {"--dry-run", "--force"}};
         run = RunUndo;
+    } else if (command == "commission") {
+        known = {{"--timeout", "--answer-timeout", "--pause", "--report", "--interface", "--site-file"},
+                 {"--dry-run", "--serial"}};
+        run = RunCommission;
     } else if (command == "report") {
         known = {{"--timeout", "--out", "--interface", "--site-file"}, {}};
         run = RunReport;

@@ -254,8 +254,23 @@ DeviceAnswer CCtlStation::WriteTableFrame(const std::string& controllerMac, cons
     return WaitAnswers({controllerMac}, response)[controllerMac];
 }
 
+bool CCtlStation::SendTableFrame(const std::string& controllerMac, const std::string& frame)
+{
+    m_cycles.SettingSent(PendingSetting::CameraTable, controllerMac);
+    return m_client.SendCameraTableSetting(frame) == 0;
+}
+
+bool CCtlStation::Drain()
+{
+    m_target.DrainPosted();
+    return !platform::Interrupted();
+}
+
 void CCtlStation::RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kind, const std::string& text)
 {
+    if (ParallelTableWriter* writer = m_tableWriter.load()) {
+        writer->Answer(entry.mac, kind == AnswerKind::Acknowledged, text);
+    }
     bool conflict = false;
     {
         std::lock_guard<std::mutex> guard(m_mutex);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "lists/InquiryCycles.h"
 #include "model/AnswerEvidence.h"
+#include "plan/ParallelTableWriter.h"
 #include "store/DeviceStore.h"
 #include "platform/thread/DirectMessageTarget.h"
 #include "platform/thread/Sync.h"
@@ -51,7 +53,7 @@ public:
     virtual void Waiting(std::chrono::milliseconds left) = 0;
 };
 
-class CCtlStation : private platform::MessageHandler, private CycleWindow {
+class CCtlStation : public TableFrameLink, private platform::MessageHandler, private CycleWindow {
 public:
     CCtlStation();
     ~CCtlStation() override;
@@ -111,6 +113,15 @@ public:
     // None when no answer came.
     DeviceAnswer WriteTableFrame(const std::string& controllerMac, const std::string& frame,
                                  std::chrono::milliseconds response);
+    // TableFrameLink: one camera table setting frame sent (its answer is
+    // owed, as WriteTableFrame's); false when it could not be sent. For a
+    // ParallelTableWriter, which gets the answers through SetTableWriter.
+    bool SendTableFrame(const std::string& controllerMac, const std::string& frame) override;
+    // Every acknowledgement and refusal goes to this writer as it arrives
+    // (on the analysis thread), besides being recorded; nullptr: none.
+    void SetTableWriter(ParallelTableWriter* writer) { m_tableWriter.store(writer); }
+    // Delivers the notifications posted so far; false once Ctrl+C was pressed.
+    bool Drain();
     // Lets `span` pass while replies are handled; false when Ctrl+C ended
     // it early.
     bool Pause(std::chrono::milliseconds span) { return Pump(span); }
@@ -154,6 +165,7 @@ private:
     std::map<std::string, AnswerEvidence> m_answers;  // by MAC address in lower case
     std::chrono::milliseconds m_answerGrace;
     TablePageRead m_pageRead;  // pages of every controller while a read is open
+    std::atomic<ParallelTableWriter*> m_tableWriter{nullptr};
 };
 
 }  // namespace korvo::ctl

@@ -19,5 +19,6 @@ CommandOutcome RunReport(const Options& options, Io& io);
 CommandOutcome RunSiteNew(const Options& options, Io& io);
 CommandOutcome RunSiteShow(const Options& options, Io& io);
 CommandOutcome RunUndo(const Options& options, Io& io);
+CommandOutcome RunCommission(const Options& options, Io& io);
 
 }  // namespace korvo::ctl
