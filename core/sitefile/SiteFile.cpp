@@ -54,6 +54,9 @@ const char* const kMigrations[] = {
     "  undoes INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX journal_by_visit ON journal(visit);"
     "CREATE INDEX journal_by_outcome ON journal(outcome);",
+    // 1 -> 2: the site plans a visit commissioned the site from.
+    "CREATE TABLE plan(id INTEGER PRIMARY KEY, visit INTEGER NOT NULL REFERENCES visit(id),"
+    "  file BLOB NOT NULL, kept TEXT NOT NULL, content BLOB NOT NULL);",
 };
 constexpr int kMigrationCount = static_cast<int>(sizeof kMigrations / sizeof kMigrations[0]);
 static_assert(kMigrationCount == kSiteFileSchemaVersion, "one migration per schema version");
@@ -195,7 +198,10 @@ std::unique_ptr<SiteFile> SiteFile::Create(const std::string& path, const SiteDe
         bool made = opened == SQLITE_OK && Exec(db, "PRAGMA journal_mode=DELETE");
         if (made) {
             Transaction t(db);
-            made = t.Open() && Exec(db, kMigrations[0]);
+            made = t.Open();
+            for (int v = 0; made && v < kMigrationCount; ++v) {
+                made = Exec(db, kMigrations[v]);
+            }
             Statement s(db, "INSERT INTO site(id, name, customer, address, company, technician) VALUES (1, ?, ?, ?, ?, ?)");
             if (made) {
                 s.Bytes(1, details.siteName);

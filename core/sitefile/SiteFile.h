@@ -2,8 +2,9 @@
 // an SQLite database used as the tool's document. It holds the site's
 // details, every visit (each run of a tool that opened the file), the
 // devices and camera tables as first read in a visit (as found) and as left
-// when the report was written (as left), and the journal: every change the
-// tool sends, written before it is sent and completed with its outcome.
+// when the report was written (as left), the site plans a visit commissioned
+// it from, and the journal: every change the tool sends, written before it
+// is sent and completed with its outcome.
 //
 // Every write is one transaction, so the file on disk is always the state
 // before or after a whole write, never between. A change whose outcome was
@@ -30,7 +31,7 @@
 namespace korvo {
 
 // The schema this build writes; PRAGMA user_version of a site file.
-inline constexpr int kSiteFileSchemaVersion = 1;
+inline constexpr int kSiteFileSchemaVersion = 2;
 // PRAGMA application_id of a site file ("KVST"): what tells it from other
 // SQLite databases.
 inline constexpr std::int32_t kSiteFileApplicationId = 0x4B565354;
@@ -141,6 +142,15 @@ struct JournalEntry {
     std::string ended;       // local time the outcome was written
 };
 
+// A site plan a visit commissioned the site from, kept as it was read.
+struct KeptPlan {
+    std::int64_t id = 0;
+    std::int64_t visit = 0;
+    std::string file;     // the plan's file name as given (UTF-8)
+    std::string kept;     // local time it was kept
+    std::string content;  // the file's bytes, exactly
+};
+
 // Counts for the site's summary.
 struct SiteSummary {
     SiteDetails details;
@@ -204,6 +214,13 @@ public:
     std::vector<JournalEntry> Journal(std::int64_t visit = 0) const;
 
     SiteSummary Summary() const;
+
+    // The plan a visit commissions the site from, kept whole (its bytes as
+    // read); its id, or 0 when the write failed.
+    std::int64_t KeepPlan(std::int64_t visit, const std::string& file, const std::string& content,
+                          const std::string& kept);
+    // Every plan kept, oldest first.
+    std::vector<KeptPlan> Plans() const;
 
 private:
     struct Impl;

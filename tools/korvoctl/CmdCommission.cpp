@@ -158,7 +158,7 @@ int RunCommission(const Options& options, Io& io)
     }
     if (record.IsOpen()) {
         record.Keep(lastRead, SnapshotKind::AsFound, kCommand, io);
-        // KEEPPLAN record.KeepPlan(bytes, path, kCommand, io);
+        record.KeepPlan(bytes, path, kCommand, io);
     }
 
     // The plan against the site.
@@ -233,6 +233,10 @@ int RunCommission(const Options& options, Io& io)
     if (record.IsOpen() && !settingIntents.empty()) {
         settingEntries = record.File().RecordIntents(record.Visit(), record.File().NewBatch(), settingIntents,
                                                      SiteFileTime());
+        if (settingEntries.empty()) {
+            io.err << "korvoctl commission: --site-file: the changes could not be journaled; nothing was sent\n";
+            return finish(kExitBadInput, "the changes could not be journaled; nothing was sent");
+        }
     }
 
     // 1. Every device's settings in one exchange, as apply sends them.

@@ -61,12 +61,13 @@ CommandOutcome RunSiteShow(const Options& options, Io& io)
     const SiteSummary summary = file->Summary();
     const std::vector<SiteVisit> visits = file->Visits();
     const std::vector<JournalEntry> journal = file->Journal();
+    const std::vector<KeptPlan> plans = file->Plans();
     switch (*format) {
     case OutputFormat::Table:
-        io.out << SiteFileText(summary, visits, journal);
+        io.out << SiteFileText(summary, visits, journal, plans);
         break;
     case OutputFormat::Json:
-        io.out << SiteFileJson(summary, visits, journal);
+        io.out << SiteFileJson(summary, visits, journal, plans);
         break;
     case OutputFormat::Csv:
         io.out << JournalCsv(journal);

@@ -45,7 +45,7 @@ void JsonValues(std::ostringstream& out, const JournalValues& v)
 }  // namespace
 
 std::string SiteFileText(const SiteSummary& summary, const std::vector<SiteVisit>& visits,
-                         const std::vector<JournalEntry>& journal)
+                         const std::vector<JournalEntry>& journal, const std::vector<KeptPlan>& plans)
 {
     std::ostringstream out;
     const SiteDetails& d = summary.details;
@@ -61,6 +61,12 @@ std::string SiteFileText(const SiteSummary& summary, const std::vector<SiteVisit
         if (!v.cards.empty())
             out << ", cards " << ShownUtf8Text(v.cards);
         out << "\n";
+    }
+    if (!plans.empty())
+        out << "Plans: " << plans.size() << "\n";
+    for (const KeptPlan& plan : plans) {
+        out << "  " << plan.id << ". visit " << plan.visit << ", " << ShownUtf8Text(plan.kept) << ", "
+            << ShownUtf8Text(plan.file) << " (" << plan.content.size() << " bytes)\n";
     }
     out << "Changes: " << summary.changes << " (" << summary.verified << " verified, " << summary.open
         << " not verified)\n";
@@ -80,7 +86,7 @@ std::string SiteFileText(const SiteSummary& summary, const std::vector<SiteVisit
 }
 
 std::string SiteFileJson(const SiteSummary& summary, const std::vector<SiteVisit>& visits,
-                         const std::vector<JournalEntry>& journal)
+                         const std::vector<JournalEntry>& journal, const std::vector<KeptPlan>& plans)
 {
     std::ostringstream out;
     const SiteDetails& d = summary.details;
@@ -93,7 +99,18 @@ std::string SiteFileJson(const SiteSummary& summary, const std::vector<SiteVisit
             << ", \"ended\": " << JsonUtf8String(v.ended) << ", \"pc\": " << JsonUtf8String(v.pc)
             << ", \"cards\": " << JsonUtf8String(v.cards) << "}";
     }
-    out << (visits.empty() ? "],\n" : "\n  ],\n") << "  \"journal\": [";
+    out << (visits.empty() ? "],\n" : "\n  ],\n");
+    if (!plans.empty()) {
+        out << "  \"plans\": [";
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            const KeptPlan& p = plans[k];
+            out << (k == 0 ? "\n" : ",\n") << "    {\"id\": " << p.id << ", \"visit\": " << p.visit
+                << ", \"file\": " << JsonUtf8String(p.file) << ", \"kept\": " << JsonUtf8String(p.kept)
+                << ", \"bytes\": " << p.content.size() << "}";
+        }
+        out << "\n  ],\n";
+    }
+    out << "  \"journal\": [";
     for (std::size_t k = 0; k < journal.size(); ++k) {
         const JournalEntry& e = journal[k];
         out << (k == 0 ? "\n" : ",\n") << "    {\"id\": " << e.id << ", \"visit\": " << e.visit

@@ -15,10 +15,11 @@
 
 namespace korvo::ctl {
 
+// plans: the site plans kept (named with their size, not their content).
 std::string SiteFileText(const SiteSummary& summary, const std::vector<SiteVisit>& visits,
-                         const std::vector<JournalEntry>& journal);
+                         const std::vector<JournalEntry>& journal, const std::vector<KeptPlan>& plans = {});
 std::string SiteFileJson(const SiteSummary& summary, const std::vector<SiteVisit>& visits,
-                         const std::vector<JournalEntry>& journal);
+                         const std::vector<JournalEntry>& journal, const std::vector<KeptPlan>& plans = {});
 // The header row names the columns: "Visit", "Batch", "Sent", "Kind",
 // "Device", "Position", then "Name", "IP Address", "Subnet Mask",
 // "Gateway address", "MAC Address" before and after, "Outcome", "Note",

@@ -111,6 +111,17 @@ bool CSiteRecord::Keep(const SiteInput& site, SnapshotKind kind, const char* com
     return true;
 }
 
+bool CSiteRecord::KeepPlan(const std::string& bytes, const std::string& file, const char* command, Io& io)
+{
+    if (m_file == nullptr)
+        return true;
+    if (m_file->KeepPlan(m_visit, file, bytes, SiteFileTime()) == 0) {
+        io.err << "korvoctl " << command << ": --site-file: the plan could not be written\n";
+        return false;
+    }
+    return true;
+}
+
 bool OpenSiteRecord(const Options& options, const char* command, CSiteRecord& record, Io& io)
 {
     const std::string path = Value(options, "--site-file");

@@ -42,6 +42,9 @@ public:
     // or as its as-left snapshot; false, said on io.err, when it could not
     // be written.
     bool Keep(const SiteInput& site, SnapshotKind kind, const char* command, Io& io);
+    // The site plan this visit commissions from, its bytes as read; false,
+    // said on io.err, when it could not be written.
+    bool KeepPlan(const std::string& bytes, const std::string& file, const char* command, Io& io);
 
 private:
     std::unique_ptr<SiteFile> m_file;

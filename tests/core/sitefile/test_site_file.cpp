@@ -14,6 +14,7 @@
 #include "model/DottedAddress.h"
 #include "platform/fs/FilePath.h"
 #include "sitefile/SiteFile.h"
+#include "sitefile/ChangeJournalRules.h"
 #include "tests/support/TempFolder.h"
 
 #if !defined(_WIN32)
@@ -262,6 +263,50 @@ TEST(SiteFile, AnOlderSchemaIsUpgradedWhenOpened)
     EXPECT_EQ(sqlite3_column_int(stmt, 0), kSiteFileSchemaVersion);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+// A plan is kept byte for byte and comes back after reopening; a file of
+// the schema before plans (version 1) keeps its journal and takes plans once
+// opened.
+TEST(SiteFile, PlansAreKeptWholeAndAVersionOneFileTakesThem)
+{
+    korvotest::TempFolder folder;
+    const std::string path = folder.Path() + "plans.korvosite";
+    static constexpr char kPlan[] = "\xEF\xBB\xBFMAC Address;Camera Name\r\n02-00-00-00-00-01;\xE9\x97\xA8\0x\r\n";
+    const std::string bytes(kPlan, sizeof kPlan - 1);  // a zero byte inside too
+    SiteFileError error = SiteFileError::None;
+    {
+        std::unique_ptr<SiteFile> file = SiteFile::Create(path, kDetails, error);
+        ASSERT_NE(file, nullptr) << SiteFileErrorName(error);
+        const std::int64_t visit = file->BeginVisit("2027-01-04 09:00:00", "PC", "");
+        ASSERT_EQ(file->RecordIntents(visit, file->NewBatch(),
+                                      {DeviceSettingsIntent(Device("02-00-00-00-00-01", "A", "10.0.0.5"),
+                                                            Device("02-00-00-00-00-01", "B", "10.0.0.6"))},
+                                      "2027-01-04 09:01:00")
+                      .size(),
+                  1u);
+        EXPECT_GT(file->KeepPlan(visit, "site plan.csv", bytes, "2027-01-04 09:00:30"), 0);
+    }
+    {
+        std::unique_ptr<SiteFile> file = SiteFile::Open(path, error);
+        ASSERT_NE(file, nullptr) << SiteFileErrorName(error);
+        const std::vector<KeptPlan> plans = file->Plans();
+        ASSERT_EQ(plans.size(), 1u);
+        EXPECT_EQ(plans[0].content, bytes);
+        EXPECT_EQ(plans[0].file, "site plan.csv");
+        EXPECT_EQ(plans[0].kept, "2027-01-04 09:00:30");
+        EXPECT_EQ(plans[0].visit, 1);
+    }
+    // Back to version 1: no plan table.
+    MakeDatabase(path, "DROP TABLE plan; PRAGMA user_version=1;");
+    std::unique_ptr<SiteFile> file = SiteFile::Open(path, error);
+    ASSERT_NE(file, nullptr) << SiteFileErrorName(error);
+    EXPECT_TRUE(file->Plans().empty());
+    EXPECT_EQ(file->Journal().size(), 1u);
+    const std::int64_t visit = file->BeginVisit("2027-01-05 09:00:00", "PC", "");
+    EXPECT_GT(file->KeepPlan(visit, "again.csv", "x", "2027-01-05 09:00:01"), 0);
+    ASSERT_EQ(file->Plans().size(), 1u);
+    EXPECT_EQ(file->Plans()[0].visit, visit);
 }
 
 TEST(SiteFile, ASecondOpenerIsToldTheFileIsInUse)
