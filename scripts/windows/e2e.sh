@@ -94,7 +94,7 @@ cat >"$work/korvoctl" <<EOF
 exec wine "$ctl_exe" "\$@"
 EOF
 chmod +x "$work/korvoctl"
-for script in e2e_korvoctl e2e_korvoctl_scripting e2e_hostile e2e_whole_site; do
+for script in e2e_korvoctl e2e_korvoctl_scripting e2e_hostile e2e_whole_site e2e_commission; do
     # The hostile-LAN script copies the program itself beside a settings file
     # of its own; the others take the wrapper.
     program=$work/korvoctl

@@ -509,7 +509,7 @@ TEST(KorvoctlCommandLine, HelpAndRefusalsBeforeAnythingIsSent)
     std::string out, err;
     EXPECT_EQ(RunCtl({"--help"}, out, err), kExitOk);
     EXPECT_NE(out.find("Exit codes (the same in every command):"), std::string::npos);
-    for (const char* command : {"discover", "apply", "table", "diff"}) {
+    for (const char* command : {"discover", "apply", "table", "diff", "commission"}) {
         EXPECT_EQ(RunCtl({command, "--help"}, out, err), kExitOk) << command;
         EXPECT_EQ(out.rfind("Usage: korvoctl " + std::string(command), 0), 0u) << out;
     }
@@ -528,6 +528,9 @@ TEST(KorvoctlCommandLine, HelpAndRefusalsBeforeAnythingIsSent)
         {{"apply"}, "needs one PLAN.csv"},
         {{"apply", "/nonexistent/plan.csv"}, "/nonexistent/plan.csv: cannot be read"},
         {{"diff", "a.csv"}, "needs OLD.csv and NEW.csv"},
+        {{"commission"}, "needs one PLAN.csv"},
+        {{"commission", "/nonexistent/plan.csv"}, "/nonexistent/plan.csv: cannot be read"},
+        {{"commission", "/nonexistent/plan.csv", "--pause", "soon"}, "--pause: \"soon\" is no number"},
         // A valued option never takes the next option as its value: the dry
         // run stays a dry run instead of a report named "--dry-run".
         {{"apply", "/nonexistent/plan.csv", "--report", "--dry-run"}, "--report needs a value"},
@@ -555,6 +558,19 @@ TEST(KorvoctlCommandLine, BadFilesFailWithFileLineAndFieldBeforeTheNetwork)
     EXPECT_EQ(RunCtl({"table", "write", "CTL01", table}, out, err), kExitBadInput);
     EXPECT_NE(err.find(table + ": "), std::string::npos) << err;
     EXPECT_NE(err.find("nothing was sent"), std::string::npos);
+    // A site plan: every row's problems at once, with line and column.
+    const std::string sitePlan = TempPath("site-plan.csv");
+    std::ofstream(sitePlan, std::ios::binary)
+        << "Camera Name;MAC Address;IP Address;Controller;Position\r\n"
+           "A;02-4B-56-00-00-01;10.0.0.300;CTL01;Group1-1\r\n"
+           "B;02-4B-56-00-00-02;10.0.0.12;CTL01;Group99-1\r\n"
+           "C;02-4B-56-00-00;10.0.0.13;;\r\n";
+    EXPECT_EQ(RunCtl({"commission", sitePlan}, out, err), kExitBadInput);
+    EXPECT_NE(err.find(sitePlan + ": line 2, IP Address: "), std::string::npos) << err;
+    EXPECT_NE(err.find(sitePlan + ": line 3, Position: "), std::string::npos) << err;
+    EXPECT_NE(err.find(sitePlan + ": line 4, MAC Address: "), std::string::npos) << err;
+    EXPECT_NE(err.find("korvoctl commission: nothing was sent"), std::string::npos);
+    std::filesystem::remove(sitePlan);
     std::filesystem::remove(plan);
     std::filesystem::remove(table);
 }
