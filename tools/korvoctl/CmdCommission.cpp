@@ -37,14 +37,15 @@ constexpr const char* kCommand = "commission";
 
 // One discovery (done already) and every controller's table in one pass;
 // a table that did not arrive is named in the site, not an ending.
-int ReadTables(CCtlStation& station, const Options& options, milliseconds listen, SiteInput& site, Io& io)
+CommandOutcome ReadTables(CCtlStation& station, const Options& options, milliseconds listen, SiteInput& site, Io& io)
 {
     site = SiteInput{};
     site.cameras = station.Cameras();
     site.controllers = station.Controllers();
     std::map<std::string, std::vector<CameraTableEntry>> tables;
-    const int code = ReadAllTables(station, site.controllers, milliseconds(Timings().tableInquiryResponse) + listen,
-                                   tables, kCommand, io, kExitIncomplete, &site.tablesNotRead);
+    const CommandOutcome code =
+        ReadAllTables(station, site.controllers, milliseconds(Timings().tableInquiryResponse) + listen, tables,
+                      kCommand, io, CommandOutcome::NoAnswer, &site.tablesNotRead);
     AddTables(tables, site);
     AddThePc(options, station, site);
     return code;
@@ -75,7 +76,7 @@ JournalValues RowValues(const CameraTableEntry& row)
 
 }  // namespace
 
-int RunCommission(const Options& options, Io& io)
+CommandOutcome RunCommission(const Options& options, Io& io)
 {
     std::string error;
     milliseconds listen{};
@@ -85,13 +86,13 @@ int RunCommission(const Options& options, Io& io)
         !Milliseconds(options, "--answer-timeout", Timings().networkSettingResponse, answerWait, error) ||
         !Milliseconds(options, "--pause", Timings().tableSettingWait, pause, error)) {
         io.err << "korvoctl commission: " << (error.empty() ? "needs one PLAN.csv" : error) << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string path = options.positional[0];
     std::string bytes;
     if (!ReadFile(path, bytes, error)) {
         io.err << "korvoctl commission: " << path << ": " << error << "\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     // Every row checked before anything is sent, every problem at once.
     const SitePlan plan = ReadSitePlan(bytes);
@@ -101,20 +102,20 @@ int RunCommission(const Options& options, Io& io)
         }
         io.err << "korvoctl commission: " << (plan.problems.empty() ? path + ": no device rows; " : "")
                << "nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const std::string reportPath = Value(options, "--report");
     if (!reportPath.empty() && !platform::CanCreateBeside(reportPath, error)) {
         io.err << "korvoctl commission: --report: " << reportPath << ": cannot be written: " << error
                << "; nothing was sent\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     if (!CheckInterface(options, io.err)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     CSiteRecord record;
     if (!OpenSiteRecord(options, kCommand, record, io)) {
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const bool dryRun = Flag(options, "--dry-run");
     const bool serial = Flag(options, "--serial");
@@ -123,7 +124,7 @@ int RunCommission(const Options& options, Io& io)
     SiteChanges changes;
     SiteInput lastRead;
     // Every ending writes the report when one was asked for.
-    const auto finish = [&](int code, const std::string& outcome) {
+    const auto finish = [&](CommandOutcome code, const std::string& outcome) {
         if (reportPath.empty()) {
             return code;
         }
@@ -131,7 +132,7 @@ int RunCommission(const Options& options, Io& io)
         const std::vector<SiteChange> notDone = changes.NotDone();
         if (!WriteSiteReport(reportPath, lastRead, changes.Entries(), station, findings, error, outcome, notDone)) {
             io.err << "korvoctl commission: --report: " << error << "\n";
-            return code == kExitOk ? kExitIncomplete : code;
+            return code == CommandOutcome::Done ? CommandOutcome::ReportNotWritten : code;
         }
         io.out << "report written: " << reportPath << " (" << Plural(changes.Entries().size(), "change", "changes")
                << ", " << (notDone.empty() ? std::string() : Plural(notDone.size(), "not done", "not done") + ", ")
@@ -139,21 +140,20 @@ int RunCommission(const Options& options, Io& io)
         return code;
     };
     const auto interrupted = [&]() {
-        const int code = InterruptedExit(io, kCommand);
-        return finish(code, "interrupted: what is listed as not done was not confirmed");
+        return finish(InterruptedExit(io, kCommand), "interrupted: what is listed as not done was not confirmed");
     };
 
     if (!OpenAndDiscover(station, options, listen, kCommand, io)) {
-        return finish(kExitNetwork, "no answer: the discovery could not be sent; nothing was sent");
+        return finish(CommandOutcome::Network, "no answer: the discovery could not be sent; nothing was sent");
     }
     if (platform::Interrupted()) {
         return interrupted();
     }
-    const int read = ReadTables(station, options, listen, lastRead, io);
+    const CommandOutcome read = ReadTables(station, options, listen, lastRead, io);
     if (platform::Interrupted()) {
         return interrupted();
     }
-    if (read == kExitNetwork) {
+    if (read == CommandOutcome::Network) {
         return finish(read, "no answer: the camera table requests could not be sent; nothing was sent");
     }
     if (record.IsOpen()) {
@@ -180,7 +180,7 @@ int RunCommission(const Options& options, Io& io)
             io.err << path << ": " << problem << "\n";
         }
         io.err << "korvoctl commission: nothing was sent\n";
-        return finish(networkProblem ? kExitNetwork : kExitBadInput,
+        return finish(networkProblem ? CommandOutcome::DeviceNotFound : CommandOutcome::BadInput,
                       "refused: the plan cannot be held against the site; nothing was sent");
     }
     const std::size_t missing = static_cast<std::size_t>(comparison.Count(PlanDeviceState::Missing));
@@ -207,7 +207,7 @@ int RunCommission(const Options& options, Io& io)
     io.out << Plural(settings.size(), "setting", "settings") << " and " << Plural(rowCount, "table row", "table rows")
            << " of " << Plural(tableRows.size(), "controller", "controllers") << (dryRun ? " would be sent" : " to send")
            << "\n";
-    const int missingCode = missing > 0 ? kExitNetwork : kExitOk;
+    const CommandOutcome missingCode = missing > 0 ? CommandOutcome::DeviceNotFound : CommandOutcome::Done;
     if (dryRun) {
         return finish(missingCode, "dry run: nothing was sent");
     }
@@ -235,7 +235,7 @@ int RunCommission(const Options& options, Io& io)
                                                      SiteFileTime());
         if (settingEntries.empty()) {
             io.err << "korvoctl commission: --site-file: the changes could not be journaled; nothing was sent\n";
-            return finish(kExitBadInput, "the changes could not be journaled; nothing was sent");
+            return finish(CommandOutcome::BadInput, "the changes could not be journaled; nothing was sent");
         }
     }
 
@@ -382,13 +382,13 @@ int RunCommission(const Options& options, Io& io)
     // 3. One fresh discovery and table read verify each planned device;
     // one that got a new address is seen at it.
     if (!DiscoverWithProgress(station, listen, kCommand, io)) {
-        return finish(kExitNetwork, "no answer: the verifying discovery could not be sent; not verified");
+        return finish(CommandOutcome::Network, "no answer: the verifying discovery could not be sent; not verified");
     }
     if (platform::Interrupted()) {
         return interrupted();
     }
     SiteInput after;
-    const int readAfter = ReadTables(station, options, listen, after, io);
+    const CommandOutcome readAfter = ReadTables(station, options, listen, after, io);
     if (platform::Interrupted()) {
         return interrupted();
     }
@@ -404,7 +404,7 @@ int RunCommission(const Options& options, Io& io)
     for (const std::string& line : check.notVerified) {
         io.err << "korvoctl commission: not verified: " << line << "\n";
     }
-    if (readAfter != kExitOk) {
+    if (readAfter != CommandOutcome::Done) {
         io.err << "korvoctl commission: the verifying table read is not whole\n";
     }
 
@@ -462,7 +462,7 @@ int RunCommission(const Options& options, Io& io)
     }
 
     io.out << check.verified << " of " << check.planned << " planned devices verified\n";
-    const bool allVerified = check.verified == check.planned && readAfter == kExitOk;
+    const bool allVerified = check.verified == check.planned && readAfter == CommandOutcome::Done;
     std::vector<std::string> endedControllers;
     for (const ControllerWriteOutcome& outcome : written) {
         if (outcome.result != TableWriteResult::Written) {
@@ -477,9 +477,30 @@ int RunCommission(const Options& options, Io& io)
         outcome += "; table of " + ended;
     }
     io.out << outcome << "\n";
-    const int code = unsent > 0 || check.missing > 0 || missing > 0 ? kExitNetwork
-                     : allVerified                                ? kExitOk
-                                                                  : kExitIncomplete;
+    // How it ended: a request not sent, a planned device that did not
+    // answer, then a refusal, a silence, anything not verified.
+    bool refused = false;
+    bool silent = false;
+    for (const auto& [mac, answer] : settingAnswers) {
+        refused = refused || answer.kind == AnswerKind::Refused;
+        silent = silent || answer.kind == AnswerKind::None;
+    }
+    for (const ControllerWriteOutcome& table : written) {
+        refused = refused || table.result == TableWriteResult::Refused;
+        silent = silent || table.result == TableWriteResult::Unanswered;
+    }
+    CommandOutcome code = CommandOutcome::NotVerified;
+    if (unsent > 0) {
+        code = CommandOutcome::Network;
+    } else if (check.missing > 0 || missing > 0) {
+        code = CommandOutcome::DeviceNotFound;
+    } else if (allVerified) {
+        code = CommandOutcome::Done;
+    } else if (refused) {
+        code = CommandOutcome::Refused;
+    } else if (silent || readAfter == CommandOutcome::NoAnswer) {
+        code = CommandOutcome::NoAnswer;
+    }
     return finish(code, outcome);
 }
 
