@@ -17,10 +17,6 @@
 
 namespace korvo {
 
-// The grace period after an exchange's answers are in, in milliseconds:
-// answers that still arrive within it are weighed with the others.
-inline constexpr int kDefaultAnswerGraceMs = 1000;
-
 enum class AnswerVerdict {
     None,          // no answer
     Acknowledged,  // every answer the same acknowledgement

@@ -26,6 +26,7 @@
 #include "tests/support/WindowTestMain.h"
 
 using korvo::WaitDialog;
+using korvo::WaitMode;
 
 namespace {
 
@@ -139,7 +140,7 @@ struct Rig {
 void Configure(WaitDialog& wait, int mode, unsigned sendId, int responseMs, int pauseMs,
                const std::vector<std::string>& frames)
 {
-    wait.SetMode(mode);
+    wait.SetMode(static_cast<WaitMode>(mode));
     wait.SetSendMessageId(sendId);
     wait.SetResponseTime(responseMs);
     wait.SetPauseTime(pauseMs);
@@ -171,7 +172,7 @@ void TestWaitDialog::constructionDefaults()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    QCOMPARE(wait.Mode(), 0);
+    QCOMPARE(wait.Mode(), WaitMode::NetworkInquiry);
     QCOMPARE(wait.ResponseTime(), 10000);
     QCOMPARE(wait.PauseTime(), 5000);
     QCOMPARE(wait.SendMessageId(), 0u);
@@ -188,7 +189,7 @@ void TestWaitDialog::framesArriveAsSendsAfterOpening()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    wait.SetMode(0);
+    wait.SetMode(WaitMode::NetworkInquiry);
     wait.SetSendMessageId(korvo::UWM_SEND_NETWORK_INQUIRY);
     wait.SetResponseTime(200);
     wait.SetPauseTime(0);
@@ -365,7 +366,7 @@ void TestWaitDialog::enterEscapeAndCloseLeaveItOpen()
 {
     Rig rig;
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    wait.SetMode(0);
+    wait.SetMode(WaitMode::NetworkInquiry);
     wait.SetSendMessageId(korvo::UWM_SEND_NETWORK_INQUIRY);
     wait.SetResponseTime(500);
     wait.SetFrames(Frames(1));
@@ -393,7 +394,7 @@ void TestWaitDialog::windowSizedAroundMessageAndCentred()
     WaitDialog wait(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
     const QString message = QString::fromUtf8(korvo::LoadText(korvo::TextId::GettingConfigurations));  // "Getting configurations."
     wait.SetMessage(message);
-    wait.SetMode(0);
+    wait.SetMode(WaitMode::NetworkInquiry);
     wait.SetResponseTime(200);
     QSize seenSize;
     QPoint seenCentre;
@@ -423,7 +424,7 @@ void TestWaitDialog::destroyedWhileRunningEndsWorker()
     // window's destruction must neither hang nor leave the worker sending.
     Rig rig;
     QPointer<WaitDialog> wait = new WaitDialog(&rig.owner, &rig.pageReceiver, &rig.mainReceiver);
-    wait->SetMode(0);
+    wait->SetMode(WaitMode::NetworkInquiry);
     wait->SetSendMessageId(korvo::UWM_SEND_NETWORK_SETTING);
     wait->SetResponseTime(60000);
     wait->SetFrames(Frames(500));

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "model/AnswerEvidence.h"
+#include "protocol/TimingDefaults.h"
 #include "platform/fs/AppFolders.h"
 #include "platform/net/NetworkCards.h"
 #include "platform/fs/Profile.h"
@@ -20,18 +20,10 @@ using std::chrono::milliseconds;
 const WaitTimings& Timings()
 {
     static const WaitTimings timings = [] {
-        WaitTimings t;
         const std::string path = platform::ProgramAppFolders().settingsPath;
-        auto read = [&](const char* section, const char* key, unsigned fallback) {
-            return TimingFromSetting(path.empty() ? fallback : platform::GetProfileInt(path, section, key, fallback));
-        };
-        t.networkSettingResponse = read("NetworkInq", "ResponsTime", 5000);
-        t.tableInquiryResponse = read("CameraTableInq", "ResponsTime", 2000);
-        t.tableInquiryWait = read("CameraTableInq", "WaitTime", 0);
-        t.tableSettingResponse = read("CameraTableSet", "ResponsTime", 10000);
-        t.tableSettingWait = read("CameraTableSet", "WaitTime", 5000);
-        t.answerGrace = read("Answer", "GraceTime", kDefaultAnswerGraceMs);
-        return t;
+        return ReadWaitTimings([&path](const char* section, const char* key, unsigned fallback) {
+            return path.empty() ? fallback : platform::GetProfileInt(path, section, key, fallback);
+        });
     }();
     return timings;
 }

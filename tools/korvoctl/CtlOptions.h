@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "protocol/WaitMode.h"
+#include "protocol/TimingDefaults.h"
 
 namespace korvo::ctl {
 
-inline constexpr int kDefaultListenMs = 2000;  // a network inquiry's replies
+inline constexpr int kDefaultListenMs = kCtlDiscoveryListenMs;  // a network inquiry's replies (--timeout)
 
 // The response and wait times of the window tool's settings file (the same
 // keys and defaults), read once: the defaults of the options.

@@ -31,7 +31,7 @@
 #include "lists/InquiryCycles.h"
 #include "messages/MessageArgs.h"
 #include "store/DeviceStore.h"
-#include "model/AnswerEvidence.h"
+#include "protocol/TimingDefaults.h"
 #include "model/DottedAddress.h"
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/pages/ControllerListPage.h"
@@ -244,12 +244,9 @@ void MainWindow::SetTitle()
 void MainWindow::ReadSettings()
 {
     Application& app = Application::Instance();
-    m_timings.networkSettingResponse = TimingFromSetting(app.GetProfileInt("NetworkInq", "ResponsTime", 5000));
-    m_timings.tableInquiryResponse = TimingFromSetting(app.GetProfileInt("CameraTableInq", "ResponsTime", 2000));
-    m_timings.tableInquiryWait = TimingFromSetting(app.GetProfileInt("CameraTableInq", "WaitTime", 0));
-    m_timings.tableSettingResponse = TimingFromSetting(app.GetProfileInt("CameraTableSet", "ResponsTime", 10000));
-    m_timings.tableSettingWait = TimingFromSetting(app.GetProfileInt("CameraTableSet", "WaitTime", 5000));
-    m_timings.answerGrace = TimingFromSetting(app.GetProfileInt("Answer", "GraceTime", kDefaultAnswerGraceMs));
+    m_timings = ReadWaitTimings([&app](const char* section, const char* key, unsigned fallback) {
+        return app.GetProfileInt(section, key, fallback);
+    });
     m_udp->SetSimulationFlag(app.GetProfileInt("DebugUdp", "DebugUdpFlg", 0) == 1 ? 1 : 0);
     ShowSimulation();
     if (m_site) {

@@ -29,7 +29,7 @@ SiteStation::~SiteStation()
     m_receiver->Close();
 }
 
-bool SiteStation::RunWait(const std::string& message, unsigned sendMessage, int mode, int responseMs, int pauseMs,
+bool SiteStation::RunWait(const std::string& message, unsigned sendMessage, WaitMode mode, int responseMs, int pauseMs,
                           const std::vector<std::string>& frames)
 {
     WaitDialog wait(m_owner, m_receiver.get(), m_receiver.get());
@@ -47,7 +47,7 @@ bool SiteStation::RunWait(const std::string& message, unsigned sendMessage, int 
 
 void SiteStation::Discover(const std::string& message, int responseMs)
 {
-    RunWait(message, msg::SendNetworkInquiry::kNumber, static_cast<int>(WaitMode::NetworkInquiry), responseMs, 0,
+    RunWait(message, msg::SendNetworkInquiry::kNumber, WaitMode::NetworkInquiry, responseMs, 0,
             {BuildNetworkInquiry()});
 }
 
@@ -67,7 +67,7 @@ TablePageReadResult SiteStation::ReadTables(const std::string& message, const st
     }
     // Every page at once, then the whole response time: a read that ended
     // at the first complete set would miss a second, different page.
-    RunWait(message, msg::SendCamTableInquiry::kNumber, static_cast<int>(WaitMode::NetworkInquiry), responseMs, 0,
+    RunWait(message, msg::SendCamTableInquiry::kNumber, WaitMode::NetworkInquiry, responseMs, 0,
             frames);
     m_reading = false;
     m_pageRead.Close();
@@ -82,7 +82,7 @@ bool SiteStation::SendSetting(const std::string& message, const std::string& mac
     m_acknowledged = false;
     m_conflicted = false;
     const bool timedOut = RunWait(message, msg::SendNetworkSetting::kNumber,
-                                  static_cast<int>(WaitMode::NetworkSetting), responseMs, 0, {frame});
+                                  WaitMode::NetworkSetting, responseMs, 0, {frame});
     m_awaited.clear();
     return !timedOut && m_acknowledged && !m_conflicted;
 }
@@ -94,7 +94,7 @@ bool SiteStation::WriteTable(const std::string& message, const std::string& cont
     m_acknowledged = false;
     m_conflicted = false;
     const bool timedOut = RunWait(message, msg::SendCamTableSetting::kNumber,
-                                  static_cast<int>(WaitMode::TableSetting), responseMs, pauseMs, frames);
+                                  WaitMode::TableSetting, responseMs, pauseMs, frames);
     m_awaited.clear();
     return !timedOut && m_acknowledged && !m_conflicted;
 }

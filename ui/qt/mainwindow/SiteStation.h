@@ -19,6 +19,7 @@
 #include "model/DeviceRecord.h"
 #include "platform/thread/MessageTransport.h"
 #include "protocol/TablePageRead.h"
+#include "protocol/WaitMode.h"
 
 class QWidget;
 
@@ -75,7 +76,7 @@ public:
 private:
     // Runs the wait window with these frames; true when it timed out or a
     // refusal ended it.
-    bool RunWait(const std::string& message, unsigned sendMessage, int mode, int responseMs, int pauseMs,
+    bool RunWait(const std::string& message, unsigned sendMessage, WaitMode mode, int responseMs, int pauseMs,
                  const std::vector<std::string>& frames);
 
     QWidget* m_owner;

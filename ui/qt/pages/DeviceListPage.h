@@ -17,6 +17,7 @@
 #include "lists/DeviceListCsv.h"
 #include "plan/ListImport.h"
 #include "platform/net/NetworkCards.h"
+#include "protocol/TimingDefaults.h"
 
 class QLabel;
 class QPushButton;
@@ -76,7 +77,7 @@ public:
     // discovery the empty grid shows it. The first row listed takes it away.
     // How long a discovery (Refresh) waits for replies; [NetworkInq]
     // ResponsTime is the wait for answers to a write, not this one.
-    static constexpr int kDiscoveryWaitMs = 1000;
+    static constexpr int kDiscoveryWaitMs = kWindowDiscoveryListenMs;
     void SetNothingFoundSource(std::function<std::string()> source) { m_nothingFoundSource = std::move(source); }
     void ShowNothingFound();
     QLabel* NothingFoundLabel() const { return m_nothingFound; }

@@ -170,7 +170,7 @@ bool ListPage::RunWait(TextId textId, unsigned sendMessageId, WaitMode mode, int
     WaitDialog wait(window(), Target(), m_mainWindow);
     wait.SetMessage(QString::fromUtf8(LoadText(textId)));
     wait.SetSendMessageId(sendMessageId);
-    wait.SetMode(static_cast<int>(mode));
+    wait.SetMode(mode);
     wait.SetResponseTime(responseTime);
     wait.SetPauseTime(pauseTime);
     wait.SetFrames(frames);

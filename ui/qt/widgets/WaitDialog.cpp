@@ -72,7 +72,7 @@ struct WaitDialog::Shared {
     std::atomic<int> framesSent{0};
     std::atomic<bool> stopping{false};
     std::vector<std::string> frames;
-    int mode = 0;
+    WaitMode mode = WaitMode::NetworkInquiry;
     int grace = 0;
     unsigned sendMessageId = 0;
     // The main window's lasting address: a worker left running after its
@@ -133,7 +133,7 @@ WaitDialog::~WaitDialog()
 
 void WaitDialog::SetMessage(const QString& text) { m_message = text; }
 void WaitDialog::SetSendMessageId(unsigned id) { m_sendMessageId = id; }
-void WaitDialog::SetMode(int mode) { m_mode = mode; }
+void WaitDialog::SetMode(WaitMode mode) { m_mode = mode; }
 void WaitDialog::SetResponseTime(int ms) { m_responseTime = ms; }
 void WaitDialog::SetPauseTime(int ms) { m_pauseTime = ms; }
 void WaitDialog::SetFrames(const std::vector<std::string>& frames) { m_shared->frames = frames; }
@@ -204,7 +204,7 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
         SendFrame(s.mainWindow.get(), s.sendMessageId, frame);
     };
 
-    if (SendsOneFrameAtATime(static_cast<WaitMode>(s.mode))) {
+    if (SendsOneFrameAtATime(s.mode)) {
         // One frame at a time; the response timer runs on through the pause.
         int sent = 0;
         for (const std::string& frame : s.frames) {
@@ -241,8 +241,7 @@ void WaitDialog::RunWorker(std::shared_ptr<Shared> shared)
         }
     }
     s.window->Send(kMsgStopTimers, 0, 0);
-    const bool setting = static_cast<WaitMode>(s.mode) == WaitMode::NetworkSetting ||
-                         static_cast<WaitMode>(s.mode) == WaitMode::TableSetting;
+    const bool setting = s.mode == WaitMode::NetworkSetting || s.mode == WaitMode::TableSetting;
     if (setting && s.grace > 0 && s.timedOut.load() == 0 && !s.stopping.load()) {
         // The answers are in: listen the grace time longer for a second,
         // different one (the main window weighs every answer meanwhile).
@@ -307,7 +306,7 @@ void WaitDialog::Finish()
 
 void WaitDialog::ShowProgress()
 {
-    const auto mode = static_cast<WaitMode>(m_mode);
+    const WaitMode mode = m_mode;
     if (SendsOneFrameAtATime(mode)) {
         m_progress->setText(m_frameSent > 0 && m_frameCount > 1
                                 ? ProgressText(TextId::WaitFrameOf, {m_frameSent, m_frameCount})

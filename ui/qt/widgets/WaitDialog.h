@@ -3,8 +3,9 @@
 // answers or timeouts; the window closes by itself when the exchange is over
 // and the caller then reads the timed-out flag.
 //
-// Modes: 0 and 2 send every frame at once and then wait one response time;
-// 1 and 3 send one frame at a time: response timer restarted, frame sent,
+// Modes (protocol/WaitMode.h): NetworkInquiry and NetworkSetting send every
+// frame at once and then wait one response time; TableInquiry and
+// TableSetting send one frame at a time: response timer restarted, frame sent,
 // wait for the answer, then the pause; the response timer runs on through
 // the pause, and a frame goes out only while the timed-out flag is 0. A
 // setting's exchange that did not time out is followed by the grace time.
@@ -19,6 +20,7 @@
 #pragma once
 
 #include "platform/thread/MessageTransport.h"
+#include "protocol/TimingDefaults.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 
 #include <QDialog>
@@ -50,7 +52,7 @@ public:
 
     void SetMessage(const QString& text);
     void SetSendMessageId(unsigned id);
-    void SetMode(int mode);  // 0..3
+    void SetMode(WaitMode mode);
     void SetResponseTime(int ms);
     void SetPauseTime(int ms);
     void SetFrames(const std::vector<std::string>& frames);
@@ -77,7 +79,7 @@ public:
     platform::LResult HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
 
     // Settings as the caller left them (for tests and diagnostics).
-    int Mode() const { return m_mode; }
+    WaitMode Mode() const { return m_mode; }
     int ResponseTime() const { return m_responseTime; }
     int PauseTime() const { return m_pauseTime; }
     int GraceTime() const { return m_graceTime; }
@@ -107,9 +109,9 @@ private:
 
     platform::MessageTarget* m_owningPage;
     QString m_message;
-    int m_mode = 0;
-    int m_responseTime = 10000;
-    int m_pauseTime = 5000;
+    WaitMode m_mode = WaitMode::NetworkInquiry;
+    int m_responseTime = kDefaultTableSettingResponseMs;
+    int m_pauseTime = kDefaultTableSettingWaitMs;
     int m_graceTime = 0;
     unsigned m_sendMessageId = 0;
     int m_responseTimer = 0;  // Qt timer id; 0 when not running
