@@ -22,6 +22,7 @@
 #include "messages/MessageRecords.h"
 #include "messages/Messages.h"
 #include "model/DeviceRecord.h"
+#include "model/ReplyQueueCopy.h"
 #include "platform/thread/MessageTransport.h"
 
 namespace korvo {

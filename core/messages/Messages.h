@@ -65,7 +65,7 @@ constexpr unsigned kWmApp = 0x8000;
     X(StoreControllers, UWM_STORE_CONTROLLERS, kWmUser + 125, Send, const std::vector<DeviceRecord>&,   \
       NoArg)                                                                                            \
     X(StoreCamTable, UWM_STORE_CAMTABLE, kWmUser + 126, Send, const std::vector<CameraTableEntry>&, int)\
-    X(GetReplyQueue, UWM_GET_REPLY_QUEUE, kWmUser + 127, Send, std::vector<DeviceRecord>*, NoArg)       \
+    X(GetReplyQueue, UWM_GET_REPLY_QUEUE, kWmUser + 127, Send, ReplyQueueCopy*, NoArg)                  \
     X(GetCameras, UWM_GET_CAMERAS, kWmUser + 128, Send, std::vector<DeviceRecord>*, NoArg)              \
     X(GetControllers, UWM_GET_CONTROLLERS, kWmUser + 129, Send, std::vector<DeviceRecord>*, NoArg)      \
     /* column 2 name, 3 MAC address, 4 IP address */                                                    \

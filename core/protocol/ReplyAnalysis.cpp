@@ -1,7 +1,5 @@
 #include "protocol/ReplyAnalysis.h"
 
-#include <atomic>
-
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -46,29 +44,6 @@ bool SameMacText(const std::string& a, const std::string& b)
     }
     return true;
 }
-
-// The reply queue's kept copy, claimed for one analysis: Held() when this
-// analysis has it; released at the end of the scope.
-class QueueCopyClaim {
-public:
-    explicit QueueCopyClaim(std::atomic<bool>& inUse) : m_inUse(inUse)
-    {
-        bool expected = false;
-        m_held = m_inUse.compare_exchange_strong(expected, true, std::memory_order_acquire);
-    }
-    ~QueueCopyClaim()
-    {
-        if (m_held)
-            m_inUse.store(false, std::memory_order_release);
-    }
-    QueueCopyClaim(const QueueCopyClaim&) = delete;
-    QueueCopyClaim& operator=(const QueueCopyClaim&) = delete;
-    bool Held() const { return m_held; }
-
-private:
-    std::atomic<bool>& m_inUse;
-    bool m_held = false;
-};
 
 // A value taken up to the next 0xFF. Without a following 0xFF the value is
 // empty and its length is negative, so only "at most n" rules pass.
@@ -318,6 +293,26 @@ private:
     platform::SemaphoreLock* m_lock;
 };
 
+// Lets a reply queue copy still held at the end of the scope go under the
+// reply queue lock (the store looks at who shares its list before writing).
+class QueueCopyRelease {
+public:
+    QueueCopyRelease(ReplyQueueCopy& copy, platform::SemaphoreLock* lock) : m_copy(copy), m_lock(lock) {}
+    ~QueueCopyRelease()
+    {
+        if (m_copy.Shares()) {
+            QueueGuard guard(m_lock);
+            m_copy.clear();
+        }
+    }
+    QueueCopyRelease(const QueueCopyRelease&) = delete;
+    QueueCopyRelease& operator=(const QueueCopyRelease&) = delete;
+
+private:
+    ReplyQueueCopy& m_copy;
+    platform::SemaphoreLock* m_lock;
+};
+
 }  // namespace
 
 ReplyAnalysis::ReplyAnalysis(platform::MessageTarget* owner, DeviceStore* store,
@@ -331,18 +326,18 @@ ReplyAnalysis::ReplyAnalysis(platform::MessageTarget* owner, DeviceStore* store,
 
 void ReplyAnalysis::AnalyzeReply(const std::string& received, CardIndex card)
 {
-    const std::string text(UpToZero(received));
-    switch (KindOfReply(text)) {
+    // Each analysis takes the text up to its first 0x00 itself (no copy).
+    switch (KindOfReply(UpToZero(received))) {
     case ReplyKind::NetworkInfo: {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvNetInq), "Analyze start.");
-        const int result = AnalyzeNetworkInfo(text, SecondReply::Mark, card);
+        const int result = AnalyzeNetworkInfo(received, SecondReply::Mark, card);
         if (result != kReplyAccepted)
             WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Network inquiry recieve error:%d", result);
         break;
     }
     case ReplyKind::CameraTable: {
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvCamInq), "Analyze start.");
-        const int result = AnalyzeCameraTable(text, card);
+        const int result = AnalyzeCameraTable(received, card);
         if (result != kReplyAccepted)
             WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[RCV]Cameratable inquiry recieve error:%d",
                             result);
@@ -350,11 +345,11 @@ void ReplyAnalysis::AnalyzeReply(const std::string& received, CardIndex card)
     }
     case ReplyKind::Acknowledgement:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvAck), "Analyze start.");
-        AnalyzeAcknowledgement(text, card);
+        AnalyzeAcknowledgement(received, card);
         break;
     case ReplyKind::Refusal:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvNak), "Analyze start.");
-        AnalyzeRefusal(text, card);
+        AnalyzeRefusal(received, card);
         break;
     case ReplyKind::Unknown:
         WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kRcvUnknown), "Unknown message.");
@@ -369,17 +364,12 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
     DeviceRecord record;
 
     // The owner fills this with a copy of the reply queue before the reply
-    // is looked at. It is handed over empty; the analysis keeps its storage
-    // for the next reply, so a burst of replies does not allocate a new list
-    // for each of them. A reply analysed on another thread meanwhile (the
-    // simulation's, on the main thread) takes a list of its own: the kept
-    // one is claimed, never waited for.
-    QueueCopyClaim claim(m_queueCopyInUse);
-    std::vector<DeviceRecord> own;
-    std::vector<DeviceRecord>& queue = claim.Held() ? m_queueCopy : own;
-    queue.clear();
+    // is looked at: a list shared with the store, no record copied. It is
+    // let go under the reply queue lock, before the store is written.
+    ReplyQueueCopy queue;
     if (m_owner)
         Send<msg::GetReplyQueue>(m_owner, &queue);
+    QueueCopyRelease release(queue, m_lock);
 
     FieldValue value;
     if (!FindValue(text, "MAC:", value) || value.length != static_cast<long>(kMacLength) || !IsMacText(value.text))
@@ -437,6 +427,7 @@ int ReplyAnalysis::AnalyzeNetworkInfo(const std::string& received, SecondReply s
         bool answeredTwice = false;
         {
             QueueGuard guard(m_lock);
+            queue.clear();
             answeredTwice = m_store->PutToReplyQueue(record, second == SecondReply::Mark);
         }
         if (answeredTwice)

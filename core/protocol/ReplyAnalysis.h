@@ -5,9 +5,11 @@
 //
 // Runs on the client's analysis thread (and, for simulated replies, on the owner's
 // thread). The owner is told only through messages:
-//   UWM_GET_REPLY_QUEUE  sent   wParam = std::vector<DeviceRecord>* to fill with a
-//                                copy of the reply queue, lParam = 0; sent at the
-//                                start of every network information analysis
+//   UWM_GET_REPLY_QUEUE  sent   wParam = ReplyQueueCopy* (empty) to fill with a
+//                                copy of the reply queue (DeviceStore::
+//                                CopyReplyQueue: shared, no record copied),
+//                                lParam = 0; sent at the start of every network
+//                                information analysis
 //   UWM_NETWORK_INFO     posted (0, 0) after a record was stored (the reply
 //                                queue keeps one record per device)
 //   UWM_CAMTABLE_REPLY   sent   wParam = controller index k (0 to 4), lParam = 0
@@ -128,10 +130,6 @@ private:
     platform::SemaphoreLock* m_lock;
     std::array<ReceptionTable, kTableControllers>* m_tables;
     std::mutex* m_tablesLock;
-    // The reply queue's copy, kept from one network reply to the next
-    // (AnalyzeNetworkInfo claims it; another thread meanwhile uses its own).
-    std::vector<DeviceRecord> m_queueCopy;
-    std::atomic<bool> m_queueCopyInUse{false};
     std::atomic<TablePageRead*> m_pageRead{nullptr};
     std::mutex m_siteDevicesMutex;
     std::vector<DeviceDirectoryEntry> m_siteDevices;  // guarded by m_siteDevicesMutex

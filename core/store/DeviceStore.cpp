@@ -149,7 +149,7 @@ bool ValidTable(int k)
 
 DeviceStore::DeviceStore()
 {
-    m_replyQueue.reserve(kListReserve);
+    m_replyQueue->reserve(kListReserve);
     m_replyQueuePositions.reserve(kListReserve);
     m_cameras.reserve(kListReserve);
     m_controllers.reserve(kListReserve);
@@ -166,10 +166,11 @@ void DeviceStore::AppendToReplyQueue(const DeviceRecord& record)
 {
     DeviceRecord copy = record;
     FitRecord(copy);
-    copy.index = static_cast<std::int32_t>(m_replyQueue.size());
+    std::vector<DeviceRecord>& queue = WritableReplyQueue();
+    copy.index = static_cast<std::int32_t>(queue.size());
     if (!copy.mac.empty())
-        m_replyQueuePositions.emplace(LowerMac(copy.mac, m_macKey), m_replyQueue.size());  // keeps the first
-    m_replyQueue.push_back(std::move(copy));
+        m_replyQueuePositions.emplace(LowerMac(copy.mac, m_macKey), queue.size());  // keeps the first
+    queue.push_back(std::move(copy));
 }
 
 bool DeviceStore::PutToReplyQueue(const DeviceRecord& record, bool markDiffering)
@@ -180,7 +181,7 @@ bool DeviceStore::PutToReplyQueue(const DeviceRecord& record, bool markDiffering
         AppendToReplyQueue(record);
         return false;
     }
-    DeviceRecord& queued = m_replyQueue[found->second];
+    DeviceRecord& queued = WritableReplyQueue()[found->second];
     DeviceRecord fitted = record;
     FitRecord(fitted);
     if (markDiffering && !SameAnswer(queued, fitted)) {
@@ -209,18 +210,43 @@ bool DeviceStore::PutToReplyQueue(const DeviceRecord& record, bool markDiffering
 
 void DeviceStore::ClearReplyQueue()
 {
-    m_replyQueue.clear();
+    if (m_replyQueue.use_count() > 1) {
+        // A copy is out: it keeps the old list, the store starts a new one.
+        m_replyQueue = std::make_shared<std::vector<DeviceRecord>>();
+        m_replyQueue->reserve(kListReserve);
+    } else {
+        m_replyQueue->clear();
+    }
     m_replyQueuePositions.clear();
 }
 
 void DeviceStore::CopyReplyQueue(std::vector<DeviceRecord>& out) const
 {
-    out = m_replyQueue;
+    out = *m_replyQueue;
+}
+
+void DeviceStore::CopyReplyQueue(ReplyQueueCopy& out) const
+{
+    out = ReplyQueueCopy(m_replyQueue);
+}
+
+std::vector<DeviceRecord>& DeviceStore::WritableReplyQueue()
+{
+    // Copies share the list the store holds and see it as it was when they
+    // were taken: with a copy out, the store writes to a list of its own.
+    // (Copies are taken and let go under the reply queue lock, as this runs.)
+    if (m_replyQueue.use_count() > 1) {
+        auto own = std::make_shared<std::vector<DeviceRecord>>();
+        own->reserve(std::max(kListReserve, m_replyQueue->size() + 1));
+        own->assign(m_replyQueue->begin(), m_replyQueue->end());
+        m_replyQueue = std::move(own);
+    }
+    return *m_replyQueue;
 }
 
 void DeviceStore::ClearPendingFlag(int index)
 {
-    for (DeviceRecord& record : m_replyQueue) {
+    for (DeviceRecord& record : WritableReplyQueue()) {
         if (record.index == index) {
             record.pending = 0;
             return;
@@ -230,7 +256,7 @@ void DeviceStore::ClearPendingFlag(int index)
 
 std::size_t DeviceStore::ReplyQueueCount() const
 {
-    return m_replyQueue.size();
+    return m_replyQueue->size();
 }
 
 // ---- camera and controller lists ----
@@ -386,7 +412,7 @@ bool DeviceStore::DeviceCards(const std::string& mac, std::vector<CardIndex>& ou
     std::string key;
     const auto found = mac.empty() ? m_replyQueuePositions.end() : m_replyQueuePositions.find(LowerMac(mac, key));
     if (found != m_replyQueuePositions.end())
-        AddCards(cards, m_replyQueue[found->second].cards);
+        AddCards(cards, (*m_replyQueue)[found->second].cards);
     out = std::move(cards);
     return listed || found != m_replyQueuePositions.end();
 }

@@ -15,12 +15,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "model/DeviceRecord.h"
+#include "model/ReplyQueueCopy.h"
 
 namespace korvo {
 
@@ -70,6 +72,9 @@ public:
     void ClearReplyQueue();
     // Replaces out's content by a copy of the reply queue.
     void CopyReplyQueue(std::vector<DeviceRecord>& out) const;
+    // The same as a shared copy that copies no record (model/ReplyQueueCopy.h);
+    // it is let go under the lock as well.
+    void CopyReplyQueue(ReplyQueueCopy& out) const;
     // Sets the pending flag of the queue record whose index is index to 0;
     // nothing when there is none.
     void ClearPendingFlag(int index);
@@ -157,7 +162,12 @@ public:
     bool IsPcAddress(const Address4& address) const;
 
 private:
-    std::vector<DeviceRecord> m_replyQueue;
+    // The reply queue's list, first making it the store's own when a copy
+    // shares it.
+    std::vector<DeviceRecord>& WritableReplyQueue();
+
+    // Shared with the copies taken of it until the store writes again.
+    std::shared_ptr<std::vector<DeviceRecord>> m_replyQueue = std::make_shared<std::vector<DeviceRecord>>();
     // Position of the first reply queue record of each MAC address (in lower
     // case), so that a device's record is found without a walk.
     std::unordered_map<std::string, std::size_t> m_replyQueuePositions;

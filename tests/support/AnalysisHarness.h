@@ -50,7 +50,7 @@ public:
         Note(message);
         log.push_back({message, false, wParam, lParam});
         if (const auto queue = DecodeIf<msg::GetReplyQueue>(message, wParam, lParam)) {
-            std::vector<DeviceRecord>* out = *queue;
+            ReplyQueueCopy* out = *queue;
             queueWasEmpty = queueWasEmpty && out->empty();
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
             m_store->CopyReplyQueue(*out);

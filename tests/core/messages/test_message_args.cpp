@@ -305,12 +305,12 @@ TEST(MessageDispatch, DecodeIfAnswersOnlyForItsRow)
 {
     Receiver receiver;
     platform::DirectMessageTarget target(&receiver);
-    std::vector<DeviceRecord> queue;
+    ReplyQueueCopy queue;
     Send<msg::GetReplyQueue>(&target, &queue);
     const auto& got = receiver.last;
 
     // One argument: the value itself; two: both.
-    const std::optional<std::vector<DeviceRecord>*> out = DecodeIf<msg::GetReplyQueue>(got.message, got.w, got.l);
+    const std::optional<ReplyQueueCopy*> out = DecodeIf<msg::GetReplyQueue>(got.message, got.w, got.l);
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(*out, &queue);
     EXPECT_FALSE(DecodeIf<msg::GetCameras>(got.message, got.w, got.l).has_value());

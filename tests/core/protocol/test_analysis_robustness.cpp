@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -177,7 +178,7 @@ TEST_P(PlantedFaults, AreReported)
 }
 
 // Messages sent to the rig's owner as the analysis would send them.
-void SendReplyQueueRequest(AnalysisRig& rig, std::vector<DeviceRecord>& list)
+void SendReplyQueueRequest(AnalysisRig& rig, ReplyQueueCopy& list)
 {
     Send<msg::GetReplyQueue>(&rig.Owner(), &list);
 }
@@ -226,14 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedFault{"directory changed", [](AnalysisRig& rig) { rig.Store().FilterDirectory(DirectoryFilter::Cameras); }},
         PlantedFault{"reply queue request with a list that holds a record",
                      [](AnalysisRig& rig) {
-                         std::vector<DeviceRecord> list(1);
+                         ReplyQueueCopy list(std::make_shared<const std::vector<DeviceRecord>>(1));
                          SendReplyQueueRequest(rig, list);
                      },
                      "not empty", QueueFill::kEmpty, true},
         PlantedFault{"two reply queue requests for one network analysis",
                      [](AnalysisRig& rig) {
-                         std::vector<DeviceRecord> first;
-                         std::vector<DeviceRecord> second;
+                         ReplyQueueCopy first;
+                         ReplyQueueCopy second;
                          SendReplyQueueRequest(rig, first);
                          SendReplyQueueRequest(rig, second);
                      },
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                          record.name = "other";
                          // Values replaced in place (as the simulated fleet's repeats are).
                          rig.Store().PutToReplyQueue(record, false);
-                         std::vector<DeviceRecord> list;
+                         ReplyQueueCopy list;
                          SendReplyQueueRequest(rig, list);
                          rig.Owner().Post(UWM_NETWORK_INFO, 0, 0);
                      },

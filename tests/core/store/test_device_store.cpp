@@ -1,6 +1,7 @@
 // The device data store: lists, reply queue, directory, camera tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -140,6 +141,55 @@ TEST(ReplyQueue, ASecondDifferentAnswerMarksTheDevice)
             store.CopyReplyQueue(queue);
             EXPECT_EQ(queue[0].state, c.marked ? kStatusAnsweredTwice : kStatusNone) << c.what;
         }
+    }
+}
+
+// A shared copy of the reply queue (reply analysis takes one per reply)
+// stays as it was taken whatever the store does next, and the store's own
+// queue goes on as without the copy.
+TEST(ReplyQueue, SharedCopyStaysAsTaken)
+{
+    struct Case {
+        const char* what;
+        void (*write)(DeviceStore&);
+    };
+    const Case cases[] = {
+        {"append", [](DeviceStore& s) { s.AppendToReplyQueue(Device("02-00-C0-A8-00-09")); }},
+        {"put a new device", [](DeviceStore& s) { s.PutToReplyQueue(Device("02-00-C0-A8-00-09")); }},
+        {"put a second, different answer",
+         [](DeviceStore& s) { s.PutToReplyQueue(Device("02-00-C0-A8-00-01", "IPCARD", {10, 0, 0, 9})); }},
+        {"pending flag cleared", [](DeviceStore& s) { s.ClearPendingFlag(0); }},
+        {"cleared", [](DeviceStore& s) { s.ClearReplyQueue(); }},
+    };
+    for (const Case& c : cases) {
+        DeviceStore store;
+        store.PutToReplyQueue(Device("02-00-C0-A8-00-01"));
+        store.PutToReplyQueue(Device("02-00-C0-A8-00-02"));
+        std::vector<DeviceRecord> before;
+        store.CopyReplyQueue(before);
+
+        ReplyQueueCopy copy;
+        EXPECT_TRUE(copy.empty()) << c.what;
+        store.CopyReplyQueue(copy);
+        ASSERT_EQ(copy.size(), 2u) << c.what;
+        c.write(store);
+        EXPECT_TRUE(std::equal(copy.begin(), copy.end(), before.begin(), before.end())) << c.what;
+
+        // The store's queue is what the same writes give without a copy out.
+        DeviceStore alone;
+        alone.PutToReplyQueue(Device("02-00-C0-A8-00-01"));
+        alone.PutToReplyQueue(Device("02-00-C0-A8-00-02"));
+        c.write(alone);
+        std::vector<DeviceRecord> expected;
+        std::vector<DeviceRecord> got;
+        alone.CopyReplyQueue(expected);
+        store.CopyReplyQueue(got);
+        EXPECT_EQ(got, expected) << c.what;
+
+        copy.clear();
+        EXPECT_TRUE(copy.empty()) << c.what;
+        store.CopyReplyQueue(copy);
+        EXPECT_TRUE(std::equal(copy.begin(), copy.end(), expected.begin(), expected.end())) << c.what;
     }
 }
 
