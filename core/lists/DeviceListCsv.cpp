@@ -1,11 +1,12 @@
 #include "lists/DeviceListCsv.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
 #include "files/FileOperation.h"
+#include "texts/ShownText.h"
+#include "validation/JudgeReason.h"
 #include "validation/Validator.h"
 
 namespace korvo {
@@ -44,31 +45,6 @@ const char* ErrorText(DeviceListError error)
     case DeviceListError::DuplicateMac: return "duplicate MAC address";
     }
     return "unknown problem";
-}
-
-// Why a rule refused a field's text, in words; null for a code without
-// words.
-const char* ReasonText(DeviceListError error, int code)
-{
-    switch (code) {
-    case kJudgeNameTooLong: return "longer than 8 characters";
-    case kJudgeNameNotPrintable: return "a character outside printable ASCII";
-    case kJudgeNameReserved: return "holds a double quote, comma or colon";
-    case kJudgeAddressTooFewParts: return "fewer than four parts";
-    case kJudgeAddressNonNumeric: return "a part is not a number";
-    case kJudgeAddressOutOfRange:
-        switch (error) {
-        case DeviceListError::BadSubnetMask: return "not a subnet mask: a part out of range or after a part below 255";
-        case DeviceListError::BadHostPart: return "its host part is all zeros or all ones";
-        case DeviceListError::BadGateway: return "a part out of range, or 0 first but not all zeros";
-        default: return "a part out of range";
-        }
-    case kJudgeAddressLength: return "shorter than 7 or longer than 15 characters";
-    case kJudgeMacTooFewGroups: return "fewer than six groups";
-    case kJudgeMacNonHex: return "a group not hexadecimal";
-    case kJudgeMacLength: return "not 17 characters (six groups of two)";
-    default: return nullptr;
-    }
 }
 
 // The first failing field of a data line split into six fields, or none.
@@ -282,28 +258,6 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
     return plan;
 }
 
-namespace {
-
-// The text with every byte outside printable ASCII, and the backslash and
-// double quote, written as \xNN, so a message never carries control bytes.
-std::string Shown(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7E || c == '\\' || c == '"') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string DescribeProblem(const DeviceListProblem& problem)
 {
     std::string text = "line " + std::to_string(problem.line);
@@ -312,8 +266,8 @@ std::string DescribeProblem(const DeviceListProblem& problem)
     text += ": ";
     text += ErrorText(problem.error);
     if (!problem.text.empty() || !problem.field.empty())
-        text += " \"" + Shown(problem.text) + "\"";
-    if (const char* reason = ReasonText(problem.error, problem.judgeCode))
+        text += " \"" + AsciiEscaped(problem.text) + "\"";
+    if (const char* reason = JudgeReasonFor(problem.error, problem.judgeCode))
         text += std::string(" (") + reason + ")";
     if (problem.otherLine != 0)
         text += ", as on line " + std::to_string(problem.otherLine);

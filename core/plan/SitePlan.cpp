@@ -1,11 +1,12 @@
 #include "plan/SitePlan.h"
 
-#include <cstdio>
 
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
 #include "platform/text/SystemCodePage.h"
 #include "texts/StringTable.h"
+#include "texts/ShownText.h"
+#include "validation/JudgeReason.h"
 #include "validation/Validator.h"
 
 namespace korvo {
@@ -557,57 +558,18 @@ const char* PlanErrorText(PlanError error)
     return "unknown problem";
 }
 
-const char* ReasonText(PlanError error, int code)
-{
-    switch (code) {
-    case kJudgeNameTooLong: return "longer than 8 characters";
-    case kJudgeNameNotPrintable: return "a character outside printable ASCII";
-    case kJudgeNameReserved: return "holds a double quote, comma or colon";
-    case kJudgeAddressTooFewParts: return "fewer than four parts";
-    case kJudgeAddressNonNumeric: return "a part is not a number";
-    case kJudgeAddressOutOfRange:
-        switch (error) {
-        case PlanError::BadSubnetMask: return "not a subnet mask: a part out of range or after a part below 255";
-        case PlanError::BadHostPart: return "its host part is all zeros or all ones";
-        case PlanError::BadGateway: return "a part out of range, or 0 first but not all zeros";
-        default: return "a part out of range";
-        }
-    case kJudgeAddressLength: return "shorter than 7 or longer than 15 characters";
-    case kJudgeMacTooFewGroups: return "fewer than six groups";
-    case kJudgeMacNonHex: return "a group not hexadecimal";
-    case kJudgeMacLength: return "not 17 characters (six groups of two)";
-    default: return nullptr;
-    }
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7E || c == '\\' || c == '"') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string DescribePlanProblem(const PlanProblem& problem)
 {
     std::string text = "line " + std::to_string(problem.line);
     if (!problem.column.empty())
-        text += ", " + Escaped(problem.column);
+        text += ", " + AsciiEscaped(problem.column);
     text += ": ";
     text += PlanErrorText(problem.error);
     if (!problem.text.empty())
-        text += " \"" + Escaped(problem.text) + "\"";
-    if (const char* reason = ReasonText(problem.error, problem.judgeCode))
+        text += " \"" + AsciiEscaped(problem.text) + "\"";
+    if (const char* reason = JudgeReasonFor(problem.error, problem.judgeCode))
         text += std::string(" (") + reason + ")";
     if (problem.otherLine != 0)
         text += ", as on line " + std::to_string(problem.otherLine);

@@ -149,4 +149,17 @@ std::string ShownUtf8(std::string_view text, TextOutput output)
     return out;
 }
 
+std::string AsciiEscaped(std::string_view bytes)
+{
+    std::string out;
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E || c == '\\' || c == '"')
+            AppendEscape(out, "\\x%02X", u);
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace korvo

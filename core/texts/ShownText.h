@@ -43,4 +43,9 @@ std::string ShownDeviceBytes(std::string_view bytes, TextOutput output);
 // output; bytes that are no valid UTF-8 become U+FFFD.
 std::string ShownUtf8(std::string_view text, TextOutput output);
 
+// Bytes with every byte outside printable ASCII, and the backslash and the
+// double quote, written as \xNN: a message about a file's bytes (the device
+// list's, the site plan's problems) never carries a control byte.
+std::string AsciiEscaped(std::string_view bytes);
+
 }  // namespace korvo

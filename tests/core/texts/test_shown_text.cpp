@@ -94,4 +94,17 @@ TEST(ShownText, WhatIsUnshown)
         EXPECT_FALSE(IsUnshownCharacter(c)) << static_cast<unsigned>(c);
 }
 
+// A file's bytes in a problem's message: printable ASCII stays, everything
+// else (controls, DEL, bytes above 0x7E) and the backslash and double quote
+// become \xNN.
+TEST(ShownText, AsciiEscapedForFileProblems)
+{
+    EXPECT_EQ(AsciiEscaped("CAM 01-a~"), "CAM 01-a~");
+    EXPECT_EQ(AsciiEscaped(std::string("a\0b", 3)), "a\\x00b");
+    EXPECT_EQ(AsciiEscaped("\x1B[2J\x7F"), "\\x1B[2J\\x7F");
+    EXPECT_EQ(AsciiEscaped("\xE9\xFF"), "\\xE9\\xFF");
+    EXPECT_EQ(AsciiEscaped("say \"hi\" \\ "), "say \\x22hi\\x22 \\x5C ");
+    EXPECT_EQ(AsciiEscaped(""), "");
+}
+
 }  // namespace
