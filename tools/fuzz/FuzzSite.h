@@ -159,4 +159,13 @@ inline std::string ShownTextProblem(std::string_view text, bool lineEnds)
     return "invalid UTF-8 or an unshown character at the end";
 }
 
+// Ends the run when a text as shown on the terminal (line ends allowed) is
+// not valid UTF-8 or holds a character that acts instead of showing.
+inline void CheckShownText(const char* target, const char* what, std::string_view text)
+{
+    const std::string problem = ShownTextProblem(text, true);
+    if (!problem.empty())
+        InvariantBroken(target, std::string(what) + " holds " + problem);
+}
+
 }  // namespace korvo::fuzz

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/DiagLog.h"
+
 namespace korvo::fuzz {
 
 // Joins the parts of one input; chosen to be rare in frames and settings.
@@ -49,6 +51,17 @@ inline std::string JoinParts(const std::vector<std::string>& parts)
     std::fprintf(stderr, "\n%s: invariant broken: %s\n", target, what.c_str());
     std::fflush(stderr);
     std::abort();
+}
+
+// The rules' diagnostic log lines go nowhere: the first call of a run
+// removes the log's listeners, later calls do nothing.
+inline void SilenceLog()
+{
+    static const bool quiet = [] {
+        CRLog::ClearListeners();
+        return true;
+    }();
+    (void)quiet;
 }
 
 }  // namespace korvo::fuzz

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "files/CsvText.h"
-#include "files/DiagLog.h"
 #include "tools/fuzz/FuzzSite.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlInputFiles.h"
@@ -27,18 +26,12 @@
 
 namespace {
 
+using korvo::fuzz::CheckShownText;
 using korvo::fuzz::InvariantBroken;
 using namespace korvo;
 using namespace korvo::ctl;
 
 constexpr const char* kTarget = "fuzz_ctl_input";
-
-void CheckShown(const char* what, const std::string& text)
-{
-    const std::string problem = korvo::fuzz::ShownTextProblem(text, true);
-    if (!problem.empty())
-        InvariantBroken(kTarget, std::string(what) + " holds " + problem);
-}
 
 std::vector<ListedDevice> ReadList(const std::string& content, std::size_t lines)
 {
@@ -47,7 +40,7 @@ std::vector<ListedDevice> ReadList(const std::string& content, std::size_t lines
     if (!ReadListedDevices(content, devices, error)) {
         if (error.empty())
             InvariantBroken(kTarget, "a list refused without a reason");
-        CheckShown("the list reader's reason", error);
+        CheckShownText(kTarget, "the list reader's reason", error);
         return {};
     }
     int last = 0;
@@ -67,11 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    static const bool quiet = [] {
-        CRLog::ClearListeners();
-        return true;
-    }();
-    (void)quiet;
+    korvo::fuzz::SilenceLog();
     const std::uint8_t control = data[0];
     const std::vector<std::string_view> parts = korvo::fuzz::SplitParts(data + 1, size - 1, 2);
     const std::string header = (control & 4) ? "Name,MAC Address,IP Address,Subnet Mask,Gateway address,Version\r\n" : "";
@@ -104,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         if (error.empty())
             InvariantBroken(kTarget, "UTF-16 input refused without a reason");
-        CheckShown("the UTF-16 reason", error);
+        CheckShownText(kTarget, "the UTF-16 reason", error);
     }
 
     // The diff's lists.
@@ -112,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<ListedDevice> b = ReadList(second, csv::SplitLines(second).size());
     const std::vector<DeviceChange> changes = DiffDevices(a, b);
     const std::string diff = DiffText(changes);
-    CheckShown("the diff", diff);
+    CheckShownText(kTarget, "the diff", diff);
     if (changes.empty() != diff.empty())
         InvariantBroken(kTarget, "the diff's text and its changes disagree");
 
@@ -123,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (problem.line < 1 || static_cast<std::size_t>(problem.line) > lines.size() || problem.line < last)
             InvariantBroken(kTarget, "a table file problem not on a line of the file, in order");
         last = problem.line;
-        CheckShown("a table file problem", DescribeTableFileProblem(problem));
+        CheckShownText(kTarget, "a table file problem", DescribeTableFileProblem(problem));
     }
     return 0;
 }

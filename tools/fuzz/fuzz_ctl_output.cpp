@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "files/CsvText.h"
-#include "files/DiagLog.h"
 #include "tools/fuzz/FuzzJson.h"
 #include "tools/fuzz/FuzzSite.h"
 #include "tools/korvoctl/CtlFormat.h"
@@ -23,18 +22,12 @@
 
 namespace {
 
+using korvo::fuzz::CheckShownText;
 using korvo::fuzz::InvariantBroken;
 using namespace korvo;
 using namespace korvo::ctl;
 
 constexpr const char* kTarget = "fuzz_ctl_output";
-
-void CheckShown(const char* what, const std::string& text)
-{
-    const std::string problem = korvo::fuzz::ShownTextProblem(text, true);
-    if (!problem.empty())
-        InvariantBroken(kTarget, std::string(what) + " holds " + problem);
-}
 
 void CheckJson(const char* what, const std::string& json)
 {
@@ -47,11 +40,7 @@ void CheckJson(const char* what, const std::string& json)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        CRLog::ClearListeners();
-        return true;
-    }();
-    (void)quiet;
+    korvo::fuzz::SilenceLog();
     korvo::fuzz::ByteReader in(data, size);
     const SiteInput site = korvo::fuzz::FuzzSiteInput(in);
     const std::uint8_t how = in.Byte();
@@ -59,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!in.AtEnd())
         rest += static_cast<char>(in.Byte());
 
-    CheckShown("the discovery table", DiscoveryTable(site.cameras, site.controllers));
-    CheckShown("the compact discovery table", DiscoveryTable(site.cameras, site.controllers, kPlainOutputColumns));
+    CheckShownText(kTarget, "the discovery table", DiscoveryTable(site.cameras, site.controllers));
+    CheckShownText(kTarget, "the compact discovery table", DiscoveryTable(site.cameras, site.controllers, kPlainOutputColumns));
     CheckJson("the discovery's JSON", DiscoveryJson(site.cameras, site.controllers));
 
     // The CSV round trip for devices a reply can give: the reply analysis
@@ -89,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         changed[0].name = rest.substr(0, 20);
         changed[0].version = rest.size() > 20 ? rest.substr(20, 8) : "\x1b\x85";
     }
-    CheckShown("the diff", DiffText(DiffDevices(listed, ListedFromRecords(changed, {}))));
+    CheckShownText(kTarget, "the diff", DiffText(DiffDevices(listed, ListedFromRecords(changed, {}))));
 
     for (const SiteFinding& f : CheckSite(site, UiLanguage::English)) {
-        CheckShown("a sentence on the terminal", ShownUtf8Text(f.text));
-        CheckShown("a fix on the terminal", ShownText(f.fix));
+        CheckShownText(kTarget, "a sentence on the terminal", ShownUtf8Text(f.text));
+        CheckShownText(kTarget, "a fix on the terminal", ShownText(f.fix));
         CheckJson("a sentence in JSON", JsonUtf8String(f.text));
     }
 
@@ -109,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (how & 16)
         VerifyPlan(plan, changed, site.controllers);
-    CheckShown("the plan's summary", PlanSummaryTable(plan, (how & 32) != 0));
-    CheckShown("the plan's compact summary", PlanSummaryTable(plan, (how & 32) != 0, kPlainOutputColumns));
+    CheckShownText(kTarget, "the plan's summary", PlanSummaryTable(plan, (how & 32) != 0));
+    CheckShownText(kTarget, "the plan's compact summary", PlanSummaryTable(plan, (how & 32) != 0, kPlainOutputColumns));
     CheckJson("the plan's JSON report", PlanReportJson(plan));
     return 0;
 }

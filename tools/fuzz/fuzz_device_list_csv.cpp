@@ -20,7 +20,6 @@
 
 #include "files/CsvText.h"
 #include "model/DottedAddress.h"
-#include "files/DiagLog.h"
 #include "lists/DeviceListCsv.h"
 #include "tools/fuzz/FuzzSupport.h"
 #include "validation/Validator.h"
@@ -52,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    // The rules' log lines go nowhere.
-    static const bool quiet = [] {
-        CRLog::ClearListeners();
-        return true;
-    }();
-    (void)quiet;
+    korvo::fuzz::SilenceLog();
 
     std::optional<DeviceListKind> expected;
     if ((data[0] & 3) == 1)

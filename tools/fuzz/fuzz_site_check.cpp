@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "files/DiagLog.h"
 #include "site/SiteCheck.h"
 #include "tools/fuzz/FuzzSite.h"
 
@@ -45,11 +44,7 @@ bool IsTableFinding(FindingKind kind)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        CRLog::ClearListeners();
-        return true;
-    }();
-    (void)quiet;
+    korvo::fuzz::SilenceLog();
     korvo::fuzz::ByteReader in(data, size);
     const SiteInput site = korvo::fuzz::FuzzSiteInput(in);
     for (UiLanguage language : {UiLanguage::English, UiLanguage::Chinese}) {

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "files/DiagLog.h"
 #include "site/SiteFindingsView.h"
 #include "site/SiteReplace.h"
 #include "tools/fuzz/FuzzSite.h"
@@ -47,11 +46,7 @@ std::string Upper(std::string text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        CRLog::ClearListeners();
-        return true;
-    }();
-    (void)quiet;
+    korvo::fuzz::SilenceLog();
     korvo::fuzz::ByteReader in(data, size);
     const SiteInput site = korvo::fuzz::FuzzSiteInput(in);
     const std::uint8_t severities = in.Byte();

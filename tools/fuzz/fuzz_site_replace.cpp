@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "files/DiagLog.h"
 #include "model/DottedAddress.h"
 #include "site/SiteReplace.h"
 #include "tools/fuzz/FuzzSite.h"
@@ -63,11 +62,7 @@ bool TableNames(const SiteInput& site, const DeviceRecord& controller, int k, co
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        CRLog::ClearListeners();
-        return true;
-    }();
-    (void)quiet;
+    korvo::fuzz::SilenceLog();
     korvo::fuzz::ByteReader in(data, size);
     SiteInput site = korvo::fuzz::FuzzSiteInput(in);
     site.cameras = OnceEach(site.cameras);
@@ -101,6 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case ReplacementRefusal::NothingKnownOfOld:
         if (saved)
             InvariantBroken(kTarget, "refused as nothing is known of the old camera, though a saved line is");
+        break;
+    case ReplacementRefusal::TableNotRead:
+        if (std::none_of(site.tablesNotRead.begin(), site.tablesNotRead.end(), [&](const std::string& mac) {
+                return SameMacAddress(mac, plan.refusedController.mac);
+            }))
+            InvariantBroken(kTarget, "refused for a table not read, though it names no such controller");
+        break;
+    case ReplacementRefusal::ControllerWriteProtected:
+        if (plan.refusedController.writable == 1 || Find(site.controllers, plan.refusedController.mac) == nullptr)
+            InvariantBroken(kTarget, "refused for a write-protected controller, though it names none");
         break;
     }
 

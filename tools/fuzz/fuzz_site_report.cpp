@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 
-#include "files/DiagLog.h"
 #include "site/SiteReport.h"
 #include "tests/support/XmlWellFormed.h"
 #include "tools/fuzz/FuzzSite.h"
@@ -36,11 +35,7 @@ std::size_t Count(const std::string& text, const std::string& part)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = [] {
-        CRLog::ClearListeners();
-        return true;
-    }();
-    (void)quiet;
+    korvo::fuzz::SilenceLog();
     korvo::fuzz::ByteReader in(data, size);
     SiteReportInput report;
     report.site = korvo::fuzz::FuzzSiteInput(in);
