@@ -7,31 +7,10 @@
 
 #include "texts/StringTable.h"
 #include "ui/qt/controls/ControlNames.h"
+#include "ui/qt/widgets/TableText.h"
 #include "ui/qt/grid/EditableGrid.h"
 
 namespace korvo {
-
-namespace {
-
-QString Text(TextId id)
-{
-    return QString::fromUtf8(LoadText(id));
-}
-
-QString WithValues(TextId id, const QStringList& values)
-{
-    QString text = Text(id);
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"));
-        if (at < 0) {
-            break;
-        }
-        text.replace(at, 2, value);
-    }
-    return text;
-}
-
-}  // namespace
 
 ListFilterBar::ListFilterBar(EditableGrid* grid, Columns columns, QWidget* parent)
     : QWidget(parent), m_grid(grid), m_columns(columns)
@@ -40,12 +19,12 @@ ListFilterBar::ListFilterBar(EditableGrid* grid, Columns columns, QWidget* paren
     m_note = SetControlName(new QLabel(this), ControlId::ListFilterNote);
     m_note->setTextFormat(Qt::PlainText);
     m_note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* label = new QLabel(Text(TextId::FilterLabel), this);
+    auto* label = new QLabel(TableText(TextId::FilterLabel), this);
     m_edit = SetControlName(new QLineEdit(this), ControlId::ListFilterEdit);
     m_edit->setClearButtonEnabled(true);
     m_edit->setPlaceholderText(QStringLiteral("LOBBY 10.1.0"));
-    m_edit->setAccessibleName(Text(TextId::FilterBoxName));
-    m_edit->setToolTip(Text(TextId::FilterBoxName));
+    m_edit->setAccessibleName(TableText(TextId::FilterBoxName));
+    m_edit->setToolTip(TableText(TextId::FilterBoxName));
     m_edit->setFixedWidth(220);
     label->setBuddy(m_edit);
     auto* layout = new QHBoxLayout(this);
@@ -121,11 +100,11 @@ void ListFilterBar::Refilter()
     if (typed.trimmed().isEmpty()) {
         m_note->clear();
     } else if (m_result.hiddenTicked > 0) {
-        m_note->setText(WithValues(TextId::FilterHiddenTicked,
+        m_note->setText(TableTextWithValues(TextId::FilterHiddenTicked,
                                    {QString::number(m_result.shownCount), QString::number(rows.size()),
                                     QString::number(m_result.hiddenTicked)}));
     } else {
-        m_note->setText(WithValues(TextId::FilterShown,
+        m_note->setText(TableTextWithValues(TextId::FilterShown,
                                    {QString::number(m_result.shownCount), QString::number(rows.size())}));
     }
     m_filtering = false;

@@ -15,37 +15,16 @@
 #include "texts/ShownText.h"
 #include "texts/StringTable.h"
 #include "ui/qt/controls/ControlNames.h"
+#include "ui/qt/widgets/TableText.h"
 
 namespace korvo {
-
-namespace {
-
-QString Text(TextId id)
-{
-    return QString::fromUtf8(LoadText(id));
-}
-
-QString WithValues(TextId id, const QStringList& values)
-{
-    QString text = Text(id);
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"));
-        if (at < 0) {
-            break;
-        }
-        text.replace(at, 2, value);
-    }
-    return text;
-}
-
-}  // namespace
 
 QString SeverityText(FindingSeverity severity)
 {
     switch (severity) {
-    case FindingSeverity::Error: return Text(TextId::SiteSeverityError);
-    case FindingSeverity::Warning: return Text(TextId::SiteSeverityWarning);
-    case FindingSeverity::Note: return Text(TextId::SiteSeverityNote);
+    case FindingSeverity::Error: return TableText(TextId::SiteSeverityError);
+    case FindingSeverity::Warning: return TableText(TextId::SiteSeverityWarning);
+    case FindingSeverity::Note: return TableText(TextId::SiteSeverityNote);
     }
     return {};
 }
@@ -54,7 +33,7 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     : QDialog(parent), m_findings(findings)
 {
     SetControlName(this, ControlId::SiteFindingsDialog);
-    setWindowTitle(Text(TextId::ReportCheckResult));
+    setWindowTitle(TableText(TextId::ReportCheckResult));
     if (parent != nullptr) {
         setFont(parent->window()->font());
     }
@@ -64,16 +43,16 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     }
     m_summary = SetControlName(new QLabel(this), ControlId::SiteFindingsSummary);
     m_summary->setTextFormat(Qt::PlainText);
-    m_summary->setText(findings.empty() ? Text(TextId::ReportNoFindings)
-                                        : WithValues(TextId::SiteFindingsCount,
+    m_summary->setText(findings.empty() ? TableText(TextId::ReportNoFindings)
+                                        : TableTextWithValues(TextId::SiteFindingsCount,
                                                      {QString::number(counts[FindingSeverity::Error]),
                                                       QString::number(counts[FindingSeverity::Warning]),
                                                       QString::number(counts[FindingSeverity::Note])}));
 
-    m_errors = SetControlName(new QCheckBox(Text(TextId::SiteSeverityError), this), ControlId::SiteFilterErrors);
+    m_errors = SetControlName(new QCheckBox(TableText(TextId::SiteSeverityError), this), ControlId::SiteFilterErrors);
     m_warnings =
-        SetControlName(new QCheckBox(Text(TextId::SiteSeverityWarning), this), ControlId::SiteFilterWarnings);
-    m_notes = SetControlName(new QCheckBox(Text(TextId::SiteSeverityNote), this), ControlId::SiteFilterNotes);
+        SetControlName(new QCheckBox(TableText(TextId::SiteSeverityWarning), this), ControlId::SiteFilterWarnings);
+    m_notes = SetControlName(new QCheckBox(TableText(TextId::SiteSeverityNote), this), ControlId::SiteFilterNotes);
     for (QCheckBox* box : {m_errors, m_warnings, m_notes}) {
         box->setChecked(true);
         connect(box, &QCheckBox::toggled, this, [this] { Fill(); });
@@ -89,8 +68,8 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     m_list->setUniformRowHeights(false);
     m_list->setWordWrap(true);
     m_list->setAlternatingRowColors(true);
-    m_list->setHeaderLabels({Text(TextId::ReportSeverity), Text(TextId::SiteFindingColumn),
-                             Text(TextId::SiteDevicesColumn)});
+    m_list->setHeaderLabels({TableText(TextId::ReportSeverity), TableText(TextId::SiteFindingColumn),
+                             TableText(TextId::SiteDevicesColumn)});
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -108,15 +87,15 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     m_detail->setMinimumHeight(m_detail->fontMetrics().lineSpacing() * 3);
     m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_goToButton = SetControlName(new QPushButton(Text(TextId::SiteGoToButton), this), ControlId::SiteGoToButton);
-    m_fix = SetControlName(new QPushButton(Text(TextId::SiteFixButton), this), ControlId::SiteFixButton);
-    auto* close = SetControlName(new QPushButton(Text(TextId::SiteCloseButton), this), ControlId::SiteCloseButton);
+    m_goToButton = SetControlName(new QPushButton(TableText(TextId::SiteGoToButton), this), ControlId::SiteGoToButton);
+    m_fix = SetControlName(new QPushButton(TableText(TextId::SiteFixButton), this), ControlId::SiteFixButton);
+    auto* close = SetControlName(new QPushButton(TableText(TextId::SiteCloseButton), this), ControlId::SiteCloseButton);
     connect(m_goToButton, &QPushButton::clicked, this, [this] { GoToSelected(); });
     connect(m_fix, &QPushButton::clicked, this, [this] { FixSelected(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(Text(TextId::SiteFilterLabel), this));
+    filterRow->addWidget(new QLabel(TableText(TextId::SiteFilterLabel), this));
     filterRow->addWidget(m_errors);
     filterRow->addWidget(m_warnings);
     filterRow->addWidget(m_notes);
