@@ -1,8 +1,9 @@
 #include "platform/text/ChineseCodePage.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iconv.h>
+#include <utility>
+
+#include "platform/text/IconvPosix.h"
 
 namespace platform {
 
@@ -23,27 +24,9 @@ std::string ChineseCodePageBytes(std::u16string_view text)
         input += static_cast<char>(unit & 0xFF);
         input += static_cast<char>(unit >> 8);
     }
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* out = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-        bytes.append(buffer, static_cast<std::size_t>(out - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An unpaired surrogate (or a cut pair at the end): one '?' for
-            // its code unit, then on.
-            bytes += '?';
-            const std::size_t skip = inLeft < 2 ? inLeft : 2;
-            in += skip;
-            inLeft -= skip;
-        }
-    }
-    char* out = buffer;
-    std::size_t outLeft = sizeof buffer;
-    iconv(converter, nullptr, nullptr, &out, &outLeft);
-    bytes.append(buffer, static_cast<std::size_t>(out - buffer));
+    // An unpaired surrogate (or a cut pair at the end): one '?' for its
+    // code unit, then on.
+    bytes = ConvertWithIconv(converter, std::move(input), "?", 2);
     iconv_close(converter);
     return bytes;
 }

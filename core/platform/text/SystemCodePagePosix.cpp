@@ -1,7 +1,8 @@
 #include "platform/text/SystemCodePage.h"
 
-#include <cerrno>
 #include <iconv.h>
+
+#include "platform/text/IconvPosix.h"
 
 namespace platform {
 
@@ -29,23 +30,8 @@ std::string Utf8FromSystemCodePage(std::string_view bytes)
         }
         return text;
     }
-    std::string input(bytes);
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* out = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-        text.append(buffer, static_cast<std::size_t>(out - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An invalid or cut sequence: one U+FFFD for its first byte, then on.
-            text += kReplacement;
-            ++in;
-            --inLeft;
-            iconv(converter, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
+    // An invalid or cut sequence: one U+FFFD for its first byte, then on.
+    text = ConvertWithIconv(converter, std::string(bytes), kReplacement, 1);
     iconv_close(converter);
     return text;
 }
