@@ -23,6 +23,8 @@ namespace {
 
 using socket_shared::Faulted;
 using socket_shared::FromSockaddr;
+using socket_shared::MarkReady;
+using socket_shared::PollMilliseconds;
 using socket_shared::ToSockaddr;
 
 // A send on an open socket that no injected fault stops; errno set otherwise.
@@ -113,6 +115,24 @@ long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv
     return sent < 0 ? -1 : static_cast<long>(sent);
 }
 
+namespace {
+
+// A message of one datagram: its address, its one part, room for the card
+// it goes through or came in on.
+msghdr DatagramMessage(sockaddr_in& address, iovec& part, unsigned char* control, std::size_t controlSize)
+{
+    msghdr message{};
+    message.msg_name = &address;
+    message.msg_namelen = sizeof address;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = controlSize;
+    return message;
+}
+
+}  // namespace
+
 long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
                        unsigned cardIndex, std::uint32_t cardAddress)
 {
@@ -121,13 +141,7 @@ long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length
     sockaddr_in address = ToSockaddr(to);
     iovec part{const_cast<void*>(data), length};
     alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr message{};
-    message.msg_name = &address;
-    message.msg_namelen = sizeof address;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    msghdr message = DatagramMessage(address, part, control, sizeof control);
     cmsghdr* header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = IPPROTO_IP;
     header->cmsg_type = IP_PKTINFO;
@@ -143,15 +157,32 @@ long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length
     return sent < 0 ? -1 : static_cast<long>(sent);
 }
 
+namespace {
+
+// False (errno set where the system would) when the socket cannot receive:
+// not a socket, or a receive fault set by a test.
+bool Receivable(SocketHandle socket)
+{
+    if (socket == kInvalidSocket) {
+        errno = EBADF;
+        return false;
+    }
+    return !Faulted(SocketFault::kReceive);
+}
+
+// A failed receive's status by errno: a timeout, or an error.
+ReceiveStatus FailedReceive()
+{
+    return errno == EAGAIN || errno == EWOULDBLOCK ? ReceiveStatus::kTimeout : ReceiveStatus::kError;
+}
+
+}  // namespace
+
 ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,
                           std::size_t& received, Ipv4Endpoint& from)
 {
     received = 0;
-    if (socket == kInvalidSocket) {
-        errno = EBADF;
-        return ReceiveStatus::kError;
-    }
-    if (Faulted(SocketFault::kReceive))
+    if (!Receivable(socket))
         return ReceiveStatus::kError;
     sockaddr_in address{};
     socklen_t length = sizeof address;
@@ -162,11 +193,8 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
         length = sizeof address;
         got = ::recvfrom(socket, buffer, capacity, MSG_TRUNC, reinterpret_cast<sockaddr*>(&address), &length);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return ReceiveStatus::kTimeout;
-        return ReceiveStatus::kError;
-    }
+    if (got < 0)
+        return FailedReceive();
     if (got == 0 && length == 0) {
         // No sender: the receive side was shut down (an empty datagram
         // always carries its sender's address).
@@ -186,11 +214,7 @@ ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t cap
 {
     received = 0;
     cardIndex = 0;
-    if (socket == kInvalidSocket) {
-        errno = EBADF;
-        return ReceiveStatus::kError;
-    }
-    if (Faulted(SocketFault::kReceive))
+    if (!Receivable(socket))
         return ReceiveStatus::kError;
     sockaddr_in address{};
     iovec part{buffer, capacity};
@@ -198,21 +222,12 @@ ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t cap
     msghdr message{};
     ssize_t got;
     do {
-        message = msghdr{};
-        message.msg_name = &address;
-        message.msg_namelen = sizeof address;
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
+        message = DatagramMessage(address, part, control, sizeof control);
         // MSG_TRUNC: the real length of an oversized datagram, as ReceiveFrom.
         got = ::recvmsg(socket, &message, MSG_TRUNC);
     } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return ReceiveStatus::kTimeout;
-        return ReceiveStatus::kError;
-    }
+    if (got < 0)
+        return FailedReceive();
     if (got == 0 && message.msg_namelen == 0)
         return ReceiveStatus::kShutDown;
     from = FromSockaddr(address);
@@ -236,9 +251,7 @@ int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout)
     pollfd entry{};
     entry.fd = socket;
     entry.events = POLLIN;
-    int ms = timeout.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout.count());
-    if (ms < 0)
-        ms = 0;
+    const int ms = PollMilliseconds(timeout);
     int result = ::poll(&entry, 1, ms);
     if (result < 0)
         return errno == EINTR ? 0 : -1;
@@ -256,21 +269,11 @@ int WaitReadableAny(const std::vector<SocketHandle>& sockets, std::chrono::milli
         entries[i].fd = sockets[i];
         entries[i].events = POLLIN;
     }
-    int ms = timeout.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout.count());
-    if (ms < 0)
-        ms = 0;
+    const int ms = PollMilliseconds(timeout);
     const int result = ::poll(entries.data(), static_cast<nfds_t>(entries.size()), ms);
     if (result < 0)
         return errno == EINTR ? 0 : -1;
-    int count = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        // An error or a closed handle is "ready" too: the receive reports it.
-        if (entries[i].revents != 0) {
-            ready[i] = true;
-            ++count;
-        }
-    }
-    return count;
+    return MarkReady(entries, ready, 0);
 }
 
 bool ShutdownSocket(SocketHandle socket)

@@ -2,7 +2,10 @@
 // SocketWindows.cpp) share with Socket.cpp. Not for callers of the layer.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/net/Socket.h"
 
@@ -31,5 +34,28 @@ enum class IntOption { Broadcast, ReceiveBuffer, SendBuffer, TimeToLive, Receive
 
 // False (with the error code set) when the system refuses the value.
 bool SetIntOption(SocketHandle socket, IntOption option, int value);
+
+// A wait's time-out as poll takes it: milliseconds from 0 to 0x7FFFFFFF.
+inline int PollMilliseconds(std::chrono::milliseconds timeout)
+{
+    if (timeout.count() > 0x7FFFFFFF)
+        return 0x7FFFFFFF;
+    return timeout.count() < 0 ? 0 : static_cast<int>(timeout.count());
+}
+
+// After a poll of several sockets: each entry that reported anything is
+// marked ready (an error or a closed handle is "ready" too: the receive
+// reports it); count plus the number marked.
+template <typename PollEntry>
+int MarkReady(const std::vector<PollEntry>& entries, std::vector<bool>& ready, int count)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].revents != 0) {
+            ready[i] = true;
+            ++count;
+        }
+    }
+    return count;
+}
 
 }  // namespace platform::socket_shared

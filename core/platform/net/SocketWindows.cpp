@@ -29,6 +29,8 @@ namespace {
 
 using socket_shared::Faulted;
 using socket_shared::FromSockaddr;
+using socket_shared::MarkReady;
+using socket_shared::PollMilliseconds;
 using socket_shared::ToSockaddr;
 using win_adapters::AdapterList;
 using win_adapters::FirstIpv4Address;
@@ -229,6 +231,24 @@ long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv
     return sent == SOCKET_ERROR ? -1 : static_cast<long>(sent);
 }
 
+namespace {
+
+// A message of one datagram: its address, its one part, room for the card
+// it goes through or came in on.
+WSAMSG DatagramMessage(sockaddr_in& address, WSABUF& part, char* control, ULONG controlSize)
+{
+    WSAMSG message{};
+    message.name = reinterpret_cast<sockaddr*>(&address);
+    message.namelen = sizeof address;
+    message.lpBuffers = &part;
+    message.dwBufferCount = 1;
+    message.Control.buf = control;
+    message.Control.len = controlSize;
+    return message;
+}
+
+}  // namespace
+
 long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
                        unsigned cardIndex, std::uint32_t cardAddress)
 {
@@ -241,13 +261,7 @@ long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length
     sockaddr_in address = ToSockaddr(to);
     WSABUF part{static_cast<ULONG>(length), static_cast<CHAR*>(const_cast<void*>(data))};
     alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
-    WSAMSG message{};
-    message.name = reinterpret_cast<sockaddr*>(&address);
-    message.namelen = sizeof address;
-    message.lpBuffers = &part;
-    message.dwBufferCount = 1;
-    message.Control.buf = control;
-    message.Control.len = sizeof control;
+    WSAMSG message = DatagramMessage(address, part, control, sizeof control);
     WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message);
     header->cmsg_level = IPPROTO_IP;
     header->cmsg_type = IP_PKTINFO;
@@ -262,10 +276,13 @@ long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length
     return static_cast<long>(sent);
 }
 
-ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,
-                          std::size_t& received, Ipv4Endpoint& from)
+namespace {
+
+// The status when the socket cannot receive (not a socket, a receive fault
+// set by a test, shut down), the last error set as the system would;
+// kData when it can.
+ReceiveStatus ReceiveRefused(SocketHandle socket)
 {
-    received = 0;
     if (socket == kInvalidSocket) {
         ::WSASetLastError(WSAENOTSOCK);
         return ReceiveStatus::kError;
@@ -276,6 +293,51 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
         ::WSASetLastError(WSAESHUTDOWN);
         return ReceiveStatus::kShutDown;
     }
+    return ReceiveStatus::kData;
+}
+
+// A report of an earlier send's ICMP error (only when the system refused
+// to switch those off): not about this receive, which is tried again.
+bool IsEarlierSendReport(int error)
+{
+    return error == WSAECONNRESET || error == WSAENETRESET;
+}
+
+// A failed receive's status by its error (not an earlier send's report).
+// An oversized datagram: Winsock fills the buffer (room bytes) with its
+// first bytes and drops the rest; from and received tell of them.
+ReceiveStatus FailedReceive(SocketHandle socket, int error, const sockaddr_in& address, std::size_t room,
+                            Ipv4Endpoint& from, std::size_t& received)
+{
+    switch (error) {
+    case WSAEMSGSIZE:
+        from = FromSockaddr(address);
+        received = room;
+        return ReceiveStatus::kTruncated;
+    case WSAETIMEDOUT:
+    case WSAEWOULDBLOCK:
+        return ReceiveStatus::kTimeout;
+    case WSAESHUTDOWN:
+        return ReceiveStatus::kShutDown;
+    default:
+        // A receive cancelled by ShutdownSocket ends with an abort.
+        if (IsShutDown(socket)) {
+            ::WSASetLastError(WSAESHUTDOWN);
+            return ReceiveStatus::kShutDown;
+        }
+        ::WSASetLastError(error);
+        return ReceiveStatus::kError;
+    }
+}
+
+}  // namespace
+
+ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,
+                          std::size_t& received, Ipv4Endpoint& from)
+{
+    received = 0;
+    if (const ReceiveStatus refused = ReceiveRefused(socket); refused != ReceiveStatus::kData)
+        return refused;
     const int room = capacity > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(capacity);
     sockaddr_in address{};
     int got;
@@ -285,31 +347,9 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
         if (got != SOCKET_ERROR)
             break;
         const int error = ::WSAGetLastError();
-        // A report of an earlier send's ICMP error (only when the system
-        // refused to switch those off): not about this receive.
-        if (error == WSAECONNRESET || error == WSAENETRESET)
+        if (IsEarlierSendReport(error))
             continue;
-        switch (error) {
-        case WSAEMSGSIZE:
-            // Winsock fills the buffer with the datagram's first bytes and
-            // drops the rest.
-            from = FromSockaddr(address);
-            received = static_cast<std::size_t>(room);
-            return ReceiveStatus::kTruncated;
-        case WSAETIMEDOUT:
-        case WSAEWOULDBLOCK:
-            return ReceiveStatus::kTimeout;
-        case WSAESHUTDOWN:
-            return ReceiveStatus::kShutDown;
-        default:
-            // A receive cancelled by ShutdownSocket ends with an abort.
-            if (IsShutDown(socket)) {
-                ::WSASetLastError(WSAESHUTDOWN);
-                return ReceiveStatus::kShutDown;
-            }
-            ::WSASetLastError(error);
-            return ReceiveStatus::kError;
-        }
+        return FailedReceive(socket, error, address, static_cast<std::size_t>(room), from, received);
     }
     from = FromSockaddr(address);
     received = static_cast<std::size_t>(got);
@@ -321,16 +361,8 @@ ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t cap
 {
     received = 0;
     cardIndex = 0;
-    if (socket == kInvalidSocket) {
-        ::WSASetLastError(WSAENOTSOCK);
-        return ReceiveStatus::kError;
-    }
-    if (Faulted(SocketFault::kReceive))
-        return ReceiveStatus::kError;
-    if (IsShutDown(socket)) {
-        ::WSASetLastError(WSAESHUTDOWN);
-        return ReceiveStatus::kShutDown;
-    }
+    if (const ReceiveStatus refused = ReceiveRefused(socket); refused != ReceiveStatus::kData)
+        return refused;
     // WSARecvMsg is an extension function: its address is asked of the
     // socket's provider.
     LPFN_WSARECVMSG receiveMessage = nullptr;
@@ -347,36 +379,13 @@ ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t cap
     WSAMSG message{};
     DWORD got = 0;
     for (;;) {
-        message = WSAMSG{};
-        message.name = reinterpret_cast<sockaddr*>(&address);
-        message.namelen = sizeof address;
-        message.lpBuffers = &part;
-        message.dwBufferCount = 1;
-        message.Control.buf = control;
-        message.Control.len = sizeof control;
+        message = DatagramMessage(address, part, control, sizeof control);
         if (receiveMessage(socket, &message, &got, nullptr, nullptr) != SOCKET_ERROR)
             break;
         const int error = ::WSAGetLastError();
-        if (error == WSAECONNRESET || error == WSAENETRESET)
+        if (IsEarlierSendReport(error))
             continue;
-        switch (error) {
-        case WSAEMSGSIZE:
-            from = FromSockaddr(address);
-            received = static_cast<std::size_t>(room);
-            return ReceiveStatus::kTruncated;
-        case WSAETIMEDOUT:
-        case WSAEWOULDBLOCK:
-            return ReceiveStatus::kTimeout;
-        case WSAESHUTDOWN:
-            return ReceiveStatus::kShutDown;
-        default:
-            if (IsShutDown(socket)) {
-                ::WSASetLastError(WSAESHUTDOWN);
-                return ReceiveStatus::kShutDown;
-            }
-            ::WSASetLastError(error);
-            return ReceiveStatus::kError;
-        }
+        return FailedReceive(socket, error, address, static_cast<std::size_t>(room), from, received);
     }
     from = FromSockaddr(address);
     for (WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message); header != nullptr;
@@ -403,9 +412,7 @@ int WaitReadable(SocketHandle socket, std::chrono::milliseconds timeout)
     WSAPOLLFD entry{};
     entry.fd = socket;
     entry.events = POLLRDNORM;
-    int ms = timeout.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout.count());
-    if (ms < 0)
-        ms = 0;
+    const int ms = PollMilliseconds(timeout);
     const int result = ::WSAPoll(&entry, 1, ms);
     if (result == SOCKET_ERROR)
         return -1;
@@ -433,20 +440,11 @@ int WaitReadableAny(const std::vector<SocketHandle>& sockets, std::chrono::milli
         entries[i].fd = sockets[i];
         entries[i].events = POLLRDNORM;
     }
-    int ms = timeout.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeout.count());
-    if (ms < 0)
-        ms = 0;
+    const int ms = PollMilliseconds(timeout);
     const int result = ::WSAPoll(entries.data(), static_cast<ULONG>(entries.size()), ms);
     if (result == SOCKET_ERROR)
         return -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        // An error or a closed handle is "ready" too: the receive reports it.
-        if (entries[i].revents != 0) {
-            ready[i] = true;
-            ++count;
-        }
-    }
-    return count;
+    return MarkReady(entries, ready, count);
 }
 
 bool ShutdownSocket(SocketHandle socket)
