@@ -3,6 +3,7 @@
 // filter, the copy dialog and the Auto assign dialog. Run on an X server (xvfb-run) as
 //   camtable_screens <en|cn> <folder>
 // with simulated devices; every dialog is answered by the scripted service.
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
 
@@ -26,35 +27,17 @@ void Pump(int ms)
     korvotest::Settle(ms);
 }
 
-bool Save(const QPixmap& picture, const QString& path)
-{
-    const bool ok = !picture.isNull() && picture.save(path);
-    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-QPixmap ScreenArea(const QRect& area)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen == nullptr ? QPixmap() : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: camtable_screens <en|cn> <folder>\n");
+    korvotest::PictureRun pictures("camtable_screens", argc, argv);
+    if (!pictures.given)
         return 2;
-    }
-    const std::string language = argv[1];
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    korvotest::ScriptedDialogService dialogs;
-    platform::SetDialogService(&dialogs);
     bool ok = true;
     {
-        korvotest::WindowRun run(korvotest::Simulated(language));
+        korvotest::WindowRun run(korvotest::Simulated(pictures.language));
         korvo::MainWindow& window = *run;
         window.move(0, 0);
         if (!korvotest::WaitUntil([&] { return korvotest::Controllers(window).size() == 6; })) {
@@ -66,8 +49,7 @@ int main(int argc, char** argv)
         page->SetRowChecked(2, true);
         page->SetRowChecked(5, true);
         Pump(300);
-        const QString suffix = QStringLiteral("-%1.png").arg(QString::fromStdString(language));
-        ok &= Save(window.grab(), folder + QStringLiteral("/camtable-loaded") + suffix);
+        ok &= korvotest::SavePicture(window.grab(), pictures.Path("camtable-loaded"));
 
         auto* byName = static_cast<QRadioButton*>(page->Control(korvo::ControlId::TableNameRadio));
         byName->click();
@@ -78,12 +60,12 @@ int main(int argc, char** argv)
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
         Pump(200);
-        ok &= Save(window.grab(), folder + QStringLiteral("/camtable-filter") + suffix);
+        ok &= korvotest::SavePicture(window.grab(), pictures.Path("camtable-filter"));
         if (korvo::InPlaceComboBox* box = grid->OpenCombox()) {
             box->showPopup();
             Pump(400);
-            ok &= Save(ScreenArea(window.frameGeometry()),
-                       folder + QStringLiteral("/camtable-choices") + suffix);
+            ok &= korvotest::SavePicture(korvotest::ScreenArea(window.frameGeometry()),
+                       pictures.Path("camtable-choices"));
             QTest::keyClick(box, Qt::Key_Escape);
             QTest::keyClick(box, Qt::Key_Escape);
         } else {
@@ -99,28 +81,27 @@ int main(int argc, char** argv)
         }
         static_cast<QLineEdit*>(page->Control(korvo::ControlId::TableIpEndEdit))->setText(QStringLiteral("224"));
         Pump(200);
-        ok &= Save(window.grab(), folder + QStringLiteral("/camtable-ipfilter") + suffix);
+        ok &= korvotest::SavePicture(window.grab(), pictures.Path("camtable-ipfilter"));
 
-        dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
+        pictures.dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
             dialog.show();
             Pump(300);
-            ok &= Save(dialog.grab(), folder + QStringLiteral("/camtable-copy") + suffix);
+            ok &= korvotest::SavePicture(dialog.grab(), pictures.Path("camtable-copy"));
             return korvotest::ScriptedDialogService::PressCancel(dialog);
         });
         page->Copy();
 
         // The Auto assign dialog with the address range chosen.
-        dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
+        pictures.dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
             if (auto* byRange = dialog.findChild<QRadioButton*>(korvo::ControlName(korvo::ControlId::AssignByRangeRadio))) {
                 byRange->setChecked(true);
             }
             dialog.show();
             Pump(300);
-            ok &= Save(dialog.grab(), folder + QStringLiteral("/camtable-assign") + suffix);
+            ok &= korvotest::SavePicture(dialog.grab(), pictures.Path("camtable-assign"));
             return korvotest::ScriptedDialogService::PressCancel(dialog);
         });
         page->AutoAssign();
     }
-    platform::SetDialogService(nullptr);
     return ok ? 0 : 1;
 }

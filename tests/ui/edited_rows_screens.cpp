@@ -6,6 +6,7 @@
 // (xvfb-run) as
 //   edited_rows_screens <en|cn> <folder>
 // with simulated devices; the answers are fed to the window as a device's.
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/GridDriver.h"
 #include "tests/support/MainWindowTestSupport.h"
@@ -26,19 +27,6 @@
 
 namespace {
 
-bool Save(const QPixmap& picture, const QString& path)
-{
-    const bool ok = !picture.isNull() && picture.save(path);
-    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-QPixmap ScreenArea(const QRect& area)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen == nullptr ? QPixmap() : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-}
-
 // Shows the cell's tool tip where the pointer would rest and takes the
 // window with it.
 bool ShotWithToolTip(korvo::MainWindow& window, QTreeWidget* grid, int row, int column, const QString& path)
@@ -49,7 +37,7 @@ bool ShotWithToolTip(korvo::MainWindow& window, QTreeWidget* grid, int row, int 
     const QPoint at = grid->viewport()->mapToGlobal(QPoint(grid->header()->sectionPosition(column) + 20, cell.center().y()));
     QToolTip::showText(at, item->toolTip(column), grid->viewport());
     korvotest::Settle(400);
-    const bool ok = Save(ScreenArea(window.frameGeometry()), path);
+    const bool ok = korvotest::SavePicture(korvotest::ScreenArea(window.frameGeometry()), path);
     QToolTip::hideText();
     return ok;
 }
@@ -59,18 +47,12 @@ bool ShotWithToolTip(korvo::MainWindow& window, QTreeWidget* grid, int row, int 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: edited_rows_screens <en|cn> <folder>\n");
+    korvotest::PictureRun pictures("edited_rows_screens", argc, argv);
+    if (!pictures.given)
         return 2;
-    }
-    const std::string language = argv[1];
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    const QString suffix = QStringLiteral("-%1.png").arg(QString::fromStdString(language));
-    korvotest::ScriptedDialogService dialogs;
-    platform::SetDialogService(&dialogs);
     bool ok = true;
     {
-        korvotest::Settings settings = korvotest::Simulated(language);
+        korvotest::Settings settings = korvotest::Simulated(pictures.language);
         settings.tableSettingWait = 0;
         settings.networkSettingResponse = 1000;
         korvotest::WindowRun run(settings);
@@ -108,9 +90,9 @@ int main(int argc, char** argv)
         refuse.stop();
         korvotest::Settle(200);
         ok &= ShotWithToolTip(window, page->Grid(), 1, korvo::CameraTablePage::kColName,
-                              folder + QStringLiteral("/edited-table-refused") + suffix);
+                              pictures.Path("edited-table-refused"));
         ok &= ShotWithToolTip(window, page->Grid(), 2, korvo::CameraTablePage::kColMessage,
-                              folder + QStringLiteral("/edited-table-unticked") + suffix);
+                              pictures.Path("edited-table-unticked"));
 
         // The Camera page: a name and mask typed into a row, sent, unanswered.
         window.TabBar()->setCurrentIndex(0);
@@ -126,8 +108,7 @@ int main(int argc, char** argv)
         cameras->Apply();
         korvotest::Settle(200);
         ok &= ShotWithToolTip(window, cameras->Grid(), kRow, korvo::DeviceListPage::kColName,
-                              folder + QStringLiteral("/edited-camera-no-answer") + suffix);
+                              pictures.Path("edited-camera-no-answer"));
     }
-    platform::SetDialogService(nullptr);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // X server (xvfb-run) or offscreen as
 //   list_filter_screens <en|cn> <folder>
 // with simulated devices; every dialog is answered by the scripted service.
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
 
@@ -16,31 +17,15 @@
 #include "ui/qt/pages/ListFilterBar.h"
 #include "ui/qt/pages/RenameDialog.h"
 
-namespace {
-
-bool Save(const QPixmap& picture, const QString& path)
-{
-    const bool ok = !picture.isNull() && picture.save(path);
-    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: list_filter_screens <en|cn> <folder>\n");
+    korvotest::PictureRun pictures("list_filter_screens", argc, argv);
+    if (!pictures.given)
         return 2;
-    }
-    const std::string language = argv[1];
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    korvotest::ScriptedDialogService dialogs;
-    platform::SetDialogService(&dialogs);
     bool ok = true;
     {
-        korvotest::WindowRun run(korvotest::Simulated(language));
+        korvotest::WindowRun run(korvotest::Simulated(pictures.language));
         korvo::MainWindow& window = *run;
         window.move(0, 0);
         korvo::CameraListPage* page = window.CameraPage();
@@ -51,28 +36,26 @@ int main(int argc, char** argv)
         for (int row = 0; row < page->RowCount(); ++row) {
             page->SetRowChecked(row, row != 2);
         }
-        const QString suffix = QStringLiteral("-%1.png").arg(QString::fromStdString(language));
         // A word of some rows: the first row's name's first three characters.
         const std::string first = page->CellText(0, korvo::DeviceListPage::kColName);
         page->FilterBar()->Edit()->setText(QString::fromLatin1(first.substr(0, 3).c_str()));
         korvotest::Settle(200);
-        ok &= Save(window.grab(), folder + QStringLiteral("/list-filter") + suffix);
+        ok &= korvotest::SavePicture(window.grab(), pictures.Path("list-filter"));
         page->FilterBar()->Edit()->clear();
 
         for (const char* pattern : {"LOBBY-{01}", "LOBBY-{99}"}) {
-            dialogs.QueueDialogAnswer([&, pattern](QDialog& dialog) -> int {
+            pictures.dialogs.QueueDialogAnswer([&, pattern](QDialog& dialog) -> int {
                 auto& rename = dynamic_cast<korvo::RenameDialog&>(dialog);
                 rename.PatternEdit()->setText(QString::fromLatin1(pattern));
                 dialog.show();
                 korvotest::Settle(300);
                 const bool refused = std::string(pattern) == "LOBBY-{99}";
-                ok &= Save(dialog.grab(),
-                           folder + (refused ? QStringLiteral("/rename-refused") : QStringLiteral("/rename")) + suffix);
+                ok &= korvotest::SavePicture(dialog.grab(),
+                           pictures.Path(refused ? "rename-refused" : "rename"));
                 return korvotest::ScriptedDialogService::PressCancel(dialog);
             });
             window.OnCommand(korvo::ID_EDIT_RENAME);
         }
     }
-    platform::SetDialogService(nullptr);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 //   simulation_screens <en|cn> <folder>
 // with simulated devices; not a test.
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QMenu>
@@ -13,38 +14,15 @@
 
 #include <cstdio>
 
-namespace {
-
-bool Save(const QPixmap& picture, const QString& path)
-{
-    const bool ok = !picture.isNull() && picture.save(path);
-    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-// What the screen shows of the area (window frames and their titles included).
-QPixmap ScreenArea(const QRect& area)
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen == nullptr ? QPixmap() : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: simulation_screens <en|cn> <folder>\n");
+    korvotest::PictureRun pictures("simulation_screens", argc, argv);
+    if (!pictures.given)
         return 2;
-    }
-    const std::string language = argv[1];
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    korvotest::ScriptedDialogService dialogs;
-    platform::SetDialogService(&dialogs);
     bool ok = true;
     {
-        korvotest::WindowRun run(korvotest::Simulated(language));
+        korvotest::WindowRun run(korvotest::Simulated(pictures.language));
         korvo::MainWindow& window = *run;
         window.move(20, 20);
         if (!korvotest::WaitUntil([&] { return korvotest::Cameras(window).size() == 6; })) {
@@ -52,20 +30,18 @@ int main(int argc, char** argv)
             return 1;
         }
         korvotest::Settle(800);
-        const QString suffix = QStringLiteral("-%1.png").arg(QString::fromStdString(language));
         // The title bar lies above the window's frame geometry under some window managers.
         const QRect withTitle = window.frameGeometry().adjusted(-4, -40, 4, 4).intersected(QGuiApplication::primaryScreen()->geometry());
-        ok &= Save(ScreenArea(withTitle), folder + QStringLiteral("/simulation") + suffix);
+        ok &= korvotest::SavePicture(korvotest::ScreenArea(withTitle), pictures.Path("simulation"));
 
         QMenu* menu = window.NetworkMenu();
         const QRect item = window.MenuBar()->actionGeometry(menu->menuAction());
         menu->popup(window.MenuBar()->mapToGlobal(item.bottomLeft()));
         korvotest::WaitUntil([&] { return menu->isVisible(); });
         korvotest::Settle(500);
-        ok &= Save(ScreenArea(withTitle.united(menu->geometry())),
-                   folder + QStringLiteral("/simulation-menu") + suffix);
+        ok &= korvotest::SavePicture(korvotest::ScreenArea(withTitle.united(menu->geometry())),
+                   pictures.Path("simulation-menu"));
         menu->hide();
     }
-    platform::SetDialogService(nullptr);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // and a refused file's message. Run on an X server (xvfb-run) or offscreen as
 //   site_file_screens <en|cn> <folder>
 // with simulated devices; every dialog is answered by the scripted service.
+#include "tests/support/ScreenPictures.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
 
@@ -20,41 +21,24 @@
 #include "ui/qt/pages/CameraListPage.h"
 #include "ui/qt/sitefile/SiteDetailsDialog.h"
 
-namespace {
-
-bool Save(const QPixmap& picture, const QString& path)
-{
-    const bool ok = !picture.isNull() && picture.save(path);
-    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: site_file_screens <en|cn> <folder>\n");
+    korvotest::PictureRun pictures("site_file_screens", argc, argv);
+    if (!pictures.given)
         return 2;
-    }
-    const std::string language = argv[1];
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    const QString suffix = QStringLiteral("-%1.png").arg(QString::fromStdString(language));
-    korvotest::ScriptedDialogService dialogs;
-    platform::SetDialogService(&dialogs);
     QTemporaryDir files;
     bool ok = files.isValid();
     {
-        korvotest::WindowRun run(korvotest::Simulated(language));
+        korvotest::WindowRun run(korvotest::Simulated(pictures.language));
         korvo::MainWindow& window = *run;
         window.move(0, 0);
         korvotest::WaitUntil([&] { return window.CameraPage()->RowCount() > 3; });
         korvotest::Settle(200);
-        ok &= Save(window.grab(), folder + QStringLiteral("/site-none") + suffix);
+        ok &= korvotest::SavePicture(window.grab(), pictures.Path("site-none"));
 
-        const bool chinese = language == "cn";
-        dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
+        const bool chinese = pictures.language == "cn";
+        pictures.dialogs.QueueDialogAnswer([&](QDialog& dialog) -> int {
             auto& site = dynamic_cast<korvo::SiteDetailsDialog&>(dialog);
             const char* values[] = {chinese ? "港口仓库" : "Harbour depot", chinese ? "港务局" : "Port authority",
                                     chinese ? "宁波 4 号码头" : "Quay 4, Ningbo",
@@ -64,14 +48,14 @@ int main(int argc, char** argv)
             }
             dialog.show();
             korvotest::Settle(300);
-            ok &= Save(dialog.grab(), folder + QStringLiteral("/site-new") + suffix);
+            ok &= korvotest::SavePicture(dialog.grab(), pictures.Path("site-new"));
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
-        dialogs.QueueFileAnswer(files.filePath(QStringLiteral("depot.korvosite")));
+        pictures.dialogs.QueueFileAnswer(files.filePath(QStringLiteral("depot.korvosite")));
         window.OnCommand(korvo::ID_FILE_NEW_SITE);
         korvotest::Settle(200);
         ok &= window.OpenSite() != nullptr;
-        ok &= Save(window.grab(), folder + QStringLiteral("/site-open") + suffix);
+        ok &= korvotest::SavePicture(window.grab(), pictures.Path("site-open"));
         // Without a window manager the title bar is not drawn: the title's
         // text as a bar of its own.
         QLabel title(window.windowTitle());
@@ -79,23 +63,22 @@ int main(int argc, char** argv)
         title.setMinimumWidth(window.width());
         title.show();
         korvotest::Settle(200);
-        ok &= Save(title.grab(), folder + QStringLiteral("/site-title") + suffix);
+        ok &= korvotest::SavePicture(title.grab(), pictures.Path("site-title"));
 
         // A refused file's message, as the real message box shows it.
         QFile foreign(files.filePath(QStringLiteral("plan.korvosite")));
         ok &= foreign.open(QIODevice::WriteOnly) && foreign.write("Camera,IP\r\n") > 0;
         foreign.close();
         window.OpenSiteFile(foreign.fileName().toStdString());
-        if (dialogs.Messages().empty()) {
+        if (pictures.dialogs.Messages().empty()) {
             ok = false;
         } else {
-            QMessageBox box(QMessageBox::Warning, dialogs.Messages().back().caption, dialogs.Messages().back().text,
+            QMessageBox box(QMessageBox::Warning, pictures.dialogs.Messages().back().caption, pictures.dialogs.Messages().back().text,
                             QMessageBox::Ok);
             box.show();
             korvotest::Settle(300);
-            ok &= Save(box.grab(), folder + QStringLiteral("/site-refused") + suffix);
+            ok &= korvotest::SavePicture(box.grab(), pictures.Path("site-refused"));
         }
     }
-    platform::SetDialogService(nullptr);
     return ok ? 0 : 1;
 }
