@@ -75,28 +75,28 @@ for language in en cn; do
 done
 
 for language in en cn; do
-    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/camtable_screens" "$language" "$shot_dir"); then
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/camtable_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: Camera Table pictures incomplete for Language=$language" >&2
         status=1
     fi
 done
 
 for language in en cn; do
-    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/list_filter_screens" "$language" "$shot_dir"); then
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/list_filter_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: filter and Rename pictures incomplete for Language=$language" >&2
         status=1
     fi
 done
 
 for language in en cn; do
-    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/edited_rows_screens" "$language" "$shot_dir"); then
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/edited_rows_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: edited rows pictures incomplete for Language=$language" >&2
         status=1
     fi
 done
 
 for language in en cn; do
-    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/site_file_screens" "$language" "$shot_dir"); then
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/site_file_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: site file pictures incomplete for Language=$language" >&2
         status=1
     fi
@@ -109,7 +109,7 @@ for language in en cn; do
     wm=""
     command -v twm >/dev/null && wm="twm >/dev/null 2>&1 & sleep 2;"
     if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" bash -c "$wm \"\$0\" $language \"\$1\"" \
-        "$OLDPWD/$build/tests/ui/simulation_screens" "$shot_dir"); then
+        "$OLDPWD/$build/tests/ui/screens/simulation_screens" "$shot_dir"); then
         echo "screenshots.sh: simulation pictures incomplete for Language=$language" >&2
         status=1
     fi

@@ -8,7 +8,7 @@
 // beside it) in a writable folder, so an installed program run once as
 // administrator still starts in Documents.
 // Tested in: tests/core/files/test_file_dialog_folder.cpp and, on every
-// page of the window, tests/ui/test_file_folders.cpp.
+// page of the window, tests/ui/mainwindow/test_file_folders.cpp.
 #pragma once
 
 #include <string>

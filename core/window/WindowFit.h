@@ -7,7 +7,7 @@
 // shrink and scroll. Never below kSmallestWindowWidth x kSmallestWindowHeight,
 // where every control still has its place.
 // Tested in: tests/core/window/test_window_fit.cpp, and with the window's
-// controls in tests/ui/test_mainwindow.cpp (smallScreensShowEveryControl).
+// controls in tests/ui/mainwindow/test_mainwindow.cpp (smallScreensShowEveryControl).
 #pragma once
 
 namespace korvo {

@@ -12,14 +12,15 @@
 #     signalBeforeMainWindowIsKept: signals are the POSIX close requests; on
 #     Windows a console event takes their place, which reaches only a process
 #     with a console of its own (compiled on Linux only).
-#   test_app_shell, cases raiseRequestBringsForwardMainWindow and
-#     laterLaunchRaisesRunningMainWindow: on Windows a later launch finds the
-#     holder's window through the window system (by the holder's process)
-#     and raises it itself; the holder answers no requests (compiled on
-#     Linux only; lockNameHoldsUserSid, holderPublishesProcessId and
-#     holderWindowLookup test the Windows way).
-#   test_app_shell, case singleInstanceIgnoresOtherUsers: starts a process
-#     as another user with fork and setuid (compiled on Linux only).
+#   test_single_instance, case raiseRequestBringsForwardMainWindow, and
+#     test_app_shell, case laterLaunchRaisesRunningMainWindow: on Windows a
+#     later launch finds the holder's window through the window system (by
+#     the holder's process) and raises it itself; the holder answers no
+#     requests (compiled on Linux only; test_single_instance's
+#     lockNameHoldsUserSid, holderPublishesProcessId and holderWindowLookup
+#     test the Windows way).
+#   test_single_instance, case singleInstanceIgnoresOtherUsers: starts a
+#     process as another user with fork and setuid (compiled on Linux only).
 #   test_file_folders, case fileDialogsStartInAFolderTheToolMayWrite
 #     row "installed, no documents folder": Windows always has its known
 #     folder Documents (compiled on Linux only).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "texts/MenuTexts.h"
+#include "texts/StringTable.h"
 
 namespace korvo {
 namespace {
@@ -188,6 +189,30 @@ TEST(MenuTextsTest, ShortcutsAreOneCommandEach)
     EXPECT_STREQ(MenuShortcut(ID_EDIT_REFRESH), "F5");
     EXPECT_STREQ(MenuShortcut(ID_EDIT_RENAME), "Ctrl+R");
     EXPECT_STREQ(MenuShortcut(0), "");
+}
+
+
+// The Network menu is made at run time from the cards found (the window's
+// MainWindow::FillNetworkMenu); its texts in both languages, the mark of a
+// card in use that has gone among them.
+TEST(MenuTextsTest, NetworkMenuTextsOfBothLanguages)
+{
+    struct Expected {
+        TextId id;
+        const char* english;
+        const char* chinese;
+    };
+    const Expected texts[] = {
+        {TextId::NetworkMenu, "&Network", "网络(&N)"},
+        {TextId::NetworkAllCards, "All &cards", "所有网卡(&C)"},
+        {TextId::NetworkSystemsChoice, "&System's choice", "系统选择(&S)"},
+        {TextId::NetworkCardGone, "%s (not found)", "%s（未找到）"},
+        {TextId::SimulationMenuItem, "Simulated &devices", "模拟设备(&D)"},
+    };
+    for (const Expected& e : texts) {
+        EXPECT_EQ(LoadText(e.id, UiLanguage::English), e.english);
+        EXPECT_EQ(LoadText(e.id, UiLanguage::Chinese), e.chinese);
+    }
 }
 
 }  // namespace

@@ -146,6 +146,60 @@ private Q_SLOTS:
                                          QStringLiteral(") - ") + QString::fromUtf8(LoadText(TextId::SimulatedDevices, lang)));
     }
 
+    // The Network menu in both languages, between Edit and Site: All cards,
+    // the system's choice, the cards found here, then the simulation switch
+    // after a separator. (The choices themselves:
+    // tests/e2e/test_e2e_network_card.cpp.)
+    void networkMenuTexts_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("allCards");
+        QTest::addColumn<QString>("systemsChoice");
+        QTest::addColumn<QString>("simulation");
+        QTest::newRow("en") << "en" << QStringLiteral("&Network") << QStringLiteral("All &cards")
+                            << QStringLiteral("&System's choice") << QStringLiteral("Simulated &devices");
+        QTest::newRow("cn") << "cn" << QStringLiteral("网络(&N)") << QStringLiteral("所有网卡(&C)")
+                            << QStringLiteral("系统选择(&S)") << QStringLiteral("模拟设备(&D)");
+    }
+
+    void networkMenuTexts()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, title);
+        QFETCH(QString, allCards);
+        QFETCH(QString, systemsChoice);
+        QFETCH(QString, simulation);
+        WindowRun run(Simulated(setting.toStdString()));
+        QVERIFY(run.initialized);
+        const MenuBar& fixed = MenuFor(setting == QLatin1String("cn") ? UiLanguage::Chinese : UiLanguage::English);
+        QStringList titles;
+        for (QAction* action : run->MenuBar()->actions()) {
+            titles << action->text();
+        }
+        QStringList expectedTitles;
+        for (const MenuPopup& popup : fixed.popups) {
+            expectedTitles << QString::fromUtf8(popup.text);
+        }
+        expectedTitles.insert(2, title);
+        QCOMPARE(titles, expectedTitles);
+        QCOMPARE(run->NetworkMenu()->title(), title);
+
+        QStringList items;
+        for (QAction* action : run->NetworkMenu()->actions()) {
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        QVERIFY2(items.size() >= 4, qPrintable(items.join(QLatin1Char('|'))));
+        QCOMPARE(items.at(0), allCards);
+        QCOMPARE(items.at(1), systemsChoice);
+        QCOMPARE(items.at(items.size() - 2), QStringLiteral("-"));
+        QCOMPARE(items.last(), simulation);
+        // Between them only the cards, by the names the system gives them.
+        for (qsizetype i = 2; i < items.size() - 2; ++i) {
+            QVERIFY2(!items.at(i).isEmpty() && items.at(i) != QStringLiteral("-"), qPrintable(items.at(i)));
+        }
+    }
+
     void statusPanes_data()
     {
         QTest::addColumn<int>("pane");
@@ -681,7 +735,7 @@ private Q_SLOTS:
         korvotest::ScopedScriptedDialogs dialogs;  // the open and save dialogs are cancelled
         WindowRun run(Settings{});
         // Import on the Camera page asks for a list file to open (the list
-        // pages' Import: tests/ui/test_list_page_import.cpp); cancelled, it
+        // pages' Import: tests/ui/pages/test_list_page_import.cpp); cancelled, it
         // reads nothing.
         run->OnCommand(ID_FILE_IMPORT);
         QCOMPARE(dialogs->FileRequests().size(), std::size_t{1});
