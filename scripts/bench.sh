@@ -29,11 +29,21 @@
 #   (h) the site file: opening one of 20 visits and 10,000 journal rows and
 #       reading its summary and visits (as the window's title and Site
 #       details do), and its whole journal; medians of 20 rounds.
+#   (i) commissioning: korvoctl commission of a plan that renames and
+#       readdresses every device of devsim's full site (112 cameras, 5
+#       controllers) and rewrites every controller's table, beside today's
+#       way (korvoctl apply, then five table writes one after another),
+#       devsim started afresh before each run, alternating
+#       COMMISSION_ROUNDS times; medians, the ratios commissioning / today's
+#       way (at most 0.35) and commissioning / (settings exchange + one table
+#       write) (at most 1.3) with their spread (scripts/bench-commission.sh).
+#       Private network namespaces.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
 # default 40), RATES (junk rates of (c), default 0,5000,20000), FLOOD_SECONDS
 # (flood after the inquiry, default 2), GRID_ROUNDS (grid rounds of (d),
-# default 300), SOAK_REFRESHES (default 1000), SOAK_READS (default 200), SITE_ROUNDS (default 7), JOBS
+# default 300), SOAK_REFRESHES (default 1000), SOAK_READS (default 200), SITE_ROUNDS (default 7),
+# COMMISSION_ROUNDS (default 5), JOBS
 # (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +58,7 @@ jobs=${JOBS:-2}
 soak_refreshes=${SOAK_REFRESHES:-1000}
 soak_reads=${SOAK_READS:-200}
 site_rounds=${SITE_ROUNDS:-7}
+commission_rounds=${COMMISSION_ROUNDS:-5}
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -91,3 +102,7 @@ bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --co
 
 echo "== (h) the site file: 20 visits, 10,000 changes, opened and summarised =="
 "$dir/tools/bench/site_file_bench" --visits 20 --changes 10000 --rounds 20
+
+echo "== (i) commissioning the full site from its plan beside apply and five table writes (112 cameras, 5 controllers) =="
+bash scripts/netns.sh run -- -- bash scripts/bench-commission.sh "$(realpath "$dir/tools/korvoctl/korvoctl")" "$devsim" \
+    "$commission_rounds"

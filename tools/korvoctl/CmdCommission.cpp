@@ -6,6 +6,7 @@
 #include "tools/korvoctl/CtlSubcommands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,8 +37,12 @@ namespace {
 constexpr const char* kCommand = "commission";
 
 // One discovery (done already) and every controller's table in one pass;
-// a table that did not arrive is named in the site, not an ending.
-CommandOutcome ReadTables(CCtlStation& station, const Options& options, milliseconds listen, SiteInput& site, Io& io)
+// a table that did not arrive is named in the site, not an ending. The read
+// before writing ends once every page is in, as table write's does (a
+// second, different page seen meanwhile still makes the table not whole);
+// the verifying read listens its whole window.
+CommandOutcome ReadTables(CCtlStation& station, const Options& options, milliseconds listen, TableListen how,
+                          SiteInput& site, Io& io)
 {
     site = SiteInput{};
     site.cameras = station.Cameras();
@@ -45,7 +50,7 @@ CommandOutcome ReadTables(CCtlStation& station, const Options& options, millisec
     std::map<std::string, std::vector<CameraTableEntry>> tables;
     const CommandOutcome code =
         ReadAllTables(station, site.controllers, milliseconds(Timings().tableInquiryResponse) + listen, tables,
-                      kCommand, io, CommandOutcome::NoAnswer, &site.tablesNotRead);
+                      kCommand, io, CommandOutcome::NoAnswer, &site.tablesNotRead, how);
     AddTables(tables, site);
     AddThePc(options, station, site);
     return code;
@@ -68,6 +73,13 @@ private:
     std::size_t m_total;
     std::size_t m_told = static_cast<std::size_t>(-1);
 };
+
+bool SameMacText(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 JournalValues RowValues(const CameraTableEntry& row)
 {
@@ -149,7 +161,7 @@ CommandOutcome RunCommission(const Options& options, Io& io)
     if (platform::Interrupted()) {
         return interrupted();
     }
-    const CommandOutcome read = ReadTables(station, options, listen, lastRead, io);
+    const CommandOutcome read = ReadTables(station, options, listen, TableListen::UntilComplete, lastRead, io);
     if (platform::Interrupted()) {
         return interrupted();
     }
@@ -295,7 +307,10 @@ CommandOutcome RunCommission(const Options& options, Io& io)
     std::vector<std::pair<std::string, int>> rowKeys;  // controller MAC, table index of each intent
     for (const PlanTableRows& rows : tableRows) {
         for (const PlannedTableRow& row : rows.rows) {
-            if (std::find(skippedCameras.begin(), skippedCameras.end(), row.wanted.mac) != skippedCameras.end()) {
+            const bool skipped = std::any_of(skippedCameras.begin(), skippedCameras.end(), [&row](const std::string& mac) {
+                return SameMacText(mac, row.wanted.mac);
+            });
+            if (skipped) {
                 io.err << "korvoctl commission: " << ControllerLabel(lastRead.controllers, rows.controllerMac) << " "
                        << GroupText(row.tableIndex, row.layout) << " is not written: its camera "
                        << ShownText(row.wanted.mac) << " did not take its settings\n";
@@ -388,7 +403,7 @@ CommandOutcome RunCommission(const Options& options, Io& io)
         return interrupted();
     }
     SiteInput after;
-    const CommandOutcome readAfter = ReadTables(station, options, listen, after, io);
+    const CommandOutcome readAfter = ReadTables(station, options, listen, TableListen::WholeWindow, after, io);
     if (platform::Interrupted()) {
         return interrupted();
     }
