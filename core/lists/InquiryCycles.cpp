@@ -239,11 +239,11 @@ void InquiryCycles::MarkConflicts(DeviceKind kind, const DeviceRecord& record, b
     }
 }
 
-int InquiryCycles::CheckAddressConflict(DeviceRecord record)
+RowCheck InquiryCycles::CheckAddressConflict(DeviceRecord record)
 {
     const PageKind active = Active();
     if ((active != PageKind::Camera && active != PageKind::Controller) || IsExemptFromConflict(record.state)) {
-        return 0;
+        return RowCheck::Passed;
     }
     bool conflict = false;
     MarkConflicts(DeviceKind::Camera, record, conflict);
@@ -253,7 +253,7 @@ int InquiryCycles::CheckAddressConflict(DeviceRecord record)
         conflict = true;
     }
     if (!conflict) {
-        return 0;
+        return RowCheck::Passed;
     }
     // A device two hosts answered for keeps saying so: that is the more
     // urgent thing to look into, and the conflict may be the forger's.
@@ -261,14 +261,14 @@ int InquiryCycles::CheckAddressConflict(DeviceRecord record)
         record.state = kStatusAddressConflict;
         (m_store.*ListOf(KindOfModel(record.model)).update)(record, UpdateMode::Replace);
     }
-    return 2;
+    return RowCheck::AddressConflict;
 }
 
-void InquiryCycles::CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::vector<std::int32_t>* results)
+void InquiryCycles::CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::vector<RowCheck>* results)
 {
     const std::size_t count = std::min(records.size(), kShownCameras);
     for (std::size_t i = 0; i < count; ++i) {
-        const int result = CheckAddressConflict(records[i]);
+        const RowCheck result = CheckAddressConflict(records[i]);
         if (results != nullptr && i < results->size()) {
             (*results)[i] = result;
         }

@@ -20,6 +20,7 @@
 #include "model/AnswerEvidence.h"
 #include "model/DeviceModel.h"
 #include "model/DeviceRecord.h"
+#include "model/RowCheck.h"
 #include "platform/thread/Sync.h"
 #include "validation/Validator.h"
 
@@ -98,12 +99,13 @@ public:
     std::string AnswerConflictText(const std::string& mac) const;
 
     // ---- address conflicts ----
-    // 2 when a conflict was found (the record's state is then stored as 1),
-    // else 0.
-    int CheckAddressConflict(DeviceRecord record);
+    // AddressConflict when another device or this computer has the record's
+    // address (the record's state is then stored as kStatusAddressConflict),
+    // else Passed.
+    RowCheck CheckAddressConflict(DeviceRecord record);
     // At most 112 records, in order; each result goes to (*results)[i] when
     // results is given and holds an element i (never beyond its size).
-    void CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::vector<std::int32_t>* results);
+    void CheckAddressConflicts(const std::vector<DeviceRecord>& records, std::vector<RowCheck>* results);
 
     // ---- camera tables ----
     // Before a camera table inquiry frame: the target's stored table emptied,

@@ -23,6 +23,7 @@
 #include "messages/Messages.h"
 #include "model/DeviceRecord.h"
 #include "model/ReplyQueueCopy.h"
+#include "model/RowCheck.h"
 #include "platform/thread/MessageTransport.h"
 
 namespace korvo {

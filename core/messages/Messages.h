@@ -90,7 +90,7 @@ constexpr unsigned kWmApp = 0x8000;
     X(PageStateChanged, UWM_PAGE_STATE, kWmUser + 142, Send, PageState, NoArg)                          \
     /* 112 results */                                                                                   \
     X(CheckAddressConflicts, UWM_CHECK_ADDRESS_CONFLICTS, kWmUser + 143, Send,                          \
-      const std::vector<DeviceRecord>&, std::vector<std::int32_t>*)                                     \
+      const std::vector<DeviceRecord>&, std::vector<RowCheck>*)                                         \
     X(ImportLines, UWM_IMPORT_LINES, kWmUser + 144, Send, const std::vector<std::string>&, ImportResult*)\
     X(ExportLines, UWM_EXPORT_LINES, kWmUser + 145, Send, std::vector<std::string>*, NoArg)             \
     X(StoreCamTableEntry, UWM_STORE_CAMTABLE_ENTRY, kWmUser + 146, Send, const CameraTableEntry&, int)  \

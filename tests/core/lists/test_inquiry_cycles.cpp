@@ -289,7 +289,7 @@ TEST_P(ConflictRules, TwoCamerasOnOneAddress)
     ASSERT_TRUE(store.AppendCamera(Reply(Mac(2), "10.0.0.5")));
     DeviceRecord second = Camera(1);
     second.state = c.newState;
-    EXPECT_EQ(cycles.CheckAddressConflict(second), c.newMarked ? 2 : 0);
+    EXPECT_EQ(cycles.CheckAddressConflict(second), c.newMarked ? RowCheck::AddressConflict : RowCheck::Passed);
     EXPECT_EQ(Camera(1).state, c.newMarked ? kStatusAddressConflict : kStatusNone);
     EXPECT_EQ(Camera(0).state, c.otherAfter);
     EXPECT_EQ(window.shown.size(), c.renewed ? 1u : 0u);
@@ -333,14 +333,15 @@ TEST_F(Cycles, ConflictWithTheComputerAndAcrossKinds)
     cameras[0].ip = {10, 3, 0, 99};
     cameras[0].state = kStatusNone;
     store.UpdateCamera(cameras[0], UpdateMode::Replace);
-    std::vector<std::int32_t> results{-1, -1};
+    const RowCheck unset = static_cast<RowCheck>(-1);
+    std::vector<RowCheck> results{unset, unset};
     cycles.CheckAddressConflicts(cameras, &results);
-    EXPECT_EQ(results, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(results, (std::vector<RowCheck>{RowCheck::Passed, RowCheck::AddressConflict}));
 
     // Results never go beyond the room given: one element for two records.
-    std::vector<std::int32_t> one{-1};
+    std::vector<RowCheck> one{unset};
     cycles.CheckAddressConflicts(cameras, &one);
-    EXPECT_EQ(one, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(one, (std::vector<RowCheck>{RowCheck::Passed}));
 }
 
 // The PC has more addresses than the one its name gives: a second card, a

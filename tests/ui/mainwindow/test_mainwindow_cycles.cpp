@@ -416,12 +416,12 @@ private Q_SLOTS:
         cameras[1].state = kStatusNone;
         Send<msg::StoreCameras>(run->Target(), cameras);
         QCOMPARE(korvotest::Cameras(*run).size(), std::size_t{3});
-        std::vector<std::int32_t> results(112);
+        std::vector<RowCheck> results(112);
         Send<msg::CheckAddressConflicts>(run->Target(), cameras, &results);
-        QCOMPARE(results[0], 2);  // shares its address with the controller
-        QCOMPARE(results[1], 2);  // now shares it with the read-only camera
-        QCOMPARE(results[2], 2);
-        QCOMPARE(results[3], 0);
+        QCOMPARE(results[0], RowCheck::AddressConflict);  // shares its address with the controller
+        QCOMPARE(results[1], RowCheck::AddressConflict);  // now shares it with the read-only camera
+        QCOMPARE(results[2], RowCheck::AddressConflict);
+        QCOMPARE(results[3], RowCheck::Passed);
         QCOMPARE(CameraAt(*run, 2).state, DeviceStatus{1});
     }
 

@@ -27,6 +27,7 @@
 #include "lists/InquiryCycles.h"
 #include "messages/Messages.h"
 #include "model/DeviceRecord.h"
+#include "model/RowCheck.h"
 #include "ui/qt/pages/ListPage.h"
 #include "lists/DeviceListCsv.h"
 #include "platform/thread/MessageTransport.h"
@@ -212,9 +213,9 @@ public:
     bool ChooseSimulation(bool on);
     QLabel* SimulationPane() const { return m_simulationPane; }
 
-    // Runs the address conflict check of one record: 2 when a conflict was
-    // found (the record's state is then stored as 1), else 0.
-    int CheckAddressConflict(DeviceRecord record);
+    // Runs the address conflict check of one record
+    // (InquiryCycles::CheckAddressConflict).
+    RowCheck CheckAddressConflict(DeviceRecord record);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -279,7 +279,7 @@ void MainWindow::StartupInquiry()
     });
 }
 
-int MainWindow::CheckAddressConflict(DeviceRecord record)
+RowCheck MainWindow::CheckAddressConflict(DeviceRecord record)
 {
     return m_cycles->CheckAddressConflict(std::move(record));
 }

@@ -349,33 +349,33 @@ void DeviceListPage::ClearDevices()
     }
 }
 
-int DeviceListPage::ValidateRow(int row, DeviceRecord& record) const
+RowCheck DeviceListPage::ValidateRow(int row, DeviceRecord& record) const
 {
     const int nameResult = CheckName(CellText(row, kColName));
     if (nameResult != kJudgeValid) {
         record.state = nameResult == kJudgeNameReserved ? kStatusNameReserved : kStatusNameInvalid;
-        return 1;
+        return RowCheck::Invalid;
     }
     const std::string ip = CellText(row, kColIp);
     if (CheckIpAddress(ip) != kJudgeValid) {
         record.state = kStatusIpInvalid;
-        return 1;
+        return RowCheck::Invalid;
     }
     const std::string mask = CellText(row, kColMask);
     if (CheckSubnetMask(mask) != kJudgeValid) {
         record.state = kStatusMaskInvalid;
-        return 1;
+        return RowCheck::Invalid;
     }
     if (CheckHostPart(ip, mask) != kJudgeValid) {
         record.state = kStatusIpInvalid;
-        return 1;
+        return RowCheck::Invalid;
     }
     if (CheckGateway(CellText(row, kColGateway)) != kJudgeValid) {
         record.state = kStatusGatewayInvalid;
-        return 1;
+        return RowCheck::Invalid;
     }
     record.state = kStatusNone;
-    return 0;
+    return RowCheck::Passed;
 }
 
 void DeviceListPage::Apply()
@@ -383,7 +383,7 @@ void DeviceListPage::Apply()
     SetStatusText(2, "");
     std::vector<DeviceRecord> copy;
     GetList(copy);
-    std::vector<std::int32_t> results(kShownRecords);
+    std::vector<RowCheck> results(kShownRecords, RowCheck::Passed);
     const auto inCopy = [&copy](int index) { return index >= 0 && static_cast<std::size_t>(index) < copy.size(); };
     const auto inResults = [](int index) { return index >= 0 && static_cast<std::size_t>(index) < kShownRecords; };
 
@@ -407,7 +407,7 @@ void DeviceListPage::Apply()
             continue;
         }
         const int index = ItemDataOfRow(row);
-        const bool failed = inResults(index) && results[static_cast<std::size_t>(index)] != 0;
+        const bool failed = inResults(index) && results[static_cast<std::size_t>(index)] != RowCheck::Passed;
         if (failed || (m_traits.refuseReadOnlyOnApply && GetRowStatus(row) == kStatusReadOnly)) {
             SetRowChecked(row, false);
             continue;
@@ -427,7 +427,7 @@ void DeviceListPage::Apply()
     bool conflictTicked = false;
     for (int row = 0; row < RowCount(); ++row) {
         const int index = ItemDataOfRow(row);
-        if (IsRowChecked(row) && inResults(index) && results[static_cast<std::size_t>(index)] == 2) {
+        if (IsRowChecked(row) && inResults(index) && results[static_cast<std::size_t>(index)] == RowCheck::AddressConflict) {
             conflictTicked = true;
         }
     }
@@ -436,7 +436,7 @@ void DeviceListPage::Apply()
     }
     for (int row = 0; row < RowCount(); ++row) {
         const int index = ItemDataOfRow(row);
-        if (inResults(index) && results[static_cast<std::size_t>(index)] > 0 && IsRowChecked(row)) {
+        if (inResults(index) && results[static_cast<std::size_t>(index)] != RowCheck::Passed && IsRowChecked(row)) {
             SetRowChecked(row, false);
         }
         DeviceRecord shown;
@@ -451,7 +451,7 @@ void DeviceListPage::Apply()
     std::vector<int> sentRows;
     for (int row = 0; row < RowCount(); ++row) {
         const int index = ItemDataOfRow(row);
-        if (IsRowChecked(row) && !(inResults(index) && results[static_cast<std::size_t>(index)] != 0)) {
+        if (IsRowChecked(row) && !(inResults(index) && results[static_cast<std::size_t>(index)] != RowCheck::Passed)) {
             frames.push_back(BuildSetRequest(row));
             sentRows.push_back(row);
         }

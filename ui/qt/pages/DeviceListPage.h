@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/EditedRows.h"
+#include "model/RowCheck.h"
 #include "ui/qt/pages/ListPage.h"
 #include "lists/DeviceListCsv.h"
 #include "plan/ListImport.h"
@@ -138,7 +139,7 @@ protected:
 
     // Checks a ticked row's cells; sets the record's state (0 or 6 to 10).
     // 0 when every rule passes, else 1.
-    int ValidateRow(int row, DeviceRecord& record) const;
+    RowCheck ValidateRow(int row, DeviceRecord& record) const;
 
 private:
     // A control keeps its laid-out position and size but grows to fit its
