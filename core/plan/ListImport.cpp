@@ -155,10 +155,9 @@ std::string PlanProblemText(const PlanProblem& problem, UiLanguage language)
     return Filled(LoadText(TextId::ImportPlanProblemCell, language), {line, Shown(problem.column), why});
 }
 
-std::string PlanProblemsText(const SitePlan& plan, UiLanguage language)
+std::string PlanProblemsText(const SitePlan& plan, UiLanguage language, TextId heading)
 {
-    std::string text =
-        Filled(LoadText(TextId::ImportPlanProblems, language), {std::to_string(plan.problems.size())});
+    std::string text = Filled(LoadText(heading, language), {std::to_string(plan.problems.size())});
     for (const PlanProblem& problem : plan.problems) {
         text += "\n" + PlanProblemText(problem, language);
     }

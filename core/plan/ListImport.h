@@ -87,8 +87,10 @@ ListImportResult ImportPlanIntoList(const SitePlan& plan, DeviceListKind pageKin
 // "Line 4, IP Address: not an IP address \"1.2.3\"", one line per problem,
 // every problem, in the language given (cells and columns as shown text).
 std::string PlanProblemText(const PlanProblem& problem, UiLanguage language);
-// The message of a file with problems: the heading, then every problem.
-std::string PlanProblemsText(const SitePlan& plan, UiLanguage language);
+// The message of a file with problems: the heading (its "%s" the count),
+// then every problem.
+std::string PlanProblemsText(const SitePlan& plan, UiLanguage language,
+                             TextId heading = TextId::ImportPlanProblems);
 // The message naming the planned devices that did not answer, one line
 // each; empty when every one answered.
 std::string NotAnsweredText(const ListImportResult& result, UiLanguage language);

@@ -20,7 +20,8 @@ MenuPopup SitePopup(UiLanguage language)
     return {LoadText(TextId::SiteMenu, language),
             {Command(TextId::SiteCheckItem, language, ID_SITE_CHECK),
              Command(TextId::SiteReplaceItem, language, ID_SITE_REPLACE),
-             Command(TextId::SiteReportItem, language, ID_SITE_REPORT)}};
+             Command(TextId::SiteReportItem, language, ID_SITE_REPORT),
+             Command(TextId::CommissionItem, language, ID_SITE_COMMISSION)}};
 }
 
 MenuItem Separator()

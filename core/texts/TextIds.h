@@ -22,7 +22,8 @@
 // discovery that no device answered; 10700 to 10723 the site file in the
 // window: the File menu's items, the site's details, what the status bar
 // says and the refusals; 10800 to 10834 File > Import on the list pages: a
-// plan's problems and the devices that did not answer.
+// plan's problems and the devices that did not answer; 10840 to 10879 Site >
+// Commission from plan...: its dialog, question, progress and outcome.
 #pragma once
 
 // clang-format off
@@ -633,7 +634,87 @@
     KORVO_TEXT(ImportMaskGatewayKept, 10833, "%s devices keep their subnet mask and gateway: they have none of their own.", \
                "%s 台设备保留其子网掩码和网关：它们没有自己的子网掩码和网关。") \
     KORVO_TEXT(ImportPlanTooLarge, 10834, "The file is too large for a list or plan file (more than 16 MB).", \
-               "文件过大，不是列表或计划文件（超过16 MB）。")
+               "文件过大，不是列表或计划文件（超过16 MB）。") \
+    KORVO_TEXT(CommissionItem, 10840, "Co&mmission from plan...", \
+               "按计划调试(&M)...") \
+    KORVO_TEXT(CommissionHeading, 10841, "Commission from plan", \
+               "按计划调试") \
+    KORVO_TEXT(PlanStateDone, 10842, "Done", \
+               "已完成") \
+    KORVO_TEXT(PlanStateToDo, 10843, "To do", \
+               "待完成") \
+    KORVO_TEXT(PlanStateMissing, 10844, "Missing", \
+               "缺失") \
+    KORVO_TEXT(PlanStateUnplanned, 10845, "Unplanned", \
+               "计划外") \
+    KORVO_TEXT(CommissionColumnState, 10846, "State", \
+               "状态") \
+    KORVO_TEXT(CommissionColumnLine, 10847, "Line", \
+               "行") \
+    KORVO_TEXT(CommissionColumnWhat, 10848, "What differs", \
+               "差异") \
+    KORVO_TEXT(CommissionDiffName, 10849, "name", \
+               "名称") \
+    KORVO_TEXT(CommissionDiffIp, 10850, "IP address", \
+               "IP地址") \
+    KORVO_TEXT(CommissionDiffMask, 10851, "subnet mask", \
+               "子网掩码") \
+    KORVO_TEXT(CommissionDiffGateway, 10852, "gateway", \
+               "网关") \
+    KORVO_TEXT(CommissionDiffTableRow, 10853, "table row %s", \
+               "表格行 %s") \
+    KORVO_TEXT(CommissionDiffTwice, 10854, "answered twice", \
+               "应答了两次") \
+    KORVO_TEXT(CommissionSpare, 10855, "spare %s answers: Replace it", \
+               "备用摄像机 %s 已应答：可替换") \
+    KORVO_TEXT(CommissionStateCount, 10856, "%s (%s)", \
+               "%s（%s）") \
+    KORVO_TEXT(CommissionButton, 10857, "Commission", \
+               "调试") \
+    KORVO_TEXT(CommissionReplaceButton, 10858, "Replace...", \
+               "替换...") \
+    KORVO_TEXT(CommissionAsk, 10859, "Send %s devices their settings and write %s table rows to %s controllers?", \
+               "向 %s 台设备发送设置，并写入 %s 个表格行（共 %s 台控制器）？") \
+    KORVO_TEXT(CommissionNothingToDo, 10860, "Every planned device is done: nothing is sent.", \
+               "所有计划中的设备均已完成：不发送任何内容。") \
+    KORVO_TEXT(CommissionProgress, 10861, "%s of %s done", \
+               "已完成 %s / %s") \
+    KORVO_TEXT(CommissionWritingTables, 10862, "Writing the camera tables of %s controllers...", \
+               "正在写入 %s 台控制器的摄像机表格...") \
+    KORVO_TEXT(CommissionVerified, 10863, "Commissioned and verified: %s of %s planned devices.", \
+               "已调试并验证：计划中的 %s / %s 台设备。") \
+    KORVO_TEXT(CommissionNotVerifiedHeading, 10864, "Commissioned: %s of %s planned devices verified. Not verified:", \
+               "已调试：计划中的 %s / %s 台设备已验证。未验证：") \
+    KORVO_TEXT(CommissionOutcomeMissing, 10865, "did not answer the verifying discovery", \
+               "没有应答验证搜索") \
+    KORVO_TEXT(CommissionOutcomeDiffers, 10866, "not as planned (%s)", \
+               "与计划不符（%s）") \
+    KORVO_TEXT(CommissionSettingRefused, 10867, "the setting was refused: %s", \
+               "设置被拒绝：%s") \
+    KORVO_TEXT(CommissionSettingUnanswered, 10868, "the setting was not answered", \
+               "设置没有应答") \
+    KORVO_TEXT(CommissionTableFailed, 10869, "its controller's table: %s", \
+               "其控制器的表格：%s") \
+    KORVO_TEXT(TableWriteRefused, 10870, "refused: %s", \
+               "被拒绝：%s") \
+    KORVO_TEXT(TableWriteUnanswered, 10871, "no answer", \
+               "没有应答") \
+    KORVO_TEXT(TableWriteNotSent, 10872, "could not be sent", \
+               "无法发送") \
+    KORVO_TEXT(TableWriteNotVerified, 10873, "two different answers: %s", \
+               "两个不同的应答：%s") \
+    KORVO_TEXT(TableWriteCancelled, 10874, "cancelled", \
+               "已取消") \
+    KORVO_TEXT(CommissionSiteProblems, 10875, "The plan cannot be held against this site; nothing was sent:", \
+               "计划无法与该站点对照，未发送任何内容：") \
+    KORVO_TEXT(CommissionFilterLabel, 10876, "Filter:", \
+               "筛选：") \
+    KORVO_TEXT(CommissionShown, 10877, "%s of %s devices shown", \
+               "显示 %s / %s 台设备") \
+    KORVO_TEXT(CommissionPlanProblems, 10878, "The plan was not used; nothing was sent: the file has %s problems.", \
+               "未使用该计划，未发送任何内容：文件有 %s 个问题。") \
+    KORVO_TEXT(CommissionVersionProblem, 10879, "Line %s: software version %s has no %s of its own; the plan's %s cannot be set", \
+               "第 %s 行：软件版本 %s 没有自己的%s；无法设置计划中的 %s")
 // clang-format on
 
 namespace korvo {
