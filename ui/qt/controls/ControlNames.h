@@ -115,6 +115,18 @@
     KORVO_CONTROL(SiteReplaceProblem, 2105, "siteReplaceProblem") \
     KORVO_CONTROL(SiteReplaceOkButton, 1, "siteReplaceOkButton") \
     KORVO_CONTROL(SiteReplaceCancelButton, 2, "siteReplaceCancelButton") \
+    /* the Site menu's Commission from plan dialog */ \
+    KORVO_CONTROL(CommissionDialog, 2500, "commissionDialog") \
+    KORVO_CONTROL(CommissionSummary, 2501, "commissionSummary") \
+    KORVO_CONTROL(CommissionList, 2502, "commissionList") \
+    KORVO_CONTROL(CommissionFilterDone, 2503, "commissionFilterDone") \
+    KORVO_CONTROL(CommissionFilterToDo, 2504, "commissionFilterToDo") \
+    KORVO_CONTROL(CommissionFilterMissing, 2505, "commissionFilterMissing") \
+    KORVO_CONTROL(CommissionFilterUnplanned, 2506, "commissionFilterUnplanned") \
+    KORVO_CONTROL(CommissionFilterText, 2507, "commissionFilterText") \
+    KORVO_CONTROL(CommissionReplaceButton, 2508, "commissionReplaceButton") \
+    KORVO_CONTROL(CommissionOkButton, 1, "commissionOkButton") \
+    KORVO_CONTROL(CommissionCancelButton, 2, "commissionCancelButton") \
     /* the list pages' filter box and Rename ticked rows */ \
     KORVO_CONTROL(ListFilterBar, 2200, "listFilterBar") \
     KORVO_CONTROL(ListFilterEdit, 2201, "listFilterEdit") \

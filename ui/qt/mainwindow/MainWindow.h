@@ -34,6 +34,7 @@
 #include "platform/thread/Sync.h"
 #include "site/SiteChanges.h"
 #include "site/SiteCheck.h"
+#include "sitefile/SiteFile.h"
 #include "validation/Validator.h"
 
 class QLabel;
@@ -157,6 +158,11 @@ public:
     void OnSiteReplace();
     // Site report...: a fresh reading and check, the file (HTML or PDF).
     void OnSiteReport();
+    // Commission from plan... (MainWindowCommission.cpp): the plan file, a
+    // fresh reading, the comparison dialog, the question, every differing
+    // device's settings in one exchange, every controller's table rows side
+    // by side, then a fresh reading verifies; the outcome per device.
+    void OnSiteCommission();
     // A fresh discovery and every controller's table; a table that did not
     // arrive is left out and said in the status bar.
     SiteInput ReadSite();
@@ -198,6 +204,10 @@ public:
     // A different answer after that makes it not verified.
     void JournalSettingSent(const DeviceRecord& before, const DeviceRecord& after);
     void JournalAnswer(const std::string& mac, const std::string& note);
+    // The plan's changes in one batch before they are sent (their entry
+    // ids; none without an open site), and their outcomes after.
+    std::vector<std::int64_t> JournalIntents(const std::vector<JournalIntent>& intents);
+    void JournalOutcomes(const std::vector<SiteFile::Outcome>& outcomes);
     // exchangeOver: the batch's changes get their outcomes; otherwise only a
     // contradicted change of the last batch is written anew.
     void CompleteJournal(bool exchangeOver);

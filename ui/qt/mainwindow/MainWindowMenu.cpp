@@ -148,6 +148,9 @@ void MainWindow::OnCommand(int commandId)
     case ID_SITE_REPORT:
         OnSiteReport();
         return;
+    case ID_SITE_COMMISSION:
+        OnSiteCommission();
+        return;
     case ID_LANGUAGE_ENGLISH:
         Application::Instance().OnLanguageEnglish(this);
         return;

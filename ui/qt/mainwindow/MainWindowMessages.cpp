@@ -315,11 +315,14 @@ void MainWindow::ClearDevices(PageKind page)
 void MainWindow::OnAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text)
 {
     const bool conflictBefore = m_cycles->AnswerVerdictOf(entry.mac) == AnswerVerdict::Conflicting;
+    // The tables written side by side weigh every answer themselves, a
+    // stray or second one included.
+    m_site->TableAnswer(entry.mac, acknowledgement, text);
     if (m_cycles->HandleAnswer(acknowledgement, entry, text)) {
         CountAnswerInWait(m_activePage, WaitMode::NetworkSetting);
         m_siteChanges.Answered(entry.mac, acknowledgement);
         JournalAnswer(entry.mac, text);
-        m_site->Answer(entry.mac, acknowledgement);
+        m_site->Answer(entry.mac, acknowledgement, text);
     }
     if (!conflictBefore && m_cycles->AnswerVerdictOf(entry.mac) == AnswerVerdict::Conflicting) {
         // Conflicting evidence: what the device seemed to acknowledge is

@@ -344,6 +344,31 @@ void MainWindow::JournalSettingSent(const DeviceRecord& before, const DeviceReco
     m_journalAwaiting.push_back({ids.front(), after.mac.empty() ? before.mac : after.mac, std::string()});
 }
 
+std::vector<std::int64_t> MainWindow::JournalIntents(const std::vector<JournalIntent>& intents)
+{
+    if (m_siteFile == nullptr || intents.empty()) {
+        return {};
+    }
+    std::vector<std::int64_t> ids = m_siteFile->RecordIntents(m_siteVisit, m_siteFile->NewBatch(), intents, SiteFileTime());
+    if (ids.size() != intents.size()) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "The changes of the plan could not be written to %s",
+                        m_siteFile->Path().c_str());
+        return {};
+    }
+    return ids;
+}
+
+void MainWindow::JournalOutcomes(const std::vector<SiteFile::Outcome>& outcomes)
+{
+    if (m_siteFile == nullptr || outcomes.empty()) {
+        return;
+    }
+    if (!m_siteFile->RecordOutcomes(outcomes, SiteFileTime())) {
+        WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "The outcomes could not be written to %s",
+                        m_siteFile->Path().c_str());
+    }
+}
+
 void MainWindow::JournalAnswer(const std::string& mac, const std::string& note)
 {
     for (JournalWait& wait : m_journalAwaiting) {

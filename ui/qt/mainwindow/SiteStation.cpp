@@ -9,10 +9,25 @@
 #include "protocol/UdpClient.h"
 #include "protocol/WaitMode.h"
 #include "site/SiteReplace.h"
+#include "ui/qt/mainwindow/ParallelTableWait.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 #include "ui/qt/widgets/WaitDialog.h"
 
 namespace korvo {
+
+namespace {
+
+std::string LowerMac(std::string mac)
+{
+    for (char& c : mac) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return mac;
+}
+
+}  // namespace
 
 SiteStation::SiteStation(QWidget* owner, platform::MessageTarget* mainWindow, CUdpClient& udp,
                          std::function<void(int)> reportSend)
@@ -99,8 +114,73 @@ bool SiteStation::WriteTable(const std::string& message, const std::string& cont
     return !timedOut && m_acknowledged && !m_conflicted;
 }
 
-void SiteStation::Answer(const std::string& mac, bool acknowledged)
+std::map<std::string, SiteStation::SettingAnswer> SiteStation::SendSettings(const std::string& message,
+                                                                           const std::vector<std::string>& frames,
+                                                                           int responseMs)
 {
+    m_settingAnswers.clear();
+    for (const std::string& frame : frames) {
+        m_settingAnswers[LowerMac(SettingRequestMac(frame))] = SettingAnswer{};
+    }
+    if (!frames.empty()) {
+        RunWait(message, msg::SendNetworkSetting::kNumber, WaitMode::NetworkSetting, responseMs, 0,
+                frames);
+    }
+    std::map<std::string, SettingAnswer> answers;
+    answers.swap(m_settingAnswers);
+    return answers;
+}
+
+std::vector<ControllerWriteOutcome> SiteStation::WriteTables(
+    const std::string& message, std::vector<PacedTable> tables, const TableWriteTimings& timings,
+    const std::function<std::string(const TableWriteProgress&)>& progressText)
+{
+    // Frames go through the main window, whose cycles count the answers
+    // each controller owes.
+    class Link : public TableFrameLink {
+    public:
+        explicit Link(platform::MessageTarget* mainWindow) : m_mainWindow(mainWindow) {}
+        bool SendTableFrame(const std::string&, const std::string& frame) override
+        {
+            Send<msg::SendCamTableSetting>(m_mainWindow, frame);
+            return true;
+        }
+
+    private:
+        platform::MessageTarget* m_mainWindow;
+    };
+    Link link(m_mainWindow);
+    ParallelTableWriter writer(std::move(tables), timings, link);
+    m_writer = &writer;
+    ParallelTableWait wait(m_owner, writer, QString::fromUtf8(message), progressText);
+    wait.exec();
+    m_writer = nullptr;
+    return writer.Outcomes();
+}
+
+void SiteStation::TableAnswer(const std::string& mac, bool acknowledged, const std::string& note)
+{
+    if (m_writer != nullptr) {
+        m_writer->Answer(mac, acknowledged, note);
+    }
+}
+
+void SiteStation::Answer(const std::string& mac, bool acknowledged, const std::string& note)
+{
+    const auto owed = m_settingAnswers.find(LowerMac(mac));
+    if (owed != m_settingAnswers.end()) {
+        if (!owed->second.answered) {
+            owed->second.answered = true;
+            owed->second.acknowledged = acknowledged;
+            owed->second.note = note;
+        }
+        const bool all = std::all_of(m_settingAnswers.begin(), m_settingAnswers.end(),
+                                     [](const auto& entry) { return entry.second.answered; });
+        if (all && m_wait != nullptr) {
+            Send<msg::WaitResponse>(m_wait, false);  // every device answered: the grace time follows
+        }
+        return;
+    }
     if (m_awaited.empty() || !SameMacAddress(mac, m_awaited)) {
         return;
     }
@@ -112,6 +192,11 @@ void SiteStation::Answer(const std::string& mac, bool acknowledged)
 
 void SiteStation::AnswersConflict(const std::string& mac)
 {
+    const auto owed = m_settingAnswers.find(LowerMac(mac));
+    if (owed != m_settingAnswers.end()) {
+        owed->second.conflicted = true;
+        return;
+    }
     if (m_awaited.empty() || !SameMacAddress(mac, m_awaited)) {
         return;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/DeviceRecord.h"
+#include "plan/ParallelTableWriter.h"
 #include "platform/thread/MessageTransport.h"
 #include "protocol/TablePageRead.h"
 #include "protocol/WaitMode.h"
@@ -56,13 +57,36 @@ public:
     bool WriteTable(const std::string& message, const std::string& controllerMac,
                     const std::vector<std::string>& frames, int responseMs, int pauseMs);
 
+    // Sends every setting at once in one exchange, as Apply does, and waits
+    // one response time (less when every device answered), then the grace
+    // time: each device's answer by MAC address in lower case (none: it
+    // did not answer; conflicted: two different answers).
+    struct SettingAnswer {
+        bool answered = false;
+        bool acknowledged = false;
+        bool conflicted = false;
+        std::string note;
+    };
+    std::map<std::string, SettingAnswer> SendSettings(const std::string& message,
+                                                      const std::vector<std::string>& frames, int responseMs);
+    // Writes every controller's table side by side (ParallelTableWriter),
+    // each paced by its own answer, the grace and the pause; the wait
+    // window shows the rows done so far (progressText). The outcome of
+    // each table, in the order given.
+    std::vector<ControllerWriteOutcome> WriteTables(
+        const std::string& message, std::vector<PacedTable> tables, const TableWriteTimings& timings,
+        const std::function<std::string(const TableWriteProgress&)>& progressText);
+    // True while WriteTables runs: every answer goes to the writer.
+    bool WritingTables() const { return m_writer != nullptr; }
+    void TableAnswer(const std::string& mac, bool acknowledged, const std::string& note);
+
     // True while a table read is open (the pages are the read's, not the
     // Camera Table page's).
     bool ReadingTables() const { return m_reading; }
     // A setting or table write of the Site menu is waiting for its answer.
-    bool Writing() const { return !m_awaited.empty(); }
-    // An answer the cycles took.
-    void Answer(const std::string& mac, bool acknowledged);
+    bool Writing() const { return !m_awaited.empty() || !m_settingAnswers.empty() || m_writer != nullptr; }
+    // An answer the cycles took (note: the device's text).
+    void Answer(const std::string& mac, bool acknowledged, const std::string& note = std::string());
     // The cycles found two different answers from this device: the setting
     // or table write awaiting it is not verified (Conflicted).
     void AnswersConflict(const std::string& mac);
@@ -91,6 +115,8 @@ private:
     bool m_acknowledged = false;
     bool m_conflicted = false;
     int m_answerGrace = 0;
+    std::map<std::string, SettingAnswer> m_settingAnswers;  // SendSettings: by lower-case MAC
+    ParallelTableWriter* m_writer = nullptr;                // WriteTables: while it runs
 };
 
 }  // namespace korvo
