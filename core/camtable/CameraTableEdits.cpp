@@ -20,7 +20,7 @@ void CameraTableOperations::ReportStoredTable()
 {
     m_reported.Clear();
     std::vector<CameraTableEntry> table;
-    Send<msg::GetCamTable>(m_mainWindow, &table, SelectedControllerIndex());
+    Send<msg::GetCameraTable>(m_mainWindow, &table, SelectedControllerIndex());
     for (int k = 0; k < m_tableSize && static_cast<std::size_t>(k) < table.size(); ++k) {
         const CameraTableEntry& entry = table[static_cast<std::size_t>(k)];
         const bool hasMac = !entry.mac.empty();
@@ -32,7 +32,7 @@ void CameraTableOperations::ReportStoredTable()
 bool CameraTableOperations::TableStored() const
 {
     std::vector<CameraTableEntry> table;
-    Send<msg::GetCamTable>(m_mainWindow, &table, m_targetIndex);
+    Send<msg::GetCameraTable>(m_mainWindow, &table, m_targetIndex);
     return !table.empty();
 }
 
@@ -41,7 +41,7 @@ ApplyTally CameraTableOperations::SettleSentRows(const std::vector<CameraTableSe
 {
     std::string note;
     if (end.failed && end.refused && !end.conflicting) {
-        Send<msg::GetCamTableMessage>(m_mainWindow, m_targetIndex, &note);
+        Send<msg::GetCameraTableMessage>(m_mainWindow, m_targetIndex, &note);
     }
     ApplyTally tally;
     for (std::size_t i = 0; i < rows.size(); ++i) {

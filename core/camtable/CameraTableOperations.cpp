@@ -124,12 +124,12 @@ void CameraTableOperations::Refresh()
 
 bool CameraTableOperations::ReadTable()
 {
-    return m_window.RunWait(TextId::GettingConfigurations, UWM_SEND_CAMTABLE_INQUIRY, WaitMode::TableInquiry, TableInquiryFrames());
+    return m_window.RunWait(TextId::GettingConfigurations, UWM_SEND_CAMERA_TABLE_INQUIRY, WaitMode::TableInquiry, TableInquiryFrames());
 }
 
 void CameraTableOperations::RefreshWithoutQuestion()
 {
-    Send<msg::ClearCamTableBuffers>(m_mainWindow);
+    Send<msg::ClearCameraTableBuffers>(m_mainWindow);
     m_window.SetStatusText(kTableStatusPane, "");
     DeviceRecord controller;
     if (!SelectedController(controller)) {
@@ -198,7 +198,7 @@ void CameraTableOperations::ApplyChosenCamera(int row, int cameraNumber)
     entry.mac = mac;
     entry.ip = camera.ip;
     entry.state = kStatusNone;
-    Send<msg::StoreCamTableEntry>(m_mainWindow, entry, SelectedControllerIndex());
+    Send<msg::StoreCameraTableEntry>(m_mainWindow, entry, SelectedControllerIndex());
     m_window.SetCellText(row, kTableColGroup, GroupText(k));
     m_window.SetCellText(row, kTableColName, name);
     m_window.SetCellText(row, kTableColMac, mac);
@@ -288,7 +288,7 @@ void CameraTableOperations::FillCheckedRows(const std::vector<DeviceRecord>& cam
 
 void CameraTableOperations::Copy()
 {
-    Send<msg::ClearCamTableBuffers>(m_mainWindow);
+    Send<msg::ClearCameraTableBuffers>(m_mainWindow);
     m_window.SetStatusText(kTableStatusPane, "");
     DeviceRecord destination;
     if (!SelectedController(destination)) {
@@ -325,8 +325,8 @@ void CameraTableOperations::Copy()
     }
     std::vector<CameraTableEntry> source;
     std::vector<CameraTableEntry> table;
-    Send<msg::GetCamTable>(m_mainWindow, &source, sourceIndex);
-    Send<msg::GetCamTable>(m_mainWindow, &table, destinationSlot);
+    Send<msg::GetCameraTable>(m_mainWindow, &source, sourceIndex);
+    Send<msg::GetCameraTable>(m_mainWindow, &table, destinationSlot);
     if (!source.empty() && !table.empty()) {
         const std::vector<CameraTableEntry> converted = SourceTableForCopy(source, sourceModel, destination.model);
         for (int row = 0; row < m_tableSize && row < m_window.RowCount(); ++row) {
@@ -339,7 +339,7 @@ void CameraTableOperations::Copy()
         }
     }
     table.resize(kCameraTableRows);
-    Send<msg::StoreCamTable>(m_mainWindow, table, destinationSlot);
+    Send<msg::StoreCameraTable>(m_mainWindow, table, destinationSlot);
     RebuildGrid(GridMode::Stored);
     m_window.ReportPageState(PageState::Edited);
 }
@@ -353,7 +353,7 @@ void CameraTableOperations::Clear()
     for (int row = 0; row < m_tableSize && row < m_window.RowCount(); ++row) {
         flags[static_cast<std::size_t>(row)] = m_window.IsRowChecked(row) ? 1 : 0;
     }
-    Send<msg::ClearCamTableRows>(m_mainWindow, SelectedControllerIndex(), flags.data());
+    Send<msg::ClearCameraTableRows>(m_mainWindow, SelectedControllerIndex(), flags.data());
     const bool clearedAny = RebuildGrid(GridMode::ClearChecked);
     m_window.RecountChecks();
     if (clearedAny) {
@@ -449,7 +449,7 @@ void CameraTableOperations::WriteRowsBack(bool resetStatus)
 {
     const int slot = SelectedControllerIndex();
     std::vector<CameraTableEntry> table;
-    Send<msg::GetCamTable>(m_mainWindow, &table, slot);
+    Send<msg::GetCameraTable>(m_mainWindow, &table, slot);
     if (table.empty()) {
         return;
     }
@@ -469,7 +469,7 @@ void CameraTableOperations::WriteRowsBack(bool resetStatus)
             entry.state = kStatusNone;
         }
     }
-    Send<msg::StoreCamTable>(m_mainWindow, table, slot);
+    Send<msg::StoreCameraTable>(m_mainWindow, table, slot);
     for (int row = 0; row < m_window.RowCount(); ++row) {
         m_window.SetMessageText(row, m_window.RowStatusText(row));
         m_window.SetRowEdited(row, IsRowEdited(row));
@@ -515,7 +515,7 @@ bool CameraTableOperations::RebuildGrid(GridMode mode)
         break;
     case GridMode::Stored: {
         std::vector<CameraTableEntry> table;
-        Send<msg::GetCamTable>(m_mainWindow, &table, SelectedControllerIndex());
+        Send<msg::GetCameraTable>(m_mainWindow, &table, SelectedControllerIndex());
         if (table.empty()) {
             break;
         }
@@ -589,7 +589,7 @@ ImportResult CameraTableOperations::ImportLines(const std::vector<std::string>& 
     for (std::size_t k = 0; k < table.size(); ++k) {
         table[k].tableIndex = static_cast<std::int32_t>(k);
     }
-    Send<msg::StoreCamTable>(m_mainWindow, table, SelectedControllerIndex());
+    Send<msg::StoreCameraTable>(m_mainWindow, table, SelectedControllerIndex());
     return {};
 }
 

@@ -27,7 +27,8 @@ enum Category : int {
     kReceive = 13,
 };
 
-// "[SND/NETINQ]" ... "[RECIEVE]"; nullptr for a category outside 0 to 13.
+// "[SND/NETINQ]" ... "[RECIEVE]" (kReceive: the log file's own spelling,
+// kept); nullptr for a category outside 0 to 13.
 const char* CategoryLabel(int category);
 
 struct SourceLocation {

@@ -210,10 +210,10 @@ inline platform::LResult SendFrame(platform::MessageTarget* target, unsigned mes
         return Send<msg::SendNetworkInquiry>(target, frame);
     case msg::SendNetworkSetting::kNumber:
         return Send<msg::SendNetworkSetting>(target, frame);
-    case msg::SendCamTableInquiry::kNumber:
-        return Send<msg::SendCamTableInquiry>(target, frame);
-    case msg::SendCamTableSetting::kNumber:
-        return Send<msg::SendCamTableSetting>(target, frame);
+    case msg::SendCameraTableInquiry::kNumber:
+        return Send<msg::SendCameraTableInquiry>(target, frame);
+    case msg::SendCameraTableSetting::kNumber:
+        return Send<msg::SendCameraTableSetting>(target, frame);
     default:
         return 0;
     }

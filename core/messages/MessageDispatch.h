@@ -67,10 +67,10 @@ inline const std::string* DecodeFrame(unsigned message, platform::WParam wParam,
     if (const auto frame = DecodeIf<msg::SendNetworkSetting>(message, wParam, lParam)) {
         return *frame;
     }
-    if (const auto frame = DecodeIf<msg::SendCamTableInquiry>(message, wParam, lParam)) {
+    if (const auto frame = DecodeIf<msg::SendCameraTableInquiry>(message, wParam, lParam)) {
         return *frame;
     }
-    if (const auto frame = DecodeIf<msg::SendCamTableSetting>(message, wParam, lParam)) {
+    if (const auto frame = DecodeIf<msg::SendCameraTableSetting>(message, wParam, lParam)) {
         return *frame;
     }
     return nullptr;

@@ -505,7 +505,7 @@ int ReplyAnalysis::AnalyzeCameraTable(const std::string& received, CardIndex car
     if (result != kReplyAccepted)
         return result;
 
-    Send<msg::CamTableReply>(m_owner, k, round);
+    Send<msg::CameraTableReply>(m_owner, k, round);
     return kReplyAccepted;
 }
 

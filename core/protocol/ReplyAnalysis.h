@@ -12,7 +12,7 @@
 //                                information analysis
 //   UWM_NETWORK_INFO     posted (0, 0) after a record was stored (the reply
 //                                queue keeps one record per device)
-//   UWM_CAMTABLE_REPLY   sent   wParam = controller index k (0 to 4), lParam = 0
+//   UWM_CAMERA_TABLE_REPLY   sent   wParam = controller index k (0 to 4), lParam = 0
 //   UWM_ACK / UWM_NAK    sent   wParam = const DeviceDirectoryEntry* (a copy),
 //                                lParam = const std::string* (the quoted message)
 // The reply queue lock is taken only around the reply queue append and the
@@ -21,7 +21,7 @@
 // UWM_GET_REPLY_QUEUE. The owner must not wait for the receive thread while
 // handling the sent messages.
 // The reception tables are written under their own lock (when one is given),
-// which is released before UWM_CAMTABLE_REPLY is sent, so the owner may zero
+// which is released before UWM_CAMERA_TABLE_REPLY is sent, so the owner may zero
 // the tables on its thread while a table page of another controller arrives.
 // Without an owner nothing is sent, posted or stored.
 #pragma once

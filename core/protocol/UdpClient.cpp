@@ -249,7 +249,7 @@ int CUdpClient::SendNetworkSetting(const std::string& frame)
 
 int CUdpClient::SendCameraTableInquiry(const std::string& frame)
 {
-    return SendLogged(frame, CRLog::kSndCamInq, UWM_SIMULATE_CAMTABLE_REPLY, FrameFor::EveryDevice);
+    return SendLogged(frame, CRLog::kSndCamInq, UWM_SIMULATE_CAMERA_TABLE_REPLY, FrameFor::EveryDevice);
 }
 
 int CUdpClient::SendCameraTableSetting(const std::string& frame)

@@ -157,7 +157,7 @@ public:
     // (after sending; a frame that could not be sent is logged as well).
     // With the simulation flag set the two inquiries are not sent: the frame
     // is logged, then UWM_SIMULATE_NETWORK_REPLIES or
-    // UWM_SIMULATE_CAMTABLE_REPLY is posted to the owner, and 0 is returned.
+    // UWM_SIMULATE_CAMERA_TABLE_REPLY is posted to the owner, and 0 is returned.
     // Setting requests are always sent. Results as SendFrame.
     int SendNetworkInquiry(const std::string& frame);
     int SendNetworkSetting(const std::string& frame);
@@ -193,7 +193,7 @@ public:
     int SimulationFlag() const { return m_simulation; }
 
     // Reception table k (controller directory index 0 to 4); nullptr for
-    // any other k. Read it only while handling UWM_CAMTABLE_REPLY for k, or
+    // any other k. Read it only while handling UWM_CAMERA_TABLE_REPLY for k, or
     // while no camera table reply can arrive: reply analysis writes the
     // tables under the reception table lock, which it never holds while it
     // sends a message.
@@ -202,7 +202,7 @@ public:
     // it may be taken on any thread while another clears the tables; false
     // for any other k.
     bool CopyReceptionTable(int k, ReceptionTable& copy) const;
-    // Zeroes all five reception tables (on UWM_CLEAR_CAMTABLE_BUFFERS),
+    // Zeroes all five reception tables (on UWM_CLEAR_CAMERA_TABLE_BUFFERS),
     // under the reception table lock, so it may overlap a camera table reply
     // arriving for another controller.
     void ClearReceptionTables();

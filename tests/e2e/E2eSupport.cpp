@@ -286,7 +286,7 @@ platform::LResult Owner::HandleMessage(unsigned message, platform::WParam wParam
     KORVO_ON(msg::NetworkInfoQueued)
         Merge();
         break;
-    KORVO_ON(msg::CamTableReply, [k, round]) {
+    KORVO_ON(msg::CameraTableReply, [k, round]) {
         (void)round;
         std::lock_guard<std::mutex> guard(m_mutex);
         if (m_client && m_client->GetReceptionTable(k))

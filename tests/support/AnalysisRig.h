@@ -426,7 +426,7 @@ private:
                 if (!d.posted || d.wParam != 0 || d.lParam != 0)
                     return std::string("network information notice not posted with (0, 0)");
                 break;
-            case UWM_CAMTABLE_REPLY: {
+            case UWM_CAMERA_TABLE_REPLY: {
                 if (d.posted || d.wParam >= static_cast<platform::WParam>(kTableControllers) || d.lParam != 0)
                     return std::string("camera table notice for controller " + std::to_string(d.wParam));
                 const ReceptionTable& table = m_tables.live[d.wParam];
@@ -451,7 +451,7 @@ private:
         std::size_t tableNotices = 0;
         for (std::size_t i = mark.messages; i < m_owner.log.size(); ++i) {
             requests += m_owner.log[i].message == UWM_GET_REPLY_QUEUE ? 1 : 0;
-            tableNotices += m_owner.log[i].message == UWM_CAMTABLE_REPLY ? 1 : 0;
+            tableNotices += m_owner.log[i].message == UWM_CAMERA_TABLE_REPLY ? 1 : 0;
         }
         if (requests > calls.network || announced > requests)
             return std::string(std::to_string(requests) + " reply queue requests and " + std::to_string(announced) +

@@ -39,7 +39,7 @@ public:
         if (const auto queue = korvo::DecodeIf<korvo::msg::GetReplyQueue>(message, wParam, lParam)) {
             std::lock_guard<platform::SemaphoreLock> guard(*m_lock);
             m_store->CopyReplyQueue(**queue);
-        } else if (message == korvo::UWM_CAMTABLE_REPLY) {
+        } else if (message == korvo::UWM_CAMERA_TABLE_REPLY) {
             tables.fetch_add(1);
         } else if (message == korvo::UWM_ACK || message == korvo::UWM_NAK) {
             answers.fetch_add(1);

@@ -78,7 +78,7 @@ public:
     TableSettingWaitEnd RunSettingWait(const std::vector<std::string>& frames) override
     {
         TableSettingWaitEnd end;
-        end.failed = RunWait(TextId::SettingConfigurations, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting, frames);
+        end.failed = RunWait(TextId::SettingConfigurations, UWM_SEND_CAMERA_TABLE_SETTING, WaitMode::TableSetting, frames);
         end.framesSent = end.failed ? settingFramesSent : static_cast<int>(frames.size());
         end.framesAcknowledged = end.failed ? settingFramesAcknowledged : end.framesSent;
         end.refused = end.failed && settingRefused;
@@ -223,20 +223,20 @@ public:
     {
         received.push_back(message);
         switch (message) {
-        KORVO_ON(msg::ClearCamTableBuffers) {
+        KORVO_ON(msg::ClearCameraTableBuffers) {
             ++bufferClears;
             break;
         }
-        KORVO_ON(msg::GetCamTable, [out, slot]) {
+        KORVO_ON(msg::GetCameraTable, [out, slot]) {
             *out = tables[slot];
             break;
         }
-        KORVO_ON(msg::StoreCamTable, [table, slot]) {
+        KORVO_ON(msg::StoreCameraTable, [table, slot]) {
             stores.push_back({slot, *table});
             tables[slot] = *table;
             break;
         }
-        KORVO_ON(msg::StoreCamTableEntry, [entry, slot]) {
+        KORVO_ON(msg::StoreCameraTableEntry, [entry, slot]) {
             entryStores.push_back({slot, {*entry}});
             break;
         }
@@ -261,11 +261,11 @@ public:
             *out = controllers;
             break;
         }
-        KORVO_ON(msg::GetCamTableMessage, [slot, out]) {
+        KORVO_ON(msg::GetCameraTableMessage, [slot, out]) {
             *out = slot == 0 ? tableMessage : std::string();
             break;
         }
-        KORVO_ON(msg::ClearCamTableRows, [slot, flags]) {
+        KORVO_ON(msg::ClearCameraTableRows, [slot, flags]) {
             clearedSlot = slot;
             clearedRows.assign(flags, flags + kCameraTableRows);
             break;
@@ -440,7 +440,7 @@ TEST_P(RefreshRules, ReadsTheChosenControllersTable)
         return;
     }
     const Wait& wait = page.waits[0];
-    EXPECT_EQ(wait.message, static_cast<unsigned>(UWM_SEND_CAMTABLE_INQUIRY));
+    EXPECT_EQ(wait.message, static_cast<unsigned>(UWM_SEND_CAMERA_TABLE_INQUIRY));
     EXPECT_EQ(wait.mode, WaitMode::TableInquiry);
     EXPECT_EQ(wait.frames, (std::vector<std::string>{BuildCameraTableInquiry(1), BuildCameraTableInquiry(2),
                                                      BuildCameraTableInquiry(3), BuildCameraTableInquiry(4)}));
@@ -909,7 +909,7 @@ TEST_P(ApplyRules, TickedRowsGoToTheControllerInTableOrder)
         return;
     }
     const Wait& wait = page.waits[0];
-    EXPECT_EQ(wait.message, static_cast<unsigned>(UWM_SEND_CAMTABLE_SETTING));
+    EXPECT_EQ(wait.message, static_cast<unsigned>(UWM_SEND_CAMERA_TABLE_SETTING));
     EXPECT_EQ(wait.mode, WaitMode::TableSetting);
     EXPECT_EQ(wait.frames, BuildCameraTableSettings(kMacA, {{0, "00-AA-00-00-00-01", "192.168.0.101", "Door"},
                                                             {9, c.macOfRow9, "192.168.0.110", c.nameOfRow9}}));

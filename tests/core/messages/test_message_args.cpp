@@ -137,7 +137,7 @@ TEST(MessageArgs, PostedMessagesCarryNoPointers)
     EXPECT_EQ(receiver.count, 2);
     EXPECT_EQ(receiver.last.message, UWM_CMD_REFRESH);
     EXPECT_FALSE(Post<msg::CmdRefresh>(nullptr));
-    EXPECT_EQ(Send<msg::ClearCamTableBuffers>(nullptr), 0);
+    EXPECT_EQ(Send<msg::ClearCameraTableBuffers>(nullptr), 0);
 }
 
 TEST(MessageArgs, FramesGoOnlyWithTheFourFrameMessages)
@@ -146,10 +146,10 @@ TEST(MessageArgs, FramesGoOnlyWithTheFourFrameMessages)
     platform::DirectMessageTarget target(&receiver);
     const std::string frame = "\x02MAC:1\xFF\x03";
     for (unsigned message : {unsigned(UWM_SEND_NETWORK_INQUIRY), unsigned(UWM_SEND_NETWORK_SETTING),
-                             unsigned(UWM_SEND_CAMTABLE_INQUIRY), unsigned(UWM_SEND_CAMTABLE_SETTING)}) {
+                             unsigned(UWM_SEND_CAMERA_TABLE_INQUIRY), unsigned(UWM_SEND_CAMERA_TABLE_SETTING)}) {
         SendFrame(&target, message, frame);
         EXPECT_EQ(receiver.last.message, message);
-        EXPECT_EQ(*DecodeW<msg::SendCamTableSetting>(receiver.last.w), frame);
+        EXPECT_EQ(*DecodeW<msg::SendCameraTableSetting>(receiver.last.w), frame);
         const std::string* decoded = DecodeFrame(receiver.last.message, receiver.last.w, receiver.last.l);
         ASSERT_NE(decoded, nullptr);
         EXPECT_EQ(*decoded, frame);
@@ -280,8 +280,8 @@ TEST(MessageDispatch, EachCaseDecodesItsOwnRow)
         {"menu command", [](auto* t, auto&, Words&, auto&) { return Post<msg::CmdRefresh>(t) ? -1 : -2; }, -1,
          "CmdRefresh", 0, "", ""},
         {"a row the receiver has no case for",
-         [](auto* t, auto&, Words&, auto&) { return Send<msg::ClearCamTableBuffers>(t); }, 0, "(default)",
-         static_cast<int>(UWM_CLEAR_CAMTABLE_BUFFERS), "", ""},
+         [](auto* t, auto&, Words&, auto&) { return Send<msg::ClearCameraTableBuffers>(t); }, 0, "(default)",
+         static_cast<int>(UWM_CLEAR_CAMERA_TABLE_BUFFERS), "", ""},
     };
     for (const DispatchCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -314,7 +314,7 @@ TEST(MessageDispatch, DecodeIfAnswersOnlyForItsRow)
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(*out, &queue);
     EXPECT_FALSE(DecodeIf<msg::GetCameras>(got.message, got.w, got.l).has_value());
-    EXPECT_FALSE(DecodeIf<msg::CamTableReply>(got.message, got.w, got.l).has_value());
+    EXPECT_FALSE(DecodeIf<msg::CameraTableReply>(got.message, got.w, got.l).has_value());
 
     DeviceDirectoryEntry entry;
     entry.mac = "02-00-C0-A8-01-0A";

@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedFault{"two table notices for one table analysis",
                      [](AnalysisRig& rig) {
                          rig.Tables()[0].controllerMac = korvotest::DirectoryControllerMac(0);
-                         rig.Owner().Send(UWM_CAMTABLE_REPLY, 0, 0);
-                         rig.Owner().Send(UWM_CAMTABLE_REPLY, 0, 0);
+                         rig.Owner().Send(UWM_CAMERA_TABLE_REPLY, 0, 0);
+                         rig.Owner().Send(UWM_CAMERA_TABLE_REPLY, 0, 0);
                      },
                      "2 camera table notices", QueueFill::kEmpty, true},
         PlantedFault{"two answers for one answer analysis",

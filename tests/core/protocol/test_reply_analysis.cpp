@@ -402,7 +402,7 @@ TEST(CameraTable, TwentyEightRowsFillTheirPositions)
     EXPECT_EQ(row.ip, (Address4{29, 2, 3, 10}));
     EXPECT_EQ(row.name, "cam29");
     EXPECT_EQ(row.mask, (Address4{0, 0, 0, 0}));
-    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_CAMTABLE_REPLY}));
+    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_CAMERA_TABLE_REPLY}));
     EXPECT_EQ(h.owner.log[0].wParam, 0u);
     EXPECT_FALSE(h.owner.log[0].posted);
     // Other tables untouched.
@@ -447,7 +447,7 @@ TEST(CameraTable, TwentyNineRowsTakeTheFirstTwentyEight)
     EXPECT_EQ(h.analysis.AnalyzeCameraTable(BuildCameraTableReply(kController, 1, Rows(1, 29))), 0);
     EXPECT_EQ(h.tables[0].rows[27].flag, 1);
     EXPECT_EQ(h.tables[0].rows[28].flag, 0);
-    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_CAMTABLE_REPLY}));
+    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_CAMERA_TABLE_REPLY}));
 }
 
 TEST(CameraTable, EmptyRowsStoreEmptyValues)
@@ -603,7 +603,7 @@ TEST(CameraTable, CameraNamedNetworkIsStillATablePage)
     rows[3].name = "network";
     h.analysis.AnalyzeReply(BuildCameraTableReply(kController, 1, rows));
     EXPECT_EQ(h.lines, (std::vector<LogLine>{{CRLog::kRcvCamInq, "Analyze start.", "UdpClient"}}));
-    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_CAMTABLE_REPLY}));
+    EXPECT_EQ(h.owner.Messages(), (std::vector<unsigned>{UWM_CAMERA_TABLE_REPLY}));
     EXPECT_EQ(h.tables[0].rows[3].name, "network");
     EXPECT_EQ(h.store.ReplyQueueCount(), 0u);
 }

@@ -165,7 +165,7 @@ TEST(SimulatedCameraTable, CounterContinuesAcrossReadsAndWraps)
 
     std::vector<platform::WParam> slots;
     for (const auto& d : h.owner.log) {
-        EXPECT_EQ(d.message, UWM_CAMTABLE_REPLY);
+        EXPECT_EQ(d.message, UWM_CAMERA_TABLE_REPLY);
         slots.push_back(d.wParam);
     }
     EXPECT_EQ(slots, (std::vector<platform::WParam>{0, 0, 0, 0, 1, 1, 0, 0, 0}));

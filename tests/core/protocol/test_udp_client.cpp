@@ -313,7 +313,7 @@ TEST_F(UdpClientTest, SimulationPostsForInquiriesAndSendsNothingButSettingsStill
     Log().onAdd = nullptr;
 
     EXPECT_EQ(target.Posted(), (std::vector<platform::QueuedMessage>{{UWM_SIMULATE_NETWORK_REPLIES, 0, 0},
-                                                                     {UWM_SIMULATE_CAMTABLE_REPLY, 0, 0}}));
+                                                                     {UWM_SIMULATE_CAMERA_TABLE_REPLY, 0, 0}}));
     EXPECT_EQ(postedAtLog, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(Log().Texts(CRLog::kSndNetInq), std::vector<std::string>{BuildNetworkInquiry()});
     EXPECT_EQ(Log().Texts(CRLog::kSndCamInq), std::vector<std::string>{BuildCameraTableInquiry(1)});
@@ -483,7 +483,7 @@ TEST_F(UdpClientTest, CameraTableReplyFillsTheReceptionTableOfItsController)
     ASSERT_TRUE(peer.SendTo(client->LocalPort(), BuildCameraTableReply(controllerMac, 2, rows)));
     ASSERT_TRUE(WaitUntil([&] {
         for (const auto& m : owner.Messages())
-            if (m.message == UWM_CAMTABLE_REPLY)
+            if (m.message == UWM_CAMERA_TABLE_REPLY)
                 return true;
         return false;
     }));
@@ -637,20 +637,20 @@ TEST_F(UdpClientTest, ReceptionTablesMayBeClearedWhileAnotherControllersPagesArr
     std::atomic<bool> sendFailed{false};
     std::thread sender([&] {
         for (std::size_t p = 0; p < kPages && !sendFailed; ++p) {
-            if (!WaitUntil([&] { return owner.Count(UWM_CAMTABLE_REPLY) + 8 > p; }, 10000ms) ||
+            if (!WaitUntil([&] { return owner.Count(UWM_CAMERA_TABLE_REPLY) + 8 > p; }, 10000ms) ||
                 !peer.SendTo(client->LocalPort(), pages[p % pages.size()]))
                 sendFailed = true;
         }
         sending = false;
     });
     std::size_t clears = 0;
-    while (sending.load() || (owner.Count(UWM_CAMTABLE_REPLY) < kPages && clears < 5000000)) {
+    while (sending.load() || (owner.Count(UWM_CAMERA_TABLE_REPLY) < kPages && clears < 5000000)) {
         client->ClearReceptionTables();
         ++clears;
     }
     sender.join();
     ASSERT_FALSE(sendFailed);
-    ASSERT_TRUE(WaitUntil([&] { return owner.Count(UWM_CAMTABLE_REPLY) == kPages; }));
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(UWM_CAMERA_TABLE_REPLY) == kPages; }));
     EXPECT_GT(clears, 0u);
     EXPECT_TRUE(Log().Texts(CRLog::kSymptom).empty()) << "every page was accepted";
 

@@ -246,7 +246,7 @@ private Q_SLOTS:
         korvotest::RecordingHandler waitHandler;
         platform::DirectMessageTarget wait(&waitHandler);
         Send<msg::WaitOpened>(page->Target(), &wait);
-        Send<msg::ClearCamTableBuffers>(run->Target());
+        Send<msg::ClearCameraTableBuffers>(run->Target());
 
         const auto rowFor = [&](int n) -> CameraTableReplyRow {
             if (n == 1) {
@@ -344,7 +344,7 @@ private Q_SLOTS:
                  std::size_t{1});
 
         const std::string tableSetting = BuildCameraTableSettings(mc, {{4, "", "", ""}}).front();
-        Send<msg::SendCamTableSetting>(run->Target(), tableSetting);
+        Send<msg::SendCameraTableSetting>(run->Target(), tableSetting);
         QCOMPARE(run->PendingSettingKind(), 2);
         Feed(*run, BuildAcknowledgement(mc, std::string("stored")));
         QCOMPARE(run->DataStore()->CameraTableMessage(0), std::string("stored"));

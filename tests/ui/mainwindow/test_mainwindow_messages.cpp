@@ -169,7 +169,7 @@ private Q_SLOTS:
             clearedRow.tableIndex = 0;
             frame = BuildCameraTableSettings(mac, std::vector<CameraTableSettingRow>{clearedRow}).front();
         }
-        kind == 1 ? Send<msg::SendNetworkSetting>(run->Target(), frame) : Send<msg::SendCamTableSetting>(run->Target(), frame);
+        kind == 1 ? Send<msg::SendNetworkSetting>(run->Target(), frame) : Send<msg::SendCameraTableSetting>(run->Target(), frame);
         QCOMPARE(run->PendingSettingKind(), kind);
 
         korvotest::RecordingHandler waitHandler;
@@ -354,7 +354,7 @@ private Q_SLOTS:
         std::vector<CameraTableEntry> table(112);
         table[1].mac = known;
         table[1].state = kStatusUnknownCamera;
-        Send<msg::StoreCamTable>(run->Target(), table, 0);
+        Send<msg::StoreCameraTable>(run->Target(), table, 0);
         QCOMPARE(RowStatus(*run, 1), 3);
         QCOMPARE(RowStatus(*run, 0), 0);
         page->Grid()->sortItems(CameraTablePage::kColGroup, Qt::DescendingOrder);
@@ -390,9 +390,9 @@ private Q_SLOTS:
             entries[static_cast<std::size_t>(k)].ip = {10, 13, 2, static_cast<std::uint8_t>(k + 1)};
             entries[static_cast<std::size_t>(k)].state = kStatusUnknownCamera;
         }
-        Send<msg::StoreCamTable>(run->Target(), entries, 0);
+        Send<msg::StoreCameraTable>(run->Target(), entries, 0);
         std::vector<CameraTableEntry> table;
-        Send<msg::GetCamTable>(run->Target(), &table, 0);
+        Send<msg::GetCameraTable>(run->Target(), &table, 0);
         QCOMPARE(table.size(), std::size_t{112});
         QCOMPARE(table[2].name, std::string("n2"));
         QCOMPARE(table[3], (CameraTableEntry{"", 3, 0, 0, "", {}, {}, kStatusNone}));
@@ -401,12 +401,12 @@ private Q_SLOTS:
         CameraTableEntry entry;
         entry.tableIndex = 5;
         entry.mac = "00-00-00-00-00-55";
-        Send<msg::StoreCamTableEntry>(run->Target(), entry, 0);
+        Send<msg::StoreCameraTableEntry>(run->Target(), entry, 0);
         entry.mac = "00-00-00-00-00-66";
-        Send<msg::StoreCamTableEntry>(run->Target(), entry, 5);
+        Send<msg::StoreCameraTableEntry>(run->Target(), entry, 5);
         entry.tableIndex = 112;
-        Send<msg::StoreCamTableEntry>(run->Target(), entry, 0);
-        Send<msg::GetCamTable>(run->Target(), &table, 0);
+        Send<msg::StoreCameraTableEntry>(run->Target(), entry, 0);
+        Send<msg::GetCameraTable>(run->Target(), &table, 0);
         QCOMPARE(table[5].mac, std::string("00-00-00-00-00-55"));
         QCOMPARE(table.size(), std::size_t{112});
 
@@ -423,8 +423,8 @@ private Q_SLOTS:
         QVERIFY(rowOfEntry1 > 2);
         flags[static_cast<std::size_t>(rowOfEntry1)] = 1;
         flags[1] = 1;  // shows some other (empty) entry
-        Send<msg::ClearCamTableRows>(run->Target(), 0, flags.data());
-        Send<msg::GetCamTable>(run->Target(), &table, 0);
+        Send<msg::ClearCameraTableRows>(run->Target(), 0, flags.data());
+        Send<msg::GetCameraTable>(run->Target(), &table, 0);
         QCOMPARE(table[1].mac, std::string());
         QCOMPARE(table[1].name, std::string());
         QCOMPARE(table[1].ip, Address4{});

@@ -232,8 +232,8 @@ void TestWaitDialog::exchanges_data()
     QTest::addColumn<int>("maxTookMs");
     QTest::addColumn<int>("quietAfterMs");  // then the flag must not change
 
-    const unsigned inquiry = korvo::UWM_SEND_CAMTABLE_INQUIRY;
-    const unsigned tableSetting = korvo::UWM_SEND_CAMTABLE_SETTING;
+    const unsigned inquiry = korvo::UWM_SEND_CAMERA_TABLE_INQUIRY;
+    const unsigned tableSetting = korvo::UWM_SEND_CAMERA_TABLE_SETTING;
     // Answer 100 ms after each frame, pause 300: the next frame follows the
     // pause; the end stops the last frame's response timer, still running
     // through its pause, so it never fires afterwards.
@@ -332,7 +332,7 @@ void TestWaitDialog::graceAfterSettings_data()
     QTest::newRow("network setting answered: the grace follows")
         << 2 << networkSetting << 3000 << Rig::kAnswerDuringSend << 0 << 600 << 2000;
     QTest::newRow("table setting answered: the grace follows")
-        << 3 << unsigned(korvo::UWM_SEND_CAMTABLE_SETTING) << 3000 << 50 << 0 << 650 << 2000;
+        << 3 << unsigned(korvo::UWM_SEND_CAMERA_TABLE_SETTING) << 3000 << 50 << 0 << 650 << 2000;
     QTest::newRow("timed out: no grace") << 2 << networkSetting << 300 << -1 << 1 << 295 << 550;
     QTest::newRow("inquiry: no grace")
         << 0 << unsigned(korvo::UWM_SEND_NETWORK_INQUIRY) << 3000 << Rig::kAnswerDuringSend << 0 << 0 << 550;

@@ -101,7 +101,7 @@ TableSettingWaitEnd CameraTablePageWindow::RunSettingWait(const std::vector<std:
     m_page.m_settingAcknowledgements = 0;
     m_page.m_settingRefused = false;
     TableSettingWaitEnd end;
-    end.failed = RunWait(TextId::SettingConfigurations, UWM_SEND_CAMTABLE_SETTING, WaitMode::TableSetting, frames);
+    end.failed = RunWait(TextId::SettingConfigurations, UWM_SEND_CAMERA_TABLE_SETTING, WaitMode::TableSetting, frames);
     end.framesSent = m_page.FramesSentByLastWait();
     end.framesAcknowledged = m_page.m_settingAcknowledgements;
     end.refused = m_page.m_settingRefused;

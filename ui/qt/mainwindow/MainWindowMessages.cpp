@@ -46,7 +46,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    KORVO_ON(msg::CamTableReply, [slot, round]) {
+    KORVO_ON(msg::CameraTableReply, [slot, round]) {
         if (m_site->ReadingTables()) {
             return 0;  // the Site menu's read takes its pages itself
         }
@@ -83,7 +83,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     KORVO_ON(msg::SimulateNetworkReplies)
         m_simulation->SimulateNetworkReplies();
         return 0;
-    KORVO_ON(msg::SimulateCamTableReply)
+    KORVO_ON(msg::SimulateCameraTableReply)
         m_simulation->SimulateCameraTablePage(m_tablePage->TargetControllerIndex());
         return 0;
 
@@ -102,14 +102,14 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    KORVO_ON(msg::SendCamTableInquiry, frame) {
+    KORVO_ON(msg::SendCameraTableInquiry, frame) {
         if (frame != nullptr) {
             m_cycles->StartTableInquiry();
             ReportSend(m_udp->SendCameraTableInquiry(*frame));
         }
         return 0;
     }
-    KORVO_ON(msg::SendCamTableSetting, frame) {
+    KORVO_ON(msg::SendCameraTableSetting, frame) {
         if (frame != nullptr) {
             m_cycles->SettingSent(PendingSetting::CameraTable, SettingRequestMac(*frame));
             RecordTableRowsSent(*frame);
@@ -119,7 +119,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
     }
 
     // Requests of the pages.
-    KORVO_ON(msg::ClearCamTableBuffers)
+    KORVO_ON(msg::ClearCameraTableBuffers)
         m_udp->ClearReceptionTables();
         return 0;
     KORVO_ON(msg::StoreCameras, records) {
@@ -136,7 +136,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    KORVO_ON(msg::StoreCamTable, [entries, slot]) {
+    KORVO_ON(msg::StoreCameraTable, [entries, slot]) {
         if (entries != nullptr) {
             m_cycles->StoreTable(*entries, slot);
         }
@@ -163,13 +163,13 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    KORVO_ON(msg::GetCamTable, [out, slot]) {
+    KORVO_ON(msg::GetCameraTable, [out, slot]) {
         if (out != nullptr) {
             m_store->CopyCameraTable(slot, *out);
         }
         return 0;
     }
-    KORVO_ON(msg::GetCamTableMessage, [slot, out]) {
+    KORVO_ON(msg::GetCameraTableMessage, [slot, out]) {
         if (out != nullptr) {
             *out = m_store->CameraTableMessage(slot);
         }
@@ -206,7 +206,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    KORVO_ON(msg::ClearCamTableRows, [slot, flags]) {
+    KORVO_ON(msg::ClearCameraTableRows, [slot, flags]) {
         if (flags != nullptr) {
             std::vector<int> tableIndexes;
             for (int row = 0; row < kCameraTableRows; ++row) {
@@ -238,7 +238,7 @@ platform::LResult MainWindow::HandleMessage(unsigned message, platform::WParam w
         }
         return 0;
     }
-    KORVO_ON(msg::StoreCamTableEntry, [entry, slot]) {
+    KORVO_ON(msg::StoreCameraTableEntry, [entry, slot]) {
         if (entry != nullptr) {
             m_cycles->StoreTableEntry(*entry, slot);
         }

@@ -82,7 +82,7 @@ TablePageReadResult SiteStation::ReadTables(const std::string& message, const st
     }
     // Every page at once, then the whole response time: a read that ended
     // at the first complete set would miss a second, different page.
-    RunWait(message, msg::SendCamTableInquiry::kNumber, WaitMode::NetworkInquiry, responseMs, 0,
+    RunWait(message, msg::SendCameraTableInquiry::kNumber, WaitMode::NetworkInquiry, responseMs, 0,
             frames);
     m_reading = false;
     m_pageRead.Close();
@@ -108,7 +108,7 @@ bool SiteStation::WriteTable(const std::string& message, const std::string& cont
     m_awaited = controllerMac;
     m_acknowledged = false;
     m_conflicted = false;
-    const bool timedOut = RunWait(message, msg::SendCamTableSetting::kNumber,
+    const bool timedOut = RunWait(message, msg::SendCameraTableSetting::kNumber,
                                   WaitMode::TableSetting, responseMs, pauseMs, frames);
     m_awaited.clear();
     return !timedOut && m_acknowledged && !m_conflicted;
@@ -219,7 +219,7 @@ platform::LResult SiteStation::HandleMessage(unsigned message, platform::WParam 
         }
         return 0;
     }
-    KORVO_ON(msg::SendCamTableInquiry, frame) {
+    KORVO_ON(msg::SendCameraTableInquiry, frame) {
         if (frame != nullptr) {
             m_reportSend(m_udp.SendCameraTableInquiry(*frame));
         }
@@ -228,8 +228,8 @@ platform::LResult SiteStation::HandleMessage(unsigned message, platform::WParam 
     KORVO_ON(msg::SendNetworkSetting, frame) {
         return frame != nullptr ? Send<msg::SendNetworkSetting>(m_mainWindow, *frame) : 0;
     }
-    KORVO_ON(msg::SendCamTableSetting, frame) {
-        return frame != nullptr ? Send<msg::SendCamTableSetting>(m_mainWindow, *frame) : 0;
+    KORVO_ON(msg::SendCameraTableSetting, frame) {
+        return frame != nullptr ? Send<msg::SendCameraTableSetting>(m_mainWindow, *frame) : 0;
     }
     default:
         return 0;
