@@ -54,7 +54,22 @@ const PlanRow* RowOf(const SitePlan& plan, const PlanDeviceComparison& device)
     return &plan.rows[static_cast<std::size_t>(device.planRow)];
 }
 
-std::string Differences(const SitePlan& plan, const PlanDeviceComparison& device, UiLanguage language)
+// The controller as the site names it: its name when it answered, else the
+// plan's cell.
+std::string ControllerShown(const SitePlan& plan, const PlanComparison& comparison, const PlanDeviceComparison& device)
+{
+    for (const PlanDeviceComparison& other : comparison.devices) {
+        if (other.kind == DeviceListKind::Controller && other.answered && !other.device.name.empty() &&
+            Lower(other.device.mac) == Lower(device.tableRow.controllerMac)) {
+            return ShownDeviceBytes(other.device.name, TextOutput::Screen);
+        }
+    }
+    const PlanRow* row = RowOf(plan, device);
+    return ShownUtf8(row != nullptr ? row->controller : device.tableRow.controllerMac, TextOutput::Screen);
+}
+
+std::string Differences(const SitePlan& plan, const PlanComparison& comparison, const PlanDeviceComparison& device,
+                        UiLanguage language)
 {
     std::vector<std::string> parts;
     const std::pair<unsigned, TextId> values[] = {{kPlanNameDiffers, TextId::CommissionDiffName},
@@ -67,10 +82,8 @@ std::string Differences(const SitePlan& plan, const PlanDeviceComparison& device
         }
     }
     if ((device.differences & kPlanTableRowDiffers) != 0 && device.hasTableRow) {
-        const PlanRow* row = RowOf(plan, device);
-        const std::string where = ShownUtf8(row != nullptr ? row->controller : device.tableRow.controllerMac,
-                                            TextOutput::Screen) +
-                                  " " + GroupText(device.tableRow.tableIndex, device.tableRow.layout);
+        const std::string where = ControllerShown(plan, comparison, device) + " " +
+                                  GroupText(device.tableRow.tableIndex, device.tableRow.layout);
         parts.push_back(Filled(LoadText(TextId::CommissionDiffTableRow, language), {where}));
     }
     if ((device.differences & kPlanAnsweredTwice) != 0) {
@@ -120,7 +133,7 @@ std::vector<CommissionRow> CommissionRows(const SitePlan& plan, const PlanCompar
             row.ip = AddressText(device.device.ip);
         }
         if (device.state == PlanDeviceState::ToDo) {
-            row.what = Differences(plan, device, language);
+            row.what = Differences(plan, comparison, device, language);
         } else if (device.state == PlanDeviceState::Missing && !device.replacement.empty()) {
             row.what = Filled(LoadText(TextId::CommissionSpare, language), {ShownUtf8(device.replacement, TextOutput::Screen)});
         }
@@ -251,7 +264,7 @@ std::vector<CommissionOutcome> CommissionOutcomes(const SitePlan& plan, const Pl
         } else if (device.state == PlanDeviceState::ToDo) {
             outcome.verdict = CommissionVerdict::NotVerified;
             outcome.why = Filled(LoadText(TextId::CommissionOutcomeDiffers, language),
-                                 {Differences(plan, device, language)});
+                                 {Differences(plan, after, device, language)});
             if (!failure.empty()) {
                 outcome.why += "; " + failure;
             }

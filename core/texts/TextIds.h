@@ -629,8 +629,8 @@
                "文件中有 %s 台设备没有应答，列表中没有它们的行：") \
     KORVO_TEXT(ImportNotAnsweredRow, 10831, "Line %s: %s %s", \
                "第 %s 行：%s %s") \
-    KORVO_TEXT(ImportPlanSucceeded, 10832, "Import was succeeded: %s rows edited, %s devices did not answer.", \
-               "导入成功：已编辑 %s 行，%s 台设备没有应答。") \
+    KORVO_TEXT(ImportPlanSucceeded, 10832, "Imported: %s rows edited, %s not answered.", \
+               "已导入：编辑 %s 行，%s 台未应答。") \
     KORVO_TEXT(ImportMaskGatewayKept, 10833, "%s devices keep their subnet mask and gateway: they have none of their own.", \
                "%s 台设备保留其子网掩码和网关：它们没有自己的子网掩码和网关。") \
     KORVO_TEXT(ImportPlanTooLarge, 10834, "The file is too large for a list or plan file (more than 16 MB).", \

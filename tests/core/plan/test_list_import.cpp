@@ -170,12 +170,12 @@ TEST(ListImportRuleTexts, SilentDevicesAndStatus)
               "Line 4: 00-11-22-33-44-aa A\n"
               "Line 7: 00-11-22-33-44-bb");
     EXPECT_EQ(ImportedStatusText(result, UiLanguage::English),
-              "Import was succeeded: 2 rows edited, 2 devices did not answer.");
+              "Imported: 2 rows edited, 2 not answered.");
     result.notAnswered.clear();
     EXPECT_EQ(NotAnsweredText(result, UiLanguage::Chinese), "");
     result.maskGatewayKept = {2};
     EXPECT_EQ(ImportedStatusText(result, UiLanguage::Chinese),
-              "导入成功：已编辑 2 行，0 台设备没有应答。 1 台设备保留其子网掩码和网关：它们没有自己的子网掩码和网关。");
+              "已导入：编辑 2 行，0 台未应答。 1 台设备保留其子网掩码和网关：它们没有自己的子网掩码和网关。");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->Messages()[0].text,
                  QStringLiteral("1 devices of the file did not answer; they have no row in the list:\n"
                                 "Line 4: 02-00-00-00-00-99 GATE"));
-        QCOMPARE(run->StatusText(2), QStringLiteral("Import was succeeded: 1 rows edited, 1 devices did not answer."));
+        QCOMPARE(run->StatusText(2), QStringLiteral("Imported: 1 rows edited, 1 not answered."));
     }
 
     // A site plan on the Controller page: its controller rows only, by MAC
@@ -139,7 +139,7 @@ private Q_SLOTS:
         run->OnCommand(ID_FILE_IMPORT);
         QCOMPARE(RowSummary(*page, ctl), std::string("CTL01 10.0.1.100 255.255.255.0 0.0.0.0 ticked edited"));
         QVERIFY(m_dialogs->Messages().empty());
-        QCOMPARE(run->StatusText(2), QStringLiteral("Import was succeeded: 1 rows edited, 0 devices did not answer."));
+        QCOMPARE(run->StatusText(2), QStringLiteral("Imported: 1 rows edited, 0 not answered."));
     }
 
     // Every problem at once, line and column, in the window's language;
