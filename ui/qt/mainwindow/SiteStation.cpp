@@ -142,7 +142,7 @@ std::vector<ControllerWriteOutcome> SiteStation::WriteTables(
         explicit Link(platform::MessageTarget* mainWindow) : m_mainWindow(mainWindow) {}
         bool SendTableFrame(const std::string&, const std::string& frame) override
         {
-            Send<msg::SendCamTableSetting>(m_mainWindow, frame);
+            Send<msg::SendCameraTableSetting>(m_mainWindow, frame);
             return true;
         }
 
