@@ -25,6 +25,9 @@
 // The owner routes every acknowledgement and refusal of a controller to
 // Answer while the writer runs, including those it did not ask for: the
 // writer weighs them (model/AnswerEvidence.h) and ignores the stray ones.
+// Before the writer is destroyed the owner stops handing answers to it and
+// waits for a hand-over under way to end (korvoctl's station: a mutex held
+// around each call of Answer and taken to unset the writer).
 // Tested in: tests/core/plan/test_parallel_table_writer.cpp.
 #pragma once
 

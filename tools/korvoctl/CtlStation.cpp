@@ -268,8 +268,13 @@ bool CCtlStation::Drain()
 
 void CCtlStation::RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kind, const std::string& text)
 {
-    if (ParallelTableWriter* writer = m_tableWriter.load()) {
-        writer->Answer(entry.mac, kind == AnswerKind::Acknowledged, text);
+    {
+        // Answer only queues under the writer's own lock and never calls
+        // back, so holding this one meanwhile orders nothing else.
+        std::lock_guard<std::mutex> guard(m_writerMutex);
+        if (m_tableWriter != nullptr) {
+            m_tableWriter->Answer(entry.mac, kind == AnswerKind::Acknowledged, text);
+        }
     }
     bool conflict = false;
     {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -118,8 +117,14 @@ public:
     // ParallelTableWriter, which gets the answers through SetTableWriter.
     bool SendTableFrame(const std::string& controllerMac, const std::string& frame) override;
     // Every acknowledgement and refusal goes to this writer as it arrives
-    // (on the analysis thread), besides being recorded; nullptr: none.
-    void SetTableWriter(ParallelTableWriter* writer) { m_tableWriter.store(writer); }
+    // (on the analysis thread), besides being recorded; nullptr: none. Once
+    // it returns, no answer is being handed to the writer set before, so
+    // that one may be destroyed.
+    void SetTableWriter(ParallelTableWriter* writer)
+    {
+        std::lock_guard<std::mutex> guard(m_writerMutex);
+        m_tableWriter = writer;
+    }
     // Delivers the notifications posted so far; false once Ctrl+C was pressed.
     bool Drain();
     // Lets `span` pass while replies are handled; false when Ctrl+C ended
@@ -165,7 +170,8 @@ private:
     std::map<std::string, AnswerEvidence> m_answers;  // by MAC address in lower case
     std::chrono::milliseconds m_answerGrace;
     TablePageRead m_pageRead;  // pages of every controller while a read is open
-    std::atomic<ParallelTableWriter*> m_tableWriter{nullptr};
+    std::mutex m_writerMutex;  // held while an answer is handed to the writer
+    ParallelTableWriter* m_tableWriter = nullptr;  // guarded by m_writerMutex
 };
 
 }  // namespace korvo::ctl
