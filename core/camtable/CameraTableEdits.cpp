@@ -37,7 +37,7 @@ bool CameraTableOperations::TableStored() const
 }
 
 ApplyTally CameraTableOperations::SettleSentRows(const std::vector<CameraTableSettingRow>& rows,
-                                                 const TableSettingWaitEnd& end)
+                                                 const TableSettingWaitEnd& end, std::vector<TableRowSettled>& settled)
 {
     std::string note;
     if (end.failed && end.refused && !end.conflicting) {
@@ -54,6 +54,7 @@ ApplyTally CameraTableOperations::SettleSentRows(const std::vector<CameraTableSe
             const bool sent = frame == end.framesAcknowledged && frame < end.framesSent;
             outcome = !sent ? RowOutcome::NotSent : end.refused ? RowOutcome::Refused : RowOutcome::NoAnswer;
         }
+        settled.push_back({rows[i].tableIndex, outcome, end.conflicting, outcome == RowOutcome::Refused ? note : ""});
         const int row = m_window.RowOfTableIndex(rows[i].tableIndex);
         if (row < 0) {
             continue;

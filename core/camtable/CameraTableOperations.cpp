@@ -387,8 +387,15 @@ void CameraTableOperations::Apply()
         for (int row = 0; row < m_window.RowCount(); ++row) {
             m_window.SetRowNote(row, {});
         }
+        std::vector<TableRowChange> changes;
+        for (const CameraTableSettingRow& row : rows) {
+            changes.push_back({row.tableIndex, m_reported.Reported(row.tableIndex), {row.name, row.mac, row.ip}});
+        }
+        m_window.TableRowsSending(controller, changes);
         const TableSettingWaitEnd end = m_window.RunSettingWait(frames);
-        ApplyTally tally = SettleSentRows(rows, end);
+        std::vector<TableRowSettled> settled;
+        ApplyTally tally = SettleSentRows(rows, end, settled);
+        m_window.TableRowsSettled(settled);
         TextId outcome = end.conflicting ? TextId::AnswersConflict : TextId::TableSetupFailed;
         if (!end.failed && !end.conflicting) {
             WriteRowsBack(false);

@@ -32,6 +32,23 @@ enum CameraTableColumn : int {
     kTableColumnCount
 };
 
+// One row of an Apply: cells name, MAC address, IP address as the
+// controller last reported them (empty: never reported) and as sent.
+struct TableRowChange {
+    int tableIndex = 0;
+    RowCells before;
+    RowCells after;
+};
+
+// What the Apply did with a sent row; conflicting: a second, different
+// answer came (nothing sent is verified); note: the device's refusal note.
+struct TableRowSettled {
+    int tableIndex = 0;
+    RowOutcome outcome = RowOutcome::NotSent;
+    bool conflicting = false;
+    std::string note;
+};
+
 // The status bar pane the page's outcomes go to.
 inline constexpr int kTableStatusPane = 2;
 
@@ -127,6 +144,11 @@ public:
     // Rows back in table order, without sort marks.
     virtual void ShowInTableOrder() = 0;
     virtual void ClearSelection() = 0;
+    // An Apply's rows before their frames are sent (each as the controller
+    // last reported it and as it goes out), and after the wait each row's
+    // outcome: for the open site file's journal. Nothing by default.
+    virtual void TableRowsSending(const DeviceRecord& /*controller*/, const std::vector<TableRowChange>& /*rows*/) {}
+    virtual void TableRowsSettled(const std::vector<TableRowSettled>& /*rows*/) {}
 };
 
 class CameraTableOperations {
@@ -210,7 +232,8 @@ private:
     void MarkEditedRows();
     // After the setting wait: each sent row's outcome, its note, the
     // acknowledged rows as reported; the counts.
-    ApplyTally SettleSentRows(const std::vector<CameraTableSettingRow>& rows, const TableSettingWaitEnd& end);
+    ApplyTally SettleSentRows(const std::vector<CameraTableSettingRow>& rows, const TableSettingWaitEnd& end,
+                              std::vector<TableRowSettled>& settled);
 
     CameraTableWindow& m_window;
     platform::MessageTarget* m_mainWindow;

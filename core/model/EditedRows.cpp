@@ -43,6 +43,12 @@ std::string WithoutMark(const std::string& shown)
 
 }  // namespace
 
+RowCells ReportedRows::Reported(int key) const
+{
+    const auto found = m_rows.find(key);
+    return found == m_rows.end() ? RowCells{} : found->second;
+}
+
 bool ReportedRows::IsEdited(int key, const RowCells& shown) const
 {
     const auto found = m_rows.find(key);

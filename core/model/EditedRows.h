@@ -28,6 +28,8 @@ public:
     void Report(int key, RowCells cells) { m_rows[key] = std::move(cells); }
     // True when the shown cells differ from the reported ones.
     bool IsEdited(int key, const RowCells& shown) const;
+    // The cells last reported for the row (empty: never reported).
+    RowCells Reported(int key) const;
 
 private:
     std::map<int, RowCells> m_rows;

@@ -122,6 +122,47 @@ std::optional<JournalValues> CurrentValues(const JournalIntent& change, const Un
     return std::nullopt;
 }
 
+std::optional<JournalValues> UndoValuesNow(const JournalIntent& undo, const UndoReading& reading)
+{
+    if (undo.tableIndex >= 0) {
+        for (const SnapshotTable& table : reading.tables) {
+            if (!SameMac(table.controllerMac, undo.device))
+                continue;
+            JournalValues v;
+            for (const CameraTableEntry& row : table.rows) {
+                if (row.tableIndex == undo.tableIndex && !row.mac.empty()) {
+                    v.name = row.name;
+                    v.ip = AddressText(row.ip);
+                    v.mac = row.mac;
+                }
+            }
+            return v;
+        }
+        return std::nullopt;
+    }
+    for (const DeviceRecord& device : reading.devices) {
+        if (SameMac(device.mac, undo.device)) {
+            JournalValues v;
+            v.name = device.name;
+            v.ip = AddressText(device.ip);
+            v.mask = AddressText(device.mask);
+            v.gateway = AddressText(device.gateway);
+            v.mac = device.mac;
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
+bool UndoRestored(const JournalIntent& undo, const JournalValues& now)
+{
+    const JournalValues& want = undo.after;
+    if (undo.tableIndex >= 0)
+        return now.name == want.name && now.ip == want.ip &&
+               (now.mac.empty() ? want.mac.empty() : SameMac(now.mac, want.mac));
+    return now.name == want.name && now.ip == want.ip && now.mask == want.mask && now.gateway == want.gateway;
+}
+
 UndoPlan PlanUndo(const std::vector<JournalEntry>& journal, const UndoReading& reading)
 {
     // The changes a verified undo has restored.

@@ -62,6 +62,14 @@ struct UndoReading {
 // The values of a journal entry's device (or table row) in the reading.
 std::optional<JournalValues> CurrentValues(const JournalIntent& change, const UndoReading& reading);
 
+// The values of an undo's device (tableIndex -1) or table row in a reading,
+// as the journal keeps them (an empty row: all empty); none when the device
+// or the row's controller is not in the reading.
+std::optional<JournalValues> UndoValuesNow(const JournalIntent& undo, const UndoReading& reading);
+// True when `now` holds what the undo restores: name and addresses of a
+// device, name, address and MAC of a table row.
+bool UndoRestored(const JournalIntent& undo, const JournalValues& now);
+
 // The next batch to undo in this journal (every visit's, in the order
 // written), compared with the reading.
 UndoPlan PlanUndo(const std::vector<JournalEntry>& journal, const UndoReading& reading);

@@ -6,12 +6,12 @@
 #include "tools/korvoctl/CtlSubcommands.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/process/Terminal.h"
 #include "protocol/Frames.h"
-#include "sitefile/SameMac.h"
 #include "sitefile/UndoPlan.h"
 #include "tools/korvoctl/CtlControllerTable.h"
 #include "tools/korvoctl/CtlFormat.h"
@@ -22,7 +22,6 @@
 namespace korvo::ctl {
 
 using std::chrono::milliseconds;
-using sitefile_detail::SameMac;
 
 namespace {
 
@@ -63,35 +62,6 @@ CommandOutcome ReadSite(CCtlStation& station, milliseconds listen, bool tables, 
         reading.tables.push_back({mac, rows});
     // The rows of a table not read (or read with two different pages) are "not answering".
     return code == CommandOutcome::NoAnswer || code == CommandOutcome::NotVerified ? CommandOutcome::Done : code;
-}
-
-// The values of an undo's device or table row in the reading, as the
-// journal keeps them; false when it is not in the reading.
-bool ValuesNow(const JournalIntent& intent, const UndoReading& reading, JournalValues& now)
-{
-    if (IsTableRow(intent)) {
-        for (const SnapshotTable& table : reading.tables) {
-            if (SameMac(table.controllerMac, intent.device)) {
-                now = TableRowValues(table.rows, intent.tableIndex);
-                return true;
-            }
-        }
-        return false;
-    }
-    for (const DeviceRecord& device : reading.devices) {
-        if (SameMac(device.mac, intent.device)) {
-            now = DeviceSettingsValues(device);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Restored(const JournalValues& now, const JournalValues& wanted, bool tableRow)
-{
-    if (tableRow)
-        return now.name == wanted.name && now.ip == wanted.ip && SameMac(now.mac, wanted.mac);
-    return now.name == wanted.name && now.ip == wanted.ip && now.mask == wanted.mask && now.gateway == wanted.gateway;
 }
 
 }  // namespace
@@ -298,16 +268,16 @@ CommandOutcome RunUndo(const Options& options, Io& io)
     std::size_t verified = 0;
     for (std::size_t i = 0; i < sends.size(); ++i) {
         const JournalIntent& u = sends[i];
-        JournalValues now;
         std::string note;
         bool shows = false;
+        const std::optional<JournalValues> now = readAfter ? UndoValuesNow(u, after) : std::nullopt;
         if (!readAfter) {
             note = "the verifying discovery could not be sent";
-        } else if (!ValuesNow(u, after, now)) {
+        } else if (!now) {
             note = IsTableRow(u) ? (tablesAfter ? "the controller's table was not read" : "the read-back is not whole")
                                  : "did not answer the verifying discovery";
-        } else if (!(shows = Restored(now, u.after, IsTableRow(u)))) {
-            note = "reports " + ValuesText(now, IsTableRow(u));
+        } else if (!(shows = UndoRestored(u, *now))) {
+            note = "reports " + ValuesText(*now, IsTableRow(u));
         }
         const ChangeOutcome outcome = OutcomeOfSetting(sent[i], answers[i], shows, note);
         batch.Set(i, outcome.outcome, outcome.note);

@@ -208,4 +208,60 @@ TEST(UndoPlan, ADeviceAlreadyAsBeforeIsKeptAsAnUndoThatSendsNothing)
     EXPECT_EQ(settled[0].after, kCam2Before);
 }
 
+// The fresh reading after an undo: what its device or row holds now, and
+// whether that is what the undo restores.
+TEST(UndoPlan, AnUndoIsVerifiedByWhatTheReadingHoldsNow)
+{
+    JournalIntent device;
+    device.kind = JournalChangeKind::Undo;
+    device.device = kCam2;
+    device.after = kCam2Before;
+    JournalIntent row;
+    row.kind = JournalChangeKind::Undo;
+    row.device = kCtl;
+    row.tableIndex = 1;
+    row.after = kRowBefore;
+    JournalIntent emptied = row;
+    emptied.after = {};
+    struct Case {
+        const char* what;
+        JournalIntent undo;
+        std::function<void(UndoReading&)> change;
+        bool found;
+        bool restored;
+    };
+    const std::vector<Case> cases = {
+        {"the device still has the change's after", device, [](UndoReading&) {}, true, false},
+        {"the device has its before again", device,
+         [](UndoReading& r) { r.devices[1] = Device("02-4b-56-00-00-02", kCam2Before); }, true, true},
+        {"the device's gateway differs", device,
+         [](UndoReading& r) {
+             r.devices[1] = Device(kCam2, kCam2Before);
+             r.devices[1].gateway = AddressFromText("10.0.0.2");
+         },
+         true, false},
+        {"the device did not answer", device, [](UndoReading& r) { r.devices.erase(r.devices.begin() + 1); }, false,
+         false},
+        {"the row holds the change's after", row, [](UndoReading&) {}, true, false},
+        {"the row is as before", row, [](UndoReading& r) { r.tables[0].rows[1] = Row(kRowBefore); }, true, true},
+        {"a row emptied by the undo reads empty", emptied, [](UndoReading& r) { r.tables[0].rows[1] = Row({}); }, true,
+         true},
+        {"the controller's table was not read", row, [](UndoReading& r) { r.tables.clear(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UndoReading reading = AsLeft();
+        c.change(reading);
+        for (SnapshotTable& table : reading.tables) {
+            for (std::size_t k = 0; k < table.rows.size(); ++k)
+                table.rows[k].tableIndex = static_cast<std::int32_t>(k);
+        }
+        const std::optional<JournalValues> now = UndoValuesNow(c.undo, reading);
+        ASSERT_EQ(now.has_value(), c.found);
+        if (now) {
+            EXPECT_EQ(UndoRestored(c.undo, *now), c.restored);
+        }
+    }
+}
+
 }  // namespace

@@ -81,6 +81,8 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "C&lear", 30009},
                             {false, "", 0},
                             {false, "&Apply", 30006},
+                            {false, "", 0},
+                            {false, "&Undo last change", 30030},
                             {true, "&Site", 0},
                             {false, "&Check site...", 30010},
                             {false, "&Replace a camera...", 30011},
@@ -115,6 +117,8 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "\xe6\xb8\x85\xe9\x99\xa4(C&)", 30009},
                             {false, "", 0},
                             {false, "应用(&A)", 30006},
+                            {false, "", 0},
+                            {false, "撤销上次更改(&U)", 30030},
                             {true, "站点(&S)", 0},
                             {false, "检查站点(&C)...", 30010},
                             {false, "更换摄像机(&R)...", 30011},
@@ -157,13 +161,14 @@ TEST(MenuTextsTest, CommandIdsMatchNamedConstantsAndFlags)
     EXPECT_EQ(kMenuFlagCommands[kFlagIpAssign], ID_EDIT_IP_ASSIGN);
     EXPECT_EQ(kMenuFlagCommands[kFlagAbout], ID_HELP_ABOUT);
 
-    // Every menu command but Exit, the site file's and the Site menu's has
+    // Every menu command but Exit, the site file's (Undo last change with
+    // them: it needs an open site) and the Site menu's has
     // exactly one flag.
     for (int id : english) {
         const int flag = MenuFlagForCommand(id);
         if (id == ID_APP_EXIT || id == ID_SITE_CHECK || id == ID_SITE_REPLACE || id == ID_SITE_REPORT || id == ID_SITE_COMMISSION ||
             id == ID_FILE_NEW_SITE || id == ID_FILE_OPEN_SITE || id == ID_FILE_RECENT_SITES ||
-            id == ID_FILE_SITE_DETAILS) {
+            id == ID_FILE_SITE_DETAILS || id == ID_EDIT_UNDO_LAST) {
             EXPECT_EQ(flag, -1);
         } else {
             ASSERT_GE(flag, 0) << id;

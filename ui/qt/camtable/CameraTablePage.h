@@ -5,6 +5,7 @@
 // and write them through application messages.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,16 @@ public:
 
     void ApplyPageState(PageState state, const PageStateFacts& facts) override;
 
+    // Where an Apply's rows are told, before they are sent and once settled
+    // (the main window's journal of the open site file); unset: nowhere.
+    using RowsSending = std::function<void(const DeviceRecord&, const std::vector<TableRowChange>&)>;
+    using RowsSettled = std::function<void(const std::vector<TableRowSettled>&)>;
+    void SetJournal(RowsSending sending, RowsSettled settled)
+    {
+        m_rowsSending = std::move(sending);
+        m_rowsSettled = std::move(settled);
+    }
+
 protected:
     void InitGridColumns() override;
     void LayoutControls() override;
@@ -152,6 +163,9 @@ private:
     // The answers of the table setting wait running or last run.
     int m_settingAcknowledgements = 0;
     bool m_settingRefused = false;
+
+    RowsSending m_rowsSending;
+    RowsSettled m_rowsSettled;
 
     std::unique_ptr<CameraTablePageWindow> m_window;
     std::unique_ptr<CameraTableOperations> m_operations;

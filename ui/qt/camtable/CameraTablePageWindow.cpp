@@ -280,4 +280,18 @@ void CameraTablePageWindow::ClearSelection()
     m_page.ClearSelection();
 }
 
+void CameraTablePageWindow::TableRowsSending(const DeviceRecord& controller, const std::vector<TableRowChange>& rows)
+{
+    if (m_page.m_rowsSending) {
+        m_page.m_rowsSending(controller, rows);
+    }
+}
+
+void CameraTablePageWindow::TableRowsSettled(const std::vector<TableRowSettled>& rows)
+{
+    if (m_page.m_rowsSettled) {
+        m_page.m_rowsSettled(rows);
+    }
+}
+
 }  // namespace korvo

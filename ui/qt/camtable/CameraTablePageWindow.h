@@ -53,6 +53,8 @@ public:
     void RepaintGrid() override;
     void ShowInTableOrder() override;
     void ClearSelection() override;
+    void TableRowsSending(const DeviceRecord& controller, const std::vector<TableRowChange>& rows) override;
+    void TableRowsSettled(const std::vector<TableRowSettled>& rows) override;
 
 private:
     // The Message column's text as shown (UTF-8).

@@ -74,6 +74,11 @@ MainWindow::MainWindow(QWidget* parent)
     m_cameraPage = new CameraListPage(Target(), this);
     m_controllerPage = new ControllerListPage(Target(), this);
     m_tablePage = new CameraTablePage(Target(), this);
+    m_tablePage->SetJournal(
+        [this](const DeviceRecord& controller, const std::vector<TableRowChange>& rows) {
+            JournalTableRowsSending(controller, rows);
+        },
+        [this](const std::vector<TableRowSettled>& rows) { JournalTableRowsSettled(rows); });
     m_cameraPage->hide();
     m_controllerPage->hide();
     m_tablePage->hide();

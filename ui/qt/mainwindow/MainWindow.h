@@ -59,6 +59,14 @@ class SiteStation;
 class SiteFile;
 class CUdpClient;
 
+struct ReplacementPlan;
+struct ReplacementCheck;
+struct TableRowChange;
+struct TableRowSettled;
+
+// The moment as the site file keeps it: local time, "YYYY-MM-DD HH:MM:SS".
+std::string SiteFileTime();
+
 // How many site files File > Recent sites offers.
 inline constexpr std::size_t kRecentSiteCount = 4;
 
@@ -211,6 +219,21 @@ public:
     // exchangeOver: the batch's changes get their outcomes; otherwise only a
     // contradicted change of the last batch is written anew.
     void CompleteJournal(bool exchangeOver);
+    // The Camera Table page's Apply in the journal: its rows before their
+    // frames are sent (one batch), their outcomes after the wait.
+    void JournalTableRowsSending(const DeviceRecord& controller, const std::vector<TableRowChange>& rows);
+    void JournalTableRowsSettled(const std::vector<TableRowSettled>& rows);
+    // The Site menu's Replace a camera... in the journal: the replacement,
+    // the new camera's setting and every row, before anything is sent; then
+    // the outcome of the setting (failedController empty) or of a
+    // controller's rows that failed, or with check the verification.
+    void JournalReplacementSending(const ReplacementPlan& plan, const SiteInput& reading);
+    void JournalReplacementFailed(const ReplacementPlan& plan, const std::string& failedController, bool conflicted);
+    void JournalReplacementChecked(const ReplacementPlan& plan, const ReplacementCheck& check, bool tablesWhole);
+    // Edit > Undo last change: the last batch of the open site's journal
+    // restored (sitefile/UndoPlan.h), asked first, verified by a fresh
+    // reading and journaled; no site open: says so.
+    void OnEditUndoLast();
     // The status bar's pane that says whether changes are being recorded.
     QLabel* SiteFilePane() const { return m_siteFilePane; }
 
@@ -364,6 +387,13 @@ private:
     std::int64_t m_journalBatch = 0;              // the exchange being written; 0: none
     std::vector<JournalWait> m_journalAwaiting;   // its changes without an outcome
     std::vector<JournalWait> m_journalCompleted;  // the last batch's, for a late different answer
+    std::map<int, std::int64_t> m_tableJournal;  // the page's Apply: journal entries by table index
+    struct ReplacementJournal {
+        std::int64_t replacement = 0;
+        std::int64_t setting = 0;
+        std::map<std::pair<std::string, int>, std::int64_t> rows;  // by controller MAC and table index
+    };
+    ReplacementJournal m_replacementJournal;
     SiteChanges m_siteChanges;
     SiteInput m_siteReading;                  // of the last check
     std::vector<SiteFinding> m_siteFindings;  // of the last check

@@ -57,7 +57,9 @@ void MainWindow::UpdatePopup(QMenu* menu)
             continue;
         }
         const int flag = MenuFlagForCommand(action->data().toInt());
-        action->setEnabled(flag < 0 || m_menuFlags[static_cast<std::size_t>(flag)]);
+        action->setEnabled(action->data().toInt() == ID_EDIT_UNDO_LAST
+                               ? m_siteFile != nullptr
+                               : flag < 0 || m_menuFlags[static_cast<std::size_t>(flag)]);
     }
 }
 
@@ -141,6 +143,9 @@ void MainWindow::OnCommand(int commandId)
         return;
     case ID_SITE_CHECK:
         OnSiteCheck();
+        return;
+    case ID_EDIT_UNDO_LAST:
+        OnEditUndoLast();
         return;
     case ID_SITE_REPLACE:
         OnSiteReplace();

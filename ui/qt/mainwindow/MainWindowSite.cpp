@@ -279,10 +279,12 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
                                        platform::MsgBoxIcon::Exclamation);
         return false;
     };
+    JournalReplacementSending(plan, reading);
     // The new camera's name and addresses.
     if (!m_site->SendSetting(LoadText(TextId::NetworkSettingNow), plan.fresh.mac,
                              BuildNetworkSetting(plan.fresh.mac, plan.ip, plan.mask, plan.gateway, plan.name),
                              m_timings.networkSettingResponse)) {
+        JournalReplacementFailed(plan, std::string(), m_site->Conflicted());
         return fail(TextWith(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
                                                   : TextId::SiteReplaceNotAcknowledged,
                              {Label(plan.fresh)}));
@@ -296,6 +298,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
         if (!m_site->WriteTable(LoadText(TextId::SettingConfigurations), rows.controller.mac,
                                 BuildCameraTableSettings(rows.controller.mac, settings),
                                 m_timings.tableSettingResponse, m_timings.tableSettingWait)) {
+            JournalReplacementFailed(plan, rows.controller.mac, m_site->Conflicted());
             return fail(TextWith(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
                                                       : TextId::SiteReplaceTableNotWritten,
                                  {Label(rows.controller)}));
@@ -304,6 +307,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
     // Verified by a fresh reading.
     const SiteInput after = ReadSite();
     const ReplacementCheck check = VerifyReplacement(plan, after);
+    JournalReplacementChecked(plan, check, after.tablesNotRead.empty());
     if (!check.Verified() || !after.tablesNotRead.empty()) {
         std::string details;
         for (const std::string& mac : after.tablesNotRead) {

@@ -35,6 +35,17 @@
 
 namespace korvo {
 
+std::string SiteFileTime()
+{
+    std::tm local{};
+    if (!platform::LocalTime(std::time(nullptr), local)) {
+        return std::string();
+    }
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 namespace {
 
 constexpr const char* kUnit = "KorvoIPSetupDlg";
@@ -48,18 +59,6 @@ QString Text(TextId id)
 std::string RecentKey(std::size_t index)
 {
     return "Recent" + std::to_string(index + 1);
-}
-
-// The moment as the site file keeps it: local time, "YYYY-MM-DD HH:MM:SS".
-std::string SiteFileTime()
-{
-    std::tm local{};
-    if (!platform::LocalTime(std::time(nullptr), local)) {
-        return std::string();
-    }
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
 }
 
 // The cards in use as a visit names them ("eth0 10.231.0.1, ...").
