@@ -38,12 +38,17 @@
 #       way (at most 0.35) and commissioning / (settings exchange + one table
 #       write) (at most 1.3) with their spread (scripts/bench-commission.sh).
 #       Private network namespaces.
+#   (j) the journal's cost: korvoctl apply of 112 settings and a 112-row
+#       table write with --site-file beside the same without, alternating
+#       JOURNAL_ROUNDS times; medians with their spread and the median ratio
+#       (must stay within 1 %) (scripts/bench-journal.sh). Private network
+#       namespaces.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built if needed)
 # Environment: ROUNDS (burst rounds, default 20), CYCLES (analysis cycles,
 # default 40), RATES (junk rates of (c), default 0,5000,20000), FLOOD_SECONDS
 # (flood after the inquiry, default 2), GRID_ROUNDS (grid rounds of (d),
 # default 300), SOAK_REFRESHES (default 1000), SOAK_READS (default 200), SITE_ROUNDS (default 7),
-# COMMISSION_ROUNDS (default 5), JOBS
+# COMMISSION_ROUNDS (default 5), JOURNAL_ROUNDS (default 7), JOBS
 # (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -106,3 +111,6 @@ echo "== (h) the site file: 20 visits, 10,000 changes, opened and summarised =="
 echo "== (i) commissioning the full site from its plan beside apply and five table writes (112 cameras, 5 controllers) =="
 bash scripts/netns.sh run -- -- bash scripts/bench-commission.sh "$(realpath "$dir/tools/korvoctl/korvoctl")" "$devsim" \
     "$commission_rounds"
+echo "== (i) the journal's cost: apply of 112 settings, a 112-row table write, with and without --site-file =="
+bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --count-controllers 5 -- \
+    bash scripts/bench-journal.sh "$(realpath "$dir/tools/korvoctl/korvoctl")" "$journal_rounds"

@@ -715,23 +715,23 @@
                "未使用该计划，未发送任何内容：文件有 %s 个问题。") \
     KORVO_TEXT(CommissionVersionProblem, 10879, "Line %s: software version %s has no %s of its own; the plan's %s cannot be set", \
                "第 %s 行：软件版本 %s 没有自己的%s；无法设置计划中的 %s") \
-    KORVO_TEXT(UndoLastItem, 10760, "&Undo last change", \
+    KORVO_TEXT(UndoLastItem, 10900, "&Undo last change", \
                "撤销上次更改(&U)") \
-    KORVO_TEXT(UndoNeedsSite, 10761, "Undo needs an open site: the changes to undo are in its journal. Open a site file with File > Open site....", \
+    KORVO_TEXT(UndoNeedsSite, 10901, "Undo needs an open site: the changes to undo are in its journal. Open a site file with File > Open site....", \
                "撤销需要打开的站点：要撤销的更改在其日志中。请用 文件 > 打开站点... 打开站点文件。") \
-    KORVO_TEXT(UndoNothing, 10762, "Nothing to undo: the site's journal holds no change that may have taken effect and is not undone yet.", \
+    KORVO_TEXT(UndoNothing, 10902, "Nothing to undo: the site's journal holds no change that may have taken effect and is not undone yet.", \
                "没有可撤销的更改：站点日志中没有可能已生效且尚未撤销的更改。") \
-    KORVO_TEXT(UndoAsk, 10763, "Undo the last change? These get their values from before it again:\n%s", \
+    KORVO_TEXT(UndoAsk, 10903, "Undo the last change? These get their values from before it again:\n%s", \
                "撤销上次更改？以下各项将恢复更改前的值：\n%s") \
-    KORVO_TEXT(UndoChangedSinceAsk, 10764, "These were changed by somebody else since the change:\n%s\nOK restores them too; Cancel sends nothing.", \
+    KORVO_TEXT(UndoChangedSinceAsk, 10904, "These were changed by somebody else since the change:\n%s\nOK restores them too; Cancel sends nothing.", \
                "以下各项在更改之后已被他人修改：\n%s\n确定：也将其恢复；取消：不发送任何内容。") \
-    KORVO_TEXT(UndoDone, 10765, "The last change was undone: %s restored and verified.", \
+    KORVO_TEXT(UndoDone, 10905, "The last change was undone: %s restored and verified.", \
                "上次更改已撤销：%s 项已恢复并验证。") \
-    KORVO_TEXT(UndoNotComplete, 10766, "The undo is not complete:\n%s", \
+    KORVO_TEXT(UndoNotComplete, 10906, "The undo is not complete:\n%s", \
                "撤销未完成：\n%s") \
-    KORVO_TEXT(UndoNotAnswering, 10767, "%s did not answer and was left out.", \
+    KORVO_TEXT(UndoNotAnswering, 10907, "%s did not answer and was left out.", \
                "%s 未应答，已略过。") \
-    KORVO_TEXT(UndoNotWritten, 10768, "The undo could not be written to the site file's journal; nothing was sent.", \
+    KORVO_TEXT(UndoNotWritten, 10908, "The undo could not be written to the site file's journal; nothing was sent.", \
                "撤销无法写入站点文件的日志；未发送任何内容。")
 // clang-format on
 
