@@ -273,8 +273,10 @@ private Q_SLOTS:
             Picture(replace, QStringLiteral("/tmp/site_replace_en.png"));
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
-        // With a site open: the replacement's setting is no Apply of a page,
-        // and the page's journal does not take it.
+        // With a site open the replacement goes into the journal as one
+        // batch: the replacement, the new camera's setting and the row, each
+        // verified by the reading after it; the setting is no Apply of a
+        // page, and the page's journal does not take it a second time.
         QTemporaryDir siteFolder;
         const std::string sitePath = siteFolder.filePath(QStringLiteral("e2e.korvosite")).toStdString();
         SiteFileError siteError = SiteFileError::None;
@@ -299,7 +301,23 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(changes[1].before), QStringLiteral("OLD 02-00-00-00-30-09 10.231.0.12"));
         QCOMPARE(QString::fromStdString(changes[2].after), QString::fromLatin1(kNew));
 
-        QVERIFY(Window().OpenSite()->Journal().empty());
+        const std::vector<JournalEntry> journal = Window().OpenSite()->Journal();
+        QCOMPARE(journal.size(), std::size_t{3});
+        QCOMPARE(journal[0].intent.kind, JournalChangeKind::Replacement);
+        QCOMPARE(journal[0].intent.before.mac, std::string(kOld));
+        QCOMPARE(journal[0].intent.after.mac, std::string(kNew));
+        QCOMPARE(journal[1].intent.kind, JournalChangeKind::DeviceSettings);
+        QCOMPARE(journal[1].intent.device, std::string(kNew));
+        QCOMPARE(journal[1].intent.after.name, std::string("OLD"));
+        QCOMPARE(journal[2].intent.kind, JournalChangeKind::TableRow);
+        QCOMPARE(journal[2].intent.device, std::string(kController));
+        QCOMPARE(journal[2].intent.tableIndex, 1);
+        QCOMPARE(journal[2].intent.before.mac, std::string(kOld));
+        QCOMPARE(journal[2].intent.after.mac, std::string(kNew));
+        for (const JournalEntry& entry : journal) {
+            QCOMPARE(entry.batch, journal[0].batch);
+            QCOMPARE(entry.outcome, JournalOutcome::Verified);
+        }
         Window().CloseSiteFile();
 
         // A check of its own finds the same.
