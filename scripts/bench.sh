@@ -111,6 +111,6 @@ echo "== (h) the site file: 20 visits, 10,000 changes, opened and summarised =="
 echo "== (i) commissioning the full site from its plan beside apply and five table writes (112 cameras, 5 controllers) =="
 bash scripts/netns.sh run -- -- bash scripts/bench-commission.sh "$(realpath "$dir/tools/korvoctl/korvoctl")" "$devsim" \
     "$commission_rounds"
-echo "== (i) the journal's cost: apply of 112 settings, a 112-row table write, with and without --site-file =="
+echo "== (j) the journal's cost: apply of 112 settings, a 112-row table write, with and without --site-file =="
 bash scripts/netns.sh run --wait-udp 52380 -- "$devsim" --count-cameras 112 --count-controllers 5 -- \
     bash scripts/bench-journal.sh "$(realpath "$dir/tools/korvoctl/korvoctl")" "$journal_rounds"
