@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "model/AsciiCase.h"
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 #include "texts/TextIds.h"
@@ -12,14 +13,6 @@
 namespace korvo {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 bool IsDigits(const std::string& text)
 {
@@ -57,10 +50,10 @@ std::vector<CameraChoiceItem> FilterChoices(const std::vector<CameraChoiceItem>&
                                             const CameraFilter& filter)
 {
     if (column == kChoiceNameColumn && filter.mode == CameraFilterMode::Name && !filter.nameText.empty()) {
-        const std::string wanted = Lower(filter.nameText);
+        const std::string wanted = AsciiLower(filter.nameText);
         std::vector<CameraChoiceItem> out;
         for (const CameraChoiceItem& item : items) {
-            if (Lower(item.text).find(wanted) != std::string::npos) {
+            if (AsciiLower(item.text).find(wanted) != std::string::npos) {
                 out.push_back(item);
             }
         }

@@ -4,20 +4,10 @@
 #include <cctype>
 #include <utility>
 
+#include "model/AsciiCase.h"
 #include "protocol/Frames.h"
 
 namespace korvo {
-
-namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 const char* TableWriteResultText(TableWriteResult result)
 {
@@ -74,7 +64,7 @@ ParallelTableWriter::ParallelTableWriter(std::vector<PacedTable> tables, TableWr
 
 void ParallelTableWriter::Answer(const std::string& controllerMac, bool acknowledged, const std::string& note)
 {
-    Arrival arrival{Lower(controllerMac), acknowledged, note, std::chrono::ceil<Time>(clock_())};
+    Arrival arrival{AsciiLower(controllerMac), acknowledged, note, std::chrono::ceil<Time>(clock_())};
     {
         std::lock_guard<std::mutex> guard(mutex_);
         inbox_.push_back(std::move(arrival));
@@ -94,7 +84,7 @@ void ParallelTableWriter::Cancel()
 std::optional<std::size_t> ParallelTableWriter::LaneOf(const std::string& lowerMac) const
 {
     for (std::size_t i = 0; i < pacer_.TableCount(); ++i) {
-        if (Lower(pacer_.Table(i).controllerMac) == lowerMac)
+        if (AsciiLower(pacer_.Table(i).controllerMac) == lowerMac)
             return i;
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/AnswerEvidence.h"
+#include "model/AsciiCase.h"
 #include "site/SiteReplace.h"
 
 namespace korvo {
@@ -115,14 +116,6 @@ struct TablePlace {
     }
 };
 
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 // Whether any controller's table names the camera.
 bool NamedInATable(const SiteInput& site, const std::string& mac)
@@ -181,7 +174,7 @@ PlanComparison ComparePlanWithSite(const SitePlan& plan, const SiteInput& site)
                 problem(PlanSiteError::PositionNotInTable);
             } else {
                 const int index = IndexOf(*row.position, layout);
-                const auto [place, fresh] = placeLine.emplace(TablePlace{Lower(controller->mac), index}, row.line);
+                const auto [place, fresh] = placeLine.emplace(TablePlace{AsciiLower(controller->mac), index}, row.line);
                 if (!fresh) {
                     problem(PlanSiteError::SameTableRow, place->second);
                 } else {

@@ -1,4 +1,5 @@
 #include "protocol/TablePageRead.h"
+#include "model/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,14 +7,6 @@
 namespace korvo {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 // Two pages say the same when every row names the same camera, address and name.
 bool SamePage(const std::array<CameraTableEntry, kTablePageRows>& a,
@@ -37,7 +30,7 @@ void TablePageRead::Open(const std::vector<std::string>& controllerMacs)
     for (const std::string& mac : controllerMacs) {
         Pages pages;
         pages.mac = mac;
-        m_pages.emplace(Lower(mac), pages);
+        m_pages.emplace(AsciiLower(mac), pages);
     }
     m_open = true;
 }
@@ -57,7 +50,7 @@ bool TablePageRead::IsOpen() const
 bool TablePageRead::Expects(const std::string& controllerMac) const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_open && m_pages.count(Lower(controllerMac)) != 0;
+    return m_open && m_pages.count(AsciiLower(controllerMac)) != 0;
 }
 
 bool TablePageRead::TakePage(const std::string& controllerMac, int page,
@@ -67,7 +60,7 @@ bool TablePageRead::TakePage(const std::string& controllerMac, int page,
         return false;
     }
     std::lock_guard<std::mutex> guard(m_mutex);
-    const auto found = m_pages.find(Lower(controllerMac));
+    const auto found = m_pages.find(AsciiLower(controllerMac));
     if (!m_open || found == m_pages.end()) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "model/AsciiCase.h"
 #include "site/SiteReplace.h"
 #include "texts/ShownText.h"
 
@@ -10,16 +11,9 @@ namespace korvo {
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
-
 bool Holds(const std::string& haystack, const std::string& lowerNeedle)
 {
-    return Lower(haystack).find(lowerNeedle) != std::string::npos;
+    return AsciiLower(haystack).find(lowerNeedle) != std::string::npos;
 }
 
 bool SeverityPasses(FindingSeverity severity, const FindingFilter& filter)
@@ -48,7 +42,7 @@ bool FindingPasses(const SiteFinding& finding, const FindingFilter& filter)
     if (filter.text.empty()) {
         return true;
     }
-    const std::string needle = Lower(filter.text);
+    const std::string needle = AsciiLower(filter.text);
     if (Holds(finding.text, needle) || Holds(FindingKindName(finding.kind), needle) ||
         Holds(finding.position, needle) || Holds(finding.controller, needle)) {
         return true;
@@ -104,7 +98,7 @@ bool ReplacementOfFinding(const SiteFinding& finding, FindingReplacement& replac
 
 std::string FindingKey(const std::string& mac)
 {
-    return Lower(mac);
+    return AsciiLower(mac);
 }
 
 std::map<std::string, std::string> FindingTextsByMac(const std::vector<SiteFinding>& findings)

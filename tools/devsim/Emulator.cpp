@@ -4,19 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/AsciiCase.h"
 #include "protocol/Frames.h"
 #include "validation/Validator.h"
 
 namespace devsim {
 
-namespace {
+using korvo::AsciiLower;
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+namespace {
 
 // Breaks an acknowledgement or refusal: without its leading STX the MAC
 // address no longer sits at offsets 5 to 21.
@@ -102,9 +98,9 @@ Device* Emulator::FindDevice(const std::string& mac)
 {
     if (mac.size() != 17)
         return nullptr;
-    const std::string wanted = Lower(mac);
+    const std::string wanted = AsciiLower(mac);
     for (Device& d : m_fleet.devices)
-        if (Lower(d.mac) == wanted)
+        if (AsciiLower(d.mac) == wanted)
             return &d;
     return nullptr;
 }

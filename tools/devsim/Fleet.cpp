@@ -7,9 +7,12 @@
 #include <sstream>
 #include <utility>
 
+#include "model/AsciiCase.h"
 #include "validation/Validator.h"
 
 namespace devsim {
+
+using korvo::AsciiLower;
 
 namespace {
 
@@ -20,12 +23,6 @@ std::string Format(const char* format, int a, int b)
     return text;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 Device MakeCamera(int i)
 {
@@ -98,7 +95,7 @@ bool SplitPairs(const std::string& rest, std::vector<std::pair<std::string, std:
             error = "expected key=value, found '" + rest.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos) + "'";
             return false;
         }
-        std::string key = Lower(rest.substr(pos, eq - pos));
+        std::string key = AsciiLower(rest.substr(pos, eq - pos));
         pos = eq + 1;
         std::string value;
         if (pos < rest.size() && rest[pos] == '"') {
@@ -135,7 +132,7 @@ bool ParseNumber(const std::string& text, int low, int high, int& out)
 
 bool ParseFlag(const std::string& text, bool& out)
 {
-    std::string t = Lower(text);
+    std::string t = AsciiLower(text);
     if (t == "yes" || t == "on" || t == "1" || t == "true") {
         out = true;
         return true;
@@ -263,7 +260,7 @@ bool ReadFleet(std::istream& in, const std::string& source, Fleet& fleet, std::s
         if (start == std::string::npos || text[start] == '#')
             continue;
         std::size_t end = text.find_first_of(" \t", start);
-        std::string kind = Lower(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        std::string kind = AsciiLower(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         Line line{number, false, {}};
         if (kind == "camera")
             line.controller = false;
@@ -289,7 +286,7 @@ bool ReadFleet(std::istream& in, const std::string& source, Fleet& fleet, std::s
                 return fail(line.number, message);
         }
         for (const Device& other : result.devices) {
-            if (Lower(other.mac) == Lower(d.mac))
+            if (AsciiLower(other.mac) == AsciiLower(d.mac))
                 return fail(line.number, "MAC address " + d.mac + " is used twice");
         }
         result.devices.push_back(std::move(d));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/AsciiCase.h"
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 #include "protocol/Frames.h"
@@ -13,14 +14,6 @@
 namespace korvo::ctl {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 // "NAME MAC" of a compared device: the plan's name, else the device's own.
 std::string Label(const SitePlan& plan, const PlanDeviceComparison& device)
@@ -66,7 +59,7 @@ std::string Differences(const PlanDeviceComparison& device, const SiteInput& sit
 
 bool SameMac(const std::string& a, const std::string& b)
 {
-    return Lower(a) == Lower(b);
+    return AsciiLower(a) == AsciiLower(b);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "files/CsvText.h"
+#include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 #include "texts/ShownText.h"
 #include "validation/Validator.h"
@@ -13,14 +14,6 @@
 namespace korvo::ctl {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 std::vector<std::string> Cells(const DeviceListRow& row)
 {
@@ -343,12 +336,12 @@ std::vector<DeviceChange> DiffDevices(const std::vector<ListedDevice>& before, c
 {
     std::map<std::string, const ListedDevice*> old;
     for (const ListedDevice& device : before) {
-        old.emplace(Lower(device.row.mac), &device);
+        old.emplace(AsciiLower(device.row.mac), &device);
     }
     std::map<std::string, bool> seen;
     std::vector<DeviceChange> out;
     for (const ListedDevice& device : after) {
-        const std::string key = Lower(device.row.mac);
+        const std::string key = AsciiLower(device.row.mac);
         if (seen.count(key) != 0) {
             continue;
         }
@@ -365,7 +358,7 @@ std::vector<DeviceChange> DiffDevices(const std::vector<ListedDevice>& before, c
             change.fields.push_back({"Kind", KindText(found->second->kind), KindText(device.kind)});
         }
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (i == 1 ? Lower(a[i]) != Lower(b[i]) : a[i] != b[i]) {
+            if (i == 1 ? AsciiLower(a[i]) != AsciiLower(b[i]) : a[i] != b[i]) {
                 change.fields.push_back({kFieldNames[i], a[i], b[i]});
             }
         }
@@ -374,7 +367,7 @@ std::vector<DeviceChange> DiffDevices(const std::vector<ListedDevice>& before, c
         }
     }
     for (const ListedDevice& device : before) {
-        const std::string key = Lower(device.row.mac);
+        const std::string key = AsciiLower(device.row.mac);
         if (seen.count(key) == 0) {
             seen[key] = true;
             out.push_back({ChangeKind::Vanished, device.kind, device.row.mac, device.row.name, {}});

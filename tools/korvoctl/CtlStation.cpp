@@ -8,6 +8,7 @@
 
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
+#include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 #include "platform/process/Terminal.h"
 #include "protocol/Frames.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr std::chrono::milliseconds kPumpStep{5};
 constexpr const char* kUnit = "CtlStation";
 
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -164,7 +158,7 @@ std::map<std::string, DeviceAnswer> CCtlStation::WaitAnswers(const std::vector<s
         {
             std::lock_guard<std::mutex> guard(m_mutex);
             for (const std::string& mac : macs) {
-                const auto found = m_answers.find(Lower(mac));
+                const auto found = m_answers.find(AsciiLower(mac));
                 out[mac] = found == m_answers.end() ? DeviceAnswer{} : AnswerOf(found->second);
                 if (found == m_answers.end()) {
                     all = false;
@@ -283,7 +277,7 @@ void CCtlStation::RecordAnswer(const DeviceDirectoryEntry& entry, AnswerKind kin
         // is no conflict, a different one (forged by another host, or the
         // device's own late refusal after a forged acknowledgement) makes
         // the setting not verified.
-        AnswerEvidence& evidence = m_answers[Lower(entry.mac)];
+        AnswerEvidence& evidence = m_answers[AsciiLower(entry.mac)];
         const AnswerVerdict before = evidence.Verdict();
         evidence.Add(kind == AnswerKind::Acknowledged, text);
         conflict = before != AnswerVerdict::Conflicting && evidence.Verdict() == AnswerVerdict::Conflicting;
