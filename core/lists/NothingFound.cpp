@@ -4,20 +4,6 @@
 
 namespace korvo {
 
-namespace {
-
-std::string Filled(TextId id, const std::string& value)
-{
-    std::string text = LoadText(id);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
-}
-
-}  // namespace
-
 std::string NothingFoundText(const std::vector<std::string>& askedThrough)
 {
     std::string cards;
@@ -27,12 +13,12 @@ std::string NothingFoundText(const std::vector<std::string>& askedThrough)
         }
         cards += card;
     }
-    return Filled(TextId::NothingFound, cards.empty() ? LoadText(TextId::NothingFoundNoCard) : cards);
+    return LoadTextWith(TextId::NothingFound, cards.empty() ? LoadText(TextId::NothingFoundNoCard) : cards);
 }
 
 std::string SystemsChoiceAskedThrough(const std::string& hostAddress)
 {
-    return Filled(TextId::NothingFoundSystemsChoice, hostAddress);
+    return LoadTextWith(TextId::NothingFoundSystemsChoice, hostAddress);
 }
 
 }  // namespace korvo

@@ -113,4 +113,14 @@ std::span<const int> TextIds()
     return GetTables().ids;
 }
 
+std::string LoadTextWith(TextId id, const std::string& value)
+{
+    std::string text = LoadText(id);
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
 }  // namespace korvo

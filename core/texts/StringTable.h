@@ -33,6 +33,10 @@ const std::string& LoadText(TextId id, UiLanguage language);
 const std::string& LoadText(int id);
 const std::string& LoadText(int id, UiLanguage language);
 
+// The text of a name in the current UI language with its first "%s"
+// replaced by value (a text without "%s" as it is).
+std::string LoadTextWith(TextId id, const std::string& value);
+
 // Every identifier of the tables, ascending.
 std::span<const int> TextIds();
 

@@ -39,6 +39,21 @@ TEST(StringTableTest, DefaultsToEnglishAndLookupFollowsChosenLanguage)
     EXPECT_EQ(LoadText(TextId::CameraTab, UiLanguage::Chinese), "摄像机");
 }
 
+// A text with its "%s" filled in, in the current language; a text without
+// "%s" stays as it is.
+TEST(StringTableTest, TextWithItsValue)
+{
+    EXPECT_EQ(LoadTextWith(TextId::NothingFoundSystemsChoice, "10.0.0.1"), "the system's choice (10.0.0.1)");
+    EXPECT_EQ(LoadTextWith(TextId::RenameHiddenKept, "3"), "3 ticked rows hidden by the filter keep their names.");
+    EXPECT_EQ(LoadTextWith(TextId::CameraTab, "x"), "Camera");
+    SetUiLanguage(UiLanguage::Chinese);
+    const std::string chinese = LoadTextWith(TextId::NothingFoundSystemsChoice, "10.0.0.1");
+    SetUiLanguage(UiLanguage::English);
+    EXPECT_NE(chinese.find("10.0.0.1"), std::string::npos);
+    EXPECT_EQ(chinese.find("%s"), std::string::npos);
+    EXPECT_NE(chinese, LoadTextWith(TextId::NothingFoundSystemsChoice, "10.0.0.1"));
+}
+
 TEST(StringTableTest, LanguageSetting)
 {
     struct Case {

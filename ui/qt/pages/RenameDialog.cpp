@@ -30,16 +30,6 @@ QString Bytes(const std::string& bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string WithValue(TextId id, const std::string& value)
-{
-    std::string text = LoadText(id);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string RenameDialog::ProblemText(const RenameOutcome& outcome, const std::string& refusedName)
@@ -50,7 +40,7 @@ std::string RenameDialog::ProblemText(const RenameOutcome& outcome, const std::s
     case RenamePatternError::MalformedCounter: return LoadText(TextId::RenameMalformedCounter);
     case RenamePatternError::TwoCounters: return LoadText(TextId::RenameTwoCounters);
     case RenamePatternError::BelowZero: return LoadText(TextId::RenameBelowZero);
-    case RenamePatternError::NameRule: return WithValue(TextId::RenameNameRule, refusedName);
+    case RenamePatternError::NameRule: return LoadTextWith(TextId::RenameNameRule, refusedName);
     }
     return {};
 }
@@ -78,7 +68,7 @@ RenameDialog::RenameDialog(const std::vector<std::string>& names, int hiddenTick
     m_problem = SetControlName(new QLabel(this), ControlId::RenameProblem);
     m_problem->setTextFormat(Qt::PlainText);
     m_problem->setWordWrap(true);
-    auto* hidden = new QLabel(QString::fromUtf8(WithValue(TextId::RenameHiddenKept, std::to_string(hiddenTicked))),
+    auto* hidden = new QLabel(QString::fromUtf8(LoadTextWith(TextId::RenameHiddenKept, std::to_string(hiddenTicked))),
                               this);
     hidden->setVisible(hiddenTicked > 0);
 
