@@ -260,18 +260,10 @@ DeviceListPlan ReadDeviceListPlan(const std::vector<std::string>& lines, std::op
 
 std::string DescribeProblem(const DeviceListProblem& problem)
 {
-    std::string text = "line " + std::to_string(problem.line);
-    if (!problem.field.empty())
-        text += ", " + problem.field;
-    text += ": ";
-    text += ErrorText(problem.error);
-    if (!problem.text.empty() || !problem.field.empty())
-        text += " \"" + AsciiEscaped(problem.text) + "\"";
-    if (const char* reason = JudgeReasonFor(problem.error, problem.judgeCode))
-        text += std::string(" (") + reason + ")";
-    if (problem.otherLine != 0)
-        text += ", as on line " + std::to_string(problem.otherLine);
-    return text;
+    // The field is one of the list's own column names (printable ASCII).
+    return FileProblemText(problem.line, problem.field, ErrorText(problem.error), problem.text,
+                           !problem.text.empty() || !problem.field.empty(),
+                           JudgeReasonFor(problem.error, problem.judgeCode), problem.otherLine);
 }
 
 }  // namespace korvo

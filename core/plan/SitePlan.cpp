@@ -562,18 +562,8 @@ const char* PlanErrorText(PlanError error)
 
 std::string DescribePlanProblem(const PlanProblem& problem)
 {
-    std::string text = "line " + std::to_string(problem.line);
-    if (!problem.column.empty())
-        text += ", " + AsciiEscaped(problem.column);
-    text += ": ";
-    text += PlanErrorText(problem.error);
-    if (!problem.text.empty())
-        text += " \"" + AsciiEscaped(problem.text) + "\"";
-    if (const char* reason = JudgeReasonFor(problem.error, problem.judgeCode))
-        text += std::string(" (") + reason + ")";
-    if (problem.otherLine != 0)
-        text += ", as on line " + std::to_string(problem.otherLine);
-    return text;
+    return FileProblemText(problem.line, problem.column, PlanErrorText(problem.error), problem.text,
+                           !problem.text.empty(), JudgeReasonFor(problem.error, problem.judgeCode), problem.otherLine);
 }
 
 }  // namespace korvo

@@ -162,4 +162,21 @@ std::string AsciiEscaped(std::string_view bytes)
     return out;
 }
 
+std::string FileProblemText(int line, const std::string& where, const char* what, const std::string& text,
+                            bool quoteText, const char* reason, int otherLine)
+{
+    std::string out = "line " + std::to_string(line);
+    if (!where.empty())
+        out += ", " + AsciiEscaped(where);
+    out += ": ";
+    out += what;
+    if (quoteText)
+        out += " \"" + AsciiEscaped(text) + "\"";
+    if (reason != nullptr)
+        out += std::string(" (") + reason + ")";
+    if (otherLine != 0)
+        out += ", as on line " + std::to_string(otherLine);
+    return out;
+}
+
 }  // namespace korvo

@@ -48,4 +48,10 @@ std::string ShownUtf8(std::string_view text, TextOutput output);
 // list's, the site plan's problems) never carries a control byte.
 std::string AsciiEscaped(std::string_view bytes);
 
+// A file's problem in one line: `line N[, where]: what[ "text"][ (reason)]
+// [, as on line M]`, where and text written with AsciiEscaped; the quoted
+// text only when quoteText; reason null for none, otherLine 0 for none.
+std::string FileProblemText(int line, const std::string& where, const char* what, const std::string& text,
+                            bool quoteText, const char* reason, int otherLine);
+
 }  // namespace korvo

@@ -107,4 +107,16 @@ TEST(ShownText, AsciiEscapedForFileProblems)
     EXPECT_EQ(AsciiEscaped(""), "");
 }
 
+// A file's problem in one line: each part only when it is there, the
+// column and the cell escaped.
+TEST(ShownText, FileProblemInOneLine)
+{
+    EXPECT_EQ(FileProblemText(3, "IP \x1B", "bad IP address", "10.0.0.\x07", true, "a part out of range", 0),
+              "line 3, IP \\x1B: bad IP address \"10.0.0.\\x07\" (a part out of range)");
+    EXPECT_EQ(FileProblemText(7, "MAC", "duplicate MAC address", "02-4B", true, nullptr, 2),
+              "line 7, MAC: duplicate MAC address \"02-4B\", as on line 2");
+    EXPECT_EQ(FileProblemText(1, "", "empty file", "", false, nullptr, 0), "line 1: empty file");
+    EXPECT_EQ(FileProblemText(4, "Name", "bad name", "", true, nullptr, 0), "line 4, Name: bad name \"\"");
+}
+
 }  // namespace
