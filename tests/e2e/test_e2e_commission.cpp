@@ -15,6 +15,7 @@
 
 #include "model/DottedAddress.h"
 #include "plan/CommissionView.h"
+#include "sitefile/SiteFile.h"
 #include "texts/MenuTexts.h"
 #include "texts/StringTable.h"
 #include "ui/qt/mainwindow/MainWindow.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <set>
 
 #include "tests/e2e/E2eTestMain.h"
 
@@ -98,6 +101,11 @@ private Q_SLOTS:
         m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
         QVERIFY(m_window->Ready());
         QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:4"), 15000);
+        // A site file open: every change of the plan is journaled.
+        const std::string sitePath = m_dir.filePath(QStringLiteral("e2e.korvosite")).toStdString();
+        SiteFileError siteError = SiteFileError::None;
+        QVERIFY(SiteFile::Create(sitePath, SiteDetails{"E2E", "", "", "", ""}, siteError) != nullptr);
+        QVERIFY(Window().OpenSiteFile(sitePath));
     }
 
     void cleanupTestCase()
@@ -157,6 +165,27 @@ private Q_SLOTS:
         std::sort(names.begin(), names.end());
         QCOMPARE(names, (std::vector<std::string>{"DOCK@10.231.0.14", "GATE@10.231.0.11", "HALL@10.231.0.13",
                                                   "YARD@10.231.0.12"}));
+
+        // The journal: every setting and table row in one batch, each with
+        // its outcome; the refused row keeps the controller's note.
+        QVERIFY(Window().OpenSite() != nullptr);
+        QStringList journal;
+        std::set<std::int64_t> batches;
+        for (const JournalEntry& entry : Window().OpenSite()->Journal()) {
+            batches.insert(entry.batch);
+            journal << QString::fromStdString(std::string(JournalChangeKindName(entry.intent.kind)) + " " +
+                                              entry.intent.after.name + " " + JournalOutcomeName(entry.outcome) +
+                                              (entry.note.empty() ? "" : " " + entry.note));
+        }
+        QCOMPARE(journal, (QStringList{QStringLiteral("device-settings GATE verified"),
+                                       QStringLiteral("device-settings YARD verified"),
+                                       QStringLiteral("device-settings HALL verified"),
+                                       QStringLiteral("device-settings DOCK verified"),
+                                       QStringLiteral("table-row GATE verified"),
+                                       QStringLiteral("table-row YARD verified"),
+                                       QStringLiteral("table-row HALL verified"),
+                                       QStringLiteral("table-row DOCK refused Refused")}));
+        QCOMPARE(batches.size(), std::size_t{1});
     }
 
     // The same plan again: the verified devices are done, only the refused

@@ -183,7 +183,9 @@ void MainWindow::OnSiteCommission()
 
     // Every device's settings in one exchange.
     CommissionFailures failures;
-    std::map<std::string, std::string> refusals;  // by lower-case MAC: the device's note
+    // By lower-case MAC: the device's note with its refusal.
+    std::map<std::string, std::string> settingRefusals;
+    std::map<std::string, std::string> tableRefusals;
     if (!settings.empty()) {
         std::vector<std::string> frames;
         for (const CommissionSetting& setting : settings) {
@@ -199,7 +201,7 @@ void MainWindow::OnSiteCommission()
             } else if (!settingAnswer.acknowledged) {
                 failures.settings[mac] = Filled(TextId::CommissionSettingRefused,
                                                 {ShownDeviceBytes(settingAnswer.note, TextOutput::Screen)});
-                refusals[mac] = settingAnswer.note;
+                settingRefusals[mac] = settingAnswer.note;
             }
         }
     }
@@ -219,7 +221,7 @@ void MainWindow::OnSiteCommission()
             if (!why.empty()) {
                 failures.tables[Lower(outcome.controllerMac)] = Filled(TextId::CommissionTableFailed, {why});
                 if (outcome.result == TableWriteResult::Refused) {
-                    refusals[Lower(outcome.controllerMac)] = outcome.note;
+                    tableRefusals[Lower(outcome.controllerMac)] = outcome.note;
                 }
             }
         }
@@ -232,34 +234,50 @@ void MainWindow::OnSiteCommission()
     const std::vector<CommissionOutcome> outcomes =
         CommissionOutcomes(plan, verified, failures, CurrentUiLanguage());
 
-    // The journal's outcomes: each change verified when its device (or the
-    // camera of its row) is.
+    // The journal's outcomes: a setting verified when the fresh reading
+    // shows the device with the planned values, a table row when it shows
+    // the camera's row as planned, and nothing sent for it went wrong.
     if (!entries.empty()) {
+        constexpr unsigned kValues = kPlanNameDiffers | kPlanIpDiffers | kPlanMaskDiffers | kPlanGatewayDiffers;
+        const auto reading = [&verified](const std::string& lowerMac) -> const PlanDeviceComparison* {
+            for (const PlanDeviceComparison& device : verified.devices) {
+                if (device.planRow >= 0 && Lower(device.mac) == lowerMac) {
+                    return &device;
+                }
+            }
+            return nullptr;
+        };
         std::vector<SiteFile::Outcome> journal;
         for (std::size_t i = 0; i < entries.size() && i < changes.size(); ++i) {
-            const std::string& key = changes[i].camera.empty() ? changes[i].device : changes[i].camera;
+            const JournaledChange& change = changes[i];
+            const bool tableRow = !change.camera.empty();
+            const auto& refusals = tableRow ? tableRefusals : settingRefusals;
+            const auto& failed = tableRow ? failures.tables : failures.settings;
             SiteFile::Outcome outcome;
             outcome.entry = entries[i];
-            const auto refused = refusals.find(changes[i].device);
-            const auto failedSetting = failures.settings.find(changes[i].device);
-            const auto failedTable = failures.tables.find(changes[i].device);
-            const auto verdict = std::find_if(outcomes.begin(), outcomes.end(), [&key](const CommissionOutcome& o) {
-                return Lower(o.mac) == key;
-            });
+            const auto refused = refusals.find(change.device);
+            const auto failure = failed.find(change.device);
+            const PlanDeviceComparison* now = reading(tableRow ? change.camera : change.device);
             if (refused != refusals.end()) {
                 outcome.outcome = JournalOutcome::Refused;
                 outcome.note = refused->second;
-            } else if (changes[i].camera.empty() && failedSetting != failures.settings.end() &&
-                       failedSetting->second == LoadText(TextId::CommissionSettingUnanswered)) {
+            } else if (!tableRow && failure != failed.end() &&
+                       failure->second == LoadText(TextId::CommissionSettingUnanswered)) {
                 outcome.outcome = JournalOutcome::NoAnswer;
-            } else if (!changes[i].camera.empty() && failedTable != failures.tables.end()) {
+            } else if (failure != failed.end()) {
                 outcome.outcome = JournalOutcome::NotVerified;
-                outcome.note = failedTable->second;
-            } else if (verdict != outcomes.end() && verdict->verdict == CommissionVerdict::Verified) {
-                outcome.outcome = JournalOutcome::Verified;
-            } else {
+                outcome.note = failure->second;
+            } else if (now == nullptr || !now->answered) {
                 outcome.outcome = JournalOutcome::NotVerified;
+                outcome.note = LoadText(TextId::CommissionOutcomeMissing);
+            } else if ((now->differences & (tableRow ? kPlanTableRowDiffers : kValues | kPlanAnsweredTwice)) != 0) {
+                outcome.outcome = JournalOutcome::NotVerified;
+                const auto verdict = std::find_if(outcomes.begin(), outcomes.end(), [&now](const CommissionOutcome& o) {
+                    return Lower(o.mac) == Lower(now->mac);
+                });
                 outcome.note = verdict != outcomes.end() ? verdict->why : std::string();
+            } else {
+                outcome.outcome = JournalOutcome::Verified;
             }
             journal.push_back(outcome);
         }
