@@ -1,8 +1,10 @@
 // The connection log: the listener of the diagnostic log that appends every
 // entry to "connectlog_<time stamp>.log" in the folder "log" beside the
 // executable (for an installed program: in the user's state folder, see
-// platform/fs/AppFolders.h), starting a new file when the current one would
-// grow beyond 1 MiB. The folder's log files together stay under a limit
+// platform/fs/AppFolders.h), starting a new file when an entry's header or
+// body would take the current one beyond 1 MiB; within the second that
+// named the current file the new name is the same, and that file goes on
+// past 1 MiB. The folder's log files together stay under a limit
 // (files/LogFolderCap.h): after every new file and every 1 MiB written, the
 // oldest files go, and an entry says so.
 //

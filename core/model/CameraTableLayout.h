@@ -1,6 +1,7 @@
 // The two shapes of a controller's camera table and the numbering of its
-// positions. A controller of model "CONTROLLER" drives 16 groups of 7
-// cameras (all 112 table indexes); every other controller 10 groups of 10
+// positions. A controller whose model text is "CONTROLLER" or any leading
+// part of it (the empty text too) drives 16 groups of 7 cameras (all 112
+// table indexes); every other controller 10 groups of 10
 // (table indexes 0 to 99 shown, 100 to 111 kept but never shown).
 // Table index k is group k / n + 1, camera k mod n + 1 for n cameras per
 // group, shown as "Group%d-%d", and camera number k + 1 on the wire.

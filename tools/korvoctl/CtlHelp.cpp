@@ -40,13 +40,13 @@ const char* const kOverview =
     "KorvoIPSetup.ini when installed).\n"
     "\n"
     "Exit codes (the same in every command):\n"
-    "  0    done and verified (diff: no differences)\n"
+    "  0    done and verified (diff: no differences; check: no error)\n"
     "  1    a device refused, did not answer or did not verify\n"
-    "       (diff: differences found)\n"
-    "  2    bad command line or input (files, report path, log folder);\n"
-    "       nothing was sent\n"
+    "       (diff: differences found; check: an error found)\n"
+    "  2    bad command line or input (files, report path, log folder), or\n"
+    "       what the site refuses before sending; nothing was sent\n"
     "  3    network: a request could not be sent, or no device was found for\n"
-    "       a plan row or the named controller\n"
+    "       a plan row, the named controller or the new camera\n"
     "  130  interrupted by Ctrl+C (143 by SIGTERM, 129 by SIGHUP); the report\n"
     "       is written complete, \"interrupted\" for what was not done\n";
 
