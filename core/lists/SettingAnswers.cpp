@@ -1,23 +1,10 @@
 #include "lists/SettingAnswers.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "files/DiagLog.h"
 #include "lists/DeviceLists.h"
+#include "model/AsciiCase.h"
 
 namespace korvo {
-
-namespace {
-
-std::string LowerText(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 SettingAnswers::SettingAnswers(DeviceStore& store, CycleWindow& window) : m_store(store), m_window(window) {}
 
@@ -29,20 +16,20 @@ void SettingAnswers::SettingSent(PendingSetting kind, const std::string& mac)
         m_answerEvidence.clear();
     }
     if (!mac.empty()) {
-        ++m_owedAnswers[LowerText(mac)];
-        m_answerEvidence.try_emplace(LowerText(mac));
+        ++m_owedAnswers[AsciiLower(mac)];
+        m_answerEvidence.try_emplace(AsciiLower(mac));
     }
 }
 
 AnswerVerdict SettingAnswers::AnswerVerdictOf(const std::string& mac) const
 {
-    const auto found = m_answerEvidence.find(LowerText(mac));
+    const auto found = m_answerEvidence.find(AsciiLower(mac));
     return found == m_answerEvidence.end() ? AnswerVerdict::None : found->second.Verdict();
 }
 
 std::string SettingAnswers::AnswerConflictText(const std::string& mac) const
 {
-    const auto found = m_answerEvidence.find(LowerText(mac));
+    const auto found = m_answerEvidence.find(AsciiLower(mac));
     if (found == m_answerEvidence.end() || found->second.Verdict() != AnswerVerdict::Conflicting) {
         return {};
     }
@@ -77,7 +64,7 @@ void SettingAnswers::MarkAnswersConflict(const DeviceDirectoryEntry& entry)
 
 bool SettingAnswers::TakeOwedAnswer(const std::string& mac)
 {
-    const auto owed = m_owedAnswers.find(LowerText(mac));
+    const auto owed = m_owedAnswers.find(AsciiLower(mac));
     if (owed == m_owedAnswers.end()) {
         return false;
     }
@@ -89,7 +76,7 @@ bool SettingAnswers::TakeOwedAnswer(const std::string& mac)
 
 bool SettingAnswers::HandleAnswer(bool acknowledgement, const DeviceDirectoryEntry& entry, const std::string& text)
 {
-    const auto evidence = m_answerEvidence.find(LowerText(entry.mac));
+    const auto evidence = m_answerEvidence.find(AsciiLower(entry.mac));
     if (!TakeOwedAnswer(entry.mac)) {
         if (evidence != m_answerEvidence.end() && evidence->second.Count() > 0) {
             // Not taken, yet weighed: a second, different answer to this
