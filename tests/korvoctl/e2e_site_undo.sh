@@ -94,6 +94,38 @@ fi
     { fail "undo without a site file: rc $rc"; cat "$work/undo-none.txt"; }
 stop_devsim
 
+# ---- replace: one batch of the replacement, the setting and the row; undone ----
+cat >"$work/replace.fleet" <<'FLEET'
+camera mac=02-00-00-00-30-01 name=C1 ip=10.231.0.11 mask=255.255.255.0 gateway=10.231.0.254
+camera mac=02-00-00-00-30-02 name=C2 ip=10.231.0.12 mask=255.255.255.0 gateway=10.231.0.254
+controller mac=02-00-00-00-31-01 name=CTL ip=10.231.0.100 mask=255.255.255.0 gateway=10.231.0.254 model=CONTROLLER
+FLEET
+start_devsim "$KORVO_DEVICE_NS" --fleet "$work/replace.fleet"
+"$ctl" site new "$work/replace.korvosite" --name "Replace site" >/dev/null 2>&1
+"$ctl" table read CTL --out "$work/r-table.csv" $t >/dev/null 2>&1
+sed -e 's/^Group1-2,C2,02-00-00-00-30-02,/Group1-2,OLD,02-00-00-00-30-09,/' "$work/r-table.csv" >"$work/r-old.csv"
+"$ctl" table write CTL "$work/r-old.csv" --pause 0 $t >/dev/null 2>&1 || fail "replace: planting the old camera failed"
+"$ctl" replace 02-00-00-00-30-09 02-00-00-00-30-02 --site-file "$work/replace.korvosite" $t >"$work/replace.txt" 2>&1; rc=$?
+"$ctl" site show "$work/replace.korvosite" >"$work/r-show.txt" 2>&1
+if [ $rc = 0 ] && grep -q '^Changes: 3 (3 verified, 0 not verified)$' "$work/r-show.txt" &&
+    grep -q 'replacement 02-00-00-00-30-02: 02-00-00-00-30-09 -> 02-00-00-00-30-02: verified$' "$work/r-show.txt" &&
+    grep -q 'device-settings 02-00-00-00-30-02: C2 .* -> OLD 10.231.0.12 .*: verified$' "$work/r-show.txt" &&
+    grep -q 'table-row 02-00-00-00-31-01 camera 2: OLD 10.231.0.12 02-00-00-00-30-09 -> OLD 10.231.0.12 02-00-00-00-30-02: verified$' "$work/r-show.txt"; then
+    pass "replace with --site-file: the replacement, the new camera's setting and the row journaled, verified"
+else
+    fail "replace journal: rc $rc"; cat "$work/replace.txt" "$work/r-show.txt"
+fi
+"$ctl" undo --site-file "$work/replace.korvosite" --pause 0 $t >"$work/r-undo.txt" 2>&1; rc=$?
+"$ctl" table read CTL --out "$work/r-after.csv" $t >/dev/null 2>&1
+if [ $rc = 0 ] && grep -q '^2 of 2 changes restored and verified' "$work/r-undo.txt" &&
+    grep -q '^  nothing to send 02-00-00-00-30-02: 02-00-00-00-30-09 replaced by 02-00-00-00-30-02' "$work/r-undo.txt" &&
+    cmp -s "$work/r-old.csv" "$work/r-after.csv"; then
+    pass "undo of a replacement: the camera's setting and the row back as they were"
+else
+    fail "undo of a replacement: rc $rc"; cat "$work/r-undo.txt"; diff "$work/r-old.csv" "$work/r-after.csv" | head
+fi
+stop_devsim
+
 # ---- the process killed between intent and outcome ----
 printf 'camera\ncamera silent=yes\ncontroller\n' >"$work/silent.txt"
 start_devsim "$KORVO_DEVICE_NS" --fleet "$work/silent.txt"
