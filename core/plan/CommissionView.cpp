@@ -5,37 +5,18 @@
 #include <initializer_list>
 
 #include "model/CameraTableLayout.h"
+#include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 #include "protocol/Frames.h"
 #include "texts/ShownText.h"
+#include "texts/StringTable.h"
 #include "validation/Validator.h"
 
 namespace korvo {
 
 namespace {
 
-std::string Filled(const std::string& format, std::initializer_list<std::string> values)
-{
-    std::string out;
-    auto next = values.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != values.end()) {
-            out += *next++;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
 
-std::string Lower(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 std::string JoinedWithCommas(const std::vector<std::string>& parts)
 {
@@ -60,7 +41,7 @@ std::string ControllerShown(const SitePlan& plan, const PlanComparison& comparis
 {
     for (const PlanDeviceComparison& other : comparison.devices) {
         if (other.kind == DeviceListKind::Controller && other.answered && !other.device.name.empty() &&
-            Lower(other.device.mac) == Lower(device.tableRow.controllerMac)) {
+            AsciiLower(other.device.mac) == AsciiLower(device.tableRow.controllerMac)) {
             return ShownDeviceBytes(other.device.name, TextOutput::Screen);
         }
     }
@@ -84,7 +65,7 @@ std::string Differences(const SitePlan& plan, const PlanComparison& comparison, 
     if ((device.differences & kPlanTableRowDiffers) != 0 && device.hasTableRow) {
         const std::string where = ControllerShown(plan, comparison, device) + " " +
                                   GroupText(device.tableRow.tableIndex, device.tableRow.layout);
-        parts.push_back(Filled(LoadText(TextId::CommissionDiffTableRow, language), {where}));
+        parts.push_back(FilledText(LoadText(TextId::CommissionDiffTableRow, language), {where}));
     }
     if ((device.differences & kPlanAnsweredTwice) != 0) {
         parts.push_back(LoadText(TextId::CommissionDiffTwice, language));
@@ -94,7 +75,7 @@ std::string Differences(const SitePlan& plan, const PlanComparison& comparison, 
 
 bool SameMac(const std::string& a, const std::string& b)
 {
-    return !a.empty() && Lower(a) == Lower(b);
+    return !a.empty() && AsciiLower(a) == AsciiLower(b);
 }
 
 }  // namespace
@@ -135,7 +116,7 @@ std::vector<CommissionRow> CommissionRows(const SitePlan& plan, const PlanCompar
         if (device.state == PlanDeviceState::ToDo) {
             row.what = Differences(plan, comparison, device, language);
         } else if (device.state == PlanDeviceState::Missing && !device.replacement.empty()) {
-            row.what = Filled(LoadText(TextId::CommissionSpare, language), {ShownUtf8(device.replacement, TextOutput::Screen)});
+            row.what = FilledText(LoadText(TextId::CommissionSpare, language), {ShownUtf8(device.replacement, TextOutput::Screen)});
         }
         rows.push_back(std::move(row));
     }
@@ -147,8 +128,8 @@ bool CommissionRowShown(const CommissionRow& row, const CommissionFilter& filter
     if (!filter.states[static_cast<std::size_t>(row.state)]) {
         return false;
     }
-    const std::string haystack = Lower(row.name + "\n" + row.mac + "\n" + row.ip + "\n" + row.what);
-    const std::string words = Lower(filter.words);
+    const std::string haystack = AsciiLower(row.name + "\n" + row.mac + "\n" + row.ip + "\n" + row.what);
+    const std::string words = AsciiLower(filter.words);
     std::size_t at = 0;
     while (at < words.size()) {
         const std::size_t end = words.find(' ', at);
@@ -209,7 +190,7 @@ std::vector<std::string> CommissionVersionProblems(const SitePlan& plan, const P
             if (differs) {
                 const Address4& planned =
                     what == TextId::CommissionDiffMask ? setting.after.mask : setting.after.gateway;
-                out.push_back(Filled(LoadText(TextId::CommissionVersionProblem, language),
+                out.push_back(FilledText(LoadText(TextId::CommissionVersionProblem, language),
                                      {std::to_string(setting.line), version, LoadText(what, language),
                                       AddressText(planned)}));
             }
@@ -263,7 +244,7 @@ std::vector<CommissionOutcome> CommissionOutcomes(const SitePlan& plan, const Pl
             outcome.why = LoadText(TextId::CommissionOutcomeMissing, language);
         } else if (device.state == PlanDeviceState::ToDo) {
             outcome.verdict = CommissionVerdict::NotVerified;
-            outcome.why = Filled(LoadText(TextId::CommissionOutcomeDiffers, language),
+            outcome.why = FilledText(LoadText(TextId::CommissionOutcomeDiffers, language),
                                  {Differences(plan, after, device, language)});
             if (!failure.empty()) {
                 outcome.why += "; " + failure;
@@ -287,11 +268,11 @@ std::string TableWriteFailureText(const ControllerWriteOutcome& outcome, UiLangu
     case TableWriteResult::Writing:
     case TableWriteResult::Written: return {};
     case TableWriteResult::Refused:
-        return Filled(LoadText(TextId::TableWriteRefused, language), {ShownDeviceBytes(outcome.note, TextOutput::Screen)});
+        return FilledText(LoadText(TextId::TableWriteRefused, language), {ShownDeviceBytes(outcome.note, TextOutput::Screen)});
     case TableWriteResult::Unanswered: return LoadText(TextId::TableWriteUnanswered, language);
     case TableWriteResult::NotSent: return LoadText(TextId::TableWriteNotSent, language);
     case TableWriteResult::NotVerified:
-        return Filled(LoadText(TextId::TableWriteNotVerified, language),
+        return FilledText(LoadText(TextId::TableWriteNotVerified, language),
                       {ShownDeviceBytes(outcome.conflict, TextOutput::Screen)});
     case TableWriteResult::Cancelled: return LoadText(TextId::TableWriteCancelled, language);
     }
@@ -300,7 +281,7 @@ std::string TableWriteFailureText(const ControllerWriteOutcome& outcome, UiLangu
 
 std::string CommissionProgressText(const TableWriteProgress& progress, UiLanguage language)
 {
-    return Filled(LoadText(TextId::CommissionProgress, language),
+    return FilledText(LoadText(TextId::CommissionProgress, language),
                   {std::to_string(progress.rowsDone), std::to_string(progress.rowsTotal)});
 }
 

@@ -5,27 +5,13 @@
 
 #include "model/DottedAddress.h"
 #include "texts/ShownText.h"
+#include "texts/StringTable.h"
 #include "validation/Validator.h"
 
 namespace korvo {
 
 namespace {
 
-// The format with each "%s" in turn replaced by the next value.
-std::string Filled(const std::string& format, std::initializer_list<std::string> values)
-{
-    std::string out;
-    auto next = values.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != values.end()) {
-            out += *next++;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
 
 std::string Shown(const std::string& text)
 {
@@ -146,18 +132,18 @@ std::string PlanProblemText(const PlanProblem& problem, UiLanguage language)
         why += " \"" + Shown(problem.text) + "\"";
     }
     if (problem.otherLine != 0) {
-        why = Filled(LoadText(TextId::ImportPlanAsOnLine, language), {why, std::to_string(problem.otherLine)});
+        why = FilledText(LoadText(TextId::ImportPlanAsOnLine, language), {why, std::to_string(problem.otherLine)});
     }
     const std::string line = std::to_string(problem.line);
     if (problem.column.empty()) {
-        return Filled(LoadText(TextId::ImportPlanProblemLine, language), {line, why});
+        return FilledText(LoadText(TextId::ImportPlanProblemLine, language), {line, why});
     }
-    return Filled(LoadText(TextId::ImportPlanProblemCell, language), {line, Shown(problem.column), why});
+    return FilledText(LoadText(TextId::ImportPlanProblemCell, language), {line, Shown(problem.column), why});
 }
 
 std::string PlanProblemsText(const SitePlan& plan, UiLanguage language, TextId heading)
 {
-    std::string text = Filled(LoadText(heading, language), {std::to_string(plan.problems.size())});
+    std::string text = FilledText(LoadText(heading, language), {std::to_string(plan.problems.size())});
     for (const PlanProblem& problem : plan.problems) {
         text += "\n" + PlanProblemText(problem, language);
     }
@@ -170,9 +156,9 @@ std::string NotAnsweredText(const ListImportResult& result, UiLanguage language)
         return {};
     }
     std::string text =
-        Filled(LoadText(TextId::ImportNotAnswered, language), {std::to_string(result.notAnswered.size())});
+        FilledText(LoadText(TextId::ImportNotAnswered, language), {std::to_string(result.notAnswered.size())});
     for (const ListImportNotAnswered& device : result.notAnswered) {
-        text += "\n" + Filled(LoadText(TextId::ImportNotAnsweredRow, language),
+        text += "\n" + FilledText(LoadText(TextId::ImportNotAnsweredRow, language),
                               {std::to_string(device.line), Shown(device.mac), Shown(device.name)});
         while (!text.empty() && text.back() == ' ') {
             text.pop_back();  // a device the plan does not name
@@ -183,10 +169,10 @@ std::string NotAnsweredText(const ListImportResult& result, UiLanguage language)
 
 std::string ImportedStatusText(const ListImportResult& result, UiLanguage language)
 {
-    std::string text = Filled(LoadText(TextId::ImportPlanSucceeded, language),
+    std::string text = FilledText(LoadText(TextId::ImportPlanSucceeded, language),
                               {std::to_string(result.rowsToTick.size()), std::to_string(result.notAnswered.size())});
     if (!result.maskGatewayKept.empty()) {
-        text += " " + Filled(LoadText(TextId::ImportMaskGatewayKept, language),
+        text += " " + FilledText(LoadText(TextId::ImportMaskGatewayKept, language),
                              {std::to_string(result.maskGatewayKept.size())});
     }
     return text;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "model/CameraTableLayout.h"
+#include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 #include "texts/ShownText.h"
 
@@ -73,12 +74,6 @@ std::string HeaderRow(const std::vector<std::string>& escaped)
     return row + "</tr>\n";
 }
 
-std::string Lower(std::string mac)
-{
-    for (char& c : mac)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return mac;
-}
 
 std::string DeviceRows(const std::vector<DeviceRecord>& devices, UiLanguage language)
 {
@@ -180,13 +175,13 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
     // Camera tables.
     std::map<std::string, const DeviceRecord*> cameraByMac;
     for (const DeviceRecord& camera : site.cameras)
-        cameraByMac.emplace(Lower(camera.mac), &camera);
+        cameraByMac.emplace(AsciiLower(camera.mac), &camera);
     out += "<section>\n<h2>" + T(TextId::ReportTables, language) + "</h2>\n";
     for (const DeviceRecord& controller : site.controllers) {
         out += "<h3>" + EscapedDeviceText(controller.name) + " " + EscapedDeviceText(controller.mac) + "</h3>\n";
         const SiteTable* table = nullptr;
         for (const SiteTable& t : site.tables) {
-            if (Lower(t.controllerMac) == Lower(controller.mac))
+            if (AsciiLower(t.controllerMac) == AsciiLower(controller.mac))
                 table = &t;
         }
         if (table == nullptr) {
@@ -203,7 +198,7 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
             const CameraTableEntry& row = table->rows[static_cast<std::size_t>(k)];
             if (row.mac.empty() || row.mac.find_first_not_of("0-:") == std::string::npos)
                 continue;
-            const auto found = cameraByMac.find(Lower(row.mac));
+            const auto found = cameraByMac.find(AsciiLower(row.mac));
             const TextId state = found == cameraByMac.end()       ? TextId::ReportRowNotFound
                                  : found->second->ip != row.ip ? TextId::ReportRowOtherAddress
                                                                 : TextId::ReportRowAnswered;

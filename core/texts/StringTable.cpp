@@ -123,4 +123,19 @@ std::string LoadTextWith(TextId id, const std::string& value)
     return text;
 }
 
+std::string FilledText(std::string_view format, const std::vector<std::string>& values)
+{
+    std::string out;
+    auto next = values.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != values.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace korvo

@@ -5,6 +5,8 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "texts/TextIds.h"
 
@@ -36,6 +38,10 @@ const std::string& LoadText(int id, UiLanguage language);
 // The text of a name in the current UI language with its first "%s"
 // replaced by value (a text without "%s" as it is).
 std::string LoadTextWith(TextId id, const std::string& value);
+
+// The format with each "%s" in turn replaced by the next value (a value is
+// not looked into again); "%s" beyond the values stay as they are.
+std::string FilledText(std::string_view format, const std::vector<std::string>& values);
 
 // Every identifier of the tables, ascending.
 std::span<const int> TextIds();

@@ -54,6 +54,17 @@ TEST(StringTableTest, TextWithItsValue)
     EXPECT_NE(chinese, LoadTextWith(TextId::NothingFoundSystemsChoice, "10.0.0.1"));
 }
 
+// Each "%s" in turn takes the next value; a value holding "%s" is not
+// filled again; "%s" beyond the values stay.
+TEST(StringTableTest, FormatFilledInOrder)
+{
+    EXPECT_EQ(FilledText("%s of %s done", {"3", "5"}), "3 of 5 done");
+    EXPECT_EQ(FilledText("%s and %s", {"%s"}), "%s and %s");
+    EXPECT_EQ(FilledText("a %d %", {"x"}), "a %d %");
+    EXPECT_EQ(FilledText("%s", {}), "%s");
+    EXPECT_EQ(FilledText("", {"x"}), "");
+}
+
 TEST(StringTableTest, LanguageSetting)
 {
     struct Case {
