@@ -4,7 +4,7 @@
 # from this machine's own network.
 #   1. korvoctl.exe through the korvoctl end-to-end scripts (discover, apply
 #      with verification, table read and write, scripting cases, a hostile
-#      LAN).
+#      LAN, the site file's journal and undo).
 #   2. The same bytes from both builds for devsim's fleet of 112 cameras and
 #      5 controllers: `korvoctl discover --format csv` and `table read`; the
 #      window tool's exported camera, controller and camera table lists and
@@ -94,7 +94,7 @@ cat >"$work/korvoctl" <<EOF
 exec wine "$ctl_exe" "\$@"
 EOF
 chmod +x "$work/korvoctl"
-for script in e2e_korvoctl e2e_korvoctl_scripting e2e_hostile e2e_whole_site e2e_commission; do
+for script in e2e_korvoctl e2e_korvoctl_scripting e2e_hostile e2e_whole_site e2e_commission e2e_site_undo; do
     # The hostile-LAN script copies the program itself beside a settings file
     # of its own; the others take the wrapper.
     program=$work/korvoctl
