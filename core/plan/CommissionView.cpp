@@ -18,11 +18,11 @@ namespace {
 
 
 
-std::string JoinedWithCommas(const std::vector<std::string>& parts)
+std::string Joined(const std::vector<std::string>& parts, UiLanguage language)
 {
     std::string out;
     for (const std::string& part : parts) {
-        out += (out.empty() ? "" : ", ") + part;
+        out += (out.empty() ? std::string() : LoadText(TextId::CommissionDiffSeparator, language)) + part;
     }
     return out;
 }
@@ -70,7 +70,7 @@ std::string Differences(const SitePlan& plan, const PlanComparison& comparison, 
     if ((device.differences & kPlanAnsweredTwice) != 0) {
         parts.push_back(LoadText(TextId::CommissionDiffTwice, language));
     }
-    return JoinedWithCommas(parts);
+    return Joined(parts, language);
 }
 
 bool SameMac(const std::string& a, const std::string& b)

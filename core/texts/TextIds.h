@@ -22,7 +22,7 @@
 // discovery that no device answered; 10700 to 10723 the site file in the
 // window: the File menu's items, the site's details, what the status bar
 // says and the refusals; 10800 to 10834 File > Import on the list pages: a
-// plan's problems and the devices that did not answer; 10840 to 10879 Site >
+// plan's problems and the devices that did not answer; 10840 to 10880 Site >
 // Commission from plan...: its dialog, question, progress and outcome.
 #pragma once
 
@@ -715,6 +715,8 @@
                "未使用该计划，未发送任何内容：文件有 %s 个问题。") \
     KORVO_TEXT(CommissionVersionProblem, 10879, "Line %s: software version %s has no %s of its own; the plan's %s cannot be set", \
                "第 %s 行：软件版本 %s 没有自己的%s；无法设置计划中的 %s") \
+    KORVO_TEXT(CommissionDiffSeparator, 10880, ", ", \
+               "、") \
     KORVO_TEXT(UndoLastItem, 10900, "&Undo last change", \
                "撤销上次更改(&U)") \
     KORVO_TEXT(UndoNeedsSite, 10901, "Undo needs an open site: the changes to undo are in its journal. Open a site file with File > Open site....", \

@@ -58,7 +58,7 @@ TEST(CommissionView, RowsOfTheComparison)
                   "Unplanned|0|NEW|10.231.0.70|",
               }));
     const std::vector<CommissionRow> chinese = CommissionRows(plan, comparison, UiLanguage::Chinese);
-    EXPECT_EQ(chinese[1].what, "名称, 表格行 CTL01 Group1-1");
+    EXPECT_EQ(chinese[1].what, "名称、表格行 CTL01 Group1-1");
 }
 
 struct FilterCase {
