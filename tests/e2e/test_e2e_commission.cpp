@@ -20,11 +20,13 @@
 #include "texts/StringTable.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/pages/CameraListPage.h"
+#include "ui/qt/mainwindow/ParallelTableWait.h"
 #include "ui/qt/site/CommissionDialog.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -138,7 +140,22 @@ private Q_SLOTS:
             return static_cast<int>(QDialog::Accepted);
         });
         dialogs.QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);  // the question
+        // What the tables' wait window says while it is open.
+        QStringList progress;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&progress] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* wait = qobject_cast<ParallelTableWait*>(widget); wait != nullptr && wait->isVisible()) {
+                    const QString text = wait->ProgressLabel()->text();
+                    if (!text.isEmpty() && (progress.isEmpty() || progress.back() != text)) {
+                        progress << text;
+                    }
+                }
+            }
+        });
+        watch.start(5);
         Window().OnCommand(ID_SITE_COMMISSION);
+        watch.stop();
 
         QCOMPARE(dialogs.DialogRuns().size(), std::size_t{1});
         QCOMPARE(states, (QStringList{QStringLiteral("To do"), QStringLiteral("To do"), QStringLiteral("To do"),
@@ -149,6 +166,12 @@ private Q_SLOTS:
         QCOMPARE(dialogs.Messages().size(), std::size_t{2});
         QCOMPARE(dialogs.Messages()[0].text,
                  QStringLiteral("Send 4 devices their settings and write 4 table rows to 3 controllers?"));
+        // The rows done so far, counted up as the controllers answer; the
+        // refused row is never done.
+        QVERIFY2(!progress.isEmpty(), "the tables' wait window was not seen");
+        QVERIFY2(progress.contains(QStringLiteral("0 of 4 done")) || progress.front().endsWith(QStringLiteral(" of 4 done")),
+                 qPrintable(progress.join(QLatin1Char('|'))));
+        QVERIFY2(progress.back() == QStringLiteral("3 of 4 done"), qPrintable(progress.join(QLatin1Char('|'))));
         const QString outcome = dialogs.Messages()[1].text;
         QVERIFY2(outcome.startsWith(QStringLiteral("Commissioned: 3 of 4 planned devices verified. Not verified:")),
                  qPrintable(outcome));
