@@ -2,13 +2,29 @@
 # index cannot rot silently: run as a test (tests/CMakeLists.txt).
 #   cmake -DROOT=<source tree> -P cmake/CheckWhereIsIndex.cmake
 #
-# The index is the table under the heading "## Where is". In each row every
-# `code` span that names a file (a path relative to the tree's root) must be
-# a file of the tree, and every `code` span after it must be found in that
-# file as a whole word: a function, class or method name, or a test name
-# written `Suite.Name` (GoogleTest) or `Class::slot` (Qt Test), whose parts
-# must each be there. A row must name at least one file and one name after
-# it; an index without rows fails too.
+# The index is the table under the heading "## Where is": a rule, where it
+# is decided, the test that proves it. In the last two columns every `code`
+# span that names a file (a path relative to the tree's root) must be a file
+# of the tree, and every `code` span after it must be found in that file as
+# a whole word: a function, class or method name, or a test name written
+# `Suite.Name` (GoogleTest) or `Class::slot` (Qt Test), whose parts must each
+# be there. Besides:
+# - Where it is decided: at least one file and one name after it. A header
+#   is named only for what its source file does not hold: when the .cpp
+#   beside a named header also holds the name, the row must name the .cpp
+#   (the code that decides, not the declaration).
+# - The test: at least one file. Each test file must mention what the row
+#   says decides the rule: one of the names of the second column (a part of
+#   `A::B` counts), the unit of one of its files (`CardSockets` for
+#   `core/protocol/CardSockets.cpp`), or, for korvoctl's and devsim's files,
+#   the program ("korvoctl", "devsim"; for the window's files a window test
+#   that runs the whole window, `WindowRun`), or the class of a named method
+#   (`MainWindow` for `MainWindow::ReplaceCamera`), so that a row cannot
+#   point at the test of something else. An end-to-end test (tests/e2e/,
+#   e2e_*.sh) drives the whole program and need not name the unit, but then
+#   only beside a test of the row that does.
+# An index without rows fails too.
+cmake_policy(SET CMP0007 NEW)  # list(GET) counts the empty cells around a row
 if(NOT ROOT)
     message(FATAL_ERROR "CheckWhereIsIndex: ROOT is not set")
 endif()
@@ -23,9 +39,27 @@ endif()
 file(READ "${doc}" text)
 string(REGEX REPLACE "[][;]" " " text "${text}")
 string(REPLACE "\n" ";" lines "${text}")
+
+function(_is_file_token token out)
+    if(token MATCHES "^[A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)+$" OR token MATCHES "^[A-Za-z0-9_-]+\\.(md|txt|sh|h|cpp)$")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(_holds_word content word out)
+    if(content MATCHES "(^|[^A-Za-z0-9_])${word}([^A-Za-z0-9_]|$)")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 set(in_index FALSE)
 set(rows 0)
 set(names 0)
+set(tests 0)
 set(failures "")
 foreach(line IN LISTS lines)
     if(line MATCHES "^## ")
@@ -44,18 +78,49 @@ foreach(line IN LISTS lines)
         continue()  # the header row
     endif()
     math(EXPR rows "${rows} + 1")
+    # The columns: | rule | where it is decided | test |
+    string(REPLACE "|" ";" cells "${line}")
+    list(LENGTH cells cell_count)
+    if(NOT cell_count EQUAL 5)
+        list(APPEND failures "a row has no three columns  (row: ${line})")
+        continue()
+    endif()
+    list(GET cells 2 code_cell)
+    list(GET cells 3 test_cell)
+
+    # ---- where it is decided ----
+    string(REGEX MATCHALL "`[^`]+`" code_spans "${code_cell}")
     set(file "")
     set(content "")
     set(row_names 0)
-    foreach(span IN LISTS spans)
+    set(unit_words "")
+    foreach(span IN LISTS code_spans)
         string(REGEX REPLACE "^`(.*)`$" "\\1" token "${span}")
-        if(token MATCHES "^[A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)+$" OR token MATCHES "^[A-Za-z0-9_-]+\\.(md|txt|sh|h|cpp)$")
+        _is_file_token("${token}" is_file)
+        if(is_file)
             set(file "${token}")
+            set(content "")
+            set(sibling "")
+            set(sibling_content "")
             if(NOT EXISTS "${ROOT}/${file}" OR IS_DIRECTORY "${ROOT}/${file}")
                 list(APPEND failures "no file ${file}  (row: ${line})")
-                set(content "")
             else()
                 file(READ "${ROOT}/${file}" content)
+                get_filename_component(stem "${file}" NAME_WE)
+                list(APPEND unit_words "${stem}")
+                if(file MATCHES "^tools/([A-Za-z0-9_-]+)/")
+                    list(APPEND unit_words "${CMAKE_MATCH_1}")
+                elseif(file MATCHES "^ui/qt/")
+                    list(APPEND unit_words "WindowRun")  # a window test that runs the whole window
+                endif()
+                if(file MATCHES "\\.h$")
+                    string(REGEX REPLACE "\\.h$" ".cpp" sibling "${file}")
+                    if(EXISTS "${ROOT}/${sibling}")
+                        file(READ "${ROOT}/${sibling}" sibling_content)
+                    else()
+                        set(sibling "")
+                    endif()
+                endif()
             endif()
             continue()
         endif()
@@ -72,13 +137,88 @@ foreach(line IN LISTS lines)
                 list(APPEND failures "`${token}` is not a name  (row: ${line})")
                 break()
             endif()
-            if(NOT content MATCHES "(^|[^A-Za-z0-9_])${part}([^A-Za-z0-9_]|$)")
+            list(APPEND unit_words "${part}")
+            # The class a named method belongs to is its unit too
+            # (MainWindow for MainWindowSite.cpp's MainWindow::ReplaceCamera).
+            if(content MATCHES "([A-Za-z_][A-Za-z0-9_]*)::${part}[ \t\n]*\\(")
+                list(APPEND unit_words "${CMAKE_MATCH_1}")
+            endif()
+            _holds_word("${content}" "${part}" found)
+            if(NOT found)
                 list(APPEND failures "${file} holds no ${part}  (row: ${line})")
+            elseif(NOT sibling STREQUAL "")
+                _holds_word("${sibling_content}" "${part}" in_source)
+                if(in_source)
+                    list(APPEND failures "${part} is in ${sibling}: name the source, not its header ${file}  (row: ${line})")
+                endif()
             endif()
         endforeach()
     endforeach()
     if(row_names EQUAL 0)
-        list(APPEND failures "a row names no function or test  (row: ${line})")
+        list(APPEND failures "a row names no function that decides it  (row: ${line})")
+    endif()
+
+    # ---- the test that proves it ----
+    string(REGEX MATCHALL "`[^`]+`" test_spans "${test_cell}")
+    set(file "")
+    set(content "")
+    set(row_tests 0)
+    set(row_proofs 0)
+    set(witnesses "")
+    foreach(span IN LISTS test_spans)
+        string(REGEX REPLACE "^`(.*)`$" "\\1" token "${span}")
+        _is_file_token("${token}" is_file)
+        if(is_file)
+            set(file "${token}")
+            set(content "")
+            math(EXPR row_tests "${row_tests} + 1")
+            math(EXPR tests "${tests} + 1")
+            if(NOT EXISTS "${ROOT}/${file}" OR IS_DIRECTORY "${ROOT}/${file}")
+                list(APPEND failures "no file ${file}  (row: ${line})")
+                continue()
+            endif()
+            file(READ "${ROOT}/${file}" content)
+            set(mentions FALSE)
+            foreach(word IN LISTS unit_words)
+                _holds_word("${content}" "${word}" found)
+                if(found)
+                    set(mentions TRUE)
+                    break()
+                endif()
+            endforeach()
+            if(mentions)
+                math(EXPR row_proofs "${row_proofs} + 1")
+            elseif(file MATCHES "^tests/e2e/" OR file MATCHES "/e2e_[A-Za-z0-9_]+\\.sh$")
+                list(APPEND witnesses "${file}")
+            else()
+                string(REPLACE ";" " " words "${unit_words}")
+                list(APPEND failures "${file} mentions none of what decides the rule (${words})  (row: ${line})")
+            endif()
+            continue()
+        endif()
+        if(file STREQUAL "")
+            list(APPEND failures "`${token}` names no test file before it  (row: ${line})")
+            continue()
+        endif()
+        math(EXPR names "${names} + 1")
+        string(REPLACE "::" "." parts "${token}")
+        string(REPLACE "." ";" parts "${parts}")
+        foreach(part IN LISTS parts)
+            if(NOT part MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+                list(APPEND failures "`${token}` is not a name  (row: ${line})")
+                break()
+            endif()
+            _holds_word("${content}" "${part}" found)
+            if(NOT found)
+                list(APPEND failures "${file} holds no ${part}  (row: ${line})")
+            endif()
+        endforeach()
+    endforeach()
+    if(row_tests EQUAL 0)
+        list(APPEND failures "a row names no test  (row: ${line})")
+    elseif(row_proofs EQUAL 0 AND witnesses)
+        string(REPLACE ";" " " words "${unit_words}")
+        list(APPEND failures "only end-to-end tests, none mentions what decides the rule (${words}): name the unit's own test too  (row: ${line})")
     endif()
 endforeach()
 
@@ -92,4 +232,4 @@ if(failures)
     endforeach()
     message(FATAL_ERROR "CheckWhereIsIndex: ${count} entries of the index do not match the tree")
 endif()
-message(STATUS "CheckWhereIsIndex: ${rows} rows, ${names} names found where the index says")
+message(STATUS "CheckWhereIsIndex: ${rows} rows, ${names} names and ${tests} test files found where the index says")
