@@ -6,24 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "lists/InquiryCycles.h"
-#include "model/DottedAddress.h"
 #include "tests/core/lists/CyclesFixture.h"
 
 namespace korvo {
 namespace {
 
-using cyclestest::Cycles;
-using cyclestest::Forward;
-using cyclestest::Mac;
-using cyclestest::RecordingWindow;
-using cyclestest::Reply;
-using cyclestest::Shown;
+using namespace cyclestest;
 
 // ---- answers ----
 
