@@ -32,19 +32,39 @@ Registry& TheRegistry()
     return registry;
 }
 
-const char* const kLabels[] = {
-    "[SND/NETINQ]", "[SND/NETSET]", "[SND/CAMINQ]", "[SND/CAMSET]", "[RCV/NETINQ]",
-    "[RCV/CAMINQ]", "[RCV/ACK]",    "[RCV/NAK]",    "[RCV/UNKNOWN]", "[SUCCESS]",
-    "[FAILURE]",    "[SYMPTOM]",    "[NETWORKERR]", "[RECIEVE]",
+// Each category's label in the log file, by the category's name.
+struct CategoryEntry {
+    Category category;
+    const char* label;
 };
+constexpr CategoryEntry kLabels[] = {
+    {kSndNetInq, "[SND/NETINQ]"},   {kSndNetSet, "[SND/NETSET]"}, {kSndCamInq, "[SND/CAMINQ]"},
+    {kSndCamSet, "[SND/CAMSET]"},   {kRcvNetInq, "[RCV/NETINQ]"}, {kRcvCamInq, "[RCV/CAMINQ]"},
+    {kRcvAck, "[RCV/ACK]"},         {kRcvNak, "[RCV/NAK]"},       {kRcvUnknown, "[RCV/UNKNOWN]"},
+    {kSuccess, "[SUCCESS]"},        {kFailure, "[FAILURE]"},      {kSymptom, "[SYMPTOM]"},
+    {kNetworkErr, "[NETWORKERR]"},  {kReceive, "[RECIEVE]"},
+};
+constexpr int kCategoryCount = static_cast<int>(sizeof(kLabels) / sizeof(kLabels[0]));
+
+// Every category from 0 to the last has its entry, at its own place, so the
+// lookup may index.
+constexpr bool EachCategoryAtItsPlace()
+{
+    for (int i = 0; i < kCategoryCount; ++i) {
+        if (kLabels[i].category != i)
+            return false;
+    }
+    return kCategoryCount == kReceive + 1;
+}
+static_assert(EachCategoryAtItsPlace(), "kLabels: one entry per category, in the order of their numbers");
 
 }  // namespace
 
 const char* CategoryLabel(int category)
 {
-    if (category < 0 || category >= static_cast<int>(sizeof(kLabels) / sizeof(kLabels[0])))
+    if (category < 0 || category >= kCategoryCount)
         return nullptr;
-    return kLabels[category];
+    return kLabels[category].label;
 }
 
 bool AddListener(std::unique_ptr<Listener> listener)
