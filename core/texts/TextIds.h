@@ -24,10 +24,13 @@
 // window: the File menu's items, the site's details, what the status bar
 // says and the refusals; 10800 to 10834 File > Import on the list pages: a
 // plan's problems and the devices that did not answer; 10840 to 10880 Site >
-// Commission from plan...: its dialog, question, progress and outcome.
+// Commission from plan...: its dialog, question, progress and outcome; 10900
+// to 10908 Edit > Undo last change; 10950 to 10999 the grouped findings, Fix
+// all stale rows and Compare with handover (texts/TextIdsSiteGroups.h).
 #pragma once
 
 #include "texts/SiteTextIds.h"
+#include "texts/TextIdsSiteGroups.h"
 
 // clang-format off
 #define KORVO_TEXTS(KORVO_TEXT) \
@@ -577,7 +580,8 @@
     KORVO_TEXT(UndoNotAnswering, 10907, "%s did not answer and was left out.", \
                "%s 未应答，已略过。") \
     KORVO_TEXT(UndoNotWritten, 10908, "The undo could not be written to the site file's journal; nothing was sent.", \
-               "撤销无法写入站点文件的日志；未发送任何内容。")
+               "撤销无法写入站点文件的日志；未发送任何内容。") \
+    KORVO_TEXTS_SITE_GROUPS(KORVO_TEXT)
 // clang-format on
 
 namespace korvo {
