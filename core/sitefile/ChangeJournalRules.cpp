@@ -27,6 +27,27 @@ JournalIntent DeviceSettingsIntent(const DeviceRecord& before, const DeviceRecor
     return intent;
 }
 
+JournalValues TableRowValues(const CameraTableEntry& row)
+{
+    JournalValues values;
+    values.name = row.name;
+    values.ip = AddressText(row.ip);
+    values.mac = row.mac;
+    return values;
+}
+
+JournalIntent TableRowIntent(const std::string& controllerMac, int tableIndex, const CameraTableEntry& before,
+                             const CameraTableEntry& after)
+{
+    JournalIntent intent;
+    intent.kind = JournalChangeKind::TableRow;
+    intent.device = controllerMac;
+    intent.tableIndex = tableIndex;
+    intent.before = TableRowValues(before);
+    intent.after = TableRowValues(after);
+    return intent;
+}
+
 ChangeOutcome OutcomeOfAnswers(AnswerVerdict verdict, const std::string& refusalNote,
                                const std::string& conflictReason)
 {

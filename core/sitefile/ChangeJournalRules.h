@@ -21,6 +21,14 @@ JournalValues DeviceSettingsValues(const DeviceRecord& device);
 // The intent of a network setting: sent to after.mac, from before's values.
 JournalIntent DeviceSettingsIntent(const DeviceRecord& before, const DeviceRecord& after);
 
+// A camera table row as the journal keeps it: its name, address and camera MAC.
+JournalValues TableRowValues(const CameraTableEntry& row);
+
+// The intent of one table row written to a controller (its MAC), from the
+// row as read to the row sent.
+JournalIntent TableRowIntent(const std::string& controllerMac, int tableIndex, const CameraTableEntry& before,
+                             const CameraTableEntry& after);
+
 struct ChangeOutcome {
     JournalOutcome outcome = JournalOutcome::NoAnswer;
     std::string note;

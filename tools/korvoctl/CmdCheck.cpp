@@ -13,12 +13,16 @@
 #include "platform/net/NetworkCards.h"
 #include "platform/process/Terminal.h"
 #include "protocol/NetworkCardChoice.h"
+#include "site/FindingGroups.h"
 #include "site/SiteCheck.h"
 #include "site/SiteReport.h"
+#include "site/StaleRowFix.h"
 #include "platform/text/LocalTime.h"
 #include "platform/fs/ReplaceFile.h"
 #include "tools/korvoctl/CtlInputFiles.h"
 #include "tools/korvoctl/CtlControllerTable.h"
+#include "tools/korvoctl/CtlFindings.h"
+#include "tools/korvoctl/CtlFixStale.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlSite.h"
 #include "tools/korvoctl/CtlSiteRecord.h"
@@ -30,74 +34,6 @@ namespace korvo::ctl {
 using std::chrono::milliseconds;
 
 namespace {
-
-// Words of the text in lines of at most `width` columns (a longer word
-// stands alone), each line indented.
-std::string Wrapped(const std::string& text, std::size_t width, const std::string& indent)
-{
-    std::string out;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string word = text.substr(at, end - at);
-        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
-            out += indent + line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        at = end + 1;
-    }
-    if (!line.empty()) {
-        out += indent + line + "\n";
-    }
-    return out;
-}
-
-std::string FindingsText(const std::vector<SiteFinding>& findings)
-{
-    std::map<FindingSeverity, std::size_t> counts;
-    for (const SiteFinding& f : findings) {
-        ++counts[f.severity];
-    }
-    std::string out = "Site check: " + Plural(counts[FindingSeverity::Error], "error", "errors") + ", " +
-                      Plural(counts[FindingSeverity::Warning], "warning", "warnings") + ", " +
-                      Plural(counts[FindingSeverity::Note], "note", "notes") + "\n";
-    for (const SiteFinding& f : findings) {
-        out += "\n" + std::string(FindingSeverityName(f.severity)) + "  " + FindingKindName(f.kind) + "\n";
-        out += Wrapped(ShownUtf8Text(f.text), kPlainOutputColumns, "  ");
-        if (!f.fix.empty()) {
-            out += Wrapped("fix: " + ShownText(f.fix), kPlainOutputColumns, "  ");
-        }
-    }
-    return out;
-}
-
-std::string OrNull(const std::string& text)
-{
-    return text.empty() ? "null" : JsonString(text);
-}
-
-std::string FindingsJson(const std::vector<SiteFinding>& findings)
-{
-    std::string out = "[";
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        const SiteFinding& f = findings[i];
-        out += i == 0 ? "\n  " : ",\n  ";
-        out += "{\"kind\": \"" + std::string(FindingKindName(f.kind)) + "\", \"severity\": \"" +
-               FindingSeverityName(f.severity) + "\", \"macs\": [";
-        for (std::size_t m = 0; m < f.macs.size(); ++m) {
-            out += (m == 0 ? "" : ", ") + JsonString(f.macs[m]);
-        }
-        out += "], \"controller\": " + OrNull(f.controller) + ", \"position\": " + OrNull(f.position) +
-               ", \"text\": " + JsonUtf8String(f.text) + ", \"fix\": " + OrNull(f.fix) + "}";
-    }
-    out += findings.empty() ? "]\n" : "\n]\n";
-    return out;
-}
 
 // A path as one argument of a command line to copy: quoted when it holds
 // anything but letters, digits and . _ - / : and the backslash (quotes
@@ -151,7 +87,11 @@ CommandOutcome RunCheck(const Options& options, Io& io)
         io.err << "korvoctl check: takes no argument but options\n";
         return CommandOutcome::BadInput;
     }
-    if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error)) {
+    milliseconds pause{};
+    milliseconds answer{};
+    if (!Milliseconds(options, "--timeout", kDefaultListenMs, listen, error) ||
+        !Milliseconds(options, "--pause", Timings().tableSettingWait, pause, error) ||
+        !Milliseconds(options, "--answer-timeout", Timings().tableSettingResponse, answer, error)) {
         io.err << "korvoctl check: " << error << "\n";
         return CommandOutcome::BadInput;
     }
@@ -184,8 +124,45 @@ CommandOutcome RunCheck(const Options& options, Io& io)
     if (!sitePath.empty()) {
         NameTheSiteListInFixes(findings, saved, sitePath);
     }
-    io.out << (format == "json" ? FindingsJson(findings) : FindingsText(findings));
-    return SiteHasNoError(findings) ? CommandOutcome::Done : CommandOutcome::SiteErrors;
+    const bool grouped = Flag(options, "--grouped");
+    const auto show = [&](const SiteInput& reading, const std::vector<SiteFinding>& found) {
+        const std::vector<FindingGroup> groups = GroupFindings(found, reading, UiLanguage::English);
+        io.out << (format != "json" ? FindingsText(found, groups)
+                   : grouped        ? FindingGroupsJson(found, groups)
+                                    : FindingsJson(found, groups));
+    };
+    // With --fix-stale, JSON is the one list of the site as the run leaves
+    // it; the rewrite's lines go beside it to the messages.
+    const bool fix = Flag(options, "--fix-stale");
+    if (!fix || format != "json") {
+        show(site, findings);
+    }
+    if (!fix) {
+        return SiteHasNoError(findings) ? CommandOutcome::Done : CommandOutcome::SiteErrors;
+    }
+    Io fixIo{format == "json" ? io.err : io.out, io.err, io.progress};
+    SiteInput after;
+    const CommandOutcome fixed = FixStaleRows(station, options, listen, site, record, after, fixIo);
+    if (fixed != CommandOutcome::Done || Flag(options, "--dry-run") || PlanStaleRowFix(site).Empty()) {
+        if (format == "json") {
+            show(site, findings);
+        }
+        return fixed != CommandOutcome::Done ? fixed
+               : SiteHasNoError(findings)    ? CommandOutcome::Done
+                                             : CommandOutcome::SiteErrors;
+    }
+    // The site checked again as the verifying reading shows it.
+    std::vector<SiteFinding> remaining = CheckSite(after, UiLanguage::English);
+    if (!sitePath.empty()) {
+        NameTheSiteListInFixes(remaining, saved, sitePath);
+    }
+    if (format == "json") {
+        show(after, remaining);
+    } else {
+        io.out << "\nafter the rewrite:\n";
+        show(after, remaining);
+    }
+    return SiteHasNoError(remaining) ? CommandOutcome::Done : CommandOutcome::SiteErrors;
 }
 
 CommandOutcome RunReport(const Options& options, Io& io)

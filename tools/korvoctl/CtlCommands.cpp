@@ -190,7 +190,8 @@ CommandOutcome RunCommandLine(const std::vector<std::string>& argsIn, std::ostre
         known = {{"--timeout", "--out", "--interface", "--site-file"}, {}};
         run = RunReport;
     } else if (command == "check") {
-        known = {{"--timeout", "--format", "--site", "--interface", "--site-file"}, {}};
+        known = {{"--timeout", "--format", "--site", "--interface", "--site-file", "--pause", "--answer-timeout"},
+                 {"--grouped", "--fix-stale", "--dry-run"}};
         run = RunCheck;
     } else if (command == "site new") {
         known = {{"--name", "--customer", "--address", "--company", "--technician"}, {}};
