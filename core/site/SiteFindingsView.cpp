@@ -62,6 +62,56 @@ std::vector<std::size_t> FilteredFindings(const std::vector<SiteFinding>& findin
     return shown;
 }
 
+bool GroupPasses(const FindingGroup& group, const std::vector<SiteFinding>& findings, const FindingFilter& filter)
+{
+    if (!SeverityPasses(group.severity, filter)) {
+        return false;
+    }
+    if (filter.text.empty() || Holds(group.text, Lower(filter.text))) {
+        return true;
+    }
+    return std::any_of(group.members.begin(), group.members.end(), [&](std::size_t i) {
+        return i < findings.size() && FindingPasses(findings[i], filter);
+    });
+}
+
+std::vector<std::size_t> FilteredGroups(const std::vector<FindingGroup>& groups,
+                                        const std::vector<SiteFinding>& findings, const FindingFilter& filter)
+{
+    std::vector<std::size_t> shown;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (GroupPasses(groups[g], findings, filter)) {
+            shown.push_back(g);
+        }
+    }
+    return shown;
+}
+
+std::string GroupDevicesText(const FindingGroup& group, std::size_t shown)
+{
+    std::string text;
+    for (std::size_t i = 0; i < group.macs.size() && i < shown; ++i) {
+        text += (i == 0 ? "" : "\n") + ShownDeviceBytes(group.macs[i], TextOutput::Screen);
+    }
+    if (group.macs.size() > shown) {
+        text += "\n\xE2\x80\xA6 (" + std::to_string(group.macs.size()) + ")";
+    }
+    return text;
+}
+
+bool ReplacementOfGroup(const FindingGroup& group, const std::vector<SiteFinding>& findings,
+                        FindingReplacement& replacement)
+{
+    return group.members.size() == 1 && group.members.front() < findings.size() &&
+           ReplacementOfFinding(findings[group.members.front()], replacement);
+}
+
+bool HasStaleRows(const std::vector<FindingGroup>& groups)
+{
+    return std::any_of(groups.begin(), groups.end(),
+                       [](const FindingGroup& g) { return g.kind == FindingKind::TableAddressStale; });
+}
+
 FindingPlace PlaceOfFinding(const SiteFinding& finding, const SiteInput& site)
 {
     FindingPlace place;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "site/FindingGroups.h"
 #include "site/SiteCheck.h"
 
 namespace korvo {
@@ -27,6 +28,17 @@ struct FindingFilter {
 bool FindingPasses(const SiteFinding& finding, const FindingFilter& filter);
 // The positions in findings of those that pass, in order.
 std::vector<std::size_t> FilteredFindings(const std::vector<SiteFinding>& findings, const FindingFilter& filter);
+
+// A group passes when its severity is ticked and the text is in its own
+// sentence or passes one of its findings. The positions (in groups) of
+// those that pass, in order.
+bool GroupPasses(const FindingGroup& group, const std::vector<SiteFinding>& findings, const FindingFilter& filter);
+std::vector<std::size_t> FilteredGroups(const std::vector<FindingGroup>& groups,
+                                        const std::vector<SiteFinding>& findings, const FindingFilter& filter);
+
+// The devices of a group for its row of the list: at most `shown` MAC
+// addresses, one a line, then "… (N in all)" for a longer list.
+std::string GroupDevicesText(const FindingGroup& group, std::size_t shown);
 
 enum class FindingPage { None, Camera, Controller, CameraTable };
 
@@ -47,6 +59,12 @@ struct FindingReplacement {
     std::string newMac;
 };
 bool ReplacementOfFinding(const SiteFinding& finding, FindingReplacement& replacement);
+// The same for a group: a replaced camera is a group of its own.
+bool ReplacementOfGroup(const FindingGroup& group, const std::vector<SiteFinding>& findings,
+                        FindingReplacement& replacement);
+
+// True when some group is of stale rows (Fix all stale rows has work).
+bool HasStaleRows(const std::vector<FindingGroup>& groups);
 
 // The text of each device a finding concerns (its own MAC addresses and a
 // table finding's controller), by MAC address in lower case; several

@@ -21,7 +21,8 @@ MenuPopup SitePopup(UiLanguage language)
             {Command(TextId::SiteCheckItem, language, ID_SITE_CHECK),
              Command(TextId::SiteReplaceItem, language, ID_SITE_REPLACE),
              Command(TextId::SiteReportItem, language, ID_SITE_REPORT),
-             Command(TextId::CommissionItem, language, ID_SITE_COMMISSION)}};
+             Command(TextId::CommissionItem, language, ID_SITE_COMMISSION),
+             Command(TextId::SiteCompareItem, language, ID_SITE_COMPARE)}};
 }
 
 MenuItem Separator()

@@ -47,6 +47,8 @@ inline constexpr int ID_FILE_SITE_DETAILS = 30017;
 inline constexpr int ID_SITE_COMMISSION = 30018;  // Site > Commission from plan...
 // Edit > Undo last change (the open site's journal).
 inline constexpr int ID_EDIT_UNDO_LAST = 30030;
+// Site > Compare with handover...: enabled while a site file is open.
+inline constexpr int ID_SITE_COMPARE = 30040;
 inline constexpr int ID_LANGUAGE_ENGLISH = 32771;
 inline constexpr int ID_LANGUAGE_CHINESE = 32772;
 inline constexpr int ID_APP_EXIT = 57665;  // close request, as the close button
@@ -58,11 +60,11 @@ inline constexpr int IDM_ABOUTBOX = 16;
 
 // Every command id of the fixed menus, in menu order (the Network menu's
 // items carry no command id: each is a card, see above).
-inline constexpr std::array<int, 22> kMenuCommandIds = {
+inline constexpr std::array<int, 23> kMenuCommandIds = {
     ID_FILE_NEW_SITE,  ID_FILE_OPEN_SITE,   ID_FILE_RECENT_SITES, ID_FILE_SITE_DETAILS,
     ID_FILE_IMPORT,    ID_FILE_EXPORT,      ID_APP_EXIT,   ID_EDIT_REFRESH,
     ID_EDIT_IP_ASSIGN, ID_EDIT_RENAME,      ID_EDIT_AUTO_ASSIGN, ID_EDIT_COPY,  ID_EDIT_CLEAR,
-    ID_EDIT_APPLY,     ID_EDIT_UNDO_LAST,   ID_SITE_CHECK,       ID_SITE_REPLACE, ID_SITE_REPORT, ID_SITE_COMMISSION,
+    ID_EDIT_APPLY,     ID_EDIT_UNDO_LAST,   ID_SITE_CHECK,       ID_SITE_REPLACE, ID_SITE_REPORT, ID_SITE_COMMISSION, ID_SITE_COMPARE,
     ID_LANGUAGE_ENGLISH, ID_LANGUAGE_CHINESE, ID_HELP_ABOUT,
 };
 

@@ -88,6 +88,7 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "&Replace a camera...", 30011},
                             {false, "Site re&port...", 30012},
                             {false, "Co&mmission from plan...", 30018},
+                            {false, "Compare with &handover...", 30040},
                             {true, "&Language", 0},
                             {false, "&English", 32771},
                             {false, "&Chinese", 32772},
@@ -124,6 +125,7 @@ TEST(MenuTextsTest, ExactMenusOfBothLanguages)
                             {false, "更换摄像机(&R)...", 30011},
                             {false, "站点报告(&P)...", 30012},
                             {false, "按计划调试(&M)...", 30018},
+                            {false, "与交接比较(&H)...", 30040},
                             {true, "语言(&L)", 0},
                             {false, "英文(&E)", 32771},
                             {false, "\xe7\xae\x80\xe4\xbd\x93\xe4\xb8\xad\xe6\x96\x87(&C)", 32772},
@@ -166,7 +168,7 @@ TEST(MenuTextsTest, CommandIdsMatchNamedConstantsAndFlags)
     // exactly one flag.
     for (int id : english) {
         const int flag = MenuFlagForCommand(id);
-        if (id == ID_APP_EXIT || id == ID_SITE_CHECK || id == ID_SITE_REPLACE || id == ID_SITE_REPORT || id == ID_SITE_COMMISSION ||
+        if (id == ID_APP_EXIT || id == ID_SITE_CHECK || id == ID_SITE_REPLACE || id == ID_SITE_REPORT || id == ID_SITE_COMMISSION || id == ID_SITE_COMPARE ||
             id == ID_FILE_NEW_SITE || id == ID_FILE_OPEN_SITE || id == ID_FILE_RECENT_SITES ||
             id == ID_FILE_SITE_DETAILS || id == ID_EDIT_UNDO_LAST) {
             EXPECT_EQ(flag, -1);

@@ -26,7 +26,7 @@ private Q_SLOTS:
         site.cameras.push_back(korvotest::SiteDevice("SPARE", "02-4B-56-00-00-77", "192.168.0.90"));
         const std::vector<SiteFinding> findings = CheckSite(site, UiLanguage::English);
         QVERIFY(findings.size() >= 2);
-        SiteFindingsDialog dialog(findings, nullptr);
+        SiteFindingsDialog dialog(findings, GroupFindings(findings, site, UiLanguage::English), nullptr);
         std::vector<std::size_t> wentTo;
         dialog.SetGoTo([&](std::size_t finding) { wentTo.push_back(finding); });
         dialog.show();

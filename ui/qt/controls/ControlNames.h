@@ -106,6 +106,11 @@
     KORVO_CONTROL(SiteFixButton, 2008, "siteFixButton") \
     KORVO_CONTROL(SiteFindingDetail, 2009, "siteFindingDetail") \
     KORVO_CONTROL(SiteCloseButton, 2, "siteCloseButton") \
+    KORVO_CONTROL(SiteFixStaleButton, 2010, "siteFixStaleButton") \
+    /* the Site menu's Compare with handover dialog */ \
+    KORVO_CONTROL(SiteCompareDialog, 2500, "siteCompareDialog") \
+    KORVO_CONTROL(SiteCompareSummary, 2501, "siteCompareSummary") \
+    KORVO_CONTROL(SiteCompareList, 2502, "siteCompareList") \
     /* the Site menu's Replace a camera dialog */ \
     KORVO_CONTROL(SiteReplaceDialog, 2100, "siteReplaceDialog") \
     KORVO_CONTROL(SiteOldCameraChoice, 2101, "siteOldCameraChoice") \

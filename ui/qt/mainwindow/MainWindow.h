@@ -33,6 +33,7 @@
 #include "platform/thread/MessageTransport.h"
 #include "platform/thread/Sync.h"
 #include "site/SiteChanges.h"
+#include "site/FindingGroups.h"
 #include "site/SiteCheck.h"
 #include "sitefile/SiteFile.h"
 #include "validation/Validator.h"
@@ -171,6 +172,14 @@ public:
     // device's settings in one exchange, every controller's table rows side
     // by side, then a fresh reading verifies; the outcome per device.
     void OnSiteCommission();
+    // Fix all stale rows (the findings dialog): every stale table row of the
+    // reading rewritten to where its camera answers now, one table write per
+    // controller, journaled when a site is open, verified by a fresh reading
+    // (MainWindowSiteStale.cpp). True when every row is verified.
+    bool FixStaleRows(const SiteInput& reading);
+    // Site > Compare with handover...: a fresh reading against the open
+    // site's last handover (MainWindowSiteCompare.cpp); off without a site.
+    void OnSiteCompare();
     // A fresh discovery and every controller's table; a table that did not
     // arrive is left out and said in the status bar.
     SiteInput ReadSite();
@@ -181,6 +190,7 @@ public:
     // Shows the finding of the last check on its page and row.
     void GoToFinding(std::size_t finding);
     const std::vector<SiteFinding>& SiteFindings() const { return m_siteFindings; }
+    const std::vector<FindingGroup>& SiteFindingGroups() const { return m_siteGroups; }
     const SiteInput& SiteReading() const { return m_siteReading; }
     const SiteChanges& Changes() const { return m_siteChanges; }
 
@@ -397,6 +407,7 @@ private:
     SiteChanges m_siteChanges;
     SiteInput m_siteReading;                  // of the last check
     std::vector<SiteFinding> m_siteFindings;  // of the last check
+    std::vector<FindingGroup> m_siteGroups;   // of the last check, by cause
     // Each controller slot's table as last read (before a write's change).
     // Each controller's camera table as last read (by FindingKey of its MAC
     // address): what the report's changes say a row was before.

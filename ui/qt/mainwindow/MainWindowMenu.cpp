@@ -57,7 +57,9 @@ void MainWindow::UpdatePopup(QMenu* menu)
             continue;
         }
         const int flag = MenuFlagForCommand(action->data().toInt());
-        action->setEnabled(action->data().toInt() == ID_EDIT_UNDO_LAST
+        const int id = action->data().toInt();
+        // Undo and Compare with handover need an open site file.
+        action->setEnabled(id == ID_EDIT_UNDO_LAST || id == ID_SITE_COMPARE
                                ? m_siteFile != nullptr
                                : flag < 0 || m_menuFlags[static_cast<std::size_t>(flag)]);
     }
@@ -155,6 +157,9 @@ void MainWindow::OnCommand(int commandId)
         return;
     case ID_SITE_COMMISSION:
         OnSiteCommission();
+        return;
+    case ID_SITE_COMPARE:
+        OnSiteCompare();
         return;
     case ID_LANGUAGE_ENGLISH:
         Application::Instance().OnLanguageEnglish(this);

@@ -163,6 +163,7 @@ void MainWindow::OnSiteCheck()
     }
     m_siteReading = ReadSite();
     m_siteFindings = CheckSite(m_siteReading, CurrentUiLanguage());
+    m_siteGroups = GroupFindings(m_siteFindings, m_siteReading, CurrentUiLanguage());
     MarkFindingRows();
     std::size_t errors = 0;
     for (const SiteFinding& f : m_siteFindings) {
@@ -171,9 +172,15 @@ void MainWindow::OnSiteCheck()
     if (StatusText(2).isEmpty()) {
         SetStatusText(2, TextWith(TextId::SiteChecked, {std::to_string(m_siteFindings.size())}));
     }
-    SiteFindingsDialog dialog(m_siteFindings, this);
+    SiteFindingsDialog dialog(m_siteFindings, m_siteGroups, this);
     dialog.SetGoTo([this](std::size_t finding) { GoToFinding(finding); });
-    if (platform::Dialogs().ExecDialog(dialog) != SiteFindingsDialog::kFixResult) {
+    const int result = platform::Dialogs().ExecDialog(dialog);
+    if (result == SiteFindingsDialog::kFixStaleResult) {
+        const SiteInput reading = m_siteReading;
+        FixStaleRows(reading);
+        return;
+    }
+    if (result != SiteFindingsDialog::kFixResult) {
         return;
     }
     FindingReplacement replacement;
@@ -338,6 +345,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
     m_siteChanges.CameraReplaced(plan.oldMac, plan.fresh.mac, plan.name, plan.ip);
     m_siteReading = after;
     m_siteFindings = CheckSite(after, CurrentUiLanguage());
+    m_siteGroups = GroupFindings(m_siteFindings, m_siteReading, CurrentUiLanguage());
     MarkFindingRows();
     platform::Dialogs().MessageBox(this, Shown(LoadText(TextId::SiteReplaceVerified)), platform::MsgBoxButtons::Ok,
                                    platform::MsgBoxIcon::Information);
@@ -365,6 +373,7 @@ void MainWindow::OnSiteReport()
     report.findings = CheckSite(report.site, CurrentUiLanguage());
     m_siteReading = report.site;
     m_siteFindings = report.findings;
+    m_siteGroups = GroupFindings(m_siteFindings, m_siteReading, CurrentUiLanguage());
     MarkFindingRows();
     report.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
     report.pc = QSysInfo::machineHostName().toStdString() + " " + AddressText(m_store->HostAddress());

@@ -96,6 +96,7 @@ bool SiteStation::SendSetting(const std::string& message, const std::string& mac
     m_awaited = mac;
     m_acknowledged = false;
     m_conflicted = false;
+    m_refused = false;
     const bool timedOut = RunWait(message, msg::SendNetworkSetting::kNumber,
                                   WaitMode::NetworkSetting, responseMs, 0, {frame});
     m_awaited.clear();
@@ -108,6 +109,7 @@ bool SiteStation::WriteTable(const std::string& message, const std::string& cont
     m_awaited = controllerMac;
     m_acknowledged = false;
     m_conflicted = false;
+    m_refused = false;
     const bool timedOut = RunWait(message, msg::SendCameraTableSetting::kNumber,
                                   WaitMode::TableSetting, responseMs, pauseMs, frames);
     m_awaited.clear();
@@ -185,6 +187,7 @@ void SiteStation::Answer(const std::string& mac, bool acknowledged, const std::s
         return;
     }
     m_acknowledged = acknowledged;
+    m_refused = !acknowledged;
     if (m_wait != nullptr) {
         Send<msg::WaitResponse>(m_wait, !acknowledged);
     }

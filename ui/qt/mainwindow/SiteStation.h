@@ -92,6 +92,8 @@ public:
     void AnswersConflict(const std::string& mac);
     // True when the last SendSetting or WriteTable failed on two different answers.
     bool Conflicted() const { return m_conflicted; }
+    // True when the last SendSetting or WriteTable was refused by the device.
+    bool Refused() const { return m_refused; }
     // How long a setting's wait listens on once its answer is in ([Answer] GraceTime).
     void SetAnswerGrace(int ms) { m_answerGrace = ms; }
 
@@ -114,6 +116,7 @@ private:
     std::string m_awaited;  // the MAC address whose answer the wait waits for
     bool m_acknowledged = false;
     bool m_conflicted = false;
+    bool m_refused = false;
     int m_answerGrace = 0;
     std::map<std::string, SettingAnswer> m_settingAnswers;  // SendSettings: by lower-case MAC
     ParallelTableWriter* m_writer = nullptr;                // WriteTables: while it runs

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 #include "texts/ShownText.h"
@@ -29,8 +30,9 @@ QString SeverityText(FindingSeverity severity)
     return {};
 }
 
-SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings, QWidget* parent)
-    : QDialog(parent), m_findings(findings)
+SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings, std::vector<FindingGroup> groups,
+                                       QWidget* parent)
+    : QDialog(parent), m_findings(findings), m_groups(std::move(groups))
 {
     SetControlName(this, ControlId::SiteFindingsDialog);
     setWindowTitle(TableText(TextId::ReportCheckResult));
@@ -38,8 +40,8 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
         setFont(parent->window()->font());
     }
     std::map<FindingSeverity, int> counts;
-    for (const SiteFinding& f : findings) {
-        ++counts[f.severity];
+    for (const FindingGroup& g : m_groups) {
+        ++counts[g.severity];
     }
     m_summary = SetControlName(new QLabel(this), ControlId::SiteFindingsSummary);
     m_summary->setTextFormat(Qt::PlainText);
@@ -69,10 +71,11 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     m_list->setWordWrap(true);
     m_list->setAlternatingRowColors(true);
     m_list->setHeaderLabels({TableText(TextId::ReportSeverity), TableText(TextId::SiteFindingColumn),
-                             TableText(TextId::SiteDevicesColumn)});
+                             TableText(TextId::SiteDevicesColumn), TableText(TextId::GroupRowsColumn)});
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     m_list->header()->setStretchLastSection(false);
     m_list->setTextElideMode(Qt::ElideNone);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToSelected(); });
@@ -89,9 +92,13 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
 
     m_goToButton = SetControlName(new QPushButton(TableText(TextId::SiteGoToButton), this), ControlId::SiteGoToButton);
     m_fix = SetControlName(new QPushButton(TableText(TextId::SiteFixButton), this), ControlId::SiteFixButton);
+    m_fixStale =
+        SetControlName(new QPushButton(TableText(TextId::SiteFixStaleButton), this), ControlId::SiteFixStaleButton);
+    m_fixStale->setEnabled(HasStaleRows(m_groups));
     auto* close = SetControlName(new QPushButton(TableText(TextId::SiteCloseButton), this), ControlId::SiteCloseButton);
     connect(m_goToButton, &QPushButton::clicked, this, [this] { GoToSelected(); });
     connect(m_fix, &QPushButton::clicked, this, [this] { FixSelected(); });
+    connect(m_fixStale, &QPushButton::clicked, this, [this] { done(kFixStaleResult); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* filterRow = new QHBoxLayout;
@@ -104,6 +111,7 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     buttons->addStretch(1);
     buttons->addWidget(m_goToButton);
     buttons->addWidget(m_fix);
+    buttons->addWidget(m_fixStale);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
@@ -111,7 +119,7 @@ SiteFindingsDialog::SiteFindingsDialog(const std::vector<SiteFinding>& findings,
     layout->addWidget(m_list, 1);
     layout->addWidget(m_detail);
     layout->addLayout(buttons);
-    resize(820, 420);
+    resize(900, 460);
     Fill();
     // The keyboard starts in the findings: arrows choose, Enter goes to one.
     m_goToButton->setDefault(true);
@@ -140,15 +148,13 @@ void SiteFindingsDialog::SetFilter(const FindingFilter& filter)
 void SiteFindingsDialog::Fill()
 {
     m_list->clear();
-    for (std::size_t i : FilteredFindings(m_findings, Filter())) {
-        const SiteFinding& f = m_findings[i];
-        QStringList devices;
-        for (const std::string& mac : f.macs) {
-            devices << QString::fromUtf8(ShownDeviceBytes(mac, TextOutput::Screen));
-        }
-        const QString text = QString::fromUtf8(ShownFindingText(f.text));
-        auto* item = new QTreeWidgetItem({SeverityText(f.severity), text, devices.join(QLatin1Char('\n'))});
-        item->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
+    for (std::size_t g : FilteredGroups(m_groups, m_findings, Filter())) {
+        const FindingGroup& group = m_groups[g];
+        const QString text = QString::fromUtf8(ShownFindingText(group.text));
+        auto* item = new QTreeWidgetItem({SeverityText(group.severity), text,
+                                          QString::fromUtf8(GroupDevicesText(group, 3)),
+                                          group.rows.empty() ? QString() : QString::number(group.rows.size())});
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(g));
         item->setToolTip(1, text);
         m_list->addTopLevelItem(item);
     }
@@ -158,7 +164,7 @@ void SiteFindingsDialog::Fill()
     SelectionChanged();
 }
 
-std::vector<std::size_t> SiteFindingsDialog::ShownFindings() const
+std::vector<std::size_t> SiteFindingsDialog::ShownGroups() const
 {
     std::vector<std::size_t> shown;
     for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
@@ -167,10 +173,20 @@ std::vector<std::size_t> SiteFindingsDialog::ShownFindings() const
     return shown;
 }
 
+std::vector<std::size_t> SiteFindingsDialog::ShownFindings() const
+{
+    std::vector<std::size_t> shown;
+    for (std::size_t g : ShownGroups()) {
+        shown.push_back(m_groups[g].members.front());
+    }
+    return shown;
+}
+
 bool SiteFindingsDialog::SelectFinding(std::size_t finding)
 {
     for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
-        if (m_list->topLevelItem(row)->data(0, Qt::UserRole).toULongLong() == finding) {
+        const FindingGroup& group = m_groups[m_list->topLevelItem(row)->data(0, Qt::UserRole).toULongLong()];
+        if (std::find(group.members.begin(), group.members.end(), finding) != group.members.end()) {
             m_list->setCurrentItem(m_list->topLevelItem(row));
             return true;
         }
@@ -180,21 +196,43 @@ bool SiteFindingsDialog::SelectFinding(std::size_t finding)
 
 QString SiteFindingsDialog::DetailText() const { return m_detail->text(); }
 
-int SiteFindingsDialog::SelectedFinding() const
+int SiteFindingsDialog::SelectedGroup() const
 {
     const QTreeWidgetItem* item = m_list->currentItem();
     return item != nullptr ? static_cast<int>(item->data(0, Qt::UserRole).toULongLong()) : -1;
 }
 
+int SiteFindingsDialog::SelectedFinding() const
+{
+    const int group = SelectedGroup();
+    return group >= 0 ? static_cast<int>(m_groups[static_cast<std::size_t>(group)].members.front()) : -1;
+}
+
 void SiteFindingsDialog::SelectionChanged()
 {
-    const int finding = SelectedFinding();
+    const int selected = SelectedGroup();
     FindingReplacement replacement;
-    m_goToButton->setEnabled(finding >= 0);
-    m_detail->setText(finding >= 0
-                          ? QString::fromUtf8(ShownFindingText(m_findings[static_cast<std::size_t>(finding)].text))
-                          : QString());
-    m_fix->setEnabled(finding >= 0 && ReplacementOfFinding(m_findings[static_cast<std::size_t>(finding)], replacement));
+    m_goToButton->setEnabled(selected >= 0);
+    if (selected < 0) {
+        m_detail->setText(QString());
+        m_fix->setEnabled(false);
+        return;
+    }
+    // The whole sentence, the fix in words and every device.
+    const FindingGroup& group = m_groups[static_cast<std::size_t>(selected)];
+    std::string detail = group.text;
+    if (!group.fixWords.empty()) {
+        detail += "\n" + group.fixWords;
+    }
+    if (group.members.size() > 1) {
+        std::string devices;
+        for (const std::string& mac : group.macs) {
+            devices += (devices.empty() ? "" : ", ") + DeviceBytesAsUtf8(mac);
+        }
+        detail += "\n" + devices;
+    }
+    m_detail->setText(QString::fromUtf8(ShownFindingText(detail)));
+    m_fix->setEnabled(ReplacementOfGroup(group, m_findings, replacement));
 }
 
 void SiteFindingsDialog::GoToSelected()
@@ -207,10 +245,10 @@ void SiteFindingsDialog::GoToSelected()
 
 void SiteFindingsDialog::FixSelected()
 {
-    const int finding = SelectedFinding();
+    const int group = SelectedGroup();
     FindingReplacement replacement;
-    if (finding >= 0 && ReplacementOfFinding(m_findings[static_cast<std::size_t>(finding)], replacement)) {
-        m_fixFinding = static_cast<std::size_t>(finding);
+    if (group >= 0 && ReplacementOfGroup(m_groups[static_cast<std::size_t>(group)], m_findings, replacement)) {
+        m_fixFinding = m_groups[static_cast<std::size_t>(group)].members.front();
         done(kFixResult);
     }
 }

@@ -1,8 +1,10 @@
-// The findings of a site check (Site > Check site...): severity, sentence
-// and devices of each, a filter by severity and text, Go to (or a
-// double-click) shows the finding's row on its page behind the dialog, and
-// Fix... closes the dialog with the finding whose fix is to be done. The
-// rules (filter, fix) are core/site/SiteFindingsView.h; here the widgets.
+// The findings of a site check (Site > Check site...), grouped by cause
+// (core/site/FindingGroups.h): severity, sentence, devices and rows of
+// each, a filter by severity and text, Go to (or a double-click) shows the
+// group's first finding's row on its page behind the dialog, Fix... closes
+// the dialog with the finding whose fix is to be done, and Fix all stale
+// rows closes it to rewrite every stale table row. The rules (filter, fix)
+// are core/site/SiteFindingsView.h; here the widgets.
 #pragma once
 
 #include <QDialog>
@@ -27,8 +29,10 @@ class SiteFindingsDialog : public QDialog {
 public:
     // The result when Fix... closed the dialog (FixFinding() names the finding).
     static constexpr int kFixResult = 2;
+    // The result when Fix all stale rows closed the dialog.
+    static constexpr int kFixStaleResult = 3;
 
-    SiteFindingsDialog(const std::vector<SiteFinding>& findings, QWidget* parent);
+    SiteFindingsDialog(const std::vector<SiteFinding>& findings, std::vector<FindingGroup> groups, QWidget* parent);
 
     // Called with a finding's position when it is to be shown on its page.
     void SetGoTo(std::function<void(std::size_t)> goTo) { m_goTo = std::move(goTo); }
@@ -36,10 +40,12 @@ public:
     // The filter as the controls stand, and setting them.
     FindingFilter Filter() const;
     void SetFilter(const FindingFilter& filter);
-    // The positions (in the findings) of the rows shown, in order.
+    // The first finding (its position in the findings) of each group shown, in order.
     std::vector<std::size_t> ShownFindings() const;
+    // The positions (in the groups) of the rows shown, in order.
+    std::vector<std::size_t> ShownGroups() const;
     QTreeWidget* List() const { return m_list; }
-    // Selects the shown row of the finding; false when it is not shown.
+    // Selects the shown row of the group holding the finding; false when it is not shown.
     bool SelectFinding(std::size_t finding);
     // Go to, as the button and a double-click do, for the selected row.
     void GoToSelected();
@@ -48,15 +54,18 @@ public:
     void FixSelected();
     std::size_t FixFinding() const { return m_fixFinding; }
     QPushButton* FixButton() const { return m_fix; }
+    QPushButton* FixStaleButton() const { return m_fixStale; }
     // The selected finding's whole sentence.
     QString DetailText() const;
 
 private:
     void Fill();
     void SelectionChanged();
+    int SelectedGroup() const;
     int SelectedFinding() const;
 
     const std::vector<SiteFinding>& m_findings;
+    std::vector<FindingGroup> m_groups;
     std::function<void(std::size_t)> m_goTo;
     std::size_t m_fixFinding = 0;
     QLabel* m_summary = nullptr;
@@ -68,6 +77,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QPushButton* m_goToButton = nullptr;
     QPushButton* m_fix = nullptr;
+    QPushButton* m_fixStale = nullptr;
 };
 
 // The severity's word in the UI language.
