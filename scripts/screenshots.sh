@@ -32,7 +32,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens simulation_screens list_filter_screens edited_rows_screens site_file_screens commission_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens simulation_screens list_filter_screens edited_rows_screens site_file_screens commission_screens site_findings_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -98,6 +98,10 @@ done
 for language in en cn; do
     if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/site_file_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: site file pictures incomplete for Language=$language" >&2
+        status=1
+    fi
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/site_findings_screens" "$language" "$shot_dir"); then
+        echo "screenshots.sh: grouped findings and compare pictures incomplete for Language=$language" >&2
         status=1
     fi
 done

@@ -47,8 +47,8 @@
                "与交接比较(&H)...") \
     KORVO_TEXT(SiteCompareCaption, 10971, "Compare with handover", \
                "与交接比较") \
-    KORVO_TEXT(SiteCompareAgainst, 10972, "The site now against the handover of %s: %s differences.", \
-               "现场当前状态与%s的交接相比：%s处不同。") \
+    KORVO_TEXT(SiteCompareAgainst, 10972, "The site now against the handover of %s; differences: %s.", \
+               "现场当前状态与%s的交接相比，不同之处：%s处。") \
     KORVO_TEXT(SiteCompareSame, 10973, "The site now against the handover of %s: no differences.", \
                "现场当前状态与%s的交接相比：没有不同。") \
     KORVO_TEXT(SiteCompareNoHandover, 10974, "%s holds no handover yet: a site report written while the site is open keeps one.", \

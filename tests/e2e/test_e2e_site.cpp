@@ -203,8 +203,11 @@ private Q_SLOTS:
         QCOMPARE(errorsOnly, expectedTexts);  // both are errors
         const std::size_t stale = FindingOfKind(expected, FindingKind::TableAddressStale);
         QCOMPARE(filteredByText, QStringList{expectedTexts[static_cast<qsizetype>(stale)]});
-        // The selected finding's whole sentence, which its column may cut.
-        QCOMPARE(detailOfSelected, expectedTexts[static_cast<qsizetype>(stale)]);
+        // The selected finding's whole sentence, which its column may cut,
+        // then its fix in words.
+        QVERIFY2(detailOfSelected.startsWith(expectedTexts[static_cast<qsizetype>(stale)] + QLatin1Char('\n')),
+                 qPrintable(detailOfSelected));
+        QVERIFY(detailOfSelected.contains(QStringLiteral("Write 10.231.0.13 into these rows")));
         QCOMPARE(activeAfterGoTo, 2);
         QCOMPARE(tableRowAfterGoTo, 2);  // Group1-3
 

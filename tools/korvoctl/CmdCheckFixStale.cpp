@@ -1,14 +1,15 @@
 #include "tools/korvoctl/CtlFixStale.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
-#include "platform/Terminal.h"
+#include "platform/process/Terminal.h"
 #include "protocol/Frames.h"
 #include "site/StaleRowFix.h"
-#include "sitefile/ChangeJournalRules.h"
+#include "tools/korvoctl/CtlJournal.h"
 #include "tools/korvoctl/CtlFormat.h"
 #include "tools/korvoctl/CtlProgress.h"
 #include "tools/korvoctl/CtlSite.h"
@@ -25,100 +26,27 @@ std::string Where(const DeviceRecord& controller, int tableIndex)
            GroupText(tableIndex, LayoutForModel(controller.model));
 }
 
-// The journal of the rewrite, when a site file is open: the intents of one
-// controller's rows before they are sent, their outcomes once known.
-class StaleJournal {
-public:
-    explicit StaleJournal(CSiteRecord& record) : m_record(record)
-    {
-        if (m_record.IsOpen()) {
-            m_batch = m_record.File().NewBatch();
-        }
-    }
-
-    // False when the intents could not be written (nothing is sent then).
-    bool Intend(const StaleRowWrite& write, Io& io)
-    {
-        if (!m_record.IsOpen()) {
-            return true;
-        }
-        std::vector<JournalIntent> intents;
+// The rewrite's rows in the order they are journaled: by controller, in table order.
+std::vector<JournalIntent> StaleIntents(const StaleRowPlan& plan)
+{
+    std::vector<JournalIntent> intents;
+    for (const StaleRowWrite& write : plan.writes) {
         for (const StaleRow& row : write.rows) {
-            CameraTableEntry after = row.before;
+            CameraTableEntry before = row.before;
+            before.tableIndex = row.tableIndex;
+            CameraTableEntry after = before;
             after.ip = row.after;
-            intents.push_back(TableRowIntent(write.controller.mac, row.tableIndex, row.before, after));
-        }
-        const std::vector<std::int64_t> ids =
-            m_record.File().RecordIntents(m_record.Visit(), m_batch, intents, SiteFileTime());
-        if (ids.size() != intents.size()) {
-            io.err << "korvoctl check: --site-file: the journal could not be written; "
-                   << ShownText(write.controller.mac) << "'s rows were not sent\n";
-            return false;
-        }
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            m_entries.push_back({write.controller.mac, write.rows[i].tableIndex, ids[i]});
-        }
-        return true;
-    }
-
-    // Every row of the controller gets this outcome.
-    void Outcome(const std::string& controllerMac, JournalOutcome outcome, const std::string& note)
-    {
-        for (const Entry& e : m_entries) {
-            if (e.controller == controllerMac && !e.done) {
-                Set(e, outcome, note);
-            }
+            JournalIntent intent;
+            intent.kind = JournalChangeKind::TableRow;
+            intent.device = write.controller.mac;
+            intent.tableIndex = row.tableIndex;
+            intent.before = TableRowValues({before}, row.tableIndex);
+            intent.after = TableRowValues({after}, row.tableIndex);
+            intents.push_back(intent);
         }
     }
-
-    // The rows still waiting: verified unless the fresh reading did not show them.
-    void Verify(const std::vector<StaleRowMismatch>& mismatches, const std::string& reason)
-    {
-        for (const Entry& e : m_entries) {
-            if (e.done) {
-                continue;
-            }
-            bool shown = true;
-            for (const StaleRowMismatch& m : mismatches) {
-                shown = shown && !(m.controller.mac == e.controller && m.tableIndex == e.tableIndex);
-            }
-            Set(e, shown ? JournalOutcome::Verified : JournalOutcome::NotVerified, shown ? std::string() : reason);
-        }
-    }
-
-    // Writes the outcomes gathered; false when they could not be written.
-    bool Flush(Io& io)
-    {
-        if (!m_record.IsOpen() || m_outcomes.empty()) {
-            return true;
-        }
-        const bool written = m_record.File().RecordOutcomes(m_outcomes, SiteFileTime());
-        m_outcomes.clear();
-        if (!written) {
-            io.err << "korvoctl check: --site-file: the rows' outcomes could not be written\n";
-        }
-        return written;
-    }
-
-private:
-    struct Entry {
-        std::string controller;
-        int tableIndex;
-        std::int64_t id;
-        mutable bool done = false;
-    };
-
-    void Set(const Entry& e, JournalOutcome outcome, const std::string& note)
-    {
-        e.done = true;
-        m_outcomes.push_back({e.id, outcome, note});
-    }
-
-    CSiteRecord& m_record;
-    std::int64_t m_batch = 0;
-    std::vector<Entry> m_entries;
-    std::vector<SiteFile::Outcome> m_outcomes;
-};
+    return intents;
+}
 
 }  // namespace
 
@@ -159,16 +87,32 @@ CommandOutcome FixStaleRows(CCtlStation& station, const Options& options, millis
     if (dryRun) {
         return CommandOutcome::Done;
     }
-    StaleJournal journal(record);
+    // Journaled before anything is sent, one batch for the whole rewrite.
+    CJournalBatch journal(record);
+    if (!journal.Intend(StaleIntents(plan), "check", io)) {
+        return CommandOutcome::BadInput;
+    }
+    // The journal's place of each controller's first row.
+    std::vector<std::size_t> firstOf;
+    for (std::size_t w = 0, at = 0; w < plan.writes.size(); at += plan.writes[w].rows.size(), ++w) {
+        firstOf.push_back(at);
+    }
+    const auto setFrom = [&](std::size_t write, JournalOutcome outcome, const std::string& note,
+                             const std::string& laterNote) {
+        for (std::size_t w = write; w < plan.writes.size(); ++w) {
+            for (std::size_t r = 0; r < plan.writes[w].rows.size(); ++r) {
+                journal.Set(firstOf[w] + r, w == write ? outcome : JournalOutcome::NotVerified,
+                            w == write ? note : laterNote);
+            }
+        }
+    };
     CProgressListener listener(io.progress);
     listener.TellAnswers(false);
-    for (const StaleRowWrite& write : plan.writes) {
+    for (std::size_t w = 0; w < plan.writes.size(); ++w) {
+        const StaleRowWrite& write = plan.writes[w];
         std::vector<CameraTableSettingRow> rows;
         for (const StaleRow& row : write.rows) {
             rows.push_back({row.tableIndex, row.before.mac, AddressText(row.after), row.before.name});
-        }
-        if (!journal.Intend(write, io)) {
-            return kExitIncomplete;
         }
         const std::vector<std::string> frames = BuildCameraTableSettings(write.controller.mac, rows);
         station.SetListener(&listener);
@@ -178,20 +122,16 @@ CommandOutcome FixStaleRows(CCtlStation& station, const Options& options, millis
             io.progress.EndWait();
             if (platform::Interrupted()) {
                 station.SetListener(nullptr);
-                journal.Flush(io);  // the rows without an outcome read as "outcome unknown"
+                journal.Complete("check", io);  // the rows without an outcome read as "outcome unknown"
                 return InterruptedExit(io, "check");
             }
             if (answer.kind != AnswerKind::Acknowledged) {
                 station.SetListener(nullptr);
                 io.err << "korvoctl check: --fix-stale: " << ShownText(write.controller.mac) << ": "
                        << ShownAnswer(answer) << "; the rows of the controllers after it were not sent\n";
-                const ChangeOutcome outcome =
-                    OutcomeOfAnswers(answer.kind == AnswerKind::Refused      ? AnswerVerdict::Refused
-                                     : answer.kind == AnswerKind::Conflicting ? AnswerVerdict::Conflicting
-                                                                              : AnswerVerdict::None,
-                                     answer.text, answer.reason);
-                journal.Outcome(write.controller.mac, outcome.outcome, outcome.note);
-                journal.Flush(io);
+                const ChangeOutcome outcome = OutcomeOfSetting(true, answer, false, std::string());
+                setFrom(w, outcome.outcome, outcome.note, "not sent: an earlier controller's table write failed");
+                journal.Complete("check", io);
                 return answer.kind == AnswerKind::NotSent       ? CommandOutcome::Network
                        : answer.kind == AnswerKind::Refused     ? CommandOutcome::Refused
                        : answer.kind == AnswerKind::Conflicting ? CommandOutcome::NotVerified
@@ -199,7 +139,7 @@ CommandOutcome FixStaleRows(CCtlStation& station, const Options& options, millis
             }
             if (i + 1 < frames.size() && pause.count() > 0 && !station.Pause(pause)) {
                 station.SetListener(nullptr);
-                journal.Flush(io);
+                journal.Complete("check", io);
                 return InterruptedExit(io, "check");
             }
         }
@@ -216,8 +156,17 @@ CommandOutcome FixStaleRows(CCtlStation& station, const Options& options, millis
         whole ? VerifyStaleRowFix(plan, fresh) : VerifyStaleRowFix(plan, SiteInput{});
     const std::string reason =
         whole ? "the fresh reading does not show the row" : "the verifying table read is not whole";
-    journal.Verify(mismatches, reason);
-    journal.Flush(io);
+    for (std::size_t w = 0; w < plan.writes.size(); ++w) {
+        for (std::size_t r = 0; r < plan.writes[w].rows.size(); ++r) {
+            const bool shown = std::none_of(mismatches.begin(), mismatches.end(), [&](const StaleRowMismatch& m) {
+                return m.controller.mac == plan.writes[w].controller.mac &&
+                       m.tableIndex == plan.writes[w].rows[r].tableIndex;
+            });
+            journal.Set(firstOf[w] + r, shown ? JournalOutcome::Verified : JournalOutcome::NotVerified,
+                        shown ? std::string() : reason);
+        }
+    }
+    journal.Complete("check", io);
     for (const StaleRowMismatch& m : mismatches) {
         io.err << "korvoctl check: --fix-stale: " << Where(m.controller, m.tableIndex) << " does not hold "
                << AddressText(m.wanted) << "\n";

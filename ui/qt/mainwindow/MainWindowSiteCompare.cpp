@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "platform/LocalTime.h"
+#include "platform/text/LocalTime.h"
 #include "sitefile/SiteCompare.h"
 #include "sitefile/SiteFile.h"
 #include "texts/StringTable.h"

@@ -9,7 +9,7 @@
 
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
-#include "platform/LocalTime.h"
+#include "platform/text/LocalTime.h"
 #include "protocol/Frames.h"
 #include "site/SiteFindingsView.h"
 #include "site/SiteReplace.h"
