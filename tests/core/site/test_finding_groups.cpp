@@ -3,6 +3,8 @@
 // sentence and fix of the group of the kind it looks at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
