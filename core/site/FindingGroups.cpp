@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 #include "site/SiteReplace.h"
 #include "texts/ShownText.h"
@@ -12,13 +13,6 @@
 namespace korvo {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
 
 std::uint32_t Value(const Address4& a)
 {
@@ -253,7 +247,7 @@ private:
 std::string FindingGroupKey(const SiteFinding& finding, std::size_t position, const SiteInput& site)
 {
     const std::string kind = std::string(FindingKindName(finding.kind)) + " ";
-    const std::string device = finding.macs.empty() ? std::string() : Lower(finding.macs.front());
+    const std::string device = finding.macs.empty() ? std::string() : AsciiLower(finding.macs.front());
     switch (finding.kind) {
     case FindingKind::OutsidePcSubnets: {
         const DeviceRecord* d = DeviceOf(site, device);
@@ -264,7 +258,7 @@ std::string FindingGroupKey(const SiteFinding& finding, std::size_t position, co
     case FindingKind::NameDiffers:
         return kind + device;
     case FindingKind::CameraOtherSubnet:
-        return kind + Lower(finding.controller);
+        return kind + AsciiLower(finding.controller);
     case FindingKind::CameraUnassigned:
         return kind;
     case FindingKind::GatewayOutsideSubnet: {

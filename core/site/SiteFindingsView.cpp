@@ -67,7 +67,7 @@ bool GroupPasses(const FindingGroup& group, const std::vector<SiteFinding>& find
     if (!SeverityPasses(group.severity, filter)) {
         return false;
     }
-    if (filter.text.empty() || Holds(group.text, Lower(filter.text))) {
+    if (filter.text.empty() || Holds(group.text, AsciiLower(filter.text))) {
         return true;
     }
     return std::any_of(group.members.begin(), group.members.end(), [&](std::size_t i) {
