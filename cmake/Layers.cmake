@@ -2,7 +2,9 @@
 #
 # korvo_core_library(<target> SOURCES <files...> [DEPS <targets...>])
 #   A folder of core/: no Qt; its headers are included as "folder/Name.h"
-#   (the include root is core/). DEPS are the folders it may include.
+#   (the include root is core/), a nested one's as "folder/sub/Name.h"
+#   (core/platform/net: "platform/net/Socket.h"). DEPS are the folders it
+#   may include.
 # korvo_ui_library(<target> SOURCES <files...> [DEPS <targets...>])
 #   A folder of ui/qt/: Qt Widgets; its headers are included as
 #   "ui/qt/folder/Name.h". DEPS are the folders it may include.
