@@ -138,4 +138,9 @@ std::string FilledText(std::string_view format, const std::vector<std::string>& 
     return out;
 }
 
+std::string LoadTextFilled(TextId id, const std::vector<std::string>& values)
+{
+    return FilledText(LoadText(id), values);
+}
+
 }  // namespace korvo

@@ -43,6 +43,9 @@ std::string LoadTextWith(TextId id, const std::string& value);
 // not looked into again); "%s" beyond the values stay as they are.
 std::string FilledText(std::string_view format, const std::vector<std::string>& values);
 
+// The text of a name in the current UI language filled as FilledText does.
+std::string LoadTextFilled(TextId id, const std::vector<std::string>& values);
+
 // Every identifier of the tables, ascending.
 std::span<const int> TextIds();
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ public:
     // File > Import on the Camera and Controller pages: a list file or plan
     // into the grid as ticked edits (MainWindowListImport.cpp).
     void ImportIntoListPage();
+    // The open dialog for a list or table file, in the folder files were
+    // last opened from; the path chosen is logged after tag ("[FileImport]").
+    // Nothing when the operator cancels (MainWindowFiles.cpp).
+    std::optional<std::string> ChooseCsvFileToOpen(const char* tag);
 
     // Status pane 0 "<Camera>:%.3s", 1 "<Controller>:%.3s", 2 the text;
     // other panes are logged and empty pane 2.

@@ -9,11 +9,10 @@
 // outcome. The rules: core/plan (CommissionView.h, PlanAgainstSite.h).
 #include "ui/qt/mainwindow/MainWindow.h"
 
-#include <QMenuBar>
-
 #include <algorithm>
 
 #include "files/DiagLog.h"
+#include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 #include "plan/CommissionView.h"
 #include "plan/ListImport.h"
@@ -23,40 +22,13 @@
 #include "sitefile/ChangeJournalRules.h"
 #include "texts/ShownText.h"
 #include "texts/StringTable.h"
-#include "ui/qt/mainwindow/CsvFileDialog.h"
-#include "ui/qt/mainwindow/CsvFileFolder.h"
 #include "ui/qt/mainwindow/SiteStation.h"
 #include "ui/qt/platform/DialogService.h"
-#include "ui/qt/platform/PathText.h"
 #include "ui/qt/site/CommissionDialog.h"
 
 namespace korvo {
 
 namespace {
-
-constexpr const char* kUnit = "KorvoIPSetupDlg";
-
-std::string Filled(TextId id, const std::vector<std::string>& values)
-{
-    std::string text = LoadText(id);
-    std::size_t from = 0;
-    for (const std::string& value : values) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) {
-            break;
-        }
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
 
 JournalValues RowValues(const CameraTableEntry& row)
 {
@@ -87,14 +59,11 @@ void MainWindow::OnSiteCommission()
     const auto tell = [this](const std::string& text, platform::MsgBoxIcon icon) {
         platform::Dialogs().MessageBox(this, QString::fromUtf8(text), platform::MsgBoxButtons::Ok, icon);
     };
-    const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
-        this, CsvFileDialogRequest(platform::QStringFromPath(CsvFileFolder())));
-    MenuBar()->update();
+    const std::optional<std::string> chosen = ChooseCsvFileToOpen("[Commission]");
     if (!chosen) {
         return;
     }
-    const std::string path = platform::PathFromQString(*chosen);
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[Commission]FileName=%.255s\n", path.c_str());
+    const std::string& path = *chosen;
     std::string content;
     const platform::ReadFileResult read = platform::ReadFileContent(path, kListImportFileMaxBytes, content);
     if (read != platform::ReadFileResult::Ok) {
@@ -153,7 +122,7 @@ void MainWindow::OnSiteCommission()
     }
     if (platform::Dialogs().MessageBox(
             this,
-            QString::fromUtf8(Filled(TextId::CommissionAsk, {std::to_string(settings.size()), std::to_string(rowCount),
+            QString::fromUtf8(LoadTextFilled(TextId::CommissionAsk, {std::to_string(settings.size()), std::to_string(rowCount),
                                                              std::to_string(tables.size())})),
             platform::MsgBoxButtons::OkCancelDefaultCancel, platform::MsgBoxIcon::Exclamation) !=
         platform::MsgBoxResult::Ok) {
@@ -165,7 +134,7 @@ void MainWindow::OnSiteCommission()
     std::vector<JournaledChange> changes;
     for (const CommissionSetting& setting : settings) {
         intents.push_back(DeviceSettingsIntent(setting.before, setting.after));
-        changes.push_back({Lower(setting.mac), std::string()});
+        changes.push_back({AsciiLower(setting.mac), std::string()});
     }
     for (const PlanTableRows& controller : tableRows) {
         for (const PlannedTableRow& row : controller.rows) {
@@ -176,7 +145,7 @@ void MainWindow::OnSiteCommission()
             intent.before = RowValues(row.now);
             intent.after = RowValues(row.wanted);
             intents.push_back(intent);
-            changes.push_back({Lower(controller.controllerMac), Lower(row.wanted.mac)});
+            changes.push_back({AsciiLower(controller.controllerMac), AsciiLower(row.wanted.mac)});
         }
     }
     const std::vector<std::int64_t> entries = JournalIntents(intents);
@@ -199,7 +168,7 @@ void MainWindow::OnSiteCommission()
             } else if (!settingAnswer.answered) {
                 failures.settings[mac] = LoadText(TextId::CommissionSettingUnanswered);
             } else if (!settingAnswer.acknowledged) {
-                failures.settings[mac] = Filled(TextId::CommissionSettingRefused,
+                failures.settings[mac] = LoadTextFilled(TextId::CommissionSettingRefused,
                                                 {ShownDeviceBytes(settingAnswer.note, TextOutput::Screen)});
                 settingRefusals[mac] = settingAnswer.note;
             }
@@ -212,16 +181,16 @@ void MainWindow::OnSiteCommission()
         timings.response = std::chrono::milliseconds(m_timings.tableSettingResponse);
         timings.pause = std::chrono::milliseconds(m_timings.tableSettingWait);
         timings.grace = std::chrono::milliseconds(m_timings.answerGrace);
-        written = m_site->WriteTables(Filled(TextId::CommissionWritingTables, {std::to_string(tables.size())}),
+        written = m_site->WriteTables(LoadTextFilled(TextId::CommissionWritingTables, {std::to_string(tables.size())}),
                                       std::move(tables), timings, [](const TableWriteProgress& progress) {
                                           return CommissionProgressText(progress, CurrentUiLanguage());
                                       });
         for (const ControllerWriteOutcome& outcome : written) {
             const std::string why = TableWriteFailureText(outcome, CurrentUiLanguage());
             if (!why.empty()) {
-                failures.tables[Lower(outcome.controllerMac)] = Filled(TextId::CommissionTableFailed, {why});
+                failures.tables[AsciiLower(outcome.controllerMac)] = LoadTextFilled(TextId::CommissionTableFailed, {why});
                 if (outcome.result == TableWriteResult::Refused) {
-                    tableRefusals[Lower(outcome.controllerMac)] = outcome.note;
+                    tableRefusals[AsciiLower(outcome.controllerMac)] = outcome.note;
                 }
             }
         }
@@ -241,7 +210,7 @@ void MainWindow::OnSiteCommission()
         constexpr unsigned kValues = kPlanNameDiffers | kPlanIpDiffers | kPlanMaskDiffers | kPlanGatewayDiffers;
         const auto reading = [&verified](const std::string& lowerMac) -> const PlanDeviceComparison* {
             for (const PlanDeviceComparison& device : verified.devices) {
-                if (device.planRow >= 0 && Lower(device.mac) == lowerMac) {
+                if (device.planRow >= 0 && AsciiLower(device.mac) == lowerMac) {
                     return &device;
                 }
             }
@@ -273,7 +242,7 @@ void MainWindow::OnSiteCommission()
             } else if ((now->differences & (tableRow ? kPlanTableRowDiffers : kValues | kPlanAnsweredTwice)) != 0) {
                 outcome.outcome = JournalOutcome::NotVerified;
                 const auto verdict = std::find_if(outcomes.begin(), outcomes.end(), [&now](const CommissionOutcome& o) {
-                    return Lower(o.mac) == Lower(now->mac);
+                    return AsciiLower(o.mac) == AsciiLower(now->mac);
                 });
                 outcome.note = verdict != outcomes.end() ? verdict->why : std::string();
             } else {
@@ -292,20 +261,20 @@ void MainWindow::OnSiteCommission()
             ++verifiedCount;
             continue;
         }
-        notVerified += "\n" + Filled(TextId::ImportNotAnsweredRow, {std::to_string(outcome.line), outcome.mac,
+        notVerified += "\n" + LoadTextFilled(TextId::ImportNotAnsweredRow, {std::to_string(outcome.line), outcome.mac,
                                                                     outcome.name}) +
                        ": " + outcome.why;
     }
     const std::string counts = std::to_string(verifiedCount);
     const std::string planned = std::to_string(outcomes.size());
     if (notVerified.empty()) {
-        const std::string text = Filled(TextId::CommissionVerified, {counts, planned});
+        const std::string text = LoadTextFilled(TextId::CommissionVerified, {counts, planned});
         tell(text, platform::MsgBoxIcon::Information);
         SetStatusText(2, text);
     } else {
-        tell(Filled(TextId::CommissionNotVerifiedHeading, {counts, planned}) + notVerified,
+        tell(LoadTextFilled(TextId::CommissionNotVerifiedHeading, {counts, planned}) + notVerified,
              platform::MsgBoxIcon::Exclamation);
-        SetStatusText(2, Filled(TextId::CommissionNotVerifiedHeading, {counts, planned}));
+        SetStatusText(2, LoadTextFilled(TextId::CommissionNotVerifiedHeading, {counts, planned}));
     }
     m_siteFindings = CheckSite(after, CurrentUiLanguage());
     MarkFindingRows();

@@ -45,6 +45,19 @@ std::string ImportFailureText(const ImportResult& result)
 
 }  // namespace
 
+std::optional<std::string> MainWindow::ChooseCsvFileToOpen(const char* tag)
+{
+    const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
+        this, CsvFileDialogRequest(platform::QStringFromPath(CsvFileFolder())));
+    MenuBar()->update();
+    if (!chosen) {
+        return std::nullopt;
+    }
+    std::string path = platform::PathFromQString(*chosen);
+    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "%sFileName=%.255s\n", tag, path.c_str());
+    return path;
+}
+
 void MainWindow::OnFileImport()
 {
     if (m_activePage != nullptr && (m_activePage == m_cameraPage || m_activePage == m_controllerPage)) {
@@ -54,14 +67,11 @@ void MainWindow::OnFileImport()
     if (m_activePage == nullptr || m_activePage != m_tablePage) {
         return;
     }
-    const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
-        this, CsvFileDialogRequest(platform::QStringFromPath(CsvFileFolder())));
-    MenuBar()->update();
+    const std::optional<std::string> chosen = ChooseCsvFileToOpen("[FileImport]");
     if (!chosen) {
         return;
     }
-    const std::string path = platform::PathFromQString(*chosen);
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileImport]FileName=%.255s\n", path.c_str());
+    const std::string& path = *chosen;
     SetStatusText(2, "");
 
     // Opened for reading only (a read-only file imports as well as any, and

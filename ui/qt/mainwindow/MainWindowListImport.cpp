@@ -3,19 +3,15 @@
 // said at once with nothing loaded, else its names and addresses into the
 // active page as ticked edits and the planned devices that did not answer
 // named (plan/ListImport.h).
-#include <QMenuBar>
 
 #include "files/DiagLog.h"
 #include "plan/ListImport.h"
 #include "plan/SitePlan.h"
 #include "platform/fs/ReplaceFile.h"
 #include "texts/StringTable.h"
-#include "ui/qt/mainwindow/CsvFileDialog.h"
-#include "ui/qt/mainwindow/CsvFileFolder.h"
 #include "ui/qt/mainwindow/MainWindow.h"
 #include "ui/qt/pages/DeviceListPage.h"
 #include "ui/qt/platform/DialogService.h"
-#include "ui/qt/platform/PathText.h"
 
 namespace korvo {
 
@@ -28,14 +24,11 @@ constexpr const char* kUnit = "KorvoIPSetupDlg";
 void MainWindow::ImportIntoListPage()
 {
     auto* page = static_cast<DeviceListPage*>(m_activePage);
-    const std::optional<QString> chosen = platform::Dialogs().GetOpenFileName(
-        this, CsvFileDialogRequest(platform::QStringFromPath(CsvFileFolder())));
-    MenuBar()->update();
+    const std::optional<std::string> chosen = ChooseCsvFileToOpen("[FileImport]");
     if (!chosen) {
         return;
     }
-    const std::string path = platform::PathFromQString(*chosen);
-    WriteDiagnostic(KORVO_WHERE(kUnit, CRLog::kSymptom), "[FileImport]FileName=%.255s\n", path.c_str());
+    const std::string& path = *chosen;
     SetStatusText(2, "");
     const auto tell = [this](const std::string& text) {
         platform::Dialogs().MessageBox(this, QString::fromUtf8(text), platform::MsgBoxButtons::Ok,

@@ -32,17 +32,6 @@ namespace {
 
 constexpr const char* kUnit = "KorvoIPSetupDlg";
 
-// A text of the table with its "%s" replaced by the value.
-std::string TextWith(TextId id, const std::string& value)
-{
-    std::string text = LoadText(id);
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, value);
-    }
-    return text;
-}
-
 // A menu item's text as plain text: "All &cards" is "All cards", "所有网卡(&C)"
 // is "所有网卡".
 std::string PlainMenuText(TextId id)
@@ -99,7 +88,7 @@ void MainWindow::FillNetworkMenu()
         } else if (item.card.empty()) {
             text = QString::fromUtf8(LoadText(TextId::NetworkSystemsChoice));
         } else if (item.gone) {
-            text = QString::fromStdString(TextWith(TextId::NetworkCardGone, item.label));
+            text = QString::fromStdString(LoadTextWith(TextId::NetworkCardGone, item.label));
         } else {
             text = QString::fromStdString(item.label);
         }
@@ -130,11 +119,11 @@ void MainWindow::ReadNetworkSetting()
     // plugged in by then).
     if (choice.rememberedMissing) {
         LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
-        SetStatusText(2, TextWith(TextId::NetworkCardMissing, remembered));
+        SetStatusText(2, LoadTextWith(TextId::NetworkCardMissing, remembered));
         m_udp->ChangeInterface(choice.card);
     } else if (!m_udp->ChangeInterface(choice.card)) {
         LogNetworkCard("Network card " + remembered + " cannot be used: all cards for this run");
-        SetStatusText(2, TextWith(TextId::NetworkCardNotUsable, remembered));
+        SetStatusText(2, LoadTextWith(TextId::NetworkCardNotUsable, remembered));
         m_udp->ChangeInterface(platform::kAllNetworkCards);
     } else {
         LogNetworkCard(NetworkCardLogText(choice, remembered, cards));
@@ -170,7 +159,7 @@ bool MainWindow::ChooseNetworkCard(const std::string& card)
     const NetworkCardChoice choice = korvo::ChooseNetworkCard(card, cards);
     if (choice.rememberedMissing || !m_udp->ChangeInterface(choice.card)) {
         LogNetworkCard("Network card " + card + " cannot be used");
-        SetStatusText(2, TextWith(TextId::NetworkCardNotUsable, card));
+        SetStatusText(2, LoadTextWith(TextId::NetworkCardNotUsable, card));
         return false;
     }
     LogNetworkCard(NetworkCardLogText(choice, card, cards));
@@ -223,7 +212,7 @@ void MainWindow::ReportSend(int result)
 {
     const std::string& inUse = m_udp->Interface();
     if (result != 0 && !inUse.empty()) {
-        SetStatusText(2, TextWith(TextId::NetworkSendFailed,
+        SetStatusText(2, LoadTextWith(TextId::NetworkSendFailed,
                                   IsAllCards(inUse) ? PlainMenuText(TextId::NetworkAllCards) : inUse));
     }
 }

@@ -39,22 +39,6 @@ namespace korvo {
 
 namespace {
 
-// A text of the table with its "%s" replaced by the values, in order.
-std::string TextWith(TextId id, const std::vector<std::string>& values)
-{
-    std::string text = LoadText(id);
-    std::size_t from = 0;
-    for (const std::string& value : values) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) {
-            break;
-        }
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 // A UTF-8 text as the window shows it (texts/ShownText.h).
 QString Shown(const std::string& text)
 {
@@ -135,10 +119,10 @@ SiteInput MainWindow::ReadSite()
     site.pcAddresses = m_store->PcAddresses();
     std::string problems;
     if (!missing.empty()) {
-        problems = TextWith(TextId::SiteTableNotArrived, {missing});
+        problems = LoadTextFilled(TextId::SiteTableNotArrived, {missing});
     }
     if (!conflicting.empty()) {
-        problems += (problems.empty() ? "" : " ") + TextWith(TextId::SiteTablePagesDiffer, {conflicting});
+        problems += (problems.empty() ? "" : " ") + LoadTextFilled(TextId::SiteTablePagesDiffer, {conflicting});
     }
     if (!problems.empty()) {
         SetStatusText(2, problems);
@@ -170,7 +154,7 @@ void MainWindow::OnSiteCheck()
         errors += f.severity == FindingSeverity::Error ? 1 : 0;
     }
     if (StatusText(2).isEmpty()) {
-        SetStatusText(2, TextWith(TextId::SiteChecked, {std::to_string(m_siteFindings.size())}));
+        SetStatusText(2, LoadTextFilled(TextId::SiteChecked, {std::to_string(m_siteFindings.size())}));
     }
     SiteFindingsDialog dialog(m_siteFindings, m_siteGroups, this);
     dialog.SetGoTo([this](std::size_t finding) { GoToFinding(finding); });
@@ -275,7 +259,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
     const ReplacementPlan plan = dialog.Plan();
     // Write-protected tables are named before the question; Enter cancels.
     std::string question = WriteProtectedTablesText(plan);
-    question += (question.empty() ? "" : "\n\n") + TextWith(TextId::SiteReplaceAsk, {Label(plan.fresh)});
+    question += (question.empty() ? "" : "\n\n") + LoadTextFilled(TextId::SiteReplaceAsk, {Label(plan.fresh)});
     if (platform::Dialogs().MessageBox(this, Shown(question), platform::MsgBoxButtons::OkCancelDefaultCancel,
                                        platform::MsgBoxIcon::Exclamation) !=
         platform::MsgBoxResult::Ok) {
@@ -292,7 +276,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
                              BuildNetworkSetting(plan.fresh.mac, plan.ip, plan.mask, plan.gateway, plan.name),
                              m_timings.networkSettingResponse)) {
         JournalReplacementFailed(plan, std::string(), m_site->Conflicted());
-        return fail(TextWith(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
+        return fail(LoadTextFilled(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
                                                   : TextId::SiteReplaceNotAcknowledged,
                              {Label(plan.fresh)}));
     }
@@ -306,7 +290,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
                                 BuildCameraTableSettings(rows.controller.mac, settings),
                                 m_timings.tableSettingResponse, m_timings.tableSettingWait)) {
             JournalReplacementFailed(plan, rows.controller.mac, m_site->Conflicted());
-            return fail(TextWith(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
+            return fail(LoadTextFilled(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
                                                       : TextId::SiteReplaceTableNotWritten,
                                  {Label(rows.controller)}));
         }
@@ -325,22 +309,22 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
                     controller = answered;
                 }
             }
-            details += TextWith(TextId::SiteTableNotWhole, {Label(controller)}) + "\n";
+            details += LoadTextFilled(TextId::SiteTableNotWhole, {Label(controller)}) + "\n";
         }
         if (check.cameraAnsweredTwice) {
             // Conflicting evidence: a forged reply beside the camera's own.
-            details += TextWith(TextId::SiteReplaceCameraAnsweredTwice, {Label(plan.fresh)}) + "\n";
+            details += LoadTextFilled(TextId::SiteReplaceCameraAnsweredTwice, {Label(plan.fresh)}) + "\n";
             m_siteChanges.NotVerified(plan.fresh.mac, "answered twice in the verifying discovery");
         } else if (!check.cameraReports) {
-            details += TextWith(TextId::SiteReplaceCameraNotReporting, {Label(plan.fresh)}) + "\n";
+            details += LoadTextFilled(TextId::SiteReplaceCameraNotReporting, {Label(plan.fresh)}) + "\n";
         }
         for (const ReplacementRowMismatch& row : check.rows) {
-            details += TextWith(TextId::SiteReplaceRowNotNaming,
+            details += LoadTextFilled(TextId::SiteReplaceRowNotNaming,
                                 {Label(row.controller) + " " +
                                  GroupText(row.tableIndex, LayoutForModel(row.controller.model))}) +
                        "\n";
         }
-        return fail(TextWith(TextId::SiteReplaceNotVerified, {details}));
+        return fail(LoadTextFilled(TextId::SiteReplaceNotVerified, {details}));
     }
     m_siteChanges.CameraReplaced(plan.oldMac, plan.fresh.mac, plan.name, plan.ip);
     m_siteReading = after;
@@ -383,11 +367,11 @@ void MainWindow::OnSiteReport()
     const std::string path = platform::PathFromQString(*chosen);
     std::string error;
     if (!WriteSiteReport(report, CurrentUiLanguage(), path, error)) {
-        platform::Dialogs().MessageBox(this, Shown(TextWith(TextId::SiteReportNotWritten, {path + ": " + error})),
+        platform::Dialogs().MessageBox(this, Shown(LoadTextFilled(TextId::SiteReportNotWritten, {path + ": " + error})),
                                        platform::MsgBoxButtons::Ok, platform::MsgBoxIcon::Exclamation);
         return;
     }
-    SetStatusText(2, TextWith(TextId::SiteReportWritten, {path}));
+    SetStatusText(2, LoadTextFilled(TextId::SiteReportWritten, {path}));
 }
 
 // ---- the changes of this run ----
