@@ -7,6 +7,7 @@
 
 #include "texts/StringTable.h"
 #include "ui/qt/controls/ControlNames.h"
+#include "ui/qt/widgets/WaitLabels.h"
 
 namespace korvo {
 
@@ -32,14 +33,9 @@ ParallelTableWait::ParallelTableWait(QWidget* owner, ParallelTableWriter& writer
     if (owner != nullptr) {
         setFont(owner->window()->font());
     }
-    m_label = new QLabel(message, this);
-    SetControlName(m_label, ControlId::WaitMessage);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_progress = new QLabel(this);
-    SetControlName(m_progress, ControlId::WaitProgress);
-    m_progress->setTextFormat(Qt::PlainText);
-    m_progress->setAlignment(Qt::AlignCenter);
+    const WaitLabels labels = MakeWaitLabels(this, message);
+    m_label = labels.message;
+    m_progress = labels.progress;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin / 2);
     layout->addWidget(m_label);

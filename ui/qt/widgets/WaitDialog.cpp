@@ -1,6 +1,7 @@
 #include "ui/qt/widgets/WaitDialog.h"
 
 #include "ui/qt/controls/ControlNames.h"
+#include "ui/qt/widgets/WaitLabels.h"
 #include "texts/StringTable.h"
 #include "files/DiagLog.h"
 #include "messages/MessageDispatch.h"
@@ -104,14 +105,9 @@ WaitDialog::WaitDialog(QWidget* ownerWindow, platform::MessageTarget* owningPage
         m_shared->mainWindow = mainWindow->Lasting();
     }
     m_shared->window = m_receiver.Target();
-    m_label = new QLabel(this);
-    SetControlName(m_label, ControlId::WaitMessage);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_progress = new QLabel(this);
-    SetControlName(m_progress, ControlId::WaitProgress);
-    m_progress->setTextFormat(Qt::PlainText);
-    m_progress->setAlignment(Qt::AlignCenter);
+    const WaitLabels labels = MakeWaitLabels(this);
+    m_label = labels.message;
+    m_progress = labels.progress;
 }
 
 WaitDialog::~WaitDialog()
