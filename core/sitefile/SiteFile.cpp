@@ -12,7 +12,6 @@
 namespace korvo {
 
 using sitefile_detail::Exec;
-using sitefile_detail::SnapshotKindName;
 using sitefile_detail::Statement;
 using sitefile_detail::Transaction;
 
