@@ -5,6 +5,7 @@
 #include "model/CameraTableLayout.h"
 #include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
+#include "site/FindingGroups.h"
 #include "texts/ShownText.h"
 
 namespace korvo {
@@ -219,12 +220,26 @@ std::string SiteReportHtml(const SiteReportInput& report, UiLanguage language)
         out += "<table>\n" +
                HeaderRow({T(TextId::ReportSeverity, language), T(TextId::ReportKind, language),
                           T(TextId::MessageColumn, language), T(TextId::ReportFix, language)});
-        for (const SiteFinding& f : report.findings) {
+        // One row for one cause (site/FindingGroups.h), every device it
+        // concerns named, its fix in words and its command.
+        for (const FindingGroup& g : GroupFindings(report.findings, report.site, language)) {
+            std::string text = EscapedUtf8Text(g.text);
+            if (g.members.size() > 1) {
+                std::string devices;
+                for (const std::string& mac : g.macs) {
+                    devices += (devices.empty() ? "" : ", ") + EscapedDeviceText(mac);
+                }
+                text += "<br/><span class=\"mono\">" + devices + "</span>";
+            }
+            std::string fix = EscapedUtf8Text(g.fixWords);
+            if (!g.command.empty()) {
+                fix += (fix.empty() ? "" : "<br/>") + std::string("<span class=\"mono\">") +
+                       EscapedDeviceText(g.command) + "</span>";
+            }
             // The class (the severity's fixed name) styles the cell; the
             // text is the operator's language.
-            out += "<tr>" + Cell(SeverityText(f.severity, language), FindingSeverityName(f.severity)) +
-                   Cell(FindingKindName(f.kind), "mono") +
-                   Cell(EscapedUtf8Text(f.text)) + Cell(EscapedDeviceText(f.fix), "mono") + "</tr>\n";
+            out += "<tr>" + Cell(SeverityText(g.severity, language), FindingSeverityName(g.severity)) +
+                   Cell(FindingKindName(g.kind), "mono") + "<td>" + text + "</td><td>" + fix + "</td></tr>\n";
         }
         out += "</table>\n";
     }

@@ -173,4 +173,36 @@ TEST(SiteReport, BothLanguages)
         EXPECT_NE(chinese.find(std::string(">") + FindingKindName(f.kind) + "<"), std::string::npos);
 }
 
+// The report's findings are grouped by cause: a camera's old address in
+// three controllers' tables is one row naming every table row and the fix.
+TEST(SiteReport, FindingsOfOneCauseAreOneRow)
+{
+    SiteReportInput report;
+    report.site = korvotest::SoundSite();
+    report.site.tables[0].rows[2].ip = korvo::AddressFromText("10.231.0.53");
+    for (int c = 2; c <= 3; ++c) {
+        report.site.controllers.push_back(korvotest::SiteDevice("CTL0" + std::to_string(c),
+                                                                "02-4B-56-01-00-0" + std::to_string(c),
+                                                                "10.231.0.10" + std::to_string(c), "CONTROLLER"));
+        korvo::SiteTable table = report.site.tables.front();
+        table.controllerMac = report.site.controllers.back().mac;
+        report.site.tables.push_back(table);
+    }
+    report.findings = CheckSite(report.site, UiLanguage::English);
+    ASSERT_EQ(report.findings.size(), 3u);
+    const std::string html = SiteReportHtml(report, UiLanguage::English);
+    std::size_t rows = 0;
+    for (std::size_t at = html.find(">table-address-stale<"); at != std::string::npos;
+         at = html.find(">table-address-stale<", at + 1)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 1u);
+    EXPECT_NE(html.find("but 3 camera table rows still hold its old address 10.231.0.53: CTL01 (02-4B-56-01-00-01) "
+                        "Group1-3, CTL02 (02-4B-56-01-00-02) Group1-3, CTL03 (02-4B-56-01-00-03) Group1-3."),
+              std::string::npos);
+    EXPECT_NE(html.find("Write 10.231.0.13 into these rows"), std::string::npos);
+    EXPECT_NE(html.find("korvoctl check --fix-stale"), std::string::npos);
+    EXPECT_EQ(korvotest::XmlProblem(html), "");
+}
+
 }  // namespace
