@@ -54,6 +54,7 @@ namespace korvo {
 class CameraListPage;
 class ControllerListPage;
 class CameraTablePage;
+struct ChangeOutcome;
 class DeviceStore;
 class InquiryCycles;
 class SimulationResponder;
@@ -215,6 +216,8 @@ public:
     // Ends the visit and closes the file (nothing open: nothing to do).
     void CloseSiteFile();
     SiteFile* OpenSite() const { return m_siteFile.get(); }
+    // The Site menu's exchanges with the devices (Replace, Undo).
+    SiteStation& Station() const { return *m_site; }
     std::int64_t SiteVisit() const { return m_siteVisit; }
     // The recent site files, newest first (at most kRecentSiteCount),
     // remembered in the settings file.
@@ -243,7 +246,8 @@ public:
     // the outcome of the setting (failedController empty) or of a
     // controller's rows that failed, or with check the verification.
     void JournalReplacementSending(const ReplacementPlan& plan, const SiteInput& reading);
-    void JournalReplacementFailed(const ReplacementPlan& plan, const std::string& failedController, bool conflicted);
+    void JournalReplacementFailed(const ReplacementPlan& plan, const std::string& failedController,
+                                  const ChangeOutcome& failure);
     void JournalReplacementChecked(const ReplacementPlan& plan, const ReplacementCheck& check, bool tablesWhole);
     // Edit > Undo last change: the last batch of the open site's journal
     // restored (sitefile/UndoPlan.h), asked first, verified by a fresh

@@ -168,17 +168,20 @@ void MainWindow::JournalReplacementSending(const ReplacementPlan& plan, const Si
 }
 
 void MainWindow::JournalReplacementFailed(const ReplacementPlan& plan, const std::string& failedController,
-                                          bool conflicted)
+                                          const ChangeOutcome& failure)
 {
     if (m_siteFile == nullptr || m_replacementJournal.replacement == 0) {
         return;
     }
-    const JournalOutcome failed = conflicted ? JournalOutcome::NotVerified : JournalOutcome::NoAnswer;
-    const std::string why = conflicted ? LoadText(TextId::AnswersConflict, UiLanguage::English)
-                                       : std::string("not acknowledged");
+    // The failed send as its device answered: refused with its note, two
+    // different answers, no answer.
+    const JournalOutcome failed = failure.outcome;
+    const std::string why = failure.note;
     const std::string notSent = "not sent: " + std::string(failedController.empty() ? "the new camera's setting"
                                                                                     : "a table write") +
-                                " was not acknowledged";
+                                (failed == JournalOutcome::Refused     ? " was refused"
+                                 : failed == JournalOutcome::NoAnswer ? " was not answered"
+                                                                      : " was not verified");
     // What was acknowledged before the failure is not verified: no reading
     // followed it.
     const std::string unverified = "acknowledged; the replacement stopped before its verification";

@@ -275,7 +275,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
     if (!m_site->SendSetting(LoadText(TextId::NetworkSettingNow), plan.fresh.mac,
                              BuildNetworkSetting(plan.fresh.mac, plan.ip, plan.mask, plan.gateway, plan.name),
                              m_timings.networkSettingResponse)) {
-        JournalReplacementFailed(plan, std::string(), m_site->Conflicted());
+        JournalReplacementFailed(plan, std::string(), m_site->LastOutcome());
         return fail(LoadTextFilled(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
                                                   : TextId::SiteReplaceNotAcknowledged,
                              {Label(plan.fresh)}));
@@ -289,7 +289,7 @@ bool MainWindow::ReplaceCamera(const SiteInput& reading, const std::string& oldM
         if (!m_site->WriteTable(LoadText(TextId::SettingConfigurations), rows.controller.mac,
                                 BuildCameraTableSettings(rows.controller.mac, settings),
                                 m_timings.tableSettingResponse, m_timings.tableSettingWait)) {
-            JournalReplacementFailed(plan, rows.controller.mac, m_site->Conflicted());
+            JournalReplacementFailed(plan, rows.controller.mac, m_site->LastOutcome());
             return fail(LoadTextFilled(m_site->Conflicted() ? TextId::SiteReplaceAnswersConflict
                                                       : TextId::SiteReplaceTableNotWritten,
                                  {Label(rows.controller)}));

@@ -128,7 +128,7 @@ void MainWindow::OnEditUndoLast()
     }
     // What each change's sending came to: acknowledged, or why not.
     std::vector<bool> acknowledged(sends.size(), false);
-    std::vector<std::string> why(sends.size());
+    std::vector<ChangeOutcome> why(sends.size());
     std::map<std::string, std::vector<std::size_t>> rowsOf;  // by controller MAC
     for (std::size_t i = 0; i < sends.size(); ++i) {
         const JournalIntent& u = sends[i];
@@ -141,8 +141,7 @@ void MainWindow::OnEditUndoLast()
             BuildNetworkSetting(u.device, u.after.ip, u.after.mask, u.after.gateway, u.after.name),
             m_timings.networkSettingResponse);
         if (!acknowledged[i]) {
-            why[i] = m_site->Conflicted() ? LoadText(TextId::AnswersConflict, UiLanguage::English)
-                                          : std::string("not acknowledged");
+            why[i] = m_site->LastOutcome();
         }
     }
     for (const auto& [controller, changes] : rowsOf) {
@@ -159,8 +158,7 @@ void MainWindow::OnEditUndoLast()
         for (std::size_t i : changes) {
             acknowledged[i] = written;
             if (!written) {
-                why[i] = m_site->Conflicted() ? LoadText(TextId::AnswersConflict, UiLanguage::English)
-                                              : std::string("not acknowledged");
+                why[i] = m_site->LastOutcome();
             }
         }
     }
@@ -172,8 +170,8 @@ void MainWindow::OnEditUndoLast()
         SiteFile::Outcome outcome{ids[i], JournalOutcome::Verified, std::string()};
         const std::optional<JournalValues> now = UndoValuesNow(sends[i], after);
         if (!acknowledged[i]) {
-            outcome.outcome = why[i] == "not acknowledged" ? JournalOutcome::NoAnswer : JournalOutcome::NotVerified;
-            outcome.note = why[i];
+            outcome.outcome = why[i].outcome;
+            outcome.note = why[i].note;
         } else if (!now) {
             outcome.outcome = JournalOutcome::NotVerified;
             outcome.note = "not in the verifying reading";

@@ -9,6 +9,7 @@
 #include "protocol/UdpClient.h"
 #include "protocol/WaitMode.h"
 #include "site/SiteReplace.h"
+#include "texts/StringTable.h"
 #include "ui/qt/mainwindow/ParallelTableWait.h"
 #include "ui/qt/platform/QtMessageTransport.h"
 #include "ui/qt/widgets/WaitDialog.h"
@@ -97,10 +98,12 @@ bool SiteStation::SendSetting(const std::string& message, const std::string& mac
     m_acknowledged = false;
     m_conflicted = false;
     m_refused = false;
+    m_refusalNote.clear();
     const bool timedOut = RunWait(message, msg::SendNetworkSetting::kNumber,
                                   WaitMode::NetworkSetting, responseMs, 0, {frame});
     m_awaited.clear();
-    return !timedOut && m_acknowledged && !m_conflicted;
+    m_lastDone = !timedOut && m_acknowledged && !m_conflicted && !m_refused;
+    return m_lastDone;
 }
 
 bool SiteStation::WriteTable(const std::string& message, const std::string& controllerMac,
@@ -110,10 +113,12 @@ bool SiteStation::WriteTable(const std::string& message, const std::string& cont
     m_acknowledged = false;
     m_conflicted = false;
     m_refused = false;
+    m_refusalNote.clear();
     const bool timedOut = RunWait(message, msg::SendCameraTableSetting::kNumber,
                                   WaitMode::TableSetting, responseMs, pauseMs, frames);
     m_awaited.clear();
-    return !timedOut && m_acknowledged && !m_conflicted;
+    m_lastDone = !timedOut && m_acknowledged && !m_conflicted && !m_refused;
+    return m_lastDone;
 }
 
 std::map<std::string, SiteStation::SettingAnswer> SiteStation::SendSettings(const std::string& message,
@@ -187,10 +192,29 @@ void SiteStation::Answer(const std::string& mac, bool acknowledged, const std::s
         return;
     }
     m_acknowledged = acknowledged;
-    m_refused = !acknowledged;
+    if (!acknowledged && !m_refused) {
+        m_refused = true;
+        m_refusalNote = note;
+    }
     if (m_wait != nullptr) {
         Send<msg::WaitResponse>(m_wait, !acknowledged);
     }
+}
+
+ChangeOutcome SiteStation::LastOutcome() const
+{
+    if (m_conflicted) {
+        return OutcomeOfAnswers(AnswerVerdict::Conflicting, std::string(),
+                                LoadText(TextId::AnswersConflict, UiLanguage::English));
+    }
+    if (m_refused) {
+        return OutcomeOfAnswers(AnswerVerdict::Refused, m_refusalNote.empty() ? std::string("refused") : m_refusalNote,
+                                std::string());
+    }
+    if (m_lastDone) {
+        return OutcomeOfAnswers(AnswerVerdict::Acknowledged, std::string(), std::string());
+    }
+    return {JournalOutcome::NoAnswer, std::string("no answer within the response time")};
 }
 
 void SiteStation::AnswersConflict(const std::string& mac)

@@ -18,6 +18,7 @@
 
 #include "model/DeviceRecord.h"
 #include "plan/ParallelTableWriter.h"
+#include "sitefile/ChangeJournalRules.h"
 #include "platform/thread/MessageTransport.h"
 #include "protocol/TablePageRead.h"
 #include "protocol/WaitMode.h"
@@ -94,6 +95,10 @@ public:
     bool Conflicted() const { return m_conflicted; }
     // True when the last SendSetting or WriteTable was refused by the device.
     bool Refused() const { return m_refused; }
+    // How the last SendSetting or WriteTable ended, as the journal keeps
+    // it: acknowledged (Verified until a reading shows it), refused with
+    // the device's note, two different answers (NotVerified), no answer.
+    ChangeOutcome LastOutcome() const;
     // How long a setting's wait listens on once its answer is in ([Answer] GraceTime).
     void SetAnswerGrace(int ms) { m_answerGrace = ms; }
 
@@ -116,7 +121,9 @@ private:
     std::string m_awaited;  // the MAC address whose answer the wait waits for
     bool m_acknowledged = false;
     bool m_conflicted = false;
-    bool m_refused = false;
+    bool m_refused = false;     // the awaited device refused a frame
+    std::string m_refusalNote;  // its note with the refusal
+    bool m_lastDone = false;    // the last SendSetting or WriteTable succeeded
     int m_answerGrace = 0;
     std::map<std::string, SettingAnswer> m_settingAnswers;  // SendSettings: by lower-case MAC
     ParallelTableWriter* m_writer = nullptr;                // WriteTables: while it runs
