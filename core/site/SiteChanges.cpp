@@ -31,7 +31,7 @@ void SiteChanges::SettingSent(const DeviceRecord& before, const DeviceRecord& af
         m_order.push_back(FindingKey(before.mac));
     }
     m_pending[FindingKey(before.mac)].push_back({ChangedDeviceText(before), DeviceValuesText(before),
-                                                 DeviceValuesText(after)});
+                                                 DeviceValuesText(after), {}});
 }
 
 void SiteChanges::TableRowSent(const DeviceRecord& controller, int tableIndex, const CameraTableEntry& before,
@@ -43,7 +43,7 @@ void SiteChanges::TableRowSent(const DeviceRecord& controller, int tableIndex, c
     if (m_pending.count(FindingKey(controller.mac)) == 0) {
         m_order.push_back(FindingKey(controller.mac));
     }
-    m_pending[FindingKey(controller.mac)].push_back({what, TableRowText(before), TableRowText(after)});
+    m_pending[FindingKey(controller.mac)].push_back({what, TableRowText(before), TableRowText(after), {}});
 }
 
 void SiteChanges::Answered(const std::string& mac, bool acknowledged)
@@ -66,7 +66,7 @@ void SiteChanges::NotVerified(const std::string& mac, const std::string& reason)
     const std::string key = FindingKey(mac);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (m_entryKeys[i] == key) {
-            m_entries[i].after += " (not verified: " + reason + ")";
+            m_entries[i].notVerified = reason;
         }
     }
 }
@@ -74,7 +74,7 @@ void SiteChanges::NotVerified(const std::string& mac, const std::string& reason)
 void SiteChanges::CameraReplaced(const std::string& oldMac, const std::string& newMac, const std::string& name,
                                  const std::string& ip)
 {
-    m_entries.push_back({name + " " + ip, oldMac, newMac});
+    m_entries.push_back({name + " " + ip, oldMac, newMac, {}});
     m_entryKeys.push_back(FindingKey(newMac));
 }
 

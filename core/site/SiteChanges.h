@@ -28,8 +28,8 @@ public:
     // what was not done.
     void Answered(const std::string& mac, bool acknowledged);
     // What the device acknowledged did not verify (conflicting evidence, a
-    // device answered for twice): its recorded changes stay listed, each
-    // saying so in words, for they may or may not have been made.
+    // device answered for twice): its recorded changes stay listed with the
+    // reason (SiteChange::notVerified), for they may or may not have been made.
     void NotVerified(const std::string& mac, const std::string& reason);
     // A camera replaced by another, once verified.
     void CameraReplaced(const std::string& oldMac, const std::string& newMac, const std::string& name,

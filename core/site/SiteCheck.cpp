@@ -261,7 +261,7 @@ private:
             AddForRow(FindingKind::TableAddressStale, ref, {row.mac},
                       Text(TextId::SiteTableAddressStale,
                            {controller, position, row.mac, rowIp, AddressText(camera.ip)}),
-                      "set " + position + " of " + ref.table->controllerMac + " to address " + AddressText(camera.ip));
+                      Text(TextId::SiteFixRowAddress, {position, ref.table->controllerMac, AddressText(camera.ip)}));
             return;
         }
         if (!row.name.empty() && row.name != camera.name) {
@@ -321,7 +321,7 @@ private:
                           Text(TextId::SiteCameraReplaced,
                                {DeviceLabel(m.ref.row->name, m.ref.row->mac), Joined(places), DeviceLabel(fresh),
                                 AddressText(fresh.ip)}),
-                          "korvoctl replace " + m.ref.row->mac + " " + fresh.mac);
+                          DeviceBytesAsUtf8("korvoctl replace " + m.ref.row->mac + " " + fresh.mac));
             } else if (m.atAddress != nullptr) {
                 AddForRow(FindingKind::TableAddressTaken, m.ref, {m.ref.row->mac, m.atAddress->mac},
                           Text(TextId::SiteTableAddressTaken, {controller, position, m.ref.row->mac,

@@ -71,7 +71,7 @@ struct SiteFinding {
     std::string position;           // "Group3-4", for table findings
     int cameraNumber = 0;           // 1 to 112 for table findings, else 0
     std::string text;               // the sentence in the language asked for, UTF-8 (device bytes as Latin-1)
-    std::string fix;                // what mends it ("korvoctl replace OLD NEW", ...); empty: none known
+    std::string fix;                // what mends it ("korvoctl replace OLD NEW", ...), in the language asked for, UTF-8; empty: none known
 };
 
 // The findings, errors first, then warnings, then notes; within one

@@ -26,11 +26,14 @@
 // plan's problems and the devices that did not answer; 10840 to 10880 Site >
 // Commission from plan...: its dialog, question, progress and outcome; 10900
 // to 10908 Edit > Undo last change; 10950 to 10999 the grouped findings, Fix
-// all stale rows and Compare with handover (texts/TextIdsSiteGroups.h).
+// all stale rows and Compare with handover (texts/TextIdsSiteGroups.h);
+// 11000 to 11053 the handover report's sections, open items, outcomes
+// and printed pages (texts/TextIdsHandover.h).
 #pragma once
 
 #include "texts/SiteTextIds.h"
 #include "texts/TextIdsSiteGroups.h"
+#include "texts/TextIdsHandover.h"
 
 // clang-format off
 #define KORVO_TEXTS(KORVO_TEXT) \
@@ -581,7 +584,8 @@
                "%s 未应答，已略过。") \
     KORVO_TEXT(UndoNotWritten, 10908, "The undo could not be written to the site file's journal; nothing was sent.", \
                "撤销无法写入站点文件的日志；未发送任何内容。") \
-    KORVO_TEXTS_SITE_GROUPS(KORVO_TEXT)
+    KORVO_TEXTS_SITE_GROUPS(KORVO_TEXT) \
+    KORVO_TEXTS_HANDOVER(KORVO_TEXT)
 // clang-format on
 
 namespace korvo {

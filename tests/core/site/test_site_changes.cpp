@@ -37,9 +37,9 @@ TEST(SiteChanges, RecordedOnlyWhenAcknowledged)
 
     const std::vector<SiteChange> expected = {
         {"C2 02-4B-56-00-00-02", "C2 10.231.0.12 255.255.255.0 10.231.0.254",
-         "OLD 10.231.0.42 255.255.255.0 10.231.0.254"},
-        {"CTL Group2-2", "-", "OLD 02-4B-56-00-00-02 10.231.0.42"},
-        {"OLD 10.231.0.42", "02-4B-56-00-00-09", "02-4B-56-00-00-02"},
+         "OLD 10.231.0.42 255.255.255.0 10.231.0.254", {}},
+        {"CTL Group2-2", "-", "OLD 02-4B-56-00-00-02 10.231.0.42", {}},
+        {"OLD 10.231.0.42", "02-4B-56-00-00-09", "02-4B-56-00-00-02", {}},
     };
     ASSERT_EQ(changes.Entries().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -62,8 +62,10 @@ TEST(SiteChanges, AnAcknowledgedChangeThatDidNotVerifySaysSo)
     changes.Answered(other.mac, true);
     changes.NotVerified("02-4b-56-00-00-02", "answered twice");
     ASSERT_EQ(changes.Entries().size(), 2u);
-    EXPECT_EQ(changes.Entries()[0].after, "OLD 10.231.0.12 255.255.255.0 10.231.0.254 (not verified: answered twice)");
+    EXPECT_EQ(changes.Entries()[0].after, "OLD 10.231.0.12 255.255.255.0 10.231.0.254");
+    EXPECT_EQ(changes.Entries()[0].notVerified, "answered twice");
     EXPECT_EQ(changes.Entries()[1].after, "C3 10.231.0.13 255.255.255.0 10.231.0.254");
+    EXPECT_EQ(changes.Entries()[1].notVerified, "");
 }
 
 // What a run that ends early did not do: the refused, the never answered

@@ -31,7 +31,7 @@ SiteReportInput Report()
     report.findings = CheckSite(report.site, UiLanguage::English);
     report.date = "2026-12-14 21:30";
     report.pc = "laptop 10.231.0.1";
-    report.changes = {{"CAM002 02-4B-56-00-00-02", "CAM002 10.231.0.12", "DOOR 10.231.0.12"}};
+    report.changes = {{"CAM002 02-4B-56-00-00-02", "CAM002 10.231.0.12", "DOOR 10.231.0.12", {}}};
     return report;
 }
 
@@ -53,10 +53,15 @@ TEST(SiteReport, HoldsEveryDeviceRowAndFinding)
     EXPECT_EQ(Count(html, ">answered<"), 2u);
     EXPECT_NE(html.find("DOOR 10.231.0.12"), std::string::npos);
     EXPECT_NE(html.find("laptop 10.231.0.1"), std::string::npos);
-    // Five sections, a page break before each but the first when printed.
-    EXPECT_EQ(Count(html, "<section"), 5u);
+    // Nine sections: summary, open items, visits, changes, as found and as
+    // left, inventory, tables, findings, signatures; printed, every table's
+    // header repeats and no row is split.
+    EXPECT_EQ(Count(html, "<section"), 9u);
     EXPECT_EQ(Count(html, "<section class=\"first\">"), 1u);
     EXPECT_NE(html.find("@media print"), std::string::npos);
+    EXPECT_EQ(Count(html, "<table>") + Count(html, "<table class="), Count(html, "<thead>") + 1);  // the summary has none
+    EXPECT_NE(html.find("thead{display:table-header-group}"), std::string::npos);
+    EXPECT_NE(html.find("tr,table.signature,div.signature{break-inside:avoid"), std::string::npos);
     // Self-contained: nothing fetched, nothing run.
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("src="), std::string::npos);
@@ -73,7 +78,7 @@ TEST(SiteReport, SaysHowTheRunEndedAndWhatWasNotDone)
     EXPECT_EQ(plain.find(">Outcome<"), std::string::npos);
     EXPECT_EQ(plain.find(">Not done<"), std::string::npos);
     report.outcome = "refused: CTL04 02-4B-56-01-00-04 is write protected; nothing was sent";
-    report.notDone = {{"CTL04 Group1-2", "OLD 02-4B-56-00-00-09 10.231.0.12", "OLD 02-4B-56-00-00-02 10.231.0.12"}};
+    report.notDone = {{"CTL04 Group1-2", "OLD 02-4B-56-00-00-09 10.231.0.12", "OLD 02-4B-56-00-00-02 10.231.0.12", {}}};
     const std::string html = SiteReportHtml(report, UiLanguage::English);
     EXPECT_NE(html.find("<th>Outcome</th><td class=\"error\">refused: CTL04 02-4B-56-01-00-04 is write protected; "
                         "nothing was sent</td>"),
@@ -130,7 +135,7 @@ TEST(SiteReport, WellFormedForAnyDeviceBytes)
         report.site.tables[0].rows[0].name = name;
         report.site.controllers[0].name = name;         // in every table finding's sentence
         report.findings = CheckSite(report.site, UiLanguage::English);
-        report.changes = {{name, name, name}};
+        report.changes = {{name, name, name, {}}};
         for (UiLanguage language : {UiLanguage::English, UiLanguage::Chinese}) {
             const std::string html = SiteReportHtml(report, language);
             EXPECT_EQ(korvotest::XmlProblem(html), "") << name;
