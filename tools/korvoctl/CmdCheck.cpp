@@ -181,6 +181,12 @@ CommandOutcome RunReport(const Options& options, Io& io)
     if (!CheckInterface(options, io.err)) {
         return CommandOutcome::BadInput;
     }
+    const std::string languageName = Value(options, "--language");
+    if (languageName != "" && languageName != "en" && languageName != "zh") {
+        io.err << "korvoctl report: --language: " << ShownText(languageName) << ": use en or zh\n";
+        return kExitBadInput;
+    }
+    const UiLanguage language = languageName == "zh" ? UiLanguage::Chinese : UiLanguage::English;
     if (!platform::CanCreateBeside(path, error)) {
         io.err << "korvoctl report: --out: " << path << ": cannot be written: " << error << "; nothing was sent\n";
         return CommandOutcome::BadInput;
@@ -201,7 +207,10 @@ CommandOutcome RunReport(const Options& options, Io& io)
         return CommandOutcome::BadInput;
     }
     std::size_t findings = 0;
-    if (!WriteSiteReport(path, site, {}, station, findings, error)) {
+    // With a site file: the handover of every visit (its details, visits,
+    // journal and the site as found in this visit).
+    const SiteReportRecord handover = record.IsOpen() ? ReportRecordOf(record.File(), record.Visit()) : SiteReportRecord{};
+    if (!WriteSiteReport(path, site, {}, station, findings, error, {}, {}, handover, language)) {
         io.err << "korvoctl report: " << error << "\n";
         return CommandOutcome::BadInput;
     }

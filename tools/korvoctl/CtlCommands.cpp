@@ -187,7 +187,7 @@ CommandOutcome RunCommandLine(const std::vector<std::string>& argsIn, std::ostre
                  {"--dry-run", "--serial"}};
         run = RunCommission;
     } else if (command == "report") {
-        known = {{"--timeout", "--out", "--interface", "--site-file"}, {}};
+        known = {{"--timeout", "--out", "--interface", "--site-file", "--language"}, {}};
         run = RunReport;
     } else if (command == "check") {
         known = {{"--timeout", "--format", "--site", "--interface", "--site-file", "--pause", "--answer-timeout"},

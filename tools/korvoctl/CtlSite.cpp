@@ -76,11 +76,13 @@ bool ReadSiteList(const char* command, const std::string& path, std::map<std::st
 
 bool WriteSiteReport(const std::string& path, const SiteInput& site, const std::vector<SiteChange>& changes,
                      const CCtlStation& station, std::size_t& findings, std::string& error,
-                     const std::string& outcome, const std::vector<SiteChange>& notDone)
+                     const std::string& outcome, const std::vector<SiteChange>& notDone,
+                     const SiteReportRecord& record, UiLanguage language)
 {
     SiteReportInput report;
     report.site = site;
-    report.findings = CheckSite(site, UiLanguage::English);
+    report.findings = CheckSite(site, language);
+    report.record = record;
     report.changes = changes;
     report.outcome = outcome;
     report.notDone = notDone;
@@ -92,7 +94,7 @@ bool WriteSiteReport(const std::string& path, const SiteInput& site, const std::
     }
     report.pc = station.HostAddressText();
     findings = report.findings.size();
-    return WriteFile(path, SiteReportHtml(report, UiLanguage::English), error);
+    return WriteFile(path, SiteReportHtml(report, language), error);
 }
 
 }  // namespace korvo::ctl

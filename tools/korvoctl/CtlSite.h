@@ -41,9 +41,11 @@ bool ReadSiteList(const char* command, const std::string& path, std::map<std::st
 // The handover report of the site as it is now, with the changes given,
 // written to path (a temporary file renamed over it); a run's ending adds
 // how it ended (outcome) and what it did not do. False, the reason in
-// error, when it cannot be written.
+// error, when it cannot be written. With a site file's record the report
+// is the handover document of the site's every visit.
 bool WriteSiteReport(const std::string& path, const SiteInput& site, const std::vector<SiteChange>& changes,
                      const CCtlStation& station, std::size_t& findings, std::string& error,
-                     const std::string& outcome = {}, const std::vector<SiteChange>& notDone = {});
+                     const std::string& outcome = {}, const std::vector<SiteChange>& notDone = {},
+                     const SiteReportRecord& record = {}, UiLanguage language = UiLanguage::English);
 
 }  // namespace korvo::ctl

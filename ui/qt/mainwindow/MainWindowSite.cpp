@@ -21,6 +21,7 @@
 #include "site/SiteFindingsView.h"
 #include "site/SiteReplace.h"
 #include "site/SiteReport.h"
+#include "sitefile/SiteFile.h"
 #include "store/DeviceStore.h"
 #include "texts/ShownText.h"
 #include "texts/StringTable.h"
@@ -38,6 +39,29 @@
 namespace korvo {
 
 namespace {
+
+// The reading kept in the open site's visit: as found (the visit's first
+// is kept) or as left (the handover; a later one replaces it).
+void KeepSnapshot(SiteFile* file, std::int64_t visit, const SiteInput& site, SnapshotKind kind)
+{
+    if (file == nullptr) {
+        return;
+    }
+    SiteSnapshot already;
+    if (kind == SnapshotKind::AsFound && file->Snapshot(visit, kind, already)) {
+        return;
+    }
+    SiteSnapshot snapshot;
+    snapshot.visit = visit;
+    snapshot.kind = kind;
+    snapshot.taken = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    snapshot.cameras = site.cameras;
+    snapshot.controllers = site.controllers;
+    for (const SiteTable& table : site.tables) {
+        snapshot.tables.push_back({table.controllerMac, table.rows});
+    }
+    file->SaveSnapshot(snapshot);
+}
 
 // A UTF-8 text as the window shows it (texts/ShownText.h).
 QString Shown(const std::string& text)
@@ -146,6 +170,7 @@ void MainWindow::OnSiteCheck()
         ApplyPageState(PageState::Settled);
     }
     m_siteReading = ReadSite();
+    KeepSnapshot(OpenSite(), SiteVisit(), m_siteReading, SnapshotKind::AsFound);
     m_siteFindings = CheckSite(m_siteReading, CurrentUiLanguage());
     m_siteGroups = GroupFindings(m_siteFindings, m_siteReading, CurrentUiLanguage());
     MarkFindingRows();
@@ -364,6 +389,13 @@ void MainWindow::OnSiteReport()
     report.changes = m_siteChanges.Entries();
     // What this run sent and did not get done (refused, never answered).
     report.notDone = m_siteChanges.NotDone();
+    // With a site open: the handover of every visit; the site as read now is
+    // this visit's as-left state (and its as-found one, if none was kept).
+    if (OpenSite() != nullptr) {
+        KeepSnapshot(OpenSite(), SiteVisit(), report.site, SnapshotKind::AsFound);
+        KeepSnapshot(OpenSite(), SiteVisit(), report.site, SnapshotKind::AsLeft);
+        report.record = ReportRecordOf(*OpenSite(), SiteVisit());
+    }
     const std::string path = platform::PathFromQString(*chosen);
     std::string error;
     if (!WriteSiteReport(report, CurrentUiLanguage(), path, error)) {

@@ -1,10 +1,5 @@
 #include "ui/qt/site/SiteReportFile.h"
 
-#include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -20,7 +15,8 @@ SiteReportFormat SiteReportFormatOf(const std::string& path)
     return end == ".pdf" ? SiteReportFormat::Pdf : SiteReportFormat::Html;
 }
 
-QByteArray SiteReportBytes(const SiteReportInput& report, UiLanguage language, SiteReportFormat format)
+QByteArray SiteReportBytes(const SiteReportInput& report, UiLanguage language, SiteReportFormat format,
+                           SitePaper paper)
 {
     const std::string html = SiteReportHtml(report, language);
     if (format == SiteReportFormat::Html) {
@@ -34,38 +30,12 @@ QByteArray SiteReportBytes(const SiteReportInput& report, UiLanguage language, S
         }
         return QByteArray::fromStdString(crlf);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(QStringLiteral("Site report"));
-        writer.setCreator(QStringLiteral("KorvoIPSetup"));
-        // Laid out on the printable width at screen resolution.
-        writer.setResolution(96);
-        QTextDocument document;
-        // The screen's type is too large for a page of eight columns: a
-        // style of the PDF's own, after the report's, takes its place.
-        std::string paged = html;
-        const std::size_t head = paged.find("</head>");
-        if (head != std::string::npos) {
-            paged.insert(head, "<style>body{font-size:8pt}h1{font-size:14pt}h2{font-size:11pt}"
-                               "td.mono{white-space:nowrap}</style>\n");
-        }
-        document.setHtml(QString::fromUtf8(paged.data(), static_cast<qsizetype>(paged.size())));
-        document.setPageSize(QSizeF(writer.width(), writer.height()));
-        document.print(&writer);
-    }
-    buffer.close();
-    return bytes;
+    return SiteReportPdf(report, language, paper);
 }
 
 bool WriteSiteReport(const SiteReportInput& report, UiLanguage language, const std::string& path, std::string& error)
 {
-    const QByteArray bytes = SiteReportBytes(report, language, SiteReportFormatOf(path));
+    const QByteArray bytes = SiteReportBytes(report, language, SiteReportFormatOf(path), DefaultSitePaper());
     if (bytes.isEmpty()) {
         error = "the report is empty";
         return false;

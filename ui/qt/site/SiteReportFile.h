@@ -1,5 +1,6 @@
 // Site > Site report...: the handover report (core/site/SiteReport.h)
-// written as HTML, or as PDF by Qt's own PDF writer from the same HTML.
+// written as HTML, or as PDF by Qt's own PDF writer from the same HTML
+// (SiteReportPdf.h; the paper the system's: Letter in the US, else A4).
 // The file is written beside the target and renamed over it, so a failure
 // leaves the previous file as it was. HTML lines end in CR LF.
 #pragma once
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "site/SiteReport.h"
+#include "ui/qt/site/SiteReportPdf.h"
 
 namespace korvo {
 
@@ -18,7 +20,8 @@ enum class SiteReportFormat { Html, Pdf };
 SiteReportFormat SiteReportFormatOf(const std::string& path);
 
 // The file's bytes in that format.
-QByteArray SiteReportBytes(const SiteReportInput& report, UiLanguage language, SiteReportFormat format);
+QByteArray SiteReportBytes(const SiteReportInput& report, UiLanguage language, SiteReportFormat format,
+                           SitePaper paper = SitePaper::A4);
 
 // Writes the report; false with the reason when it could not be written.
 bool WriteSiteReport(const SiteReportInput& report, UiLanguage language, const std::string& path,
