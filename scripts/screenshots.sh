@@ -16,7 +16,9 @@
 # edit's mark and a refused row's tool tip on the Camera Table page, an
 # unanswered row's tool tip on the Camera page (edited-table-unticked-,
 # edited-table-refused-, edited-camera-no-answer-<language>.png, from
-# edited_rows_screens); last the open Network menu with
+# edited_rows_screens); the handover report's pages, printed by Chromium
+# and by Qt's PDF writer (report-<language>-<paper>-<writer>-<page>.png,
+# from test_site_report_pdf); last the open Network menu with
 # two cards (network-menu-en.png, network-menu-cn.png), taken by the
 # e2e_network_card test in private network namespaces (needs root; without
 # it the step says so and the other pictures stay).
@@ -32,7 +34,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens simulation_screens list_filter_screens edited_rows_screens site_file_screens commission_screens site_findings_screens e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens simulation_screens list_filter_screens edited_rows_screens site_file_screens commission_screens site_findings_screens test_site_report_pdf e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -115,6 +117,21 @@ for language in en cn; do
         status=1
     fi
 done
+
+# The handover report's pages as printed by Chromium and by Qt's PDF writer
+# (the window's PDF), A4 and Letter, both languages: the PDF test keeps its
+# files, each page a picture (report-<language>-<paper>-<writer>-<page>.png).
+rm -rf "$shot_dir/report-pages"
+if KORVO_REPORT_PAGES=$shot_dir/report-pages QT_QPA_PLATFORM=offscreen "$build/tests/ui/site/test_site_report_pdf" >"$work/report.log" 2>&1; then
+    for pdf in "$shot_dir"/report-pages/*.pdf; do
+        pdftoppm -png -r 60 "$pdf" "$shot_dir/$(basename "$pdf" .pdf)"
+    done
+    echo "screenshots.sh: $shot_dir/report-*.png"
+else
+    cat "$work/report.log" >&2
+    echo "screenshots.sh: no pictures of the report's pages" >&2
+    status=1
+fi
 
 # Simulation as the window says it: the title (drawn by twm, when installed;
 # its core fonts show no Chinese title), the status bar's pane and the

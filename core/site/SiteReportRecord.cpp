@@ -241,10 +241,12 @@ std::string SignatureSection(const SiteReportInput& report, UiLanguage language)
     const std::string customer = report.record.open ? EscapedUtf8Text(report.record.details.customer) : "";
     std::string out = "<div class=\"signature\">\n" + Heading(2, T(TextId::ReportSignatures, language)) + "<p>" +
                       T(TextId::ReportSignatureText, language) + "</p>\n";
+    // Room to sign and date by hand: three empty lines (any layout keeps them).
+    const std::string room = "&#160;<br/>&#160;<br/>&#160;";
     const std::string rows =
         "<tr><th>" + T(TextId::ReportSignName, language) + "</th>" + Cell(technician) + Cell(customer) + "</tr>\n" +
-        "<tr><th>" + T(TextId::ReportSignature, language) + "</th>" + Cell("") + Cell("") + "</tr>\n" + "<tr><th>" +
-        T(TextId::ReportSignDate, language) + "</th>" + Cell("") + Cell("") + "</tr>\n";
+        "<tr><th>" + T(TextId::ReportSignature, language) + "</th>" + Cell(room) + Cell(room) + "</tr>\n" + "<tr><th>" +
+        T(TextId::ReportSignDate, language) + "</th>" + Cell(room) + Cell(room) + "</tr>\n";
     out += Table({"", T(TextId::ReportTechnician, language), T(TextId::ReportCustomer, language)}, rows, "signature");
     return out + "</div>\n";
 }

@@ -415,7 +415,7 @@ private Q_SLOTS:
         // The acknowledged setting stays in the run's changes, saying it did not verify; no replacement is listed.
         const std::vector<SiteChange>& changes = Window().Changes().Entries();
         QVERIFY(changes.size() > changesBefore);
-        QVERIFY(QString::fromStdString(changes[changesBefore].after).contains(QStringLiteral("(not verified: ")));
+        QVERIFY(QString::fromStdString(changes[changesBefore].notVerified).contains(QStringLiteral("answered twice")));
         for (std::size_t i = changesBefore; i < changes.size(); ++i) {
             QVERIFY(changes[i].after != kNew);
         }

@@ -227,13 +227,19 @@ const std::map<std::string, std::string> kHelp = {
      "answered or not verified, 2: bad plan or input (nothing sent), 3: network\n"
      "(a planned device or its controller did not answer, a request not sent).\n"},
     {"report",
-     "Usage: korvoctl report --out FILE.html [--timeout MS] [--interface NAME]\n"
+     "Usage: korvoctl report --out FILE.html [--language en|zh] [--site-file FILE]\n"
+     "                       [--timeout MS] [--interface NAME]\n"
      "\n"
-     "The handover report for the customer: one self-contained HTML file (no\n"
-     "script, nothing fetched, printable on A4 and Letter, readable in black and\n"
-     "white) with the site summary, every camera and controller with its values,\n"
-     "each controller's camera table with the state found, and the site check's\n"
-     "findings with their fixes. The file is written whole or not at all.\n"},
+     "The handover report the customer signs: one self-contained HTML file (no\n"
+     "script, nothing fetched, readable in black and white) with the site\n"
+     "summary, the open items first (changes not verified, errors the check\n"
+     "finds, tables not read), every camera and controller with its values, each\n"
+     "controller's camera table with the state found, the site check's findings\n"
+     "with their fixes and a signature block. With --site-file: the site's\n"
+     "details, its visits, the changes of every visit and the site as found\n"
+     "against as left. Printed on A4 or Letter, every page names the site and\n"
+     "the date and says \"Page n of m\". --language zh writes it in Chinese.\n"
+     "The file is written whole or not at all.\n"},
     {"site",
      "Usage: korvoctl site new FILE --name NAME [--customer TEXT] [--address TEXT]\n"
      "                         [--company TEXT] [--technician TEXT]\n"

@@ -49,7 +49,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
-        QCOMPARE(sections, 5);
+        QCOMPARE(sections, 9);
         for (const char* mac : {"02-4B-56-00-00-01", "02-4B-56-00-00-02", "02-4B-56-00-00-03", "02-4B-56-01-00-01",
                                 "02-4B-56-00-00-77"}) {
             QVERIFY2(cells.contains(QString::fromLatin1(mac)), mac);

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -31,7 +30,7 @@ constexpr int kResolution = 96;  // the layout's dots per inch
 // A heading needs this much room below it on its page (its table's header
 // and first rows), else it starts the next page.
 constexpr qreal kRoomBelowHeading = 64.0;
-constexpr int kLayoutRounds = 12;
+constexpr int kLayoutRounds = 200;  // each moves one thing; a report has a few per page
 
 qreal Dots(qreal mm)
 {
@@ -48,31 +47,37 @@ int PageOf(qreal y, qreal pageHeight)
     return static_cast<int>(y / pageHeight);
 }
 
-// Moves what would be split or left alone to the next page: a heading
-// without room below it, a table row across a page's foot. One change per
-// round, then laid out again; false when nothing is left to move.
-bool MoveOneToNextPage(QTextDocument& document, qreal pageHeight)
+// What would be split or left alone at a page's foot, the first in the
+// document: a heading without room below it, or a table row across the
+// foot. Said as the heading's number among the headings, or the table's
+// number and the row's among its body rows; none: nothing to move.
+struct PageFoot {
+    qreal y = -1;
+    int heading = -1;
+    int table = -1;
+    int bodyRow = -1;
+};
+
+PageFoot FirstToMove(QTextDocument& document, qreal pageHeight)
 {
     QAbstractTextDocumentLayout* layout = document.documentLayout();
+    PageFoot first;
+    const auto consider = [&first](const PageFoot& candidate) {
+        if (first.y < 0 || candidate.y < first.y)
+            first = candidate;
+    };
+    int heading = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextBlockFormat format = block.blockFormat();
-        if (format.headingLevel() > 0 && !(format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
-            const QRectF rect = layout->blockBoundingRect(block);
-            const int page = PageOf(rect.top(), pageHeight);
-            if (page > 0 || rect.top() > 0) {
-                const qreal foot = (page + 1) * pageHeight;
-                if (foot - rect.bottom() < kRoomBelowHeading && rect.top() - page * pageHeight > 1.0) {
-                    QTextCursor cursor(block);
-                    QTextBlockFormat moved;
-                    moved.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    cursor.mergeBlockFormat(moved);
-                    return true;
-                }
-            }
-        }
+        if (block.blockFormat().headingLevel() <= 0)
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        const int page = PageOf(rect.top(), pageHeight);
+        const qreal foot = (page + 1) * pageHeight;
+        if (foot - rect.bottom() < kRoomBelowHeading && rect.top() - page * pageHeight > 1.0)
+            consider({rect.top(), heading, -1, -1});
+        ++heading;
     }
-    // A row whose cells cross a page's foot: its first cell's first block
-    // starts the next page.
+    int tableNumber = 0;
     for (QTextFrame* frame : document.rootFrame()->childFrames()) {
         auto* table = qobject_cast<QTextTable*>(frame);
         if (table == nullptr)
@@ -92,19 +97,70 @@ bool MoveOneToNextPage(QTextDocument& document, qreal pageHeight)
                     bottom = std::max(bottom, rect.bottom());
                 }
             }
-            if (bottom > top && PageOf(top, pageHeight) != PageOf(bottom - 0.5, pageHeight) &&
+            // A row taller than half a page is left to split.
+            if (r > headerRows && bottom > top && PageOf(top, pageHeight) != PageOf(bottom - 0.5, pageHeight) &&
                 bottom - top < pageHeight / 2) {
-                QTextCursor cursor = table->cellAt(r, 0).firstCursorPosition();
-                QTextBlockFormat format = cursor.blockFormat();
-                if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-                    continue;
-                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                cursor.setBlockFormat(format);
-                return true;
+                consider({top, -1, tableNumber, r - headerRows});
+                break;
+            }
+        }
+        ++tableNumber;
+    }
+    return first;
+}
+
+// The n-th (from 0) place of what in the text from a place on; npos: none.
+std::size_t NthFind(const std::string& text, const std::string& what, int n, std::size_t from = 0)
+{
+    std::size_t at = text.find(what, from);
+    for (int i = 0; i < n && at != std::string::npos; ++i)
+        at = text.find(what, at + what.size());
+    return at;
+}
+
+const char* const kNewPage = " style=\"page-break-before:always\"";
+
+// The heading starts a new page.
+bool BreakBeforeHeading(std::string& html, int heading)
+{
+    std::size_t at = std::string::npos;
+    int seen = -1;
+    for (std::size_t i = html.find("<h"); i != std::string::npos; i = html.find("<h", i + 2)) {
+        if (i + 3 < html.size() && html[i + 2] >= '1' && html[i + 2] <= '6' && (html[i + 3] == '>' || html[i + 3] == ' ')) {
+            if (++seen == heading) {
+                at = i + 3;
+                break;
             }
         }
     }
-    return false;
+    if (at == std::string::npos || html[at] != '>')
+        return false;
+    html.insert(at, kNewPage);
+    return true;
+}
+
+// The table is split before its body row: the rest is a table of its own
+// on the next page, with the same header.
+bool BreakBeforeRow(std::string& html, int table, int bodyRow)
+{
+    const std::size_t start = NthFind(html, "<table", table);
+    if (start == std::string::npos)
+        return false;
+    const std::size_t headStart = html.find("<thead>", start);
+    const std::size_t headEnd = html.find("</thead>", start);
+    const std::size_t tableEnd = html.find("</table>", start);
+    const std::size_t body = html.find("<tbody>", start);
+    if (headStart == std::string::npos || headEnd == std::string::npos || body == std::string::npos ||
+        body > tableEnd || headEnd > tableEnd)
+        return false;
+    const std::size_t row = NthFind(html, "<tr>", bodyRow, body);
+    if (row == std::string::npos || row > tableEnd)
+        return false;
+    const std::size_t openEnd = html.find('>', start);
+    std::string open = html.substr(start, openEnd - start);  // "<table ..." without its '>'
+    open += kNewPage;
+    html.insert(row, "</tbody></table>\n" + open + ">" + html.substr(headStart, headEnd + 8 - headStart) + "<tbody>");
+    return true;
 }
 
 }  // namespace
@@ -138,11 +194,21 @@ QByteArray SiteReportPdf(const SiteReportInput& report, UiLanguage language, Sit
         html.insert(head, "<style>body{font-size:7.5pt}h1{font-size:13pt}h2{font-size:10.5pt}h3{font-size:8.5pt}"
                           "td.mono{white-space:nowrap}th{background:#e8e8e8}</style>\n");
     }
+    // Qt takes a table's width from its attribute, not the style sheet.
+    for (std::size_t at = html.find("<table"); at != std::string::npos; at = html.find("<table", at + 6)) {
+        html.insert(at + 6, " width=\"100%\"");
+    }
     QTextDocument document;
     document.setDocumentMargin(0);
-    document.setHtml(Qs(html));
-    document.setPageSize(body);
-    for (int round = 0; round < kLayoutRounds * 8 && MoveOneToNextPage(document, body.height()); ++round) {
+    for (int round = 0;; ++round) {
+        document.setHtml(Qs(html));
+        document.setPageSize(body);
+        const PageFoot foot = round < kLayoutRounds ? FirstToMove(document, body.height()) : PageFoot{};
+        const bool moved = foot.heading >= 0   ? BreakBeforeHeading(html, foot.heading)
+                           : foot.table >= 0 ? BreakBeforeRow(html, foot.table, foot.bodyRow)
+                                             : false;
+        if (!moved)
+            break;
     }
 
     const SiteReportRunningHead running = RunningHeadOf(report, language);
