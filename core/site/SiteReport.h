@@ -46,7 +46,7 @@ struct SiteReportRecord {
     std::int64_t visit = 0;         // this visit's id
     std::vector<JournalEntry> journal;  // every visit's, in the order written
     bool hasAsFound = false;
-    SiteSnapshot asFound;  // this visit's as-found reading (else the newest earlier one)
+    SiteSnapshot asFound;  // the site before this job's first change (ReportRecordOf)
 };
 
 // The record of an open site file for a report written in the given visit.

@@ -14,6 +14,13 @@ namespace korvo {
 
 using namespace report_detail;
 
+// The site as found for this handover: the state before the first change
+// made since the last handover of an earlier visit. Of the readings since
+// that handover (its as-left state, the as-found readings of the visits
+// after it, this one's included) the newest taken before that first change;
+// with no change since, the first of them. A window's visit keeps its first
+// reading as found before it changes anything; korvoctl's runs are visits
+// of their own, so a report's own reading is never taken for what it found.
 SiteReportRecord ReportRecordOf(const SiteFile& file, std::int64_t visit)
 {
     SiteReportRecord record;
@@ -22,11 +29,36 @@ SiteReportRecord ReportRecordOf(const SiteFile& file, std::int64_t visit)
     record.visits = file.Visits();
     record.visit = visit;
     record.journal = file.Journal();
-    record.hasAsFound = file.Snapshot(visit, SnapshotKind::AsFound, record.asFound);
-    for (auto v = record.visits.rbegin(); !record.hasAsFound && v != record.visits.rend(); ++v) {
-        if (v->id < visit)
-            record.hasAsFound = file.Snapshot(v->id, SnapshotKind::AsFound, record.asFound);
+    std::vector<SiteSnapshot> readings;
+    for (const SiteVisit& v : record.visits) {
+        if (v.id > visit)
+            break;
+        SiteSnapshot left;
+        if (v.id < visit && file.Snapshot(v.id, SnapshotKind::AsLeft, left)) {
+            readings.clear();  // a handover: the readings before it are an earlier job's
+            readings.push_back(left);
+        }
+        SiteSnapshot found;
+        if (file.Snapshot(v.id, SnapshotKind::AsFound, found) && (readings.empty() || readings.back().visit != v.id))
+            readings.push_back(found);
     }
+    if (readings.empty())
+        return record;
+    std::string firstChange;
+    for (const JournalEntry& e : record.journal) {
+        if (e.visit >= readings.front().visit && (readings.front().kind == SnapshotKind::AsFound ||
+                                                  e.visit > readings.front().visit)) {
+            firstChange = e.sent;
+            break;
+        }
+    }
+    const SiteSnapshot* chosen = &readings.front();
+    for (const SiteSnapshot& r : readings) {
+        if (!firstChange.empty() && r.taken <= firstChange)
+            chosen = &r;
+    }
+    record.hasAsFound = true;
+    record.asFound = *chosen;
     return record;
 }
 

@@ -39,6 +39,25 @@ else
     fail "journal of visit 1: rc $rc_apply$rc_tw$rc_report"; cat "$work/apply.txt" "$work/tw.txt" "$work/show1.txt"
 fi
 
+# The handover document of visit 1: the site's details, the open items
+# first (the table row still naming CAM002's old address, with its fix),
+# the journal's changes with their values, as found against as left; in
+# Chinese with --language zh.
+"$ctl" --site-file "$site" report --out "$work/left-zh.html" --language zh $t >/dev/null 2>&1; rc_zh=$?
+if grep -q '<td>Undo site</td>' "$work/left.html" && grep -q '<td>E2E</td><td></td></tr>' "$work/left.html" &&
+    grep -q '<h2>Open items</h2>' "$work/left.html" &&
+    grep -q 'error the check finds</td><td>set Group1-2 of 02-4B-56-01-00-01 to address 192.168.1.111</td>' "$work/left.html" &&
+    grep -q '<td class="mono">LOBBY-02<br/>192.168.1.111<br/>' "$work/left.html" &&
+    grep -q '<td class="mono">DOOR-05<br/>02-4B-56-00-00-05<br/>' "$work/left.html" &&
+    [ "$(grep -o '<td>verified</td>' "$work/left.html" | wc -l)" = 3 ] &&
+    grep -q '<td class="error">changed</td>' "$work/left.html" &&
+    [ $rc_zh = 0 ] && grep -q '<html lang="zh"' "$work/left-zh.html" &&
+    grep -q '<td>已验证</td>' "$work/left-zh.html"; then
+    pass "report --site-file: the handover document with the site's details, the journal's values and outcomes, as found against as left, in Chinese too"
+else
+    fail "handover document of visit 1 (rc $rc_zh)"; grep -A6 'Open items' "$work/left.html"
+fi
+
 # ---- visit 2: undo the table write, then the apply; compare with the handover ----
 "$ctl" undo --site-file "$site" --pause 0 $t >"$work/undo1.txt" 2>&1; rc_u1=$?
 "$ctl" table read CTL01 --out "$work/t-undone.csv" $t 2>/dev/null

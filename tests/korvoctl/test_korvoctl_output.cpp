@@ -273,6 +273,8 @@ TEST(KorvoctlCommandLine, RefusedBeforeTheNetworkWithOneExitCodeEach)
          "--out: "},
         {{"discover", "--format", "csv", "--out", (folder / "missing" / "d.csv").string()}, kExitBadInput, "",
          "korvoctl discover: --out: "},
+        {{"report", "--out", (folder / "r.html").string(), "--language", "fr"}, kExitBadInput, "",
+         "korvoctl report: --language: fr: use en or zh"},
     };
     for (const Case& c : cases) {
         std::string out, err;

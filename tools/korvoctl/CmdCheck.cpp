@@ -184,7 +184,7 @@ CommandOutcome RunReport(const Options& options, Io& io)
     const std::string languageName = Value(options, "--language");
     if (languageName != "" && languageName != "en" && languageName != "zh") {
         io.err << "korvoctl report: --language: " << ShownText(languageName) << ": use en or zh\n";
-        return kExitBadInput;
+        return CommandOutcome::BadInput;
     }
     const UiLanguage language = languageName == "zh" ? UiLanguage::Chinese : UiLanguage::English;
     if (!platform::CanCreateBeside(path, error)) {

@@ -10,6 +10,7 @@
 #include "model/DottedAddress.h"
 #include "site/SiteReportPrint.h"
 #include "tests/core/site/ReportRecordFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/XmlWellFormed.h"
 
 namespace {
@@ -179,6 +180,65 @@ TEST(SiteReportRecord, ChineseThroughout)
     EXPECT_EQ(html.find("verified"), std::string::npos);
     EXPECT_EQ(html.find("refused"), std::string::npos);
     EXPECT_EQ(korvotest::XmlProblem(html), "");
+}
+
+// Which reading of the site file is "as found": the state before the
+// job's first change since the last handover of an earlier visit.
+TEST(SiteReportRecord, AsFoundIsTheSiteBeforeTheJobsFirstChange)
+{
+    const auto reading = [](const std::string& cameraName, std::int64_t visit, SnapshotKind kind,
+                            const std::string& taken) {
+        SiteSnapshot s;
+        s.visit = visit;
+        s.kind = kind;
+        s.taken = taken;
+        s.cameras = {korvotest::SiteDevice(cameraName, "02-4B-56-00-00-01", "10.231.0.11")};
+        return s;
+    };
+    const auto change = [](SiteFile& file, std::int64_t visit, const std::string& sent) {
+        JournalIntent intent;
+        intent.device = "02-4B-56-00-00-01";
+        ASSERT_EQ(file.RecordIntents(visit, file.NewBatch(), {intent}, sent).size(), 1u);
+    };
+    const struct {
+        const char* name;
+        // a korvoctl-like job: every run a visit; a window-like one: one visit
+        bool runsAreVisits;
+        const char* expected;
+    } cases[] = {{"korvoctl: the earlier report's as-left", true, "HANDED"},
+                 {"window: the visit's first reading", false, "FIRST"}};
+    for (const auto& c : cases) {
+        korvotest::TempFolder folder;
+        SiteFileError error = SiteFileError::None;
+        std::unique_ptr<SiteFile> file = SiteFile::Create(folder.Path() + "s.korvosite", {"S", "", "", "", ""}, error);
+        ASSERT_NE(file, nullptr);
+        std::int64_t now = 0;
+        if (c.runsAreVisits) {
+            // An old job, handed over; a report (found and left); an apply; the report now.
+            const std::int64_t v1 = file->BeginVisit("2026-12-01 09:00:00", "PC", "");
+            file->SaveSnapshot(reading("OLDJOB", v1, SnapshotKind::AsFound, "2026-12-01 09:00:00"));
+            change(*file, v1, "2026-12-01 09:10:00");
+            file->SaveSnapshot(reading("OLDLEFT", v1, SnapshotKind::AsLeft, "2026-12-01 10:00:00"));
+            const std::int64_t v2 = file->BeginVisit("2026-12-11 09:00:00", "PC", "");
+            file->SaveSnapshot(reading("HANDED", v2, SnapshotKind::AsFound, "2026-12-11 09:00:00"));
+            file->SaveSnapshot(reading("HANDED", v2, SnapshotKind::AsLeft, "2026-12-11 09:00:00"));
+            const std::int64_t v3 = file->BeginVisit("2026-12-11 09:05:00", "PC", "");
+            change(*file, v3, "2026-12-11 09:05:01");
+            now = file->BeginVisit("2026-12-11 09:30:00", "PC", "");
+            file->SaveSnapshot(reading("NOW", now, SnapshotKind::AsFound, "2026-12-11 09:30:00"));
+            file->SaveSnapshot(reading("NOW", now, SnapshotKind::AsLeft, "2026-12-11 09:30:00"));
+        } else {
+            now = file->BeginVisit("2026-12-11 09:00:00", "PC", "");
+            file->SaveSnapshot(reading("FIRST", now, SnapshotKind::AsFound, "2026-12-11 09:01:00"));
+            change(*file, now, "2026-12-11 09:10:00");
+        }
+        const SiteReportRecord record = ReportRecordOf(*file, now);
+        ASSERT_TRUE(record.hasAsFound) << c.name;
+        ASSERT_EQ(record.asFound.cameras.size(), 1u) << c.name;
+        EXPECT_EQ(record.asFound.cameras[0].name, c.expected) << c.name;
+        EXPECT_EQ(record.details.siteName, "S");
+        EXPECT_EQ(record.journal.size(), c.runsAreVisits ? 2u : 1u);
+    }
 }
 
 TEST(SiteReportPrint, EveryPageNamesTheSiteTheDateAndItsNumber)
