@@ -1,5 +1,6 @@
 #include "site/SiteReport.h"
 
+#include <algorithm>
 #include <map>
 
 #include "model/CameraTableLayout.h"

@@ -1,6 +1,7 @@
 // The handover report's sections from the site file: the site's details,
 // the visits, the changes of every visit, the site as found against as
 // left, and the signature block.
+#include <algorithm>
 #include <map>
 #include <set>
 

@@ -31,7 +31,10 @@ public:
     // A text of 0 to 15 raw bytes (the length from one byte).
     std::string Text()
     {
-        const std::size_t length = std::min<std::size_t>(Byte() & 15u, m_size - std::min(m_at, m_size));
+        // The length byte is read first: the room left is counted after it
+        // (the two as arguments of one call could be read in either order).
+        const std::size_t wanted = Byte() & 15u;
+        const std::size_t length = std::min<std::size_t>(wanted, m_size - std::min(m_at, m_size));
         std::string text(reinterpret_cast<const char*>(m_data + m_at), length);
         m_at += length;
         return text;
