@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "model/AsciiCase.h"
 #include "model/CameraTableLayout.h"
 #include "model/DottedAddress.h"
 #include "texts/ShownText.h"
@@ -10,21 +11,14 @@ namespace korvo {
 
 namespace {
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return text;
-}
-
 const DeviceRecord* DeviceOf(const std::string& mac, const SiteReportInput& report)
 {
-    const std::string key = Lower(mac);
+    const std::string key = AsciiLower(mac);
     for (const std::vector<DeviceRecord>* list :
          {&report.site.controllers, &report.site.cameras, &report.record.asFound.controllers,
           &report.record.asFound.cameras}) {
         for (const DeviceRecord& device : *list) {
-            if (Lower(device.mac) == key)
+            if (AsciiLower(device.mac) == key)
                 return &device;
         }
     }
@@ -34,7 +28,7 @@ const DeviceRecord* DeviceOf(const std::string& mac, const SiteReportInput& repo
 // What a change concerns: later changes of the same thing supersede it.
 std::string TargetKey(const JournalIntent& intent)
 {
-    const std::string device = Lower(intent.device);
+    const std::string device = AsciiLower(intent.device);
     if (intent.kind == JournalChangeKind::Replacement)
         return "replacement " + device;
     if (intent.tableIndex >= 0)

@@ -1,5 +1,8 @@
 #include "site/SiteReportParts.h"
 
+#include <utility>
+
+#include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 
 namespace korvo::report_detail {
@@ -77,9 +80,7 @@ std::string DeviceLabelLines(const std::string& name, const std::string& mac)
 
 std::string Lower(std::string mac)
 {
-    for (char& c : mac)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return mac;
+    return AsciiLower(std::move(mac));
 }
 
 }  // namespace korvo::report_detail
