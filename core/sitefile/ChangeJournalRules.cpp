@@ -1,5 +1,7 @@
 #include "sitefile/ChangeJournalRules.h"
 
+#include <utility>
+
 #include "model/DottedAddress.h"
 
 namespace korvo {
@@ -39,12 +41,18 @@ JournalValues TableRowValues(const CameraTableEntry& row)
 JournalIntent TableRowIntent(const std::string& controllerMac, int tableIndex, const CameraTableEntry& before,
                              const CameraTableEntry& after)
 {
+    return TableRowIntent(controllerMac, tableIndex, TableRowValues(before), TableRowValues(after));
+}
+
+JournalIntent TableRowIntent(const std::string& controllerMac, int tableIndex, JournalValues before,
+                             JournalValues after)
+{
     JournalIntent intent;
     intent.kind = JournalChangeKind::TableRow;
     intent.device = controllerMac;
     intent.tableIndex = tableIndex;
-    intent.before = TableRowValues(before);
-    intent.after = TableRowValues(after);
+    intent.before = std::move(before);
+    intent.after = std::move(after);
     return intent;
 }
 

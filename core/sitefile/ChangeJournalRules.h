@@ -28,6 +28,9 @@ JournalValues TableRowValues(const CameraTableEntry& row);
 // row as read to the row sent.
 JournalIntent TableRowIntent(const std::string& controllerMac, int tableIndex, const CameraTableEntry& before,
                              const CameraTableEntry& after);
+// The same from the values the journal keeps of the row before and after.
+JournalIntent TableRowIntent(const std::string& controllerMac, int tableIndex, JournalValues before,
+                             JournalValues after);
 
 struct ChangeOutcome {
     JournalOutcome outcome = JournalOutcome::NoAnswer;

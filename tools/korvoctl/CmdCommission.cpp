@@ -320,13 +320,8 @@ CommandOutcome RunCommission(const Options& options, Io& io)
             if (found != controllerByMac.end()) {
                 changes.TableRowSent(*found->second, row.tableIndex, row.now, row.wanted);
             }
-            JournalIntent intent;
-            intent.kind = JournalChangeKind::TableRow;
-            intent.device = rows.controllerMac;
-            intent.tableIndex = row.tableIndex;
-            intent.before = RowValues(row.now);
-            intent.after = RowValues(row.wanted);
-            rowIntents.push_back(intent);
+            rowIntents.push_back(
+                TableRowIntent(rows.controllerMac, row.tableIndex, RowValues(row.now), RowValues(row.wanted)));
             rowKeys.emplace_back(rows.controllerMac, row.tableIndex);
         }
     }

@@ -265,14 +265,9 @@ CommandOutcome RunReplace(const Options& options, Io& io)
             const std::vector<CameraTableEntry> none;
             const std::vector<CameraTableEntry>& table = found != tables.end() ? found->second : none;
             for (int k : rows.tableIndexes) {
-                JournalIntent row;
-                row.kind = JournalChangeKind::TableRow;
-                row.device = rows.controller.mac;
-                row.tableIndex = k;
-                row.before = TableRowValues(table, k);
-                row.after = {name, ip, "", "", fresh->mac};
                 rowChange[{rows.controller.mac, k}] = intents.size();
-                intents.push_back(std::move(row));
+                intents.push_back(
+                    TableRowIntent(rows.controller.mac, k, TableRowValues(table, k), {name, ip, "", "", fresh->mac}));
             }
         }
         if (!journal.Intend(intents, "replace", io)) {

@@ -134,14 +134,9 @@ CommandOutcome RunTableWrite(const Options& options, Io& io)
     {
         std::vector<JournalIntent> intents;
         for (const CameraTableSettingRow& row : rows) {
-            JournalIntent intent;
-            intent.kind = JournalChangeKind::TableRow;
-            intent.device = controller.mac;
-            intent.tableIndex = row.tableIndex;
-            intent.before = TableRowValues(current, row.tableIndex);
-            intent.after = TableRowValues(wanted, row.tableIndex);
             journaled[row.tableIndex] = intents.size();
-            intents.push_back(std::move(intent));
+            intents.push_back(TableRowIntent(controller.mac, row.tableIndex, TableRowValues(current, row.tableIndex),
+                                             TableRowValues(wanted, row.tableIndex)));
         }
         if (!journal.Intend(intents, "table write", io)) {
             return CommandOutcome::BadInput;

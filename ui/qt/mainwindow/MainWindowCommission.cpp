@@ -138,13 +138,8 @@ void MainWindow::OnSiteCommission()
     }
     for (const PlanTableRows& controller : tableRows) {
         for (const PlannedTableRow& row : controller.rows) {
-            JournalIntent intent;
-            intent.kind = JournalChangeKind::TableRow;
-            intent.device = controller.controllerMac;
-            intent.tableIndex = row.tableIndex;
-            intent.before = RowValues(row.now);
-            intent.after = RowValues(row.wanted);
-            intents.push_back(intent);
+            intents.push_back(
+                TableRowIntent(controller.controllerMac, row.tableIndex, RowValues(row.now), RowValues(row.wanted)));
             changes.push_back({AsciiLower(controller.controllerMac), AsciiLower(row.wanted.mac)});
         }
     }

@@ -56,13 +56,7 @@ void MainWindow::JournalTableRowsSending(const DeviceRecord& controller, const s
     }
     std::vector<JournalIntent> intents;
     for (const TableRowChange& row : rows) {
-        JournalIntent intent;
-        intent.kind = JournalChangeKind::TableRow;
-        intent.device = controller.mac;
-        intent.tableIndex = row.tableIndex;
-        intent.before = RowValues(row.before);
-        intent.after = RowValues(row.after);
-        intents.push_back(std::move(intent));
+        intents.push_back(TableRowIntent(controller.mac, row.tableIndex, RowValues(row.before), RowValues(row.after)));
     }
     const std::vector<std::int64_t> ids =
         m_siteFile->RecordIntents(m_siteVisit, m_siteFile->NewBatch(), intents, SiteFileTime());
@@ -143,13 +137,8 @@ void MainWindow::JournalReplacementSending(const ReplacementPlan& plan, const Si
             }
         }
         for (int k : rows.tableIndexes) {
-            JournalIntent row;
-            row.kind = JournalChangeKind::TableRow;
-            row.device = rows.controller.mac;
-            row.tableIndex = k;
-            row.before = RowValues(table, k);
-            row.after = {plan.name, plan.ip, "", "", plan.fresh.mac};
-            intents.push_back(std::move(row));
+            intents.push_back(
+                TableRowIntent(rows.controller.mac, k, RowValues(table, k), {plan.name, plan.ip, "", "", plan.fresh.mac}));
             keys.emplace_back(rows.controller.mac, k);
         }
     }
