@@ -34,7 +34,7 @@ build=${BUILD_DIR:-build}
 
 bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens simulation_screens list_filter_screens edited_rows_screens site_file_screens commission_screens site_findings_screens test_site_report_pdf e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target KorvoIPSetup list_page_shots camtable_screens simulation_screens list_filter_screens edited_rows_screens site_file_screens undo_screens commission_screens site_findings_screens test_site_report_pdf e2e_network_card devsim -j"$(nproc 2>/dev/null || echo 2)"
 
 shot_dir=$PWD/$build/screenshots
 mkdir -p "$shot_dir"
@@ -104,6 +104,18 @@ for language in en cn; do
     fi
     if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/site_findings_screens" "$language" "$shot_dir"); then
         echo "screenshots.sh: grouped findings and compare pictures incomplete for Language=$language" >&2
+        status=1
+    fi
+done
+
+# Edit > Undo last change: the message with no site open, the question
+# about a device changed since, the question before undoing and the result
+# (undo-no-site-, undo-changed-since-, undo-ask-, undo-result-<language>.png,
+# from undo_screens; the simulated camera does not answer settings, so the
+# result says so).
+for language in en cn; do
+    if ! (cd "$work" && xvfb-run -a -s "-screen 0 1280x800x24" "$OLDPWD/$build/tests/ui/screens/undo_screens" "$language" "$shot_dir"); then
+        echo "screenshots.sh: undo pictures incomplete for Language=$language" >&2
         status=1
     fi
 done

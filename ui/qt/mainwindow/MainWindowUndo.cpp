@@ -54,6 +54,28 @@ std::string ValuesLine(const JournalIntent& change, const JournalValues& values)
            values.gateway;
 }
 
+// Why a change was not undone, in the operator's language where the text
+// table has the words (the journal keeps its own English note).
+std::string ShownReason(const SiteFile::Outcome& outcome, int responseMs)
+{
+    if (outcome.outcome == JournalOutcome::Refused) {
+        return outcome.note.empty() ? LoadText(TextId::RowRefusedWithoutNote)
+                                    : LoadTextWith(TextId::TableWriteRefused, DeviceBytesAsUtf8(outcome.note));
+    }
+    if (outcome.outcome == JournalOutcome::NoAnswer) {
+        std::string text = LoadText(TextId::RowNoAnswerWithin);
+        const std::size_t at = text.find("%d");
+        if (at != std::string::npos) {
+            text.replace(at, 2, std::to_string((responseMs + 999) / 1000));
+        }
+        return text;
+    }
+    if (outcome.note == LoadText(TextId::AnswersConflict, UiLanguage::English)) {
+        return LoadText(TextId::AnswersConflict);
+    }
+    return outcome.note;
+}
+
 UndoReading ReadingOf(const SiteInput& site)
 {
     UndoReading reading;
@@ -182,7 +204,10 @@ void MainWindow::OnEditUndoLast()
         if (outcome.outcome == JournalOutcome::Verified) {
             ++verified;
         } else {
-            failures += ValuesLine(sends[i], sends[i].after) + " (" + outcome.note + ")\n";
+            failures += ValuesLine(sends[i], sends[i].after) + " (" +
+                        ShownReason(outcome, sends[i].tableIndex >= 0 ? m_timings.tableSettingResponse
+                                                                      : m_timings.networkSettingResponse) +
+                        ")\n";
         }
         outcomes.push_back(std::move(outcome));
     }
