@@ -161,6 +161,12 @@ class TestSiteReportPdf : public QObject {
                          qPrintable(pdf + QStringLiteral(" page %1: rows without the header").arg(n + 1)));
             }
         }
+        // The signature block whole on the last page (nothing of it left over
+        // on a page of its own).
+        QVERIFY2(pages.last().contains(AsRead(QString::fromStdString(LoadText(TextId::ReportSignature, language)))),
+                 qPrintable(pdf + QStringLiteral(": the last page has no signature block")));
+        QVERIFY2(pages.last().contains(AsRead(QString::fromStdString(LoadText(TextId::ReportSignatures, language)))),
+                 qPrintable(pdf + QStringLiteral(": the signature block's heading is not on the last page")));
         // The open items, first: on page 1, with the refused change's note.
         QVERIFY(pages[0].contains(AsRead(QString::fromStdString(LoadText(TextId::ReportOpenItems, language)))));
         QVERIFY(pages[0].contains(QStringLiteral("Write protected")));

@@ -36,6 +36,7 @@ constexpr int kResolution = 96;  // the layout's dots per inch
 // A heading needs this much room below it on its page (its table's header
 // and first rows), else it starts the next page.
 constexpr qreal kRoomBelowHeading = 64.0;
+constexpr qreal kRoomForSignatures = 260.0;
 constexpr int kLayoutRounds = 200;  // each moves one thing; a report has a few per page
 
 qreal Dots(qreal mm)
@@ -72,6 +73,9 @@ PageFoot FirstToMove(QTextDocument& document, qreal pageHeight)
         if (first.y < 0 || candidate.y < first.y)
             first = candidate;
     };
+    int headings = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        headings += block.blockFormat().headingLevel() > 0 ? 1 : 0;
     int heading = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() <= 0)
@@ -79,7 +83,10 @@ PageFoot FirstToMove(QTextDocument& document, qreal pageHeight)
         const QRectF rect = layout->blockBoundingRect(block);
         const int page = PageOf(rect.top(), pageHeight);
         const qreal foot = (page + 1) * pageHeight;
-        if (foot - rect.bottom() < kRoomBelowHeading && rect.top() - page * pageHeight > 1.0)
+        // The last heading is the signature block's: it stays whole, with
+        // room to spare (a table ending at the foot leaves its frame over).
+        const qreal room = heading == headings - 1 ? kRoomForSignatures : kRoomBelowHeading;
+        if (foot - rect.bottom() < room && rect.top() - page * pageHeight > 1.0)
             consider({rect.top(), heading, -1, -1});
         ++heading;
     }
