@@ -19,16 +19,7 @@ ready_build qt-6.4.2-mingw64 lib/cmake/Qt6/Qt6Config.cmake && exit 0
 
 # ---- build from Debian's source package ----
 echo "qt.sh: building Qt for Windows from Debian's qt6-base source (40-60 minutes)" >&2
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-            >/etc/apt/sources.list.d/debian-src.sources
-    else
-        echo "qt.sh: no Debian source lists to enable; add a deb-src entry and run me again" >&2
-        exit 2
-    fi
-    apt-get update -qq
-fi
+enable_debian_sources qt.sh
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools ninja-build cmake dpkg-dev xz-utils
 work=$cache/qt-build

@@ -1,5 +1,6 @@
 # Shared by qt.sh and sqlite.sh (sourced, not run): a ready build outside
-# the clone, in KORVO_WINDOWS_CACHE (default ~/.cache/korvoipsetup-windows).
+# the clone, in KORVO_WINDOWS_CACHE (default ~/.cache/korvoipsetup-windows),
+# and the Debian source lists a build from source needs (enable_debian_sources).
 #   ready_build NAME PROBE
 #     NAME:  the archive's folder and file name (NAME.tar.xz, NAME.tar.xz.sha256)
 #     PROBE: a file inside the unpacked folder that shows it is whole
@@ -45,4 +46,19 @@ ready_build() {
     mv "$unpack/$name" "$target"
     rm -rf "$unpack"
     echo "$target"
+}
+
+# Turns Debian's source lists on when none are (apt-get source needs them):
+# the deb entries again as deb-src. $1 names the caller in its message.
+enable_debian_sources() {
+    if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+            sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+                >/etc/apt/sources.list.d/debian-src.sources
+        else
+            echo "$1: no Debian source lists to enable; add a deb-src entry and run me again" >&2
+            exit 2
+        fi
+        apt-get update -qq
+    fi
 }

@@ -20,16 +20,7 @@ ready_build sqlite-3.40.1-mingw64 lib/libsqlite3.a && exit 0
 
 # ---- build from Debian's source package ----
 echo "sqlite.sh: building SQLite for Windows from Debian's sqlite3 source" >&2
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-            >/etc/apt/sources.list.d/debian-src.sources
-    else
-        echo "sqlite.sh: no Debian source lists to enable; add a deb-src entry and run me again" >&2
-        exit 2
-    fi
-    apt-get update -qq
-fi
+enable_debian_sources sqlite.sh
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     g++-mingw-w64-x86-64-posix tcl dpkg-dev xz-utils make
 work=$cache/sqlite-build
