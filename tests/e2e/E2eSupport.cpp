@@ -23,6 +23,22 @@
 extern char** environ;
 
 namespace korvotest {
+
+namespace {
+
+// The argument vector posix_spawn takes: args' texts, then a null pointer
+// (valid while args lives).
+std::vector<char*> ArgvOf(std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
 using namespace korvo;
 
 std::string BuiltProgram(const std::string& pathFromThisProgram)
@@ -63,10 +79,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
 {
     std::vector<std::string> args = {program};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(args);
 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -128,10 +141,7 @@ bool DevsimProcess::Start(const std::vector<std::string>& arguments, std::string
     }
     std::vector<std::string> args = {"ip", "netns", "exec", deviceNs, BuiltProgram(KORVO_DEVSIM_FROM_TEST)};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(args);
 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
