@@ -7,6 +7,8 @@
 #include "model/AnswerEvidence.h"
 #include "model/AsciiCase.h"
 #include "site/SiteReplace.h"
+#include "texts/StringTable.h"
+#include "texts/TextIds.h"
 
 namespace korvo {
 
@@ -281,25 +283,28 @@ std::vector<PlanTableRows> TableRowsToWrite(const PlanComparison& comparison)
     return tables;
 }
 
-std::string DescribePlanSiteProblem(const PlanSiteProblem& problem)
+std::string DescribePlanSiteProblem(const PlanSiteProblem& problem, UiLanguage language)
 {
-    std::string text = "line " + std::to_string(problem.line) + ", Controller \"" + problem.controller + "\"";
+    const std::string line = std::to_string(problem.line);
+    const std::string text = FilledText(LoadText(TextId::PlanSiteLineController, language), {line, problem.controller});
+    const auto filled = [language](TextId id, const std::vector<std::string>& values) {
+        return FilledText(LoadText(id, language), values);
+    };
     switch (problem.error) {
     case PlanSiteError::ControllerNotFound:
-        return text + ": no controller answered with this MAC address or name";
+        return filled(TextId::PlanSiteControllerNotFound, {text});
     case PlanSiteError::ControllerAmbiguous:
-        return text + ": several controllers answered with this name; name it by its MAC address";
+        return filled(TextId::PlanSiteControllerAmbiguous, {text});
     case PlanSiteError::TableNotRead:
-        return text + ": its camera table did not arrive, so position " + problem.position + " cannot be compared";
+        return filled(TextId::PlanSiteTableNotRead, {text, problem.position});
     case PlanSiteError::PositionNotInTable:
-        return text + ": its table has no position " + problem.position;
+        return filled(TextId::PlanSitePositionNotInTable, {text, problem.position});
     case PlanSiteError::DeviceWriteProtected:
-        return "line " + std::to_string(problem.line) + ": the device is write protected and its settings differ";
+        return filled(TextId::PlanSiteDeviceWriteProtected, {line});
     case PlanSiteError::ControllerWriteProtected:
-        return text + ": the controller is write protected and the row at " + problem.position + " differs";
+        return filled(TextId::PlanSiteControllerWriteProtected, {text, problem.position});
     case PlanSiteError::SameTableRow:
-        return text + ", Position " + problem.position + ": the table row of the camera on line " +
-               std::to_string(problem.otherLine);
+        return filled(TextId::PlanSiteSameTableRow, {text, problem.position, std::to_string(problem.otherLine)});
     }
     return text;
 }

@@ -34,6 +34,7 @@
 #include "model/CameraTableLayout.h"
 #include "plan/SitePlan.h"
 #include "site/SiteCheck.h"
+#include "texts/StringTable.h"
 
 namespace korvo {
 
@@ -114,7 +115,8 @@ struct PlanTableRows {
 std::vector<PlanTableRows> TableRowsToWrite(const PlanComparison& comparison);
 
 // "line 7, Controller \"HUB9\": no controller answered with this MAC address
-// or name" and the like, for the operator.
-std::string DescribePlanSiteProblem(const PlanSiteProblem& problem);
+// or name" and the like, for the operator, in the language asked for
+// (korvoctl's are English; the window's in its own).
+std::string DescribePlanSiteProblem(const PlanSiteProblem& problem, UiLanguage language = UiLanguage::English);
 
 }  // namespace korvo

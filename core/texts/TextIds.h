@@ -28,12 +28,14 @@
 // to 10908 Edit > Undo last change; 10950 to 10999 the grouped findings, Fix
 // all stale rows and Compare with handover (texts/TextIdsSiteGroups.h);
 // 11000 to 11053 the handover report's sections, open items, outcomes
-// and printed pages (texts/TextIdsHandover.h).
+// and printed pages (texts/TextIdsHandover.h); 11100 to 11107 a plan's
+// problems with the site it is held against (texts/TextIdsPlanSite.h).
 #pragma once
 
 #include "texts/SiteTextIds.h"
 #include "texts/TextIdsSiteGroups.h"
 #include "texts/TextIdsHandover.h"
+#include "texts/TextIdsPlanSite.h"
 
 // clang-format off
 #define KORVO_TEXTS(KORVO_TEXT) \
@@ -568,7 +570,7 @@
                "、") \
     KORVO_TEXT(UndoLastItem, 10900, "&Undo last change", \
                "撤销上次更改(&U)") \
-    KORVO_TEXT(UndoNeedsSite, 10901, "Undo needs an open site: the changes to undo are in its journal. Open a site file with File > Open site....", \
+    KORVO_TEXT(UndoNeedsSite, 10901, "Undo needs an open site: the changes to undo are in its journal. Open a site file first (File > Open site...).", \
                "撤销需要打开的站点：要撤销的更改在其日志中。请用 文件 > 打开站点... 打开站点文件。") \
     KORVO_TEXT(UndoNothing, 10902, "Nothing to undo: the site's journal holds no change that may have taken effect and is not undone yet.", \
                "没有可撤销的更改：站点日志中没有可能已生效且尚未撤销的更改。") \
@@ -585,7 +587,8 @@
     KORVO_TEXT(UndoNotWritten, 10908, "The undo could not be written to the site file's journal; nothing was sent.", \
                "撤销无法写入站点文件的日志；未发送任何内容。") \
     KORVO_TEXTS_SITE_GROUPS(KORVO_TEXT) \
-    KORVO_TEXTS_HANDOVER(KORVO_TEXT)
+    KORVO_TEXTS_HANDOVER(KORVO_TEXT) \
+    KORVO_TEXTS_PLAN_SITE(KORVO_TEXT)
 // clang-format on
 
 namespace korvo {

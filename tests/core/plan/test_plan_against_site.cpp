@@ -229,5 +229,43 @@ TEST(PlanAgainstSite, TableRowsToWriteAndCounts)
     EXPECT_EQ(tables[1].rows[0].wanted.mac, "02-4B-56-00-00-44");
 }
 
+// Each problem in the operator's words, English as korvoctl prints it and
+// Chinese for the window; the plan's cells go in as they are.
+struct ProblemWordsCase {
+    PlanSiteProblem problem;
+    const char* english;
+    const char* chinese;
+};
+
+TEST(PlanSiteProblemWords, EveryErrorInBothLanguages)
+{
+    const ProblemWordsCase cases[] = {
+        {{PlanSiteError::ControllerNotFound, 7, "HUB9", "", 0},
+         "line 7, Controller \"HUB9\": no controller answered with this MAC address or name",
+         "第 7 行，控制器“HUB9”：没有控制器以此MAC地址或名称应答"},
+        {{PlanSiteError::ControllerAmbiguous, 3, "K", "", 0},
+         "line 3, Controller \"K\": several controllers answered with this name; name it by its MAC address",
+         "第 3 行，控制器“K”：有多个控制器以此名称应答；请用其MAC地址指定"},
+        {{PlanSiteError::TableNotRead, 4, "K1", "Group2-3", 0},
+         "line 4, Controller \"K1\": its camera table did not arrive, so position Group2-3 cannot be compared",
+         "第 4 行，控制器“K1”：未收到其摄像机表，无法比较位置 Group2-3"},
+        {{PlanSiteError::PositionNotInTable, 5, "K1", "101", 0},
+         "line 5, Controller \"K1\": its table has no position 101", "第 5 行，控制器“K1”：其表格没有位置 101"},
+        {{PlanSiteError::DeviceWriteProtected, 6, "", "", 0},
+         "line 6: the device is write protected and its settings differ", "第 6 行：该设备受写保护，且其设置不同"},
+        {{PlanSiteError::ControllerWriteProtected, 8, "K2", "Group1-1", 0},
+         "line 8, Controller \"K2\": the controller is write protected and the row at Group1-1 differs",
+         "第 8 行，控制器“K2”：该控制器受写保护，且位置 Group1-1 的行不同"},
+        {{PlanSiteError::SameTableRow, 9, "%s", "Group1-2", 4},
+         "line 9, Controller \"%s\", Position Group1-2: the table row of the camera on line 4",
+         "第 9 行，控制器“%s”，位置 Group1-2：与第 4 行的摄像机是同一表格行"},
+    };
+    for (const ProblemWordsCase& c : cases) {
+        EXPECT_EQ(DescribePlanSiteProblem(c.problem), c.english);
+        EXPECT_EQ(DescribePlanSiteProblem(c.problem, UiLanguage::English), c.english);
+        EXPECT_EQ(DescribePlanSiteProblem(c.problem, UiLanguage::Chinese), c.chinese);
+    }
+}
+
 }  // namespace
 }  // namespace korvo

@@ -85,7 +85,7 @@ void MainWindow::OnSiteCommission()
     if (!comparison.Ok()) {
         std::string text = LoadText(TextId::CommissionSiteProblems);
         for (const PlanSiteProblem& problem : comparison.problems) {
-            text += "\n" + ShownUtf8(DescribePlanSiteProblem(problem), TextOutput::Screen);
+            text += "\n" + ShownUtf8(DescribePlanSiteProblem(problem, CurrentUiLanguage()), TextOutput::Screen);
         }
         tell(text, platform::MsgBoxIcon::Exclamation);
         return;
