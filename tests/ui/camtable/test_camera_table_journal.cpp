@@ -6,6 +6,7 @@
 // site the same Apply sends the same frames and writes nowhere.
 #include "tests/support/MainWindowTestSupport.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
