@@ -1,5 +1,7 @@
 #include "site/SiteReportPrint.h"
 
+#include <string_view>
+
 #include "texts/ShownText.h"
 
 namespace korvo {
@@ -104,6 +106,33 @@ std::string SiteReportStyle(const SiteReportInput& report, UiLanguage language)
     style += "@top-right{" + box + "content:" + CssString(head.right) + "}";
     style += "@bottom-center{" + box + "content:" + footer + "}}";
     return style;
+}
+
+std::string WithMacListsUnbroken(const std::string& html)
+{
+    static constexpr std::string_view kOpen = "<span class=\"mac\">";
+    static constexpr std::string_view kClose = "</span>";
+    static constexpr std::string_view kWordJoiner = "\xE2\x81\xA0";
+    std::string out;
+    out.reserve(html.size());
+    std::size_t at = 0;
+    for (std::size_t open = html.find(kOpen); open != std::string::npos; open = html.find(kOpen, at)) {
+        const std::size_t start = open + kOpen.size();
+        const std::size_t close = html.find(kClose, start);
+        if (close == std::string::npos) {
+            break;
+        }
+        out.append(html, at, start - at);
+        for (std::size_t i = start; i < close; ++i) {
+            out += html[i];
+            if (html[i] == '-') {
+                out += kWordJoiner;
+            }
+        }
+        at = close;
+    }
+    out.append(html, at, std::string::npos);
+    return out;
 }
 
 }  // namespace korvo

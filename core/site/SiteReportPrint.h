@@ -33,4 +33,11 @@ std::string SiteReportStyle(const SiteReportInput& report, UiLanguage language);
 // end the string or the style element is escaped.
 std::string CssString(const std::string& utf8);
 
+// The report's HTML with every MAC address of a list (span class "mac")
+// kept on one line by a word joiner (U+2060) after each of its hyphens.
+// For writers that ignore white-space on a span (Qt's rich text): they may
+// break a line after a hyphen that a letter follows ("02-AB"). The joiner
+// is invisible and not part of the text a PDF reader copies.
+std::string WithMacListsUnbroken(const std::string& html);
+
 }  // namespace korvo

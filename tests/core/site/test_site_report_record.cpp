@@ -263,6 +263,26 @@ TEST(SiteReportPrint, EveryPageNamesTheSiteTheDateAndItsNumber)
 }
 
 // A site name cannot end the CSS string or the style element.
+TEST(SiteReportPrint, MacListsGetAWordJoinerAfterEveryHyphen)
+{
+    const std::string wj = "\xE2\x81\xA0";
+    struct Case {
+        std::string html;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"<td><span class=\"mac\">02-AB-CD</span>, <span class=\"mac\">0A-0B</span></td>",
+         "<td><span class=\"mac\">02-" + wj + "AB-" + wj + "CD</span>, <span class=\"mac\">0A-" + wj + "0B</span></td>"},
+        // Hyphens outside a MAC list, and other spans, stay as they are.
+        {"<p>a-b <span class=\"mono\">x-y</span></p>", "<p>a-b <span class=\"mono\">x-y</span></p>"},
+        // A span that never closes is left alone, nothing is lost.
+        {"<span class=\"mac\">02-AB", "<span class=\"mac\">02-AB"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithMacListsUnbroken(c.html), c.expected) << c.html;
+}
+
 TEST(SiteReportPrint, SiteNameStaysInsideItsCssString)
 {
     const struct {

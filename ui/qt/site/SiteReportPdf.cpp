@@ -201,7 +201,8 @@ QByteArray SiteReportPdf(const SiteReportInput& report, UiLanguage language, Sit
 
     // The printed look: the screen's type is too large for the page; address
     // cells stay on one line.
-    std::string html = SiteReportHtml(report, language);
+    // Qt keeps a line whole per block only: the MACs of a list are joined.
+    std::string html = WithMacListsUnbroken(SiteReportHtml(report, language));
     const std::size_t head = html.find("</head>");
     if (head != std::string::npos) {
         html.insert(head, "<style>body{font-size:7.5pt}h1{font-size:13pt}h2{font-size:10.5pt}h3{font-size:8.5pt}"
