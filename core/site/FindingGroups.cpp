@@ -8,6 +8,7 @@
 #include "model/AsciiCase.h"
 #include "model/DottedAddress.h"
 #include "site/SiteReplace.h"
+#include "site/SentenceFill.h"
 #include "texts/ShownText.h"
 
 namespace korvo {
@@ -57,29 +58,6 @@ std::string Label(const SiteInput& site, const std::string& mac, const std::stri
     const DeviceRecord* device = DeviceOf(site, mac);
     const std::string& shownName = device != nullptr ? device->name : name;
     return DeviceBytesAsUtf8(shownName.empty() ? mac : shownName + " (" + mac + ")");
-}
-
-std::string Format(const std::string& text, const std::vector<std::string>& values)
-{
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && next < values.size()) {
-            out += values[next++];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::string Joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        out += (i > 0 ? ", " : "") + parts[i];
-    return out;
 }
 
 void AddOnce(std::vector<std::string>& list, const std::string& value)
@@ -140,7 +118,7 @@ public:
 private:
     std::string Text(TextId id, const std::vector<std::string>& values) const
     {
-        return Format(LoadText(id, m_language), values);
+        return FillSentence(LoadText(id, m_language), values);
     }
 
     std::string Rows(const FindingGroup& group) const
@@ -148,7 +126,7 @@ private:
         std::vector<std::string> places;
         for (std::size_t i : group.members)
             places.push_back(RowText(m_site, m_findings[i]));
-        return Joined(places);
+        return JoinWithCommas(places);
     }
 
     std::string Devices(const FindingGroup& group) const
@@ -156,7 +134,7 @@ private:
         std::vector<std::string> labels;
         for (const std::string& mac : group.macs)
             labels.push_back(Label(m_site, mac));
-        return Joined(labels);
+        return JoinWithCommas(labels);
     }
 
     void Say(FindingGroup& group) const
@@ -191,7 +169,7 @@ private:
             }
             if (!one)
                 group.text = Text(TextId::GroupTableAddressStale, {Label(m_site, camera->mac), AddressText(camera->ip),
-                                                                   count, Joined(oldAddresses), Rows(group)});
+                                                                   count, JoinWithCommas(oldAddresses), Rows(group)});
             group.fixWords = Text(TextId::GroupTableAddressStaleFix, {AddressText(camera->ip)});
             group.command = "korvoctl check --fix-stale";
             break;
@@ -215,7 +193,7 @@ private:
                     positions.push_back(m_findings[i].position);
                 group.text = Text(TextId::GroupCameraOtherSubnet, {Label(m_site, controller->mac), count,
                                                                    SubnetText(controller->ip, controller->mask),
-                                                                   Joined(positions)});
+                                                                   JoinWithCommas(positions)});
             }
             break;
         }

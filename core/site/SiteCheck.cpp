@@ -9,6 +9,7 @@
 #include "model/CameraTableLayout.h"
 #include "model/DeviceStatus.h"
 #include "model/DottedAddress.h"
+#include "site/SentenceFill.h"
 #include "texts/ShownText.h"
 
 namespace korvo {
@@ -63,30 +64,6 @@ std::string DeviceLabel(const DeviceRecord& device)
     return DeviceLabel(device.name, device.mac);
 }
 
-// The text with each "%s" replaced by the next value.
-std::string Format(const std::string& text, const std::vector<std::string>& values)
-{
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && next < values.size()) {
-            out += values[next++];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-std::string Joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        out += (i > 0 ? ", " : "") + parts[i];
-    return out;
-}
-
 class Checker {
 public:
     Checker(const SiteInput& site, UiLanguage language) : m_site(site), m_language(language)
@@ -130,7 +107,7 @@ private:
         texts.reserve(values.size());
         for (const std::string& value : values)
             texts.push_back(DeviceBytesAsUtf8(value));
-        return Format(LoadText(id, m_language), texts);
+        return FillSentence(LoadText(id, m_language), texts);
     }
 
     SiteFinding& Add(FindingKind kind, std::vector<std::string> macs, std::string text, std::string fix = {})
@@ -182,9 +159,9 @@ private:
             const bool pc = std::find(m_site.pcAddresses.begin(), m_site.pcAddresses.end(), devices.front()->ip) !=
                             m_site.pcAddresses.end();
             if (pc)
-                Add(FindingKind::AddressConflict, macs, Text(TextId::SiteAddressIsPc, {address, Joined(labels)}));
+                Add(FindingKind::AddressConflict, macs, Text(TextId::SiteAddressIsPc, {address, JoinWithCommas(labels)}));
             else if (devices.size() > 1)
-                Add(FindingKind::AddressConflict, macs, Text(TextId::SiteAddressConflict, {address, Joined(labels)}));
+                Add(FindingKind::AddressConflict, macs, Text(TextId::SiteAddressConflict, {address, JoinWithCommas(labels)}));
         }
     }
 
@@ -233,7 +210,7 @@ private:
                 const CameraTableEntry& first = table.rows[static_cast<std::size_t>(rows.front())];
                 AddForRow(FindingKind::TableDuplicate, RowRef{&table, controller, &first, rows.front(), layout},
                           {first.mac},
-                          Text(TextId::SiteTableDuplicate, {DeviceLabel(*controller), first.mac, Joined(positions)}));
+                          Text(TextId::SiteTableDuplicate, {DeviceLabel(*controller), first.mac, JoinWithCommas(positions)}));
             }
         }
     }
@@ -319,7 +296,7 @@ private:
                 replacements.insert(&fresh);
                 AddForRow(FindingKind::CameraReplaced, m.ref, {m.ref.row->mac, fresh.mac},
                           Text(TextId::SiteCameraReplaced,
-                               {DeviceLabel(m.ref.row->name, m.ref.row->mac), Joined(places), DeviceLabel(fresh),
+                               {DeviceLabel(m.ref.row->name, m.ref.row->mac), JoinWithCommas(places), DeviceLabel(fresh),
                                 AddressText(fresh.ip)}),
                           DeviceBytesAsUtf8("korvoctl replace " + m.ref.row->mac + " " + fresh.mac));
             } else if (m.atAddress != nullptr) {
@@ -381,7 +358,7 @@ private:
                 versions.push_back(version + " (" + std::to_string(ofVersion.size()) + ")");
                 macs.insert(macs.end(), ofVersion.begin(), ofVersion.end());
             }
-            Add(FindingKind::SoftwareMix, macs, Text(TextId::SiteSoftwareMix, {model, Joined(versions)}));
+            Add(FindingKind::SoftwareMix, macs, Text(TextId::SiteSoftwareMix, {model, JoinWithCommas(versions)}));
         }
     }
 

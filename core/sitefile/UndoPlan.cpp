@@ -1,7 +1,9 @@
 #include "sitefile/UndoPlan.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
+#include <string>
 
 #include "model/DottedAddress.h"
 #include "sitefile/SameMac.h"
@@ -26,6 +28,48 @@ bool Holds(const JournalValues& current, const JournalValues& wanted)
     const auto same = [](const std::string& have, const std::string& want) { return want.empty() || have == want; };
     return same(current.name, wanted.name) && same(current.ip, wanted.ip) && same(current.mask, wanted.mask) &&
            same(current.gateway, wanted.gateway) && (wanted.mac.empty() || SameMac(current.mac, wanted.mac));
+}
+
+// A table row's values as the journal keeps them.
+JournalValues RowValues(const CameraTableEntry& row)
+{
+    JournalValues v;
+    v.name = row.name;
+    v.ip = AddressText(row.ip);
+    v.mac = row.mac;
+    return v;
+}
+
+// A device's settings as the journal keeps them (with the device's MAC).
+JournalValues DeviceValues(const DeviceRecord& device)
+{
+    JournalValues v;
+    v.name = device.name;
+    v.mac = device.mac;
+    v.ip = AddressText(device.ip);
+    v.mask = AddressText(device.mask);
+    v.gateway = AddressText(device.gateway);
+    return v;
+}
+
+// The reading's table of this controller; none when it was not read.
+const SnapshotTable* TableOf(const UndoReading& reading, const std::string& controllerMac)
+{
+    for (const SnapshotTable& table : reading.tables) {
+        if (SameMac(table.controllerMac, controllerMac))
+            return &table;
+    }
+    return nullptr;
+}
+
+// The reading's device of this MAC; none when it did not answer.
+const DeviceRecord* DeviceOf(const UndoReading& reading, const std::string& mac)
+{
+    for (const DeviceRecord& device : reading.devices) {
+        if (SameMac(device.mac, mac))
+            return &device;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -94,63 +138,32 @@ std::vector<JournalIntent> UndoPlan::AlreadyBeforeIntents() const
 std::optional<JournalValues> CurrentValues(const JournalIntent& change, const UndoReading& reading)
 {
     if (change.kind == JournalChangeKind::TableRow) {
-        for (const SnapshotTable& table : reading.tables) {
-            if (!SameMac(table.controllerMac, change.device))
-                continue;
-            if (change.tableIndex < 0 || static_cast<std::size_t>(change.tableIndex) >= table.rows.size())
-                return std::nullopt;
-            const CameraTableEntry& row = table.rows[static_cast<std::size_t>(change.tableIndex)];
-            JournalValues v;
-            v.name = row.name;
-            v.ip = AddressText(row.ip);
-            v.mac = row.mac;
-            return v;
-        }
-        return std::nullopt;
+        const SnapshotTable* table = TableOf(reading, change.device);
+        if (table == nullptr || change.tableIndex < 0 ||
+            static_cast<std::size_t>(change.tableIndex) >= table->rows.size())
+            return std::nullopt;
+        return RowValues(table->rows[static_cast<std::size_t>(change.tableIndex)]);
     }
-    for (const DeviceRecord& device : reading.devices) {
-        if (SameMac(device.mac, change.device)) {
-            JournalValues v;
-            v.name = device.name;
-            v.mac = device.mac;  // the journal keeps a device's MAC with its settings
-            v.ip = AddressText(device.ip);
-            v.mask = AddressText(device.mask);
-            v.gateway = AddressText(device.gateway);
-            return v;
-        }
-    }
+    if (const DeviceRecord* device = DeviceOf(reading, change.device))
+        return DeviceValues(*device);
     return std::nullopt;
 }
 
 std::optional<JournalValues> UndoValuesNow(const JournalIntent& undo, const UndoReading& reading)
 {
     if (undo.tableIndex >= 0) {
-        for (const SnapshotTable& table : reading.tables) {
-            if (!SameMac(table.controllerMac, undo.device))
-                continue;
-            JournalValues v;
-            for (const CameraTableEntry& row : table.rows) {
-                if (row.tableIndex == undo.tableIndex && !row.mac.empty()) {
-                    v.name = row.name;
-                    v.ip = AddressText(row.ip);
-                    v.mac = row.mac;
-                }
-            }
-            return v;
+        const SnapshotTable* table = TableOf(reading, undo.device);
+        if (table == nullptr)
+            return std::nullopt;
+        JournalValues v;
+        for (const CameraTableEntry& row : table->rows) {
+            if (row.tableIndex == undo.tableIndex && !row.mac.empty())
+                v = RowValues(row);
         }
-        return std::nullopt;
+        return v;
     }
-    for (const DeviceRecord& device : reading.devices) {
-        if (SameMac(device.mac, undo.device)) {
-            JournalValues v;
-            v.name = device.name;
-            v.ip = AddressText(device.ip);
-            v.mask = AddressText(device.mask);
-            v.gateway = AddressText(device.gateway);
-            v.mac = device.mac;
-            return v;
-        }
-    }
+    if (const DeviceRecord* device = DeviceOf(reading, undo.device))
+        return DeviceValues(*device);
     return std::nullopt;
 }
 
