@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "platform/process/Terminal.h"
+#include "tests/korvoctl/InterruptSignals.h"
 #include "tools/korvoctl/CommandOutcome.h"
 #include "tools/korvoctl/CtlStation.h"
 #include "tools/korvoctl/CtlSteps.h"
@@ -38,17 +39,9 @@ TEST(CommandOutcome, ExitCodeForEveryOutcome)
 
 TEST(CommandOutcome, InterruptedExitsWith128PlusTheSignal)
 {
-    struct Case {
-        int signal;
-        int exitCode;
-    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}
-#ifdef SIGHUP
-                 , {SIGHUP, 129}
-#endif
-    };
-    for (const Case& c : cases) {
+    for (const korvotest::SignalExit& c : korvotest::InterruptSignalCases()) {
         platform::SetInterruptedForTesting(true, c.signal);
-        EXPECT_EQ(ExitCodeFor(CommandOutcome::Interrupted), c.exitCode) << c.signal;
+        EXPECT_EQ(ExitCodeFor(CommandOutcome::Interrupted), c.status) << c.signal;
         // The other outcomes keep their codes whatever signal came.
         EXPECT_EQ(ExitCodeFor(CommandOutcome::Done), 0) << c.signal;
         EXPECT_EQ(ExitCodeFor(CommandOutcome::Network), 3) << c.signal;

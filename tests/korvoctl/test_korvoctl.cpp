@@ -16,6 +16,7 @@
 #include "platform/process/Terminal.h"
 #include "protocol/UdpClient.h"
 #include "site/SiteCheck.h"
+#include "tests/korvoctl/InterruptSignals.h"
 #include "tests/korvoctl/RunCtl.h"
 #include "tools/korvoctl/CtlCommands.h"
 #include "tools/korvoctl/CommandOutcome.h"
@@ -698,15 +699,7 @@ TEST(KorvoctlExit, SocketFailuresEndWithTheNetworkCodeAndSayWhy)
 
 TEST(KorvoctlExit, AnInterruptedRunExitsWith128PlusTheSignal)
 {
-    struct Case {
-        int signal;
-        int status;
-    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}
-#ifdef SIGHUP
-                 , {SIGHUP, 129}
-#endif
-    };
-    for (const Case& c : cases) {
+    for (const korvotest::SignalExit& c : korvotest::InterruptSignalCases()) {
         platform::SetInterruptedForTesting(true, c.signal);
         EXPECT_TRUE(platform::Interrupted());
         EXPECT_EQ(platform::InterruptExitStatus(), c.status) << c.signal;

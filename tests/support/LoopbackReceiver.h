@@ -3,15 +3,8 @@
 #pragma once
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
+#include "platform/net/WinAdapters.h"
+// (after the Winsock headers above)
 #include "platform/net/Socket.h"
 #else
 #include <arpa/inet.h>

@@ -9,17 +9,12 @@
 #include "camtable/CameraTableCsv.h"
 #include "files/CsvText.h"
 #include "files/DiagLog.h"
+#include "tests/support/CameraTableEntries.h"
 
 namespace korvo {
 namespace {
 
-// An empty position at table index k.
-CameraTableEntry EmptyAt(int k)
-{
-    CameraTableEntry e;
-    e.tableIndex = k;
-    return e;
-}
+using korvotest::EmptyAt;
 
 struct Entry {
     int category;

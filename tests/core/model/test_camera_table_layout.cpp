@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "model/CameraTableLayout.h"
+#include "tests/support/CameraTableEntries.h"
 
 namespace korvo {
 namespace {
 
-// An empty position at table index k.
-CameraTableEntry EmptyAt(int k)
-{
-    CameraTableEntry e;
-    e.tableIndex = k;
-    return e;
-}
+using korvotest::EmptyAt;
 
 TEST(CameraTableLayoutTest, GroupTextOfTableIndex)
 {

@@ -139,20 +139,30 @@ TEST_F(UdpClientInterfaceTest, NewCardTakesOverSendingAndReceiving)
 #endif
 
 #ifndef _WIN32
-// A responder on 127.0.0.1: each frame that arrives is answered, to the
-// port it came from, with the frame's text and that port.
-class PortResponder {
+// A datagram socket bound to any port of this host, the base of the test
+// peers below.
+class LoopbackSocket {
 public:
-    PortResponder()
+    LoopbackSocket()
     {
         m_socket = platform::CreateDatagramSocket();
         if (m_socket != platform::kInvalidSocket && platform::BindAny(m_socket, 0))
             platform::LocalEndpoint(m_socket, m_local);
     }
-    ~PortResponder() { platform::CloseSocket(m_socket); }
-    PortResponder(const PortResponder&) = delete;
-    PortResponder& operator=(const PortResponder&) = delete;
+    ~LoopbackSocket() { platform::CloseSocket(m_socket); }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
     std::uint16_t Port() const { return m_local.port; }
+
+protected:
+    platform::SocketHandle m_socket = platform::kInvalidSocket;
+    platform::Ipv4Endpoint m_local;
+};
+
+// A responder on 127.0.0.1: each frame that arrives is answered, to the
+// port it came from, with the frame's text and that port.
+class PortResponder : public LoopbackSocket {
+public:
 
     // The source ports of the frames that arrive within the limit (at most
     // count of them), each answered with "ANSWER-<frame>-<port>".
@@ -176,10 +186,6 @@ public:
         }
         return ports;
     }
-
-private:
-    platform::SocketHandle m_socket = platform::kInvalidSocket;
-    platform::Ipv4Endpoint m_local;
 };
 
 platform::NetworkCard LoopbackCard()
@@ -292,18 +298,8 @@ private:
 };
 
 // A device (or a forger) on 127.0.0.1: takes frames and answers to any port.
-class Peer {
+class Peer : public LoopbackSocket {
 public:
-    Peer()
-    {
-        m_socket = platform::CreateDatagramSocket();
-        if (m_socket != platform::kInvalidSocket && platform::BindAny(m_socket, 0))
-            platform::LocalEndpoint(m_socket, m_local);
-    }
-    ~Peer() { platform::CloseSocket(m_socket); }
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
-    std::uint16_t Port() const { return m_local.port; }
 
     struct Frame {
         std::string text;
@@ -337,10 +333,6 @@ public:
         platform::SendTo(m_socket, text.data(), text.size(),
                          platform::Ipv4Endpoint{platform::Ipv4Endpoint::kLoopback, port});
     }
-
-private:
-    platform::SocketHandle m_socket = platform::kInvalidSocket;
-    platform::Ipv4Endpoint m_local;
 };
 
 const std::string kDeviceMac = "02-00-0A-E7-00-10";

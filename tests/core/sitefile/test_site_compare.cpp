@@ -7,6 +7,7 @@
 
 #include "model/DottedAddress.h"
 #include "sitefile/SiteCompare.h"
+#include "tests/core/sitefile/SiteDevices.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ constexpr const char* kCtl = "02-4B-56-01-00-01";
 
 DeviceRecord Device(const char* mac, const char* name, const char* ip)
 {
-    DeviceRecord d;
-    d.mac = mac;
-    d.name = name;
-    d.ip = AddressFromText(ip);
-    d.mask = AddressFromText("255.255.255.0");
-    d.gateway = AddressFromText("10.0.0.1");
-    return d;
+    return korvotest::SiteDevice(mac, name, ip);
 }
 
 CameraTableEntry Row(const char* mac, const char* name, const char* ip)

@@ -15,6 +15,7 @@
 #include "platform/fs/FilePath.h"
 #include "sitefile/SiteFile.h"
 #include "sitefile/ChangeJournalRules.h"
+#include "tests/core/sitefile/SiteDevices.h"
 #include "tests/support/TempFolder.h"
 
 #if !defined(_WIN32)
@@ -50,12 +51,7 @@ void MakeDatabase(const std::string& path, const char* sql)
 
 DeviceRecord Device(const std::string& mac, const std::string& name, const char* ip)
 {
-    DeviceRecord d;
-    d.mac = mac;
-    d.name = name;
-    d.ip = AddressFromText(ip);
-    d.mask = AddressFromText("255.255.255.0");
-    d.gateway = AddressFromText("10.0.0.1");
+    DeviceRecord d = korvotest::SiteDevice(mac, name, ip);
     d.model = "IPCARD";
     d.version = "2.10";
     d.writable = 1;

@@ -2,6 +2,7 @@
 // executable when its folder is writable, else in the user's XDG folders.
 #include "platform/fs/AppFolders.h"
 #include "platform/fs/FileAccess.h"
+#include "tests/core/platform/fs/WritableFolderChecks.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -187,12 +188,7 @@ TEST(AppFoldersTest, WritableFolders)
     korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     std::ofstream(temp.Path() + "file") << "x";
-    EXPECT_TRUE(platform::FolderWritableForProgram(temp.Path()));
-    EXPECT_TRUE(platform::FolderWritableForProgram(temp.Path().substr(0, temp.Path().size() - 1)));
-    EXPECT_FALSE(platform::FolderWritableForProgram(temp.Path() + "missing/"));
-    EXPECT_FALSE(platform::FolderWritableForProgram(temp.Path() + "file"));
-    EXPECT_FALSE(platform::FolderWritableForProgram("relative/"));
-    EXPECT_FALSE(platform::FolderWritableForProgram(""));
+    korvotest::ExpectWritableFolderAnswers(temp.Path());
     // System program folders never hold the program's files, even where
     // this process (root) could write there.
     EXPECT_FALSE(platform::FolderWritableForProgram("/usr/bin/"));

@@ -11,6 +11,7 @@
 
 #include "platform/fs/AppFolders.h"
 #include "platform/fs/FilePath.h"
+#include "tests/core/platform/fs/WritableFolderChecks.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -179,12 +180,7 @@ TEST(ProgramFolderTest, WritableFolders)
     korvotest::TempFolder temp;
     ASSERT_FALSE(temp.Path().empty());
     korvotest::WriteBytes(temp.Path() + "file", "x");
-    EXPECT_TRUE(platform::FolderWritableForProgram(temp.Path()));
-    EXPECT_TRUE(platform::FolderWritableForProgram(temp.Path().substr(0, temp.Path().size() - 1)));
-    EXPECT_FALSE(platform::FolderWritableForProgram(temp.Path() + "missing/"));
-    EXPECT_FALSE(platform::FolderWritableForProgram(temp.Path() + "file"));
-    EXPECT_FALSE(platform::FolderWritableForProgram("relative/"));
-    EXPECT_FALSE(platform::FolderWritableForProgram(""));
+    korvotest::ExpectWritableFolderAnswers(temp.Path());
     // The test leaves nothing behind.
     EXPECT_EQ(korvotest::ReadBytes(temp.Path() + "file"), "x");
     std::size_t entries = 0;

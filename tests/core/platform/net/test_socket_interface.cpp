@@ -7,15 +7,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <winsock2.h>
-#include <iphlpapi.h>
-#include <windows.h>
+#include "platform/net/WinAdapters.h"
 #else
 #include <unistd.h>
 #endif
