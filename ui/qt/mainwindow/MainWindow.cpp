@@ -388,6 +388,18 @@ bool MainWindow::AskChangeList()
                                           platform::MsgBoxIcon::Exclamation) == platform::MsgBoxResult::Ok;
 }
 
+bool MainWindow::SettleActivePage()
+{
+    if (m_activePage != nullptr && m_activePage->UpdatesPending()) {
+        if (!AskChangeList()) {
+            return false;
+        }
+        m_activePage->SetUpdatesPending(false);
+        ApplyPageState(PageState::Settled);
+    }
+    return true;
+}
+
 void MainWindow::SelectTabSilently(int index)
 {
     const QSignalBlocker blocker(m_tab);

@@ -296,6 +296,9 @@ private:
     // store, when they are stale or reloadControllers) and its first read.
     void LoadTablePage(bool reloadControllers);
     bool AskChangeList();
+    // Before a command that reads the devices afresh: the shown page's
+    // unsent updates dropped once the operator agrees. False: he kept them.
+    bool SettleActivePage();
     void SelectTabSilently(int index);
     bool ConfirmClose();
     void ShowAbout();

@@ -49,12 +49,8 @@ struct JournaledChange {
 
 void MainWindow::OnSiteCommission()
 {
-    if (m_activePage != nullptr && m_activePage->UpdatesPending()) {
-        if (!AskChangeList()) {
-            return;
-        }
-        m_activePage->SetUpdatesPending(false);
-        ApplyPageState(PageState::Settled);
+    if (!SettleActivePage()) {
+        return;
     }
     const auto tell = [this](const std::string& text, platform::MsgBoxIcon icon) {
         platform::Dialogs().MessageBox(this, QString::fromUtf8(text), platform::MsgBoxButtons::Ok, icon);

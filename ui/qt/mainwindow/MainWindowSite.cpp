@@ -162,12 +162,8 @@ SiteInput MainWindow::ReadSite()
 
 void MainWindow::OnSiteCheck()
 {
-    if (m_activePage != nullptr && m_activePage->UpdatesPending()) {
-        if (!AskChangeList()) {
-            return;
-        }
-        m_activePage->SetUpdatesPending(false);
-        ApplyPageState(PageState::Settled);
+    if (!SettleActivePage()) {
+        return;
     }
     m_siteReading = ReadSite();
     KeepSnapshot(OpenSite(), SiteVisit(), m_siteReading, SnapshotKind::AsFound);
@@ -264,12 +260,8 @@ void MainWindow::GoToFinding(std::size_t finding)
 
 void MainWindow::OnSiteReplace()
 {
-    if (m_activePage != nullptr && m_activePage->UpdatesPending()) {
-        if (!AskChangeList()) {
-            return;
-        }
-        m_activePage->SetUpdatesPending(false);
-        ApplyPageState(PageState::Settled);
+    if (!SettleActivePage()) {
+        return;
     }
     const SiteInput reading = ReadSite();
     ReplaceCamera(reading, {}, {});

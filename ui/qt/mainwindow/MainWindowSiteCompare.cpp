@@ -23,17 +23,6 @@ QString Text(TextId id)
     return QString::fromUtf8(LoadText(id));
 }
 
-std::string SnapshotTime()
-{
-    std::tm local{};
-    if (!platform::LocalTime(std::time(nullptr), local)) {
-        return std::string();
-    }
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 }  // namespace
 
 void MainWindow::OnSiteCompare()
@@ -52,18 +41,14 @@ void MainWindow::OnSiteCompare()
             platform::MsgBoxButtons::Ok, platform::MsgBoxIcon::Information);
         return;
     }
-    if (m_activePage != nullptr && m_activePage->UpdatesPending()) {
-        if (!AskChangeList()) {
-            return;
-        }
-        m_activePage->SetUpdatesPending(false);
-        ApplyPageState(PageState::Settled);
+    if (!SettleActivePage()) {
+        return;
     }
     const SiteInput reading = ReadSite();
     SiteSnapshot now;
     now.visit = m_siteVisit;
     now.kind = SnapshotKind::AsFound;
-    now.taken = SnapshotTime();
+    now.taken = SiteFileTime();
     now.cameras = reading.cameras;
     now.controllers = reading.controllers;
     for (const SiteTable& table : reading.tables) {

@@ -50,17 +50,6 @@ std::string Label(const DeviceRecord& device)
     return DeviceBytesAsUtf8(device.name.empty() ? device.mac : device.name + " " + device.mac);
 }
 
-std::string JournalTime()
-{
-    std::tm local{};
-    if (!platform::LocalTime(std::time(nullptr), local)) {
-        return std::string();
-    }
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 struct JournalRow {
     std::string controller;
     int tableIndex;
@@ -108,7 +97,7 @@ bool MainWindow::FixStaleRows(const SiteInput& reading)
     };
     const auto flush = [&]() {
         if (m_siteFile != nullptr && !outcomes.empty()) {
-            m_siteFile->RecordOutcomes(outcomes, JournalTime());
+            m_siteFile->RecordOutcomes(outcomes, SiteFileTime());
         }
         outcomes.clear();
     };
@@ -122,7 +111,7 @@ bool MainWindow::FixStaleRows(const SiteInput& reading)
             intents.push_back(TableRowIntent(write.controller.mac, row.tableIndex, row.before, after));
         }
         if (m_siteFile != nullptr) {
-            const std::vector<std::int64_t> ids = m_siteFile->RecordIntents(m_siteVisit, batch, intents, JournalTime());
+            const std::vector<std::int64_t> ids = m_siteFile->RecordIntents(m_siteVisit, batch, intents, SiteFileTime());
             for (std::size_t i = 0; i < ids.size() && i < write.rows.size(); ++i) {
                 journal.push_back({write.controller.mac, write.rows[i].tableIndex, ids[i], false});
             }
