@@ -1,5 +1,7 @@
 #include "platform/fs/AppFolders.h"
 
+#include "platform/fs/AppFoldersSystem.h"
+
 namespace platform {
 namespace {
 
@@ -78,6 +80,18 @@ std::string WithSlash(std::string folder)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
+}
+
+bool CreateAppFolders(const AppFolders& folders)
+{
+    bool ok = true;
+    if (folders.besideExecutable)
+        return ok;  // the executable's folder exists; the log writer makes log/
+    if (!folders.settingsPath.empty())
+        ok = MakeOwnFolders(folders.settingsPath.substr(0, folders.settingsPath.rfind('/'))) && ok;
+    if (!folders.stateFolder.empty())
+        ok = MakeOwnFolders(folders.LogFolder()) && ok;
+    return ok;
 }
 
 const AppFolders& ProgramAppFolders()

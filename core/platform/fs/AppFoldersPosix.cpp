@@ -1,6 +1,7 @@
 // The folders of a Linux (POSIX) system: XDG base directories, the account's
 // home folder, writability by access().
 #include "platform/fs/AppFolders.h"
+#include "platform/fs/AppFoldersSystem.h"
 
 #include "platform/fs/ExePath.h"
 
@@ -99,16 +100,9 @@ AppFolderSources CurrentAppFolderSources()
     return sources;
 }
 
-bool CreateAppFolders(const AppFolders& folders)
+bool MakeOwnFolders(const std::string& folder)
 {
-    bool ok = true;
-    if (folders.besideExecutable)
-        return ok;  // the executable's folder exists; the log writer makes log/
-    if (!folders.settingsPath.empty())
-        ok = MakeFolders(folders.settingsPath.substr(0, folders.settingsPath.rfind('/')), 0700) && ok;
-    if (!folders.stateFolder.empty())
-        ok = MakeFolders(folders.LogFolder(), 0700) && ok;
-    return ok;
+    return MakeFolders(folder, 0700);
 }
 
 }  // namespace platform

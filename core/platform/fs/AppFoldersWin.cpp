@@ -1,6 +1,7 @@
 // The folders of a Windows system: known folders of the shell, writability by
 // a file created and removed.
 #include "platform/fs/AppFolders.h"
+#include "platform/fs/AppFoldersSystem.h"
 
 #include <windows.h>
 
@@ -96,16 +97,9 @@ AppFolderSources CurrentAppFolderSources()
     return sources;
 }
 
-bool CreateAppFolders(const AppFolders& folders)
+bool MakeOwnFolders(const std::string& folder)
 {
-    bool ok = true;
-    if (folders.besideExecutable)
-        return ok;  // the executable's folder exists; the log writer makes log/
-    if (!folders.settingsPath.empty())
-        ok = MakeFolders(folders.settingsPath.substr(0, folders.settingsPath.rfind('/'))) && ok;
-    if (!folders.stateFolder.empty())
-        ok = MakeFolders(folders.LogFolder()) && ok;
-    return ok;
+    return MakeFolders(folder);
 }
 
 }  // namespace platform

@@ -75,6 +75,19 @@ bool MaySend(SocketHandle socket)
     return !Faulted(SocketFault::kSend);
 }
 
+// MaySend, and the datagram's length within what the call takes (the
+// longest its length parameter holds); WSAEMSGSIZE set when longer.
+bool MaySend(SocketHandle socket, std::size_t length, std::size_t longest)
+{
+    if (!MaySend(socket))
+        return false;
+    if (length > longest) {
+        ::WSASetLastError(WSAEMSGSIZE);
+        return false;
+    }
+    return true;
+}
+
 bool IsShutDown(SocketHandle socket)
 {
     std::lock_guard<std::mutex> guard(g_statesMutex);
@@ -218,12 +231,8 @@ bool LocalEndpoint(SocketHandle socket, Ipv4Endpoint& endpoint)
 
 long SendTo(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to)
 {
-    if (!MaySend(socket))
+    if (!MaySend(socket, length, static_cast<std::size_t>(INT_MAX)))
         return -1;
-    if (length > static_cast<std::size_t>(INT_MAX)) {
-        ::WSASetLastError(WSAEMSGSIZE);
-        return -1;
-    }
     sockaddr_in address = ToSockaddr(to);
     // Winsock raises no signal for a broken socket: no flag needed.
     const int sent = ::sendto(socket, static_cast<const char*>(data), static_cast<int>(length), 0,
@@ -252,12 +261,8 @@ WSAMSG DatagramMessage(sockaddr_in& address, WSABUF& part, char* control, ULONG 
 long SendToThroughCard(SocketHandle socket, const void* data, std::size_t length, const Ipv4Endpoint& to,
                        unsigned cardIndex, std::uint32_t cardAddress)
 {
-    if (!MaySend(socket))
+    if (!MaySend(socket, length, static_cast<std::size_t>(ULONG_MAX)))
         return -1;
-    if (length > static_cast<std::size_t>(ULONG_MAX)) {
-        ::WSASetLastError(WSAEMSGSIZE);
-        return -1;
-    }
     sockaddr_in address = ToSockaddr(to);
     WSABUF part{static_cast<ULONG>(length), static_cast<CHAR*>(const_cast<void*>(data))};
     alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
