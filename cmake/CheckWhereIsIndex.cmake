@@ -56,6 +56,17 @@ function(_holds_word content word out)
     endif()
 endfunction()
 
+# The texts between backticks in a cell of the table, in order.
+function(_cell_tokens cell out)
+    string(REGEX MATCHALL "`[^`]+`" spans "${cell}")
+    set(tokens "")
+    foreach(span IN LISTS spans)
+        string(REGEX REPLACE "^`(.*)`$" "\\1" token "${span}")
+        list(APPEND tokens "${token}")
+    endforeach()
+    set(${out} "${tokens}" PARENT_SCOPE)
+endfunction()
+
 # The names of a token (`Suite.Name`, `Class::Method`) in out_parts, up to
 # the first that is not a name; for that one the failure in out_failure
 # (empty when every part is a name).
@@ -108,13 +119,12 @@ foreach(line IN LISTS lines)
     list(GET cells 3 test_cell)
 
     # ---- where it is decided ----
-    string(REGEX MATCHALL "`[^`]+`" code_spans "${code_cell}")
+    _cell_tokens("${code_cell}" code_tokens)
     set(file "")
     set(content "")
     set(row_names 0)
     set(unit_words "")
-    foreach(span IN LISTS code_spans)
-        string(REGEX REPLACE "^`(.*)`$" "\\1" token "${span}")
+    foreach(token IN LISTS code_tokens)
         _is_file_token("${token}" is_file)
         if(is_file)
             set(file "${token}")
@@ -176,14 +186,13 @@ foreach(line IN LISTS lines)
     endif()
 
     # ---- the test that proves it ----
-    string(REGEX MATCHALL "`[^`]+`" test_spans "${test_cell}")
+    _cell_tokens("${test_cell}" test_tokens)
     set(file "")
     set(content "")
     set(row_tests 0)
     set(row_proofs 0)
     set(witnesses "")
-    foreach(span IN LISTS test_spans)
-        string(REGEX REPLACE "^`(.*)`$" "\\1" token "${span}")
+    foreach(token IN LISTS test_tokens)
         _is_file_token("${token}" is_file)
         if(is_file)
             set(file "${token}")
