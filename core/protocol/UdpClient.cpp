@@ -126,6 +126,12 @@ CUdpClient::SocketFailure CUdpClient::ConfigureSocket(platform::SocketHandle soc
     return {};
 }
 
+void CUdpClient::SetInterface(const std::string& interfaceName)
+{
+    std::lock_guard<std::mutex> guard(m_socketMutex);
+    m_interface = interfaceName;
+}
+
 bool CUdpClient::ChangeInterface(const std::string& interfaceName)
 {
     if (!IsOpen()) {

@@ -110,7 +110,9 @@ public:
     // model/DeviceCards.h); empty, the default of the
     // client: the system's choice. Open fails with kExitSocketOption when
     // the named card cannot be used.
-    void SetInterface(const std::string& interfaceName) { m_interface = interfaceName; }
+    // Set again on an open client (korvoctl's second discovery in one run)
+    // it is taken under the socket lock, as the receive thread reads it.
+    void SetInterface(const std::string& interfaceName);
     const std::string& Interface() const { return m_interface; }
     // Moves an open client to another card (empty: the system's choice): a
     // new socket, made as Open makes it, takes the place of the old one and
