@@ -1,6 +1,5 @@
 #include "ui/qt/mainwindow/ParallelTableWait.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -23,7 +22,7 @@ constexpr int kMargin = 24;
 
 ParallelTableWait::ParallelTableWait(QWidget* owner, ParallelTableWriter& writer, const QString& message,
                                      std::function<std::string(const TableWriteProgress&)> progressText)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : HeldOpenDialog(owner),
       m_writer(writer),
       m_progressText(std::move(progressText))
 {
@@ -72,14 +71,6 @@ void ParallelTableWait::timerEvent(QTimerEvent* event)
         m_timer = 0;
         done(0);
     }
-}
-
-void ParallelTableWait::accept() {}
-void ParallelTableWait::reject() {}
-
-void ParallelTableWait::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
 }
 
 }  // namespace korvo

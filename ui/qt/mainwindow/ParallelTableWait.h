@@ -14,12 +14,13 @@
 #include <string>
 
 #include "plan/ParallelTableWriter.h"
+#include "ui/qt/widgets/HeldOpenDialog.h"
 
 class QLabel;
 
 namespace korvo {
 
-class ParallelTableWait : public QDialog {
+class ParallelTableWait : public HeldOpenDialog {
     Q_OBJECT
 
 public:
@@ -30,12 +31,7 @@ public:
     int exec() override;
     QLabel* ProgressLabel() const { return m_progress; }
 
-public Q_SLOTS:
-    void accept() override;
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:

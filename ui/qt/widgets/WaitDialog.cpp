@@ -8,7 +8,6 @@
 #include "protocol/WaitMode.h"
 #include "platform/thread/Sync.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -94,7 +93,7 @@ struct WaitDialog::Shared {
 };
 
 WaitDialog::WaitDialog(QWidget* ownerWindow, platform::MessageTarget* owningPage, platform::MessageTarget* mainWindow)
-    : QDialog(ownerWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : HeldOpenDialog(ownerWindow),
       m_owningPage(owningPage),
       m_shared(std::make_shared<Shared>()),
       m_receiver(this)
@@ -356,19 +355,6 @@ void WaitDialog::timerEvent(QTimerEvent* event)
         m_shared->pause.Set();
     } else {
         QDialog::timerEvent(event);
-    }
-}
-
-void WaitDialog::accept() {}
-
-void WaitDialog::reject() {}
-
-void WaitDialog::closeEvent(QCloseEvent* event)
-{
-    if (m_finishing) {
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/thread/MessageTransport.h"
 #include "protocol/TimingDefaults.h"
 #include "ui/qt/platform/QtMessageTransport.h"
+#include "ui/qt/widgets/HeldOpenDialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -36,7 +37,7 @@ class QLabel;
 
 namespace korvo {
 
-class WaitDialog : public QDialog, public platform::MessageHandler {
+class WaitDialog : public HeldOpenDialog, public platform::MessageHandler {
     Q_OBJECT
 
 public:
@@ -87,13 +88,10 @@ public:
     const QString& Message() const { return m_message; }
     QLabel* MessageLabel() const { return m_label; }  // control 1801
 
-public Q_SLOTS:
-    // Nothing: Enter, the OK action and Escape leave the wait open.
-    void accept() override;
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Enter, the OK action, Escape and close requests leave the wait open
+    // until it finishes.
+    bool MayClose() const override { return m_finishing; }
     void timerEvent(QTimerEvent* event) override;
 
 private:
