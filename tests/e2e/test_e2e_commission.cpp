@@ -10,6 +10,7 @@
 // dialog in both languages go to /tmp.
 #include <QTemporaryDir>
 
+#include "tests/e2e/E2eSiteSupport.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
@@ -58,18 +59,11 @@ const char* const kPlan =
     "hall;02-00-00-00-40-03;HALL;10.231.0.13;255.255.255.0;10.231.0.254;CTL2;Group1-1\r\n"
     "dock;02-00-00-00-40-04;DOCK;10.231.0.14;255.255.255.0;10.231.0.254;CTL3;Group1-1\r\n";
 
-const QByteArray kSettings =
-    "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n[NetworkInq]\r\nResponsTime=1500\r\n"
-    "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
-    "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=200\r\n";
+const QByteArray kSettings = korvotest::SiteTestSettings(200);
 
 QStringList Column(const QTreeWidget& list, int column)
 {
-    QStringList texts;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        texts << list.topLevelItem(row)->text(column);
-    }
-    return texts;
+    return korvotest::TreeColumn(list, column);
 }
 
 void Picture(QWidget& widget, const QString& path)

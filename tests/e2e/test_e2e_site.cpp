@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "sitefile/SiteFile.h"
+#include "tests/e2e/E2eSiteSupport.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
@@ -37,6 +38,8 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/E2eTestMain.h"
 
@@ -54,26 +57,33 @@ constexpr const char* kOld = "02-00-00-00-30-09";
 constexpr const char* kNew = "02-00-00-00-30-02";
 constexpr const char* kController = "02-00-00-00-31-01";
 
-const QByteArray kSettings =
-    "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n[NetworkInq]\r\nResponsTime=1500\r\n"
-    "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
-    "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=0\r\n";
+const QByteArray kSettings = korvotest::SiteTestSettings();
 
-// korvoctl run to its end (korvotest::RunProgram: not QProcess, which would
-// leave ThreadSanitizer blind to this process from then on).
 int RunCtl(const QStringList& arguments, QByteArray* out = nullptr)
 {
-    std::vector<std::string> args;
-    for (const QString& argument : arguments) {
-        args.push_back(argument.toStdString());
+    return korvotest::RunKorvoctl(arguments, out);
+}
+
+// The faults planted as korvoctl's end to end does: CTL's table read into
+// the file at path, each text replaced, and the table written back.
+void PlantTableFaults(const QString& table, const std::vector<std::pair<QByteArray, QByteArray>>& replacements)
+{
+    QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"),
+                     table}),
+             0);
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray csv = file.readAll();
+    file.close();
+    for (const auto& [before, after] : replacements) {
+        csv.replace(before, after);
     }
-    std::string output;
-    const int status = korvotest::RunProgram(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST), args, &output,
-                                             std::chrono::seconds(60));
-    if (out != nullptr) {
-        *out = QByteArray::fromStdString(output);
-    }
-    return status;
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(csv);
+    file.close();
+    QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), table,
+                     QStringLiteral("--pause"), QStringLiteral("0")}),
+             0);
 }
 
 std::vector<std::string> KindsOf(const std::vector<SiteFinding>& findings)
@@ -98,17 +108,12 @@ std::size_t FindingOfKind(const std::vector<SiteFinding>& findings, FindingKind 
 
 QStringList RowTexts(const QTreeWidget& list, int column)
 {
-    QStringList texts;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        texts << list.topLevelItem(row)->text(column);
-    }
-    return texts;
+    return korvotest::TreeColumn(list, column);
 }
 
 void Picture(QWidget& widget, const QString& path)
 {
-    widget.resize(widget.sizeHint().expandedTo(widget.size()));
-    QVERIFY2(widget.grab().save(path), qPrintable(path));
+    korvotest::SavePicture(widget, path);
 }
 
 }  // namespace
@@ -129,21 +134,12 @@ private Q_SLOTS:
         QVERIFY2(m_devsim.Start({"--fleet", korvotest::WriteTempFile(kFleet)}, why), why.c_str());
         // The faults, planted as korvoctl's end to end does.
         const QString table = m_dir.filePath(QStringLiteral("table.csv"));
-        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"),
-                         table}),
-                 0);
-        QFile file(table);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray csv = file.readAll();
-        file.close();
-        csv.replace("Group1-2,C2,02-00-00-00-30-02,", "Group1-2,OLD,02-00-00-00-30-09,");
-        csv.replace("Group1-3,C3,02-00-00-00-30-03,10.231.0.13,", "Group1-3,C3,02-00-00-00-30-03,10.231.0.53,");
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(csv);
-        file.close();
-        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), table,
-                         QStringLiteral("--pause"), QStringLiteral("0")}),
-                 0);
+        PlantTableFaults(table, {{"Group1-2,C2,02-00-00-00-30-02,", "Group1-2,OLD,02-00-00-00-30-09,"},
+                                 {"Group1-3,C3,02-00-00-00-30-03,10.231.0.13,",
+                                  "Group1-3,C3,02-00-00-00-30-03,10.231.0.53,"}});
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
         QVERIFY(m_window->Ready());
@@ -379,20 +375,10 @@ private Q_SLOTS:
                                 why),
                  why.c_str());
         const QString table = m_dir.filePath(QStringLiteral("forged-table.csv"));
-        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"),
-                         table}),
-                 0);
-        QFile file(table);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray csv = file.readAll();
-        file.close();
-        csv.replace("Group1-2,C2,02-00-00-00-30-02,", "Group1-2,OLD,02-00-00-00-30-09,");
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(csv);
-        file.close();
-        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), table,
-                         QStringLiteral("--pause"), QStringLiteral("0")}),
-                 0);
+        PlantTableFaults(table, {{"Group1-2,C2,02-00-00-00-30-02,", "Group1-2,OLD,02-00-00-00-30-09,"}});
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         korvotest::ScriptedDialogService& dialogs = m_window->Dialogs();
         dialogs.ClearRecords();

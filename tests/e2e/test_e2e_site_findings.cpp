@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "sitefile/SiteFile.h"
+#include "tests/e2e/E2eSiteSupport.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
@@ -47,35 +48,21 @@ const char* const kFleet =
     "controller mac=02-00-00-00-41-03 name=CTLC ip=10.231.0.103 mask=255.255.255.0 gateway=10.231.0.254 "
     "model=CONTROLLER\n";
 
-const QByteArray kSettings =
-    "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n[NetworkInq]\r\nResponsTime=1500\r\n"
-    "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
-    "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=0\r\n";
+const QByteArray kSettings = korvotest::SiteTestSettings();
 
 int RunCtl(const std::vector<std::string>& args, std::string* out = nullptr)
 {
-    std::string output;
-    const int status = korvotest::RunProgram(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST), args, &output,
-                                             std::chrono::seconds(60));
-    if (out != nullptr) {
-        *out = output;
-    }
-    return status;
+    return korvotest::RunKorvoctl(args, out);
 }
 
 QStringList Column(const QTreeWidget& list, int column)
 {
-    QStringList texts;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        texts << list.topLevelItem(row)->text(column);
-    }
-    return texts;
+    return korvotest::TreeColumn(list, column);
 }
 
 void Picture(QWidget& widget, const QString& path)
 {
-    widget.resize(widget.sizeHint().expandedTo(widget.size()));
-    QVERIFY2(widget.grab().save(path), qPrintable(path));
+    korvotest::SavePicture(widget, path);
 }
 
 }  // namespace

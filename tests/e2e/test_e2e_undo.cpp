@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "sitefile/SiteFile.h"
+#include "tests/e2e/E2eSiteSupport.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
 
@@ -38,24 +39,11 @@ const char* const kFleet =
     "model=CONTROLLER\n";
 constexpr const char* kController = "02-00-00-00-41-01";
 
-const QByteArray kSettings =
-    "[Language]\r\nLanguage=en\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n[NetworkInq]\r\nResponsTime=1500\r\n"
-    "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
-    "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=0\r\n";
+const QByteArray kSettings = korvotest::SiteTestSettings();
 
 int RunCtl(const QStringList& arguments, QByteArray* out = nullptr)
 {
-    std::vector<std::string> args;
-    for (const QString& argument : arguments) {
-        args.push_back(argument.toStdString());
-    }
-    std::string output;
-    const int status = korvotest::RunProgram(korvotest::BuiltProgram(KORVO_CTL_FROM_TEST), args, &output,
-                                             std::chrono::seconds(60));
-    if (out != nullptr) {
-        *out = QByteArray::fromStdString(output);
-    }
-    return status;
+    return korvotest::RunKorvoctl(arguments, out);
 }
 
 // The controller's table as korvoctl reads it (the camera table file).
