@@ -1,5 +1,6 @@
-// What the window tests of the Site menu share: their settings file,
-// korvoctl run to its end, a column of a list and a picture of a dialog.
+// What the window tests of the Site menu share: their settings file, the
+// window opened on them, korvoctl run to its end, a column of a list and a
+// picture of a dialog.
 #pragma once
 
 #include <QByteArray>
@@ -10,10 +11,13 @@
 #include <QtTest>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/E2eSupport.h"
+#include "tests/e2e/E2eWindow.h"
+#include "ui/qt/mainwindow/MainWindow.h"
 
 #ifndef KORVO_CTL_FROM_TEST
 #error "KORVO_CTL_FROM_TEST names the command-line companion"
@@ -29,6 +33,15 @@ inline QByteArray SiteTestSettings(int tableSetWait = 0)
            "[CameraTableInq]\r\nResponsTime=3000\r\nWaitTime=0\r\n"
            "[CameraTableSet]\r\nResponsTime=3000\r\nWaitTime=" +
            QByteArray::number(tableSetWait) + "\r\n";
+}
+
+// The window opened with settings, once its Camera page shows cameraStatus
+// ("Camera:<count>").
+inline void OpenWindow(std::unique_ptr<E2eWindow>& window, const QByteArray& settings, const QString& cameraStatus)
+{
+    window = std::make_unique<E2eWindow>(settings);
+    QVERIFY(window->Ready());
+    QTRY_COMPARE_WITH_TIMEOUT((**window).StatusText(0), cameraStatus, 15000);
 }
 
 // korvoctl run to its end (RunProgram: not QProcess, which would leave

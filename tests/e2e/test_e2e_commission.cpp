@@ -38,6 +38,7 @@
 namespace {
 
 using namespace korvo;
+using korvotest::TreeColumn;
 
 const char* const kFleet =
     "camera mac=02-00-00-00-40-01 name=NEW ip=10.231.0.51 mask=255.255.255.0 gateway=10.231.0.254 version=2.10\n"
@@ -60,11 +61,6 @@ const char* const kPlan =
     "dock;02-00-00-00-40-04;DOCK;10.231.0.14;255.255.255.0;10.231.0.254;CTL3;Group1-1\r\n";
 
 const QByteArray kSettings = korvotest::SiteTestSettings(200);
-
-QStringList Column(const QTreeWidget& list, int column)
-{
-    return korvotest::TreeColumn(list, column);
-}
 
 void Picture(QWidget& widget, const QString& path)
 {
@@ -94,9 +90,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(kPlan);
         file.close();
-        m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
-        QVERIFY(m_window->Ready());
-        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:4"), 15000);
+        korvotest::OpenWindow(m_window, kSettings, QStringLiteral("Camera:4"));
         // A site file open: every change of the plan is journaled.
         const std::string sitePath = m_dir.filePath(QStringLiteral("e2e.korvosite")).toStdString();
         SiteFileError siteError = SiteFileError::None;
@@ -123,14 +117,14 @@ private Q_SLOTS:
         dialogs.QueueFileAnswer(m_plan);
         dialogs.QueueDialogAnswer([&](QDialog& dialog) {
             auto& commission = dynamic_cast<CommissionDialog&>(dialog);
-            states = Column(*commission.List(), 0);
+            states = TreeColumn(*commission.List(), 0);
             toDoBox = dialog.findChild<QCheckBox*>(QStringLiteral("commissionFilterToDo"))->text();
             Picture(commission, QStringLiteral("/tmp/commission_en.png"));
             CommissionFilter filter;
             filter.states = {false, true, false, false};
             filter.words = "group1-1";
             commission.SetFilter(filter);
-            toDoOnly = Column(*commission.List(), 2);
+            toDoOnly = TreeColumn(*commission.List(), 2);
             return static_cast<int>(QDialog::Accepted);
         });
         dialogs.QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);  // the question
@@ -215,8 +209,8 @@ private Q_SLOTS:
         QStringList what;
         dialogs.QueueFileAnswer(m_plan);
         dialogs.QueueDialogAnswer([&](QDialog& dialog) {
-            states = Column(*dynamic_cast<CommissionDialog&>(dialog).List(), 0);
-            what = Column(*dynamic_cast<CommissionDialog&>(dialog).List(), 5);
+            states = TreeColumn(*dynamic_cast<CommissionDialog&>(dialog).List(), 0);
+            what = TreeColumn(*dynamic_cast<CommissionDialog&>(dialog).List(), 5);
             return static_cast<int>(QDialog::Accepted);
         });
         dialogs.QueueMessageBoxAnswer(platform::MsgBoxResult::Ok);

@@ -46,6 +46,9 @@
 namespace {
 
 using namespace korvo;
+using korvotest::RunKorvoctl;
+using korvotest::TreeColumn;
+using korvotest::SavePicture;
 
 const char* const kFleet =
     "camera mac=02-00-00-00-30-01 name=C1 ip=10.231.0.11 mask=255.255.255.0 gateway=10.231.0.254\n"
@@ -59,16 +62,11 @@ constexpr const char* kController = "02-00-00-00-31-01";
 
 const QByteArray kSettings = korvotest::SiteTestSettings();
 
-int RunCtl(const QStringList& arguments, QByteArray* out = nullptr)
-{
-    return korvotest::RunKorvoctl(arguments, out);
-}
-
 // The faults planted as korvoctl's end to end does: CTL's table read into
 // the file at path, each text replaced, and the table written back.
 void PlantTableFaults(const QString& table, const std::vector<std::pair<QByteArray, QByteArray>>& replacements)
 {
-    QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"),
+    QCOMPARE(RunKorvoctl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"),
                      table}),
              0);
     QFile file(table);
@@ -81,7 +79,7 @@ void PlantTableFaults(const QString& table, const std::vector<std::pair<QByteArr
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(csv);
     file.close();
-    QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), table,
+    QCOMPARE(RunKorvoctl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), table,
                      QStringLiteral("--pause"), QStringLiteral("0")}),
              0);
 }
@@ -104,16 +102,6 @@ std::size_t FindingOfKind(const std::vector<SiteFinding>& findings, FindingKind 
         }
     }
     return findings.size();
-}
-
-QStringList RowTexts(const QTreeWidget& list, int column)
-{
-    return korvotest::TreeColumn(list, column);
-}
-
-void Picture(QWidget& widget, const QString& path)
-{
-    korvotest::SavePicture(widget, path);
 }
 
 }  // namespace
@@ -141,9 +129,7 @@ private Q_SLOTS:
             return;
         }
 
-        m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
-        QVERIFY(m_window->Ready());
-        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:3"), 15000);
+        korvotest::OpenWindow(m_window, kSettings, QStringLiteral("Camera:3"));
     }
 
     void cleanupTestCase()
@@ -167,12 +153,12 @@ private Q_SLOTS:
         QString detailOfSelected;
         dialogs.QueueDialogAnswer([&](QDialog& dialog) {
             auto& findings = dynamic_cast<SiteFindingsDialog&>(dialog);
-            shownTexts = RowTexts(*findings.List(), 1);
-            Picture(findings, QStringLiteral("/tmp/site_findings_en.png"));
+            shownTexts = TreeColumn(*findings.List(), 1);
+            SavePicture(findings, QStringLiteral("/tmp/site_findings_en.png"));
             findings.SetFilter({true, false, false, ""});
-            errorsOnly = RowTexts(*findings.List(), 1);
+            errorsOnly = TreeColumn(*findings.List(), 1);
             findings.SetFilter({true, true, true, "10.231.0.53"});
-            filteredByText = RowTexts(*findings.List(), 1);
+            filteredByText = TreeColumn(*findings.List(), 1);
             // Double-click the stale row's finding: the Camera Table page, Group1-3.
             QTreeWidgetItem* item = findings.List()->topLevelItem(0);
             findings.List()->setCurrentItem(item);
@@ -209,7 +195,7 @@ private Q_SLOTS:
 
         // korvoctl's check of the same site finds the same kinds.
         QByteArray json;
-        QCOMPARE(RunCtl({QStringLiteral("check"), QStringLiteral("--format"), QStringLiteral("json"),
+        QCOMPARE(RunKorvoctl({QStringLiteral("check"), QStringLiteral("--format"), QStringLiteral("json"),
                          QStringLiteral("--timeout"), QStringLiteral("800")},
                         &json),
                  1);
@@ -235,12 +221,12 @@ private Q_SLOTS:
         QString title;
         dialogs.QueueDialogAnswer([&](QDialog& dialog) {
             title = dialog.windowTitle();
-            Picture(dialog, QStringLiteral("/tmp/site_findings_zh.png"));
+            SavePicture(dialog, QStringLiteral("/tmp/site_findings_zh.png"));
             return korvotest::ScriptedDialogService::PressCancel(dialog);
         });
         Window().OnCommand(ID_SITE_CHECK);
         SiteReplaceDialog replace(Window().SiteReading(), kOld, kNew, &Window());
-        Picture(replace, QStringLiteral("/tmp/site_replace_zh.png"));
+        SavePicture(replace, QStringLiteral("/tmp/site_replace_zh.png"));
         SetUiLanguage(UiLanguage::English);
         QCOMPARE(title, QString::fromUtf8(LoadText(TextId::ReportCheckResult, UiLanguage::Chinese)));
     }
@@ -265,11 +251,11 @@ private Q_SLOTS:
         });
         dialogs.QueueDialogAnswer([&](QDialog& dialog) {
             auto& replace = dynamic_cast<SiteReplaceDialog&>(dialog);
-            after = RowTexts(*replace.BeforeAfter(), 2);
+            after = TreeColumn(*replace.BeforeAfter(), 2);
             for (int i = 0; i < replace.Rows()->count(); ++i) {
                 rows << replace.Rows()->item(i)->text();
             }
-            Picture(replace, QStringLiteral("/tmp/site_replace_en.png"));
+            SavePicture(replace, QStringLiteral("/tmp/site_replace_en.png"));
             return korvotest::ScriptedDialogService::PressOk(dialog);
         });
         // With a site open the replacement goes into the journal as one

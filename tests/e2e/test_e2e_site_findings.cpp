@@ -36,6 +36,9 @@
 namespace {
 
 using namespace korvo;
+using korvotest::RunKorvoctl;
+using korvotest::TreeColumn;
+using korvotest::SavePicture;
 
 const char* const kFleet =
     "camera mac=02-00-00-00-40-01 name=C1 ip=10.231.0.11 mask=255.255.255.0 gateway=10.231.0.254\n"
@@ -49,21 +52,6 @@ const char* const kFleet =
     "model=CONTROLLER\n";
 
 const QByteArray kSettings = korvotest::SiteTestSettings();
-
-int RunCtl(const std::vector<std::string>& args, std::string* out = nullptr)
-{
-    return korvotest::RunKorvoctl(args, out);
-}
-
-QStringList Column(const QTreeWidget& list, int column)
-{
-    return korvotest::TreeColumn(list, column);
-}
-
-void Picture(QWidget& widget, const QString& path)
-{
-    korvotest::SavePicture(widget, path);
-}
 
 }  // namespace
 
@@ -91,7 +79,7 @@ private:
                 rows << cells.join(QLatin1Char('|'));
             }
             if (!picture.isEmpty()) {
-                Picture(compare, picture);
+                SavePicture(compare, picture);
             }
             return korvotest::ScriptedDialogService::PressCancel(dialog);
         });
@@ -106,22 +94,20 @@ private Q_SLOTS:
         QVERIFY2(m_devsim.Start({"--fleet", korvotest::WriteTempFile(kFleet)}, why), why.c_str());
         // The handover of the first visit, then C3 re-addressed.
         m_sitePath = m_dir.filePath(QStringLiteral("site.korvosite")).toStdString();
-        QCOMPARE(RunCtl({"site", "new", m_sitePath, "--name", "Findings"}), 0);
-        QCOMPARE(RunCtl({"--site-file", m_sitePath, "report", "--out", m_dir.filePath(QStringLiteral("handover.html")).toStdString(),
+        QCOMPARE(RunKorvoctl({"site", "new", m_sitePath, "--name", "Findings"}), 0);
+        QCOMPARE(RunKorvoctl({"--site-file", m_sitePath, "report", "--out", m_dir.filePath(QStringLiteral("handover.html")).toStdString(),
                          "--timeout", "800"}),
                  0);
         std::string csv;
-        QCOMPARE(RunCtl({"discover", "--timeout", "800", "--format", "csv"}, &csv), 0);
+        QCOMPARE(RunKorvoctl({"discover", "--timeout", "800", "--format", "csv"}, &csv), 0);
         const std::size_t c3 = csv.find("\nC3,");
         QVERIFY(c3 != std::string::npos);
         std::string line = csv.substr(c3 + 1, csv.find('\n', c3 + 1) - c3);
         line.replace(line.find(",10.231.0.13,"), 13, ",10.231.0.63,");
         const std::string plan = korvotest::WriteTempFile(csv.substr(0, csv.find('\n') + 1) + line);
-        QCOMPARE(RunCtl({"apply", plan, "--timeout", "800"}), 0);
+        QCOMPARE(RunKorvoctl({"apply", plan, "--timeout", "800"}), 0);
 
-        m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
-        QVERIFY(m_window->Ready());
-        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:3"), 15000);
+        korvotest::OpenWindow(m_window, kSettings, QStringLiteral("Camera:3"));
     }
 
     void cleanupTestCase()
@@ -160,10 +146,10 @@ private Q_SLOTS:
         bool fixStaleOn = false;
         dialogs.QueueDialogAnswer([&](QDialog& dialog) {
             auto& findings = dynamic_cast<SiteFindingsDialog&>(dialog);
-            texts = Column(*findings.List(), 1);
-            rowCounts = Column(*findings.List(), 3);
+            texts = TreeColumn(*findings.List(), 1);
+            rowCounts = TreeColumn(*findings.List(), 3);
             fixStaleOn = findings.FixStaleButton()->isEnabled();
-            Picture(findings, QStringLiteral("/tmp/site_findings_grouped_en.png"));
+            SavePicture(findings, QStringLiteral("/tmp/site_findings_grouped_en.png"));
             findings.FixStaleButton()->click();
             return dialog.result();
         });
@@ -198,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(rows, std::size_t{3});
         // korvoctl's check of the same site agrees.
         std::string json;
-        QCOMPARE(RunCtl({"check", "--format", "json", "--timeout", "800"}, &json), 0);
+        QCOMPARE(RunKorvoctl({"check", "--format", "json", "--timeout", "800"}, &json), 0);
         QCOMPARE(QString::fromStdString(json).trimmed(), QStringLiteral("[]"));
 
         // A second check: nothing to fix, the button is off.

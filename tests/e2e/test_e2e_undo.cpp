@@ -31,6 +31,7 @@
 namespace {
 
 using namespace korvo;
+using korvotest::RunKorvoctl;
 
 const char* const kFleet =
     "camera mac=02-00-00-00-40-01 name=U1 ip=10.231.0.21 mask=255.255.255.0 gateway=10.231.0.254\n"
@@ -41,15 +42,10 @@ constexpr const char* kController = "02-00-00-00-41-01";
 
 const QByteArray kSettings = korvotest::SiteTestSettings();
 
-int RunCtl(const QStringList& arguments, QByteArray* out = nullptr)
-{
-    return korvotest::RunKorvoctl(arguments, out);
-}
-
 // The controller's table as korvoctl reads it (the camera table file).
 QByteArray TableNow(const QString& path)
 {
-    if (RunCtl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"), path,
+    if (RunKorvoctl({QStringLiteral("table"), QStringLiteral("read"), QStringLiteral("CTL"), QStringLiteral("--out"), path,
                 QStringLiteral("--timeout"), QStringLiteral("800")}) != 0) {
         return QByteArray();
     }
@@ -108,9 +104,7 @@ private Q_SLOTS:
     {
         std::string why;
         QVERIFY2(m_devsim.Start({"--fleet", korvotest::WriteTempFile(kFleet)}, why), why.c_str());
-        m_window = std::make_unique<korvotest::E2eWindow>(kSettings);
-        QVERIFY(m_window->Ready());
-        QTRY_COMPARE_WITH_TIMEOUT(Window().StatusText(0), QStringLiteral("Camera:2"), 15000);
+        korvotest::OpenWindow(m_window, kSettings, QStringLiteral("Camera:2"));
     }
 
     void cleanupTestCase()
@@ -197,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(csv);
         file.close();
-        QCOMPARE(RunCtl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), Path("theirs.csv"),
+        QCOMPARE(RunKorvoctl({QStringLiteral("table"), QStringLiteral("write"), QStringLiteral("CTL"), Path("theirs.csv"),
                          QStringLiteral("--pause"), QStringLiteral("0"), QStringLiteral("--timeout"),
                          QStringLiteral("800")}),
                  0);
