@@ -5,6 +5,7 @@
 // addresses the devices now hold.
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/E2eWindow.h"
+#include "tests/support/AddressTyping.h"
 
 #include "ui/qt/pages/AutoIpSetDialog.h"
 #include "ui/qt/widgets/IpAddressEdit.h"
@@ -27,16 +28,7 @@ constexpr int kFleetCameras = 4;
 const QByteArray kSettings =
     "[Language]\r\nLanguage=en\r\n[NetworkInq]\r\nResponsTime=3000\r\n[DebugUdp]\r\nDebugUdpFlg=0\r\n";
 
-void TypeInto(korvo::IpAddressEdit* edit, const QString& keys)
-{
-    QLineEdit* first = edit->Field(0);
-    QTest::mouseClick(first, Qt::LeftButton);
-    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : keys) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClicks(target != nullptr ? target : first, QString(c));
-    }
-}
+using korvotest::TypeIntoAddress;
 
 std::map<std::string, std::string> AddressesByMac(korvo::MainWindow& window)
 {
@@ -89,8 +81,8 @@ void TestE2eAutoIp::assignedAddressesReachTheDevices()
         if (!QTest::qWaitForWindowActive(&range)) {
             return -1;
         }
-        TypeInto(range.FromEdit(), QStringLiteral("192.168.1.50"));
-        TypeInto(range.ToEdit(), QStringLiteral("192.168.1.59"));
+        TypeIntoAddress(range.FromEdit(), QStringLiteral("192.168.1.50"));
+        TypeIntoAddress(range.ToEdit(), QStringLiteral("192.168.1.59"));
         QTest::mouseClick(range.OkButton(), Qt::LeftButton);
         return range.result();
     });

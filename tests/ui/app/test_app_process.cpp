@@ -108,6 +108,20 @@ private:
 // initialisation) is logged as its frame in hexadecimal.
 const QByteArray kStartupInquiryLogged = "[SND/NETINQ]";
 
+// A window started on the settings already loaded, its frames going to a
+// loopback port that stands in for the broadcast address; check looks at it.
+template <class Check>
+void WithLoopbackWindow(Check check)
+{
+    korvotest::LoopbackReceiver sink;
+    QVERIFY2(sink.Ok(), sink.Error().c_str());
+    QVERIFY(sink.Port() != 0);
+    korvo::MainWindow window;
+    QVERIFY(window.UdpClient()->SetDestinationForTesting("127.0.0.1", sink.Port()));
+    QVERIFY(window.Initialize());
+    check(window);
+}
+
 }  // namespace
 
 class TestAppProcess : public QObject {
@@ -244,14 +258,7 @@ void TestAppProcess::startUpWithoutSettingsFileTakesDefaults()
     app.LoadLanguageSetting();
     QCOMPARE(app.Language(), std::string("en"));
 
-    // A loopback port stands in for the broadcast address.
-    korvotest::LoopbackReceiver sink;
-    QVERIFY2(sink.Ok(), sink.Error().c_str());
-    QVERIFY(sink.Port() != 0);
-    {
-        korvo::MainWindow window;
-        QVERIFY(window.UdpClient()->SetDestinationForTesting("127.0.0.1", sink.Port()));
-        QVERIFY(window.Initialize());
+    WithLoopbackWindow([](korvo::MainWindow& window) {
         const korvo::WaitTimings& t = window.Timings();
         QCOMPARE(t.networkSettingResponse, 5000);
         QCOMPARE(t.tableInquiryResponse, 2000);
@@ -260,6 +267,9 @@ void TestAppProcess::startUpWithoutSettingsFileTakesDefaults()
         QCOMPARE(t.tableSettingWait, 5000);
         QCOMPARE(window.UdpClient()->SimulationFlag(), 0);
         QCOMPARE(korvo::CurrentUiLanguage(), korvo::UiLanguage::English);
+    });
+    if (QTest::currentTestFailed()) {
+        return;
     }
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("KorvoIPSetup.ini"))));
 }
@@ -285,15 +295,9 @@ void TestAppProcess::simulationOnlyForExactlyOne()
     korvo::Application app;
     app.SetSettingsPathForTesting(path.toStdString());
     app.LoadLanguageSetting();
-    korvotest::LoopbackReceiver sink;
-    QVERIFY2(sink.Ok(), sink.Error().c_str());
-    QVERIFY(sink.Port() != 0);
-    {
-        korvo::MainWindow window;
-        QVERIFY(window.UdpClient()->SetDestinationForTesting("127.0.0.1", sink.Port()));
-        QVERIFY(window.Initialize());
+    WithLoopbackWindow([&](korvo::MainWindow& window) {
         QCOMPARE(window.UdpClient()->SimulationFlag(), simulation);
-    }
+    });
 }
 
 KORVO_WINDOW_TEST_MAIN(TestAppProcess)

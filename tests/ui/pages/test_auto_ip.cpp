@@ -4,6 +4,7 @@
 // with network replies.
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/support/AddressTyping.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,17 +35,7 @@ void Activate(QDialog& dialog)
     }
 }
 
-// Clicks into the first field, selects it and types the keys.
-void TypeInto(IpAddressEdit* edit, const QString& keys)
-{
-    QLineEdit* first = edit->Field(0);
-    QTest::mouseClick(first, Qt::LeftButton);
-    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : keys) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClicks(target != nullptr ? target : first, QString(c));
-    }
-}
+using korvotest::TypeIntoAddress;
 
 // A dialog answer that shows the dialog, types both ranges and clicks OK.
 korvotest::ScriptedDialogService::DialogAnswer TypeRangeAndOk(const QString& from, const QString& to)
@@ -53,8 +44,8 @@ korvotest::ScriptedDialogService::DialogAnswer TypeRangeAndOk(const QString& fro
         auto& range = dynamic_cast<AutoIpSetDialog&>(dialog);
         range.show();
         Activate(range);
-        TypeInto(range.FromEdit(), from);
-        TypeInto(range.ToEdit(), to);
+        TypeIntoAddress(range.FromEdit(), from);
+        TypeIntoAddress(range.ToEdit(), to);
         QTest::mouseClick(range.OkButton(), Qt::LeftButton);
         return range.result();
     };
@@ -121,7 +112,7 @@ private Q_SLOTS:
                 auto& range = dynamic_cast<AutoIpSetDialog&>(dialog);
                 range.show();
                 Activate(range);
-                TypeInto(range.FromEdit(), S("10.1.1.1"));
+                TypeIntoAddress(range.FromEdit(), S("10.1.1.1"));
                 if (how == 0) {
                     QTest::mouseClick(range.CancelButton(), Qt::LeftButton);
                 } else {
@@ -146,8 +137,8 @@ private Q_SLOTS:
             Activate(range);
             // Three digits move on by themselves; the "." after them is not a
             // second move.
-            TypeInto(range.FromEdit(), S("172.016.5.9"));
-            TypeInto(range.ToEdit(), S("172.16.5.200"));
+            TypeIntoAddress(range.FromEdit(), S("172.016.5.9"));
+            TypeIntoAddress(range.ToEdit(), S("172.16.5.200"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             return range.result();
         });

@@ -5,6 +5,7 @@
 // file with problems says every one and loads nothing.
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/ui/pages/ListPageRows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,15 +31,7 @@ namespace {
 
 using Col = DeviceListPage::Column;
 
-int RowOfMac(const DeviceListPage& page, const std::string& mac)
-{
-    for (int row = 0; row < page.RowCount(); ++row) {
-        if (page.CellText(row, Col::kColMac) == mac) {
-            return row;
-        }
-    }
-    return -1;
-}
+using korvotest::RowOfMac;
 
 // "name ip mask gateway [ticked] [edited]" of the device's row.
 std::string RowSummary(const DeviceListPage& page, const std::string& mac)

@@ -8,6 +8,7 @@
 #include "tests/support/FileSizeLimit.h"
 #endif
 #include "tests/support/MainWindowTestSupport.h"
+#include "tests/ui/pages/ListPageRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,16 +48,7 @@ namespace {
 
 using Col = DeviceListPage::Column;
 
-// The display row of the device with this MAC address, or -1.
-int RowOfMac(const DeviceListPage& page, const std::string& mac)
-{
-    for (int row = 0; row < page.RowCount(); ++row) {
-        if (page.CellText(row, Col::kColMac) == mac) {
-            return row;
-        }
-    }
-    return -1;
-}
+using korvotest::RowOfMac;
 
 std::vector<std::string> ColumnTexts(const DeviceListPage& page, int column)
 {
