@@ -3,6 +3,7 @@
 // lists and their filters, choosing a camera, Apply split into frames in
 // table order, empty positions, read-only tables, rows that no frame can
 // carry, and the CSV lines of export and import.
+#include "tests/support/DialogScriptTest.h"
 #include "tests/support/ScriptedDialogs.h"
 #ifndef _WIN32
 #include "tests/support/FileSizeLimit.h"
@@ -125,16 +126,10 @@ int EntriesIn(const std::string& frame)
 
 }  // namespace
 
-class TestCameraTablePage : public QObject {
+class TestCameraTablePage : public korvotest::DialogScriptTest {
     Q_OBJECT
 
-private:
-    korvotest::TestDialogs m_dialogs;
-
 private Q_SLOTS:
-    void init() { m_dialogs.Install(); }
-    void cleanup() { m_dialogs.Remove(); }
-
     void shapesAndGroupStrings()
     {
         WindowRun run(korvotest::Simulated());

@@ -1,5 +1,6 @@
 // Where the file dialogs of File > Export and File > Import start, on every
 // page of the main window: a folder the tool may write.
+#include "tests/support/DialogScriptTest.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/MainWindowTestSupport.h"
 
@@ -18,16 +19,10 @@ using namespace korvo;
 using korvotest::Settings;
 using korvotest::WindowRun;
 
-class TestFileFolders : public QObject {
+class TestFileFolders : public korvotest::DialogScriptTest {
     Q_OBJECT
 
-private:
-    korvotest::TestDialogs m_dialogs;
-
 private Q_SLOTS:
-    void init() { m_dialogs.Install(); }
-    void cleanup() { m_dialogs.Remove(); }
-
     // Export on every page proposes, and Import starts in, a folder the
     // tool may write: the program's folder where it may, else (installed)
     // the documents folder, else home. Accepting the proposal never leads

@@ -4,6 +4,7 @@
 // Replies are fed through the UDP client's reply analysis on the UI thread,
 // the way the simulation does it; every frame the tool sends goes to a
 // loopback receiver.
+#include "tests/support/DialogScriptTest.h"
 #include "tests/support/GridDriver.h"
 #include "tests/support/MainWindowTestSupport.h"
 #include "tests/support/SentFrames.h"
@@ -88,14 +89,10 @@ void AnswerOnceSentTo(QObject* owner, WindowRun& run, const std::string& mac, st
 
 }  // namespace
 
-class MainWindowCyclesTest : public QObject {
+class MainWindowCyclesTest : public korvotest::DialogScriptTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Every box and dialog of a test is answered by a script.
-    void init() { m_dialogs.Install(); }
-    void cleanup() { m_dialogs.Remove(); }
-
     void conflictWithThisComputersAddress()
     {
         WindowRun run(Settings{});
@@ -790,9 +787,6 @@ private Q_SLOTS:
         QCOMPARE(t.tableSettingWait, INT_MAX);
         QCOMPARE(run->CameraPage()->Timings().networkSettingResponse, INT_MAX);
     }
-
-private:
-    korvotest::TestDialogs m_dialogs;
 };
 
 KORVO_WINDOW_TEST_MAIN(MainWindowCyclesTest)

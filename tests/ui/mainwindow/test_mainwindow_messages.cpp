@@ -3,6 +3,7 @@
 // active page, the row status and edit permission per page kind, the pages'
 // table requests, and the tab switches that involve the Controller page.
 // Every frame the tool sends goes to a loopback receiver.
+#include "tests/support/DialogScriptTest.h"
 #include "tests/support/MainWindowTestSupport.h"
 #include "tests/support/SentFrames.h"
 
@@ -61,14 +62,10 @@ std::string Formatted(TextId id, int n)
 
 }  // namespace
 
-class MainWindowMessagesTest : public QObject {
+class MainWindowMessagesTest : public korvotest::DialogScriptTest {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Every box and dialog of a test is answered by a script.
-    void init() { m_dialogs.Install(); }
-    void cleanup() { m_dialogs.Remove(); }
-
     // Network setting answers while the Controller page is shown: states 4
     // and 5, the refusal's detail line, the posted forward to the page.
     void answersOnTheControllerPage()
@@ -556,9 +553,6 @@ private Q_SLOTS:
         QCOMPARE(page->MacField(), korvotest::Mac(0, 1));
         QCOMPARE(page->SelectedControllerIndex(), 0);
     }
-
-private:
-    korvotest::TestDialogs m_dialogs;
 };
 
 KORVO_WINDOW_TEST_MAIN(MainWindowMessagesTest)
