@@ -238,6 +238,15 @@ inline std::vector<korvo::DeviceRecord> Controllers(korvo::MainWindow& window)
     return out;
 }
 
+// Simulated devices with the table writes' answer time and pause (ms).
+inline Settings SimulatedTableWrites(int response, int wait)
+{
+    Settings settings = Simulated();
+    settings.tableSettingResponse = response;
+    settings.tableSettingWait = wait;
+    return settings;
+}
+
 // A window with simulated devices showing controller 0's table (112
 // entries, writable) on the Camera Table page; null when the simulated
 // controllers were not listed in time.

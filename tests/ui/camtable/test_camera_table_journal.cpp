@@ -84,9 +84,7 @@ private Q_SLOTS:
         SiteFileError error = SiteFileError::None;
         QVERIFY(SiteFile::Create(path, SiteDetails{"Depot", "", "", "", ""}, error) != nullptr);
 
-        Settings settings = korvotest::Simulated();
-        settings.tableSettingResponse = 1000;
-        settings.tableSettingWait = 0;
+        const Settings settings = korvotest::SimulatedTableWrites(1000, 0);
         auto run = korvotest::OpenTablePage(settings);
         QVERIFY(run);
         Page* page = (*run)->TablePage();

@@ -396,9 +396,7 @@ private Q_SLOTS:
         // The default timings scaled down 1:10 (10000 ms response, 5000 ms
         // pause, acknowledgement after 6000 ms); the acknowledgement is timed
         // from before Apply, so the scale leaves room for a slow build.
-        Settings settings = korvotest::Simulated();
-        settings.tableSettingResponse = 1000;
-        settings.tableSettingWait = 500;
+        const Settings settings = korvotest::SimulatedTableWrites(1000, 500);
         auto run = korvotest::OpenTablePage(settings);
         QVERIFY(run);
         Page* page = (*run)->TablePage();
@@ -892,9 +890,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, refuse);
         QFETCH(QString, note);
-        Settings settings = korvotest::Simulated();
-        settings.tableSettingResponse = 1000;
-        settings.tableSettingWait = 0;
+        const Settings settings = korvotest::SimulatedTableWrites(1000, 0);
         auto run = korvotest::OpenTablePage(settings);
         QVERIFY(run);
         Page* page = (*run)->TablePage();
@@ -958,9 +954,7 @@ private Q_SLOTS:
     void aSecondDifferentAnswerLeavesTheRowsNotVerified()
     {
         QFETCH(int, refusalAfterMs);
-        Settings settings = korvotest::Simulated();
-        settings.tableSettingResponse = 1000;
-        settings.tableSettingWait = 0;
+        const Settings settings = korvotest::SimulatedTableWrites(1000, 0);
         auto run = korvotest::OpenTablePage(settings);
         QVERIFY(run);
         Page* page = (*run)->TablePage();
