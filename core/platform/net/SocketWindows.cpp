@@ -335,6 +335,22 @@ ReceiveStatus FailedReceive(SocketHandle socket, int error, const sockaddr_in& a
     }
 }
 
+// The receive tried until it takes a datagram (true) or fails for a reason
+// of its own: a report of an earlier send is skipped. kData, or the failed
+// receive's status by FailedReceive.
+template <typename TryReceive>
+ReceiveStatus ReceiveSkippingSendReports(SocketHandle socket, TryReceive tryReceive, const sockaddr_in& address,
+                                         std::size_t room, Ipv4Endpoint& from, std::size_t& received)
+{
+    for (;;) {
+        if (tryReceive())
+            return ReceiveStatus::kData;
+        const int error = ::WSAGetLastError();
+        if (!IsEarlierSendReport(error))
+            return FailedReceive(socket, error, address, room, from, received);
+    }
+}
+
 }  // namespace
 
 ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacity,
@@ -345,17 +361,18 @@ ReceiveStatus ReceiveFrom(SocketHandle socket, void* buffer, std::size_t capacit
         return refused;
     const int room = capacity > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(capacity);
     sockaddr_in address{};
-    int got;
-    for (;;) {
-        int length = sizeof address;
-        got = ::recvfrom(socket, static_cast<char*>(buffer), room, 0, reinterpret_cast<sockaddr*>(&address), &length);
-        if (got != SOCKET_ERROR)
-            break;
-        const int error = ::WSAGetLastError();
-        if (IsEarlierSendReport(error))
-            continue;
-        return FailedReceive(socket, error, address, static_cast<std::size_t>(room), from, received);
-    }
+    int got = 0;
+    const ReceiveStatus status = ReceiveSkippingSendReports(
+        socket,
+        [&]() {
+            int length = sizeof address;
+            got = ::recvfrom(socket, static_cast<char*>(buffer), room, 0, reinterpret_cast<sockaddr*>(&address),
+                             &length);
+            return got != SOCKET_ERROR;
+        },
+        address, static_cast<std::size_t>(room), from, received);
+    if (status != ReceiveStatus::kData)
+        return status;
     from = FromSockaddr(address);
     received = static_cast<std::size_t>(got);
     return ReceiveStatus::kData;
@@ -383,15 +400,15 @@ ReceiveStatus ReceiveFromCard(SocketHandle socket, void* buffer, std::size_t cap
     alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
     WSAMSG message{};
     DWORD got = 0;
-    for (;;) {
-        message = DatagramMessage(address, part, control, sizeof control);
-        if (receiveMessage(socket, &message, &got, nullptr, nullptr) != SOCKET_ERROR)
-            break;
-        const int error = ::WSAGetLastError();
-        if (IsEarlierSendReport(error))
-            continue;
-        return FailedReceive(socket, error, address, static_cast<std::size_t>(room), from, received);
-    }
+    const ReceiveStatus status = ReceiveSkippingSendReports(
+        socket,
+        [&]() {
+            message = DatagramMessage(address, part, control, sizeof control);
+            return receiveMessage(socket, &message, &got, nullptr, nullptr) != SOCKET_ERROR;
+        },
+        address, static_cast<std::size_t>(room), from, received);
+    if (status != ReceiveStatus::kData)
+        return status;
     from = FromSockaddr(address);
     for (WSACMSGHDR* header = WSA_CMSG_FIRSTHDR(&message); header != nullptr;
          header = WSA_CMSG_NXTHDR(&message, header)) {
