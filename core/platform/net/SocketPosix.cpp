@@ -24,6 +24,7 @@ namespace {
 using socket_shared::Faulted;
 using socket_shared::FromSockaddr;
 using socket_shared::MarkReady;
+using socket_shared::PollEntries;
 using socket_shared::PollMilliseconds;
 using socket_shared::ToSockaddr;
 
@@ -264,11 +265,7 @@ int WaitReadableAny(const std::vector<SocketHandle>& sockets, std::chrono::milli
                     std::vector<bool>& ready)
 {
     ready.assign(sockets.size(), false);
-    std::vector<pollfd> entries(sockets.size());
-    for (std::size_t i = 0; i < sockets.size(); ++i) {
-        entries[i].fd = sockets[i];
-        entries[i].events = POLLIN;
-    }
+    std::vector<pollfd> entries = PollEntries<pollfd>(sockets, POLLIN);
     const int ms = PollMilliseconds(timeout);
     const int result = ::poll(entries.data(), static_cast<nfds_t>(entries.size()), ms);
     if (result < 0)

@@ -43,6 +43,18 @@ inline int PollMilliseconds(std::chrono::milliseconds timeout)
     return timeout.count() < 0 ? 0 : static_cast<int>(timeout.count());
 }
 
+// The poll entries that wait on each socket for these events.
+template <typename PollEntry>
+std::vector<PollEntry> PollEntries(const std::vector<SocketHandle>& sockets, short events)
+{
+    std::vector<PollEntry> entries(sockets.size());
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        entries[i].fd = sockets[i];
+        entries[i].events = events;
+    }
+    return entries;
+}
+
 // After a poll of several sockets: each entry that reported anything is
 // marked ready (an error or a closed handle is "ready" too: the receive
 // reports it); count plus the number marked.

@@ -30,6 +30,7 @@ namespace {
 using socket_shared::Faulted;
 using socket_shared::FromSockaddr;
 using socket_shared::MarkReady;
+using socket_shared::PollEntries;
 using socket_shared::PollMilliseconds;
 using socket_shared::ToSockaddr;
 using win_adapters::AdapterList;
@@ -457,11 +458,7 @@ int WaitReadableAny(const std::vector<SocketHandle>& sockets, std::chrono::milli
     }
     if (count > 0)
         return count;
-    std::vector<WSAPOLLFD> entries(sockets.size());
-    for (std::size_t i = 0; i < sockets.size(); ++i) {
-        entries[i].fd = sockets[i];
-        entries[i].events = POLLRDNORM;
-    }
+    std::vector<WSAPOLLFD> entries = PollEntries<WSAPOLLFD>(sockets, POLLRDNORM);
     const int ms = PollMilliseconds(timeout);
     const int result = ::WSAPoll(entries.data(), static_cast<ULONG>(entries.size()), ms);
     if (result == SOCKET_ERROR)
